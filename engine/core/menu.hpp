@@ -1,0 +1,111 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "engine/core/label.hpp"
+#include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+
+namespace df {
+
+class MenuItem;
+// A button handler; `sender` is the item.
+using MenuHandler = std::function<void(Object* sender)>;
+
+// Holds menu items, positioned in its own space (an item at (0, 0) is centred on the menu's
+// position). Takes touches at priority kMenuPriority, swallowing: it claims a touch that begins on an
+// enabled, visible item of an enabled, visible menu (with every ancestor visible); the item is
+// activated when the touch ends on it.
+class Menu : public Layer {
+public:
+    static constexpr int kMenuPriority = -128;
+    static Menu* create();
+    static Menu* createWithItem(MenuItem* item);
+    static Menu* createWithItems(const std::vector<MenuItem*>& items);
+    const char* className() const override { return "Menu"; }
+    bool init() override;
+    void setEnabled(bool on) { m_enabled = on; }
+    bool isEnabled() const { return m_enabled; }
+    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(Touch& t) override;
+    void onTouchMoved(Touch& t) override;
+    void onTouchEnded(Touch& t) override;
+    void onTouchCancelled(Touch& t) override;
+    void describeFields(FieldSink&) const override {}
+
+private:
+    MenuItem* itemAt(Point designPoint) const;
+    bool m_enabled = true;
+    MenuItem* m_selected = nullptr;
+};
+
+class MenuItem : public Node {
+public:
+    const char* className() const override { return "MenuItem"; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    bool isSelected() const { return m_selected; }
+    virtual void selected();
+    virtual void unselected();
+    // Calls the handler (if any) with this item as sender.
+    virtual void activate();
+    void setHandler(MenuHandler h) { m_handler = std::move(h); }
+    // Hit rectangle in the parent's (menu's) space.
+    Rect rect() const;
+    bool init() override { setAnchorPoint({0.5f, 0.5f}); return true; }
+
+protected:
+    virtual void updateLook() {}
+    MenuHandler m_handler;
+    bool m_enabled = true;
+    bool m_selected = false;
+};
+
+// A button of pictures: normal, pressed (shown while the finger is on it) and optional disabled.
+class ImageMenuItem : public MenuItem {
+public:
+    // Pictures by file name; an empty or missing pressed picture falls back to the normal one.
+    static ImageMenuItem* create(const std::string& normal, const std::string& pressed, MenuHandler handler,
+                                 const std::string& disabled = {});
+    // Pictures from sprites (e.g. frames of the frame cache).
+    static ImageMenuItem* createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, MenuHandler handler);
+    const char* className() const override { return "ImageMenuItem"; }
+    // The normal picture's name: what the driver's `press` looks for.
+    std::string pictureName() const override;
+    Sprite* normalImage() const { return m_normal; }
+    Sprite* pressedImage() const { return m_pressed; }
+    void setOpacity(std::uint8_t o) override;
+    void setColor(Color3B c) override;
+    bool initWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, MenuHandler handler);
+
+protected:
+    void updateLook() override;
+    Sprite* m_normal = nullptr;   // children of the item
+    Sprite* m_pressed = nullptr;
+    Sprite* m_disabled = nullptr;
+};
+
+// A text button (or, with no handler, a text item used as a read-out). New items take the
+// process-wide default font name and size, which the game changes with setDefaultFont*.
+class TextMenuItem : public MenuItem {
+public:
+    static TextMenuItem* create(const std::string& text, MenuHandler handler = nullptr);
+    static void setDefaultFontName(const std::string& name);
+    static void setDefaultFontSize(float size);
+    static const std::string& defaultFontName();
+    static float defaultFontSize();
+
+    const char* className() const override { return "TextMenuItem"; }
+    void setString(const std::string& text);
+    const std::string& string() const;
+    Label* label() const { return m_label; }
+    void setColor(Color3B c) override;
+    Color3B color() const override;
+    void setOpacity(std::uint8_t o) override;
+    bool initWithText(const std::string& text, MenuHandler handler);
+
+protected:
+    Label* m_label = nullptr; // child of the item
+};
+
+} // namespace df

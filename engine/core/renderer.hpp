@@ -1,0 +1,65 @@
+#pragma once
+// The drawing interface that the backends implement. Coordinates here are window
+// pixels with the origin at the top left; the scene manager maps design units to them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "engine/core/geometry.hpp"
+#include "engine/core/image.hpp"
+
+namespace df {
+
+struct Vertex {
+    float x = 0, y = 0;          // window pixels
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;          // normalised texture coordinates
+};
+
+// A texture as the backend holds it (GPU texture, software surface, or nothing).
+class RenderTexture {
+public:
+    virtual ~RenderTexture() = default;
+};
+
+struct RenderStats {
+    long geometryCalls = 0;   // one per batched draw (SDL_RenderGeometry or equivalent)
+    long copyCalls = 0;       // one per single textured quad drawn by copy
+    long fillCalls = 0;
+    long texturesCreated = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Window size in pixels.
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+    virtual std::unique_ptr<RenderTexture> createTexture(const Image& image) = 0;
+    virtual void beginFrame(Color4B clear) = 0;
+    // Triangles of one texture (nullptr: untextured); indices may be null (then vertices are triangles).
+    virtual void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount) = 0;
+    // One textured quad by copy: src in texture pixels, dst in window pixels.
+    virtual void drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX, bool flipY,
+                          double angleDegrees) = 0;
+    virtual void fillRect(Rect dst, Color4B color) = 0;
+    virtual void endFrame() = 0;
+    // Prefers batched geometry for sprite batches (false: the backend draws them quad by quad).
+    virtual bool prefersGeometryBatches() const { return true; }
+    RenderStats& stats() { return m_stats; }
+
+protected:
+    RenderStats m_stats;
+};
+
+// Pixel and text sources the backends provide (SDL2_image and SDL2_ttf).
+class MediaLoader {
+public:
+    virtual ~MediaLoader() = default;
+    // PNG / JPEG by absolute path; false when missing or damaged.
+    virtual bool loadImage(const std::string& path, Image& out) = 0;
+    // Renders one line (or several, split on '\n') of text; fontName resolves through fontconfig.
+    virtual bool renderText(const std::string& text, const std::string& fontName, float pointSize, Image& out) = 0;
+};
+
+} // namespace df

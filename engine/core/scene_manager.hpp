@@ -1,0 +1,142 @@
+#pragma once
+// The one engine context: runs one scene at a time and owns the engine's services (scheduler,
+// actions, touch dispatch, texture and frame caches, audio, settings store, default text font,
+// the set of missing asset names).
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/core/action.hpp"
+#include "engine/core/audio_engine.hpp"
+#include "engine/core/layer.hpp"
+#include "engine/core/renderer.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/settings_store.hpp"
+#include "engine/core/sprite_frame_cache.hpp"
+#include "engine/core/texture.hpp"
+#include "engine/core/touch.hpp"
+
+namespace df {
+
+class SplitRowsTransition;
+
+struct EngineConfig {
+    std::string assetRoot;           // folder holding the asset pack
+    std::string storePath;           // settings file ("" = SettingsStore::defaultPath())
+    Renderer* renderer = nullptr;    // not owned; nullptr = draw nothing
+    MediaLoader* media = nullptr;    // not owned; image decoding and text
+    std::unique_ptr<AudioEngine> audio; // owned; nullptr = silent
+};
+
+class SceneManager {
+public:
+    static SceneManager& instance();
+    // Sets the services up (again). Drops any running scene and every cache.
+    void configure(EngineConfig config);
+    // Ends the scenes and releases the caches and services (audio shut down).
+    void shutdown();
+
+    // --- Design resolution and frames ---
+    void setDesignResolution(float width, float height) { m_designSize = Size(width, height); }
+    Size winSize() const { return m_designSize; }
+    void setFrameInterval(double seconds) { m_frameInterval = seconds; }
+    double frameInterval() const { return m_frameInterval; }
+    std::uint64_t frameCount() const { return m_frame; }
+    // Window pixels (origin top left) to design units (origin bottom left), exact fit.
+    Point convertToGL(Point windowPixel) const;
+
+    // --- Scenes ---
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame; this frame still draws the old scene.
+    void replaceScene(Scene* scene);
+    void replaceSceneWithSplitRows(Scene* scene, float seconds);
+    // At once (the headless driver's `run`): the old scene exits now.
+    void replaceSceneNow(Scene* scene);
+    Scene* runningScene() const { return m_running; }
+    SplitRowsTransition* transition() const;
+    // Stops timers and actions; input dispatch goes on.
+    void pause() { m_paused = true; }
+    void resume() { m_paused = false; }
+    bool isPaused() const { return m_paused; }
+    // Going to the background: while stopped, frames do nothing.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    // Ends the application: the running scene exits; hasEnded() turns true.
+    void end();
+    bool hasEnded() const { return m_ended; }
+
+    // --- Input (queued; dispatched at the start of the next frame) ---
+    void queueTouch(TouchPhase phase, int id, Point designPoint);
+    void queueAccelerometer(double x, double y, double z);
+    void queueBackKey();
+
+    // One frame in the fixed order: pending scene replace, input, actions, timers, autorelease, draw.
+    void stepFrame();
+    // Draws the current scene to the renderer (also used for shots).
+    void drawScene();
+    // Releases every object autoreleased so far (also done at the end of each frame).
+    void drainAutoreleasePool();
+    void addToAutoreleasePool(Object* o);
+
+    // --- Services ---
+    Scheduler& scheduler() { return m_scheduler; }
+    ActionManager& actions() { return m_actions; }
+    TouchDispatcher& touchDispatcher() { return m_touch; }
+    TextureCache& textures() { return m_textures; }
+    SpriteFrameCache& frameCache() { return m_frames; }
+    AudioEngine* audio() { return m_audio.get(); }
+    SettingsStore& settings() { return m_settings; }
+    Renderer* renderer() const { return m_renderer; }
+    MediaLoader* media() const { return m_media; }
+    const std::string& assetRoot() const { return m_assetRoot; }
+    // Absolute path of an asset name.
+    std::string assetPath(const std::string& name) const;
+    // Names of pictures, frames, atlases and sounds that could not be found or read.
+    void recordMissing(const std::string& name) { m_missing.insert(name); }
+    const std::set<std::string>& missingAssets() const { return m_missing; }
+    void clearMissingAssets() { m_missing.clear(); }
+    // Layers that take accelerometer readings / the back key (managed by Layer).
+    void addAccelerometerLayer(Layer* l);
+    void removeAccelerometerLayer(Layer* l);
+
+private:
+    SceneManager() = default;
+    void applyPendingScene();
+    void dispatchInput();
+    void setRunning(Scene* scene);
+
+    Size m_designSize{800, 480};
+    double m_frameInterval = 1.0 / 60.0;
+    std::uint64_t m_frame = 0;
+    Ref<Scene> m_running;
+    Ref<Scene> m_pending;
+    float m_pendingTransitionSeconds = -1;
+    bool m_paused = false;
+    bool m_animating = true;
+    bool m_ended = false;
+
+    struct InputEvent { enum Kind { TouchEv, Accel, Back } kind; TouchPhase phase; int id; Point p; double ax, ay, az; };
+    std::deque<InputEvent> m_input;
+    std::vector<Layer*> m_accelLayers;
+    std::vector<Object*> m_pool;
+
+    Scheduler m_scheduler;
+    ActionManager m_actions;
+    TouchDispatcher m_touch;
+    TextureCache m_textures;
+    SpriteFrameCache m_frames;
+    SettingsStore m_settings;
+    std::unique_ptr<AudioEngine> m_audio;
+    Renderer* m_renderer = nullptr;
+    MediaLoader* m_media = nullptr;
+    std::string m_assetRoot;
+    std::set<std::string> m_missing;
+};
+
+// Shorthand for the engine context.
+inline SceneManager& engine() { return SceneManager::instance(); }
+
+} // namespace df

@@ -1,0 +1,47 @@
+#pragma once
+// Frame-exact timers. A timer of interval t fires every round(t * 60) frames (0: every frame),
+// first one interval after the frame it was scheduled in. Timers fire in the order they were
+// first scheduled. Re-scheduling keeps the elapsed count.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace df {
+
+class Node;
+
+struct TimerInfo {
+    std::string name;
+    int intervalFrames = 0;
+    int elapsedFrames = 0;
+};
+
+class Scheduler {
+public:
+    void schedule(Node* target, const std::string& name, std::function<void(float)> fn, float intervalSeconds,
+                  std::uint64_t currentFrame);
+    void unschedule(Node* target, const std::string& name);
+    void unscheduleAllFor(Node* target);
+    bool isScheduled(const Node* target, const std::string& name) const;
+    std::vector<TimerInfo> timersFor(const Node* target) const;
+    // Fires the timers due in `frame`.
+    void tick(std::uint64_t frame);
+    void clear();
+    static int intervalToFrames(float seconds);
+
+private:
+    struct Timer {
+        Node* target;
+        std::string name;
+        std::function<void(float)> fn;
+        int intervalFrames;
+        int elapsed;
+        std::uint64_t scheduledFrame;
+        bool alive;
+    };
+    std::vector<Timer> m_timers;
+    bool m_ticking = false;
+};
+
+} // namespace df

@@ -1,0 +1,62 @@
+#pragma once
+// Runs the engine without a window: manual frames, injected input, recorded audio, and either no
+// drawing at all or SDL's software renderer into an 800 x 480 surface (for shots).
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/core/audio_engine.hpp"
+
+namespace df {
+
+class Renderer;
+class MediaLoader;
+
+// What the headless audio engine was asked to do.
+class RecordingAudio : public AudioEngine {
+public:
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void playEffect(const std::string& file) override;
+    void stopAllEffects() override;
+    void shutdown() override;
+
+    std::string music;                 // "" when none
+    bool musicLoop = false;
+    bool musicPaused = false;
+    long musicStarts = 0;              // times a track was (re)started
+    std::vector<std::string> effects;  // effects played since the last takeEffects()
+    long stopAllEffectsCalls = 0;
+    std::vector<std::string> takeEffects();
+};
+
+struct HeadlessOptions {
+    std::string assetRoot;         // "" = the build's asset pack
+    std::string storePath;         // "" = SettingsStore::defaultPath()
+    bool software = true;          // false: draw nothing (fastest; shots unavailable)
+    int width = 800, height = 480; // surface size for the software renderer
+};
+
+class HeadlessBackend {
+public:
+    explicit HeadlessBackend(HeadlessOptions options = {});
+    ~HeadlessBackend();
+    // Configures the scene manager with this backend (design 800 x 480, frame 1/60 s).
+    void start();
+    // Advances n frames.
+    void frames(int n);
+    // Renders the current frame and writes it as PNG; false when drawing is off or writing failed.
+    bool shot(const std::string& pngPath);
+    RecordingAudio& audio() { return *m_audio; }
+    Renderer* renderer() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    RecordingAudio* m_audio = nullptr; // owned by the scene manager once started
+    HeadlessOptions m_options;
+};
+
+} // namespace df

@@ -1,0 +1,93 @@
+#pragma once
+// The fish of play: the player's fish and every enemy fish.
+#include "engine/core/action.hpp"
+#include "engine/core/sprite.hpp"
+
+enum enemy_zhonglei {
+    enemy_brineShrimp = 0,
+    enemy_surgeonFish = 1,
+    enemy_lion = 2,
+    enemy_angler = 3,
+    enemy_pufferFish = 4,
+    enemy_barracuda = 5,
+    enemy_angelFish = 6,
+    enemy_JohnDory = 7,
+    enemy_marlin = 8,
+    enemy_orca = 9,
+    enemy_parrot = 10,
+    enemy_shark = 11,
+    enemy_tuna = 12,
+};
+
+enum Fish_color {
+    color_red = 0,
+    color_green = 1,
+    color_blue = 2,
+    color_yellow = 3,
+    color_magenta = 4,
+    color_cyan = 5,
+    color_none = 6,
+};
+
+enum fish_animations {
+    anim_swim = 0,
+    anim_bite = 1,
+};
+
+enum fish_state {
+    state_pick = 0,
+    state_cruise = 1,
+    state_flee = 2,
+    state_chase = 3,
+    state_stunned = 4,
+};
+
+enum fish_direction {
+    dir_left = 0,
+    dir_upLeft = 1,
+    dir_downLeft = 2,
+    dir_right = 3,
+    dir_upRight = 4,
+    dir_downRight = 5,
+    dir_stay = 6,
+};
+
+class FishSprite : public df::Sprite {
+public:
+    int sizeClass = 1;
+    bool facingRight = false;
+    float speed = 2.0f;
+    int state = state_pick;
+    int stateTicks = 0;
+    int direction = 0;
+    int kind = 0;
+    bool untouchable = false;
+    int guardTicks = 0;
+
+    // nullptr when frame is null.
+    static FishSprite* createFish(df::SpriteFrame* frame);
+    void FishInit();
+    // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
+    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay, bool jpg);
+
+    // --- Behaviour (enemies only) ---
+    void activate();
+    void doRandomAction(float dt);
+    void NormalMove();
+    void FollowMe();
+    void EvadeMe();
+    void moveLeft();
+    void moveRight();
+    void moveUpLeft();
+    void moveUpRight();
+    void moveDownLeft();
+    void moveDownRight();
+    void onStay();
+    // Body-to-body proximity.
+    static bool EvadeRect(df::Sprite* a, df::Sprite* b, float margin);
+    // Mouth of a (a FishSprite; its facing picks the side) to body of b.
+    static bool EvadeRect1(FishSprite* a, df::Sprite* b, float margin);
+
+    const char* className() const override { return "FishSprite"; }
+    void describeFields(df::FieldSink& out) const override;
+};

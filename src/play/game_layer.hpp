@@ -1,0 +1,198 @@
+#pragma once
+// The play layer: one instance per level played; it owns every object of that level.
+// Its fields are listed here once; its methods live in game_layer_<concern>.cpp files.
+#include "engine/core/layer.hpp"
+#include "engine/core/menu.hpp"
+#include "engine/core/object_array.hpp"
+#include "engine/core/radial_progress.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/sprite_frame_cache.hpp"
+#include "src/play/fish_sprite.hpp"
+
+class HRocker;
+class SpecialEffects;
+
+class GameLayer : public df::Layer {
+public:
+    template <class T> using Ref = df::Ref<T>;
+
+    // --- Fields, in declaration order. Node fields are counted handles: a node that has left
+    // its parent stays valid (and removing it again is a no-op) until the field lets go. ---
+    Ref<df::Sprite> tutorialHand;
+    int tutorialStep = 0;
+    int tutorialTicks = 0;
+    Ref<df::ColorLayer> tutorialShade;
+    Ref<df::Sprite> tutorialPanels[9];
+    int winWidth = 0, winHeight = 0;
+    float worldOffsetX = 0, worldOffsetY = 0; // world position on screen, never above 0
+    Ref<df::Sprite> world;
+    df::Point worldOrigin;
+    df::Size worldSize;
+    bool leaving = false;
+    Ref<df::SpriteBatch> progressFrameBatch;
+    Ref<df::Sprite> progressBar;
+    int lastPoints = 0;
+    int comboTicks = 0, comboCount = 0;
+    Ref<df::SpriteBatch> chengjiuBatch;
+    Ref<df::ObjectArray> chengjiuList;
+    bool gameOverPending = false;
+    int slowTicks = 0;
+    Ref<HRocker> joystick;
+    Ref<df::SpriteBatch> fishBatch1, fishBatch6, fishBatch2, fishBatch5, fishBatch8, fishBatch4, fishBatch12,
+        fishBatch10, fishBatch3, fishBatch7, fishBatch9, fishBatch11, fishBatch13;
+    Ref<df::ObjectArray> paopaoList;
+    Ref<df::ObjectArray> paoList;
+    Ref<df::SpriteBatch> paoBatch;
+    Ref<df::ObjectArray> paoTXList;
+    Ref<df::SpriteBatch> paoTXBatch;
+    Ref<df::ObjectArray> shuiLeiList;
+    Ref<df::SpriteBatch> mainBatch;
+    Ref<FishSprite> player;
+    df::Size playerSize;
+    df::Point playerPos;
+    bool introDone = false;
+    int introTicks = 0;
+    bool invincible = false;
+    int invincibleTicks = 0;
+    float growthProgress = 0;
+    int waveTick = 0;
+    int enemyCountBySize[4] = {0, 0, 0, 0};
+    int trickleTick = 0;
+    int clockSeconds = 0;
+    Ref<df::TextMenuItem> clockLabel;
+    Ref<df::ObjectArray> particleList;
+    Ref<df::SpriteBatch> baozaBatch;
+    Ref<SpecialEffects> jiafenLabel;
+    Ref<df::ObjectArray> jiafenList;
+    Ref<df::SpriteBatch> stunBubbleBatch;
+    Ref<df::Sprite> yunSprite;
+    float yunTicks = 0;
+    df::SpriteFrameCache* frameCache = nullptr; // the engine's shared cache
+    Ref<df::ObjectArray> enemyList;
+    float touchTargetX = 0, touchTargetY = 0;
+    float tiltVelocityX = 0, tiltVelocityY = 0;
+    Ref<df::ImageMenuItem> skillButton1, skillButton2, skillButton3;
+    Ref<df::Node> tutorialAnchor;
+    Ref<df::ImageMenuItem> musicOnButton, soundOnButton, musicOffButton, soundOffButton;
+    Ref<df::ImageMenuItem> pauseButton;
+    Ref<df::RadialProgress> skillTimer1, skillTimer2, skillTimer3;
+    float skillPercent1 = 0, skillPercent2 = 0, skillPercent3 = 0;
+    int bobDir1 = 0, bobDir2 = 0, bobDir3 = 0;
+    Ref<df::Sprite> speedEffect;
+    int speedTicks = 0;
+    Ref<df::Sprite> growthEffect;
+    int growthSkillActive = 0;
+    Ref<df::Sprite> invincibleEffect;
+    Ref<df::Sprite> doubleEffect;
+    int doubleTicks = 0;
+    bool doubleGrowth = false;
+    Ref<df::Sprite> clockEffect;
+    int clockTicks = 0;
+    bool clockFrozen = false;
+    int stunTick = 0;
+    int smallKind = 0, mediumKind = 0, largeKind = 0, hugeKind = 0;
+    int enemyColor = 0;
+    int smallColor = 0, mediumColor = 0, largeColor = 0, hugeColor = 0;
+    Ref<df::ObjectArray> jingTanList;
+    bool playerDying = false;
+
+    // --- Construction and set-up (game_layer_setup.cpp) ---
+    static GameLayer* create();
+    static df::Scene* scene();
+    // The running play layer, or nullptr once it has gone away.
+    static GameLayer* shareGameLayer();
+    GameLayer();
+    ~GameLayer() override;
+    bool init() override;
+    void create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName);
+    // Touch only in the touch scheme, priority -128, swallowing.
+    void registerWithTouchDispatcher() override;
+    const char* className() const override { return "GameLayer"; }
+    void describeFields(df::FieldSink& out) const override;
+
+    // --- Frame loop and movement (game_layer_movement.cpp) ---
+    void update(float dt);
+    void fish_cs();
+    void fishMove();
+    void setWorldPosition();
+    void fish_wd();
+    bool onTouchBegan(df::Touch& touch) override;
+    void onTouchMoved(df::Touch& touch) override;
+    void onAccelerometer(double x, double y, double z) override;
+
+    // --- HUD (game_layer_hud.cpp) ---
+    void createHudFirstGroup();
+    void createHudSecondGroup();
+    void bobSkillButtons();
+    // Redraws the growth bar from growthProgress.
+    void updateProgressBar();
+
+    // --- Fish animation (game_layer_fish.cpp) ---
+    void SetAction(FishSprite* fish, int animation, const char* name);
+
+    // --- Enemies (game_layer_enemies.cpp) ---
+    void create_enemy(int kind, int count, int side, int type, int color, bool usePoint, df::Point point = {});
+    void delete_enemy(df::Node* node);
+    void enemy_delete1(df::Node* node);
+    df::SpriteBatch* batchForKind(int kind) const;
+
+    // --- Spawn schedule (game_layer_spawn.cpp) ---
+    void enemy_zl(float dt);
+    void fishyun_update(float dt);
+    void create_JingTan(int side);
+    void delete_JingTan(df::Node* node);
+
+    // --- Eating, scoring and growth (game_layer_eating.cpp) ---
+    void isHit();
+    void enemyIsHit();
+    void enemy_delete(df::Node* node);
+    void me_delete();
+    void gameover();
+    void growing();
+    void Fish_ChengJiu();
+    void create_chengjiu(int picture, df::Point position);
+    void chengjiu_delete(df::Node* node);
+    void create_jiafenTX(FishSprite* fish, int kind);
+    void update_jiafenTX();
+    void addjifen();
+    void fish_JianShu(float dt);
+
+    // --- Bubbles and mines (game_layer_bubbles.cpp) ---
+    void create_Paopao(df::Point position, int kind, float scale);
+    void Paopao_IsHit();
+    void Paopao_delete(df::Node* node);
+    void delete_Paopao();
+    void create_pao();
+    void update_pao(float dt);
+    void delete_pao();
+    void create_paoTX(int size);
+    void update_paoTX(float dt);
+    void create_shuiLei();
+    void shuiLei_isHit();
+    void shuiLei_delete(df::Node* node);
+    void ShuiLeiTX_delete(df::Node* node);
+    void create_Particle(df::Point position, int kind);
+    void yun_tx(float dt);
+
+    // --- Skills (game_layer_skills.cpp) ---
+    void OnSkills_Acceleration(df::Object* sender);
+    void OnSkills_Growing(df::Object* sender);
+    void OnSkills_Invincible(df::Object* sender);
+    void skill_jiashu();
+    void skill_2x();
+    void skill_shizhong();
+    // (further skill timers are declared here by the skills code)
+
+    // --- Level clock and level end (game_layer_level_end.cpp) ---
+    void ShiZhong_time_djs(float dt);
+
+    // --- Pause and dialogs (game_layer_dialogs.cpp) ---
+    void GameLayer_Pause();
+    void OnGameMenuLayer(df::Object* sender);
+    void OnYue(df::Object* sender);
+    void OnXiao(df::Object* sender);
+
+    // --- Tutorial (game_layer_tutorial.cpp) ---
+    void createTutorial();
+    void YinDao_Update();
+};

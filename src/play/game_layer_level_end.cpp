@@ -1,0 +1,3 @@
+// Placeholder bodies until this concern is built; the owner replaces this file.
+#include "src/play/game_layer.hpp"
+void GameLayer::ShiZhong_time_djs(float) {}

@@ -1,0 +1,16 @@
+#pragma once
+// Dialogs stacked on play when a level is cleared.
+#include "engine/core/layer.hpp"
+
+class GameGuoGuanLayer : public df::Layer {
+public:
+    static GameGuoGuanLayer* create();
+    void onNext(df::Object* sender);
+    const char* className() const override { return "GameGuoGuanLayer"; }
+};
+
+class GameTongGuanLayer : public df::Layer {
+public:
+    static GameTongGuanLayer* create();
+    const char* className() const override { return "GameTongGuanLayer"; }
+};

@@ -1,0 +1,19 @@
+#pragma once
+// A non-negative integer drawn with digits cut from a strip of ten equal cells 0..9.
+#include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+
+class CFontNumber : public df::Layer {
+public:
+    df::Sprite* digitSprites[10] = {};
+    df::Size stripSize;
+    int digitWidth = 0;
+    int digitHeight = 0;
+
+    static CFontNumber* create();
+    bool InitAttribute(const char* picture);
+    void SetNumber(int value);
+    void SetOnceNumber(int digit, int position);
+    const char* className() const override { return "CFontNumber"; }
+    void describeFields(df::FieldSink& out) const override;
+};

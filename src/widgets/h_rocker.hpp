@@ -1,0 +1,26 @@
+#pragma once
+// The on-screen joystick: a base picture and a knob that follows the finger within a circle.
+#include "engine/core/layer.hpp"
+#include "engine/core/sprite.hpp"
+
+class HRocker : public df::Layer {
+public:
+    df::Point centrePoint;
+    df::Point knobPoint;
+    bool active = false;
+    float radius = 0;
+    df::Sprite* knobSprite = nullptr;
+    bool followTouch = false;
+
+    static HRocker* HRockerWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
+                                      bool followTouch);
+    void initWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base, bool followTouch);
+    void Active();
+    void updatePos(float dt);
+    bool onTouchBegan(df::Touch& t) override;
+    void onTouchMoved(df::Touch& t) override;
+    void onTouchEnded(df::Touch& t) override;
+    void registerWithTouchDispatcher() override;
+    const char* className() const override { return "HRocker"; }
+    void describeFields(df::FieldSink& out) const override;
+};

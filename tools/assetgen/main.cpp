@@ -1,0 +1,81 @@
+// assetgen: draws and writes the whole asset pack, the same bytes on every run.
+//   assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]
+#include "tools/assetgen/contact_sheet.hpp"
+#include "tools/assetgen/jobs.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+    std::string out, sheet, sources;
+    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "assetgen: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--out")
+            out = value();
+        else if (a == "--contact-sheet")
+            sheet = value();
+        else if (a == "--sources")
+            sources = value();
+        else if (a == "--jobs")
+            threads = std::max(1, std::atoi(value().c_str()));
+        else {
+            std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
+            return 2;
+        }
+    }
+    if (out.empty() && sheet.empty()) {
+        std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
+        return 2;
+    }
+    ag::loadFonts();
+    if (!sheet.empty() && !ag::writeContactSheet(sheet)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", sheet.c_str());
+        return 1;
+    }
+    if (out.empty())
+        return 0;
+
+    std::vector<ag::Job> jobs;
+    ag::addSoundJobs(jobs); // the music is the longest job: start it first
+    ag::addFishJobs(jobs);
+    ag::addBackgroundJobs(jobs);
+    ag::addHudJobs(jobs);
+    ag::addDialogJobs(jobs);
+    ag::addMenuJobs(jobs);
+    ag::addSelectionJobs(jobs);
+    ag::addEffectJobs(jobs);
+    ag::addTutorialJobs(jobs);
+
+    ag::Pack pack(!sources.empty());
+    // Jobs share nothing but the pack, so the order they finish in does not change the bytes.
+    std::atomic<size_t> next{0};
+    auto worker = [&]() {
+        for (size_t j; (j = next.fetch_add(1)) < jobs.size();)
+            jobs[j](pack);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool)
+        t.join();
+
+    if (!pack.writeTo(out, sources)) {
+        std::fprintf(stderr, "assetgen: cannot write the pack into %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

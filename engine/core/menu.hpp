@@ -108,4 +108,9 @@ protected:
     Label* m_label = nullptr; // child of the item
 };
 
+// The visible, enabled item (with a visible, enabled menu and visible ancestors) under `root` whose
+// picture (file or frame name) is `picture`; nullptr when none. Its centre on screen, in design units.
+MenuItem* findPressableItem(Node* root, const std::string& picture);
+Point itemCentreOnScreen(const MenuItem* item);
+
 } // namespace df

@@ -185,12 +185,26 @@ public:
 
     // --- Level clock and level end (game_layer_level_end.cpp) ---
     void ShiZhong_time_djs(float dt);
+    // Advances, unlocks and saves the campaign's level and resets the size stage (clock and goal).
+    void advanceLevel();
+    // The first level end or game over of this layer claims it; later ones in the same level do nothing.
+    bool claimLevelEnd();
+    bool levelEndClaimed = false;
+    // Set once the game has ended (leave confirmed, game over closed): score texts still in flight
+    // then add nothing, since the score was already recorded and reset.
+    bool gameEnded = false;
+    // Stops this layer's own timers except the tick, so none fires into detached batches.
+    void stopPlayTimers();
+    // Detaches the fish and streak batches (and, above level 15, mines and explosions) for leaving.
+    void detachBatchesForLeaving();
 
     // --- Pause and dialogs (game_layer_dialogs.cpp) ---
     void GameLayer_Pause();
     void OnGameMenuLayer(df::Object* sender);
     void OnYue(df::Object* sender);
     void OnXiao(df::Object* sender);
+    // Enables the HUD buttons after a dialog closes (the growth button stays off at stage 3 while idle).
+    void enablePlayButtons();
 
     // --- Tutorial (game_layer_tutorial.cpp) ---
     void createTutorial();

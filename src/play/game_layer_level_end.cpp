@@ -1,3 +1,64 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
+#include <cstdio>
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
-void GameLayer::ShiZhong_time_djs(float) {}
+#include "src/play/level_end_dialogs.hpp"
+
+void GameLayer::ShiZhong_time_djs(float) {
+    df::TextMenuItem::setDefaultFontSize(26);
+    df::TextMenuItem::setDefaultFontName("Marker Felt");
+    if (!clockFrozen) clockSeconds -= 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "00:%2d", clockSeconds);
+    if (clockLabel) clockLabel->setString(text);
+    if (clockSeconds > 0) return;
+    clockSeconds = 90;
+    DF_UNSCHEDULE(ShiZhong_time_djs);
+    if (!claimLevelEnd()) return;
+    GameLayer_Pause();
+    advanceLevel();
+    if (df::Scene* running = df::engine().runningScene())
+        if (GameGuoGuanLayer* dialog = GameGuoGuanLayer::create()) running->addChild(dialog);
+}
+
+void GameLayer::advanceLevel() {
+    df::SettingsStore& store = df::engine().settings();
+    int& lvl = currentLevel();
+    int& unlocked = currentLevelCount();
+    lvl += 1;
+    GameSound::PlayEddects(10);
+    if (unlocked < lvl) {
+        unlocked += 1;
+        store.setInt(ShengHua ? "level1_count" : "level_count", unlocked);
+        store.flush();
+    }
+    currentFishSize() = 1;
+    store.setInt(ShengHua ? "shfishType_size" : "fishType_size", 1);
+    store.flush();
+}
+
+bool GameLayer::claimLevelEnd() {
+    if (levelEndClaimed) return false;
+    levelEndClaimed = true;
+    return true;
+}
+
+void GameLayer::stopPlayTimers() {
+    for (const df::TimerInfo& t : df::engine().scheduler().timersFor(this))
+        if (t.name != "update") unschedule(t.name);
+}
+
+void GameLayer::detachBatchesForLeaving() {
+    stopPlayTimers();
+    if (!world) return;
+    for (df::SpriteBatch* b : {fishBatch1.get(), fishBatch2.get(), fishBatch3.get(), fishBatch4.get(),
+                               fishBatch5.get(), fishBatch6.get(), fishBatch7.get(), fishBatch8.get(),
+                               fishBatch9.get(), fishBatch10.get(), fishBatch11.get(), fishBatch12.get(),
+                               fishBatch13.get(), chengjiuBatch.get()})
+        if (b) world->removeChild(b, true);
+    if (currentLevel() > 15) {
+        if (mainBatch) world->removeChild(mainBatch, true);
+        if (baozaBatch) world->removeChild(baozaBatch, true);
+    }
+}

@@ -1,5 +1,74 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
 #include "src/play/level_end_dialogs.hpp"
-GameGuoGuanLayer* GameGuoGuanLayer::create() { return nullptr; }
-void GameGuoGuanLayer::onNext(df::Object*) {}
-GameTongGuanLayer* GameTongGuanLayer::create() { return nullptr; }
+
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/menus/loading_layer.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/pause_menu.hpp"
+
+void addDialogBackdrop(df::Layer* dialog, const char* framePicture) {
+    df::Size win = df::engine().winSize();
+    df::ColorLayer* shade = df::ColorLayer::create(df::Color4B{0, 0, 0, 120});
+    shade->setAnchorPoint({0, 0});
+    shade->setPosition(0, 0);
+    dialog->addChild(shade);
+    df::Sprite* frame = df::Sprite::create(framePicture);
+    frame->setPosition(win.width / 2, win.height / 2);
+    dialog->addChild(frame);
+}
+
+namespace {
+
+void addButton(df::Layer* dialog, const char* normal, const char* pressed, df::MenuHandler handler, df::Point at) {
+    df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
+    df::Menu* menu = df::Menu::createWithItem(item);
+    menu->setPosition(at);
+    dialog->addChild(menu, 1);
+}
+
+} // namespace
+
+// --- Level cleared ---
+
+GameGuoGuanLayer* GameGuoGuanLayer::create() { return df::createNode<GameGuoGuanLayer>(); }
+
+bool GameGuoGuanLayer::init() {
+    if (!df::Layer::init()) return false;
+    df::Size win = df::engine().winSize();
+    addDialogBackdrop(this, "gamemenu/d.png");
+    df::Sprite* title = df::Sprite::create("gamemenu/gongxiguoguan.png");
+    title->setPosition(win.width / 2, win.height / 2);
+    addChild(title);
+    addButton(this, "gamemenu/xiaguan1.png", "gamemenu/xiaguan2.png", [this](df::Object* s) { onNext(s); },
+              {win.width / 2, win.height - 349});
+    return true;
+}
+
+void GameGuoGuanLayer::onNext(df::Object*) {
+    GameLayer* layer = GameLayer::shareGameLayer();
+    if (!layer || layer->leaving) return;
+    layer->leaving = true;
+    if (df::engine().isPaused()) df::engine().resume();
+    GameSound::PlayEddects(1);
+    layer->detachBatchesForLeaving();
+    Loading_type = 1;
+    df::engine().replaceScene(LoadingLayer::scene());
+}
+
+// --- All levels cleared ---
+
+GameTongGuanLayer* GameTongGuanLayer::create() { return df::createNode<GameTongGuanLayer>(); }
+
+bool GameTongGuanLayer::init() {
+    if (!df::Layer::init()) return false;
+    df::Size win = df::engine().winSize();
+    addDialogBackdrop(this, "gamemenu/d.png");
+    df::Sprite* title = df::Sprite::create("gamemenu/tongguan.png");
+    title->setPosition(win.width / 2, win.height / 2);
+    addChild(title);
+    addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
+              {win.width / 2, win.height - 314});
+    return true;
+}

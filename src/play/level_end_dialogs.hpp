@@ -5,6 +5,7 @@
 class GameGuoGuanLayer : public df::Layer {
 public:
     static GameGuoGuanLayer* create();
+    bool init() override;
     void onNext(df::Object* sender);
     const char* className() const override { return "GameGuoGuanLayer"; }
 };
@@ -12,5 +13,9 @@ public:
 class GameTongGuanLayer : public df::Layer {
 public:
     static GameTongGuanLayer* create();
+    bool init() override;
     const char* className() const override { return "GameTongGuanLayer"; }
 };
+
+// The dimmed backdrop and centred frame that every dialog of play starts with.
+void addDialogBackdrop(df::Layer* dialog, const char* framePicture);

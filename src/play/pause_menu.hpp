@@ -1,11 +1,18 @@
 #pragma once
 // The pause menu and the leave confirmation of play.
 #include "engine/core/layer.hpp"
+#include "engine/core/menu.hpp"
 
 class GameMenuLayer : public df::Layer {
 public:
+    df::ImageMenuItem* resumeItem = nullptr;
+    df::ImageMenuItem* leaveItem = nullptr;
+
     static GameMenuLayer* create();
+    // The most recently created pause menu, or nullptr once it has gone away.
     static GameMenuLayer* shareGameMenuLayer();
+    ~GameMenuLayer() override;
+    bool init() override;
     void OnBackGame(df::Object* sender);
     void OnTCGame(df::Object* sender);
     const char* className() const override { return "GameMenuLayer"; }
@@ -14,7 +21,9 @@ public:
 class SFFanZhuLayer : public df::Layer {
 public:
     static SFFanZhuLayer* create();
-    void tuichu(df::Object* sender);
+    bool init() override;
+    // Leaves play for the main menu; uses nothing of an object (the all-levels-cleared dialog calls it too).
+    static void tuichu(df::Object* sender);
     void Back(df::Object* sender);
     const char* className() const override { return "SFFanZhuLayer"; }
 };

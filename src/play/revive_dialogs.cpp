@@ -1,8 +1,145 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
 #include "src/play/revive_dialogs.hpp"
-GameSFFuHuoLayer* GameSFFuHuoLayer::create() { return nullptr; }
-void GameFHCGLayer::QueDing(df::Object*) {}
-void GameOverLayer::Back(df::Object*) {}
-DaoJuBuGouLayer* DaoJuBuGouLayer::create() { return nullptr; }
-void DaoJuBuGouLayer::QueDing(df::Object*) {}
-void DaoJuBuGouLayer::Back(df::Object*) {}
+
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/menus/loading_layer.hpp"
+#include "src/menus/score_table.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/level_end_dialogs.hpp"
+#include "src/widgets/c_font_number.hpp"
+
+namespace {
+
+constexpr int kReviveTag = 2;
+constexpr int kRefillTag = 1;
+
+void addItem(df::Layer* dialog, const char* normal, const char* pressed, df::MenuHandler handler, df::Point at) {
+    df::Menu* menu = df::Menu::createWithItem(df::ImageMenuItem::create(normal, pressed, std::move(handler)));
+    menu->setPosition(at);
+    dialog->addChild(menu, 1);
+}
+
+void addTitle(df::Layer* dialog, const char* picture, df::Point at) {
+    df::Sprite* title = df::Sprite::create(picture);
+    title->setPosition(at);
+    dialog->addChild(title);
+}
+
+void removeRunningChild(int tag) {
+    if (df::Scene* running = df::engine().runningScene()) running->removeChildByTag(tag, true);
+}
+
+} // namespace
+
+// --- Revive ---
+
+GameSFFuHuoLayer* GameSFFuHuoLayer::create() { return df::createNode<GameSFFuHuoLayer>(); }
+
+bool GameSFFuHuoLayer::init() {
+    if (!df::Layer::init()) return false;
+    df::Size win = df::engine().winSize();
+    addDialogBackdrop(this, "gamemenu/dialogbg.png");
+    addTitle(this, "gamemenu/fuhuotitle.png", {win.width / 2 - 5, win.height / 2 - 10});
+    addItem(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing, {win.width / 2 + 13, 106});
+    addItem(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
+    return true;
+}
+
+void GameFHCGLayer::QueDing(df::Object* sender) {
+    GameLayer* layer = GameLayer::shareGameLayer();
+    if (!layer || layer->leaving) return;
+    if (g_gamejinbinumj < kCoinPrice) {
+        GameOverLayer::Back(sender);
+        return;
+    }
+    GameSound::PlayEddects(1);
+    df::SettingsStore& store = df::engine().settings();
+    g_gamejinbinumj -= kCoinPrice;
+    store.setInt("g_gamejinbinumj", g_gamejinbinumj);
+    removeRunningChild(kReviveTag);
+    df::engine().resume();
+    // The lives go into the same flush as the coins paid for them, so a crash cannot keep one
+    // without the other.
+    fishLife = 3;
+    store.setInt("fishLife", fishLife);
+    store.flush();
+    if (lifeFont) {
+        lifeFont->SetNumber(3);
+        lifeFont->setPosition(211, 428);
+    }
+    layer->enablePlayButtons();
+}
+
+void GameOverLayer::Back(df::Object*) {
+    GameLayer* layer = GameLayer::shareGameLayer();
+    if (!layer || layer->leaving) return;
+    GameSound::PlayEddects(1);
+    layer->leaving = true;
+    layer->gameEnded = true;
+    if (music_on_off) GameSound::StopMusic();
+    if (df::engine().isPaused()) df::engine().resume();
+    df::SettingsStore& store = df::engine().settings();
+    fishLife = 1;
+    store.setInt("fishLife", fishLife);
+    recordScore(fish_jifen);
+    currentFishSize() = 1;
+    store.setInt(ShengHua ? "shfishType_size" : "fishType_size", 1);
+    store.flush();
+    fish_jifen = 0;
+    layer->detachBatchesForLeaving();
+    Loading_type = 2;
+    df::engine().replaceScene(LoadingLayer::scene());
+}
+
+// --- Skill refill ---
+
+DaoJuBuGouLayer* DaoJuBuGouLayer::create() { return df::createNode<DaoJuBuGouLayer>(); }
+
+bool DaoJuBuGouLayer::init() {
+    if (!df::Layer::init()) return false;
+    df::Size win = df::engine().winSize();
+    addDialogBackdrop(this, "gamemenu/dialogbg.png");
+    static const char* const titles[] = {"gamemenu/refill_speed.png", "gamemenu/refill_growth.png",
+                                         "gamemenu/refill_invincible.png"};
+    if (skill_type >= 1 && skill_type <= 3) addTitle(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
+    addItem(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
+            {win.width / 2 + 13, 106});
+    addItem(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); }, {612, 340});
+    return true;
+}
+
+void DaoJuBuGouLayer::QueDing(df::Object*) {
+    GameSound::PlayEddects(1);
+    if (g_gamejinbinumj >= kCoinPrice) {
+        df::SettingsStore& store = df::engine().settings();
+        g_gamejinbinumj -= kCoinPrice;
+        store.setInt("g_gamejinbinumj", g_gamejinbinumj);
+        struct Skill { int* count; const char* key; CFontNumber* font; };
+        const Skill skills[] = {{&skill1_count, "skill1_count", skill1_font},
+                                {&skill2_count, "skill2_count", skill2_font},
+                                {&skill3_count, "skill3_count", skill3_font}};
+        if (skill_type >= 1 && skill_type <= 3) {
+            const Skill& s = skills[skill_type - 1];
+            *s.count = 10;
+            store.setInt(s.key, 10);
+            if (s.font) s.font->SetNumber(10);
+        }
+        store.flush();
+    }
+    close();
+}
+
+void DaoJuBuGouLayer::Back(df::Object*) {
+    GameSound::PlayEddects(1);
+    close();
+}
+
+void DaoJuBuGouLayer::close() {
+    // Removing the dialog may free it: keep nothing of this object after the removal.
+    df::Ref<DaoJuBuGouLayer> keep(this);
+    removeRunningChild(kRefillTag);
+    if (GameLayer* layer = GameLayer::shareGameLayer()) layer->enablePlayButtons();
+    df::engine().resume();
+}

@@ -10,6 +10,7 @@ namespace df {
 
 class Renderer;
 class MediaLoader;
+class SdlRenderer;
 
 // What the headless audio engine was asked to do.
 class RecordingAudio : public AudioEngine {
@@ -51,6 +52,8 @@ public:
     bool shot(const std::string& pngPath);
     RecordingAudio& audio() { return *m_audio; }
     Renderer* renderer() const;
+    // The surface renderer when drawing is on (pixels for tests), else nullptr.
+    SdlRenderer* softwareRenderer() const;
 
 private:
     struct Impl;

@@ -11,6 +11,10 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 
+namespace df {
+class SdlRenderer;
+}
+
 namespace dftest {
 
 std::string assetsDir();   // the generated asset pack of this build
@@ -65,6 +69,11 @@ private:
 class DrawingFixture : public EngineFixture {
 protected:
     bool wantsDrawing() const override { return true; }
+    df::SdlRenderer* surface();
+    // A pixel of the last drawn frame, window pixels from the top left, straight RGBA.
+    df::Color4B pixel(int x, int y);
+    // Draws the current scene into the surface now (without stepping a frame).
+    void drawNow();
 };
 
 struct SimResult {

@@ -1,0 +1,125 @@
+#include "engine/sdl/sdl_audio.hpp"
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+#include "engine/core/scene_manager.hpp"
+
+namespace df {
+
+namespace {
+
+// The absolute path of an existing asset, or "" (and the name recorded) when it is not there.
+std::string existingAsset(const std::string& file) {
+    std::string path = engine().assetPath(file);
+    if (access(path.c_str(), R_OK) != 0) {
+        engine().recordMissing(file);
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    m_subsystem = true;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (m_open)
+        Mix_AllocateChannels(16);
+}
+
+SdlAudio::~SdlAudio() { shutdown(); }
+
+void SdlAudio::playMusic(const std::string& file, bool loop) {
+    stopMusic();
+    if (file.empty())
+        return;
+    m_musicFile = file;
+    m_musicOn = true;
+    m_musicLoop = loop;
+    std::string path = existingAsset(file);
+    if (!m_open || path.empty())
+        return;
+    m_music = Mix_LoadMUS(path.c_str());
+    if (!m_music) {
+        engine().recordMissing(file);
+        return;
+    }
+    Mix_PlayMusic(m_music, loop ? -1 : 1);
+}
+
+void SdlAudio::stopMusic() {
+    if (m_open)
+        Mix_HaltMusic();
+    if (m_music)
+        Mix_FreeMusic(m_music);
+    m_music = nullptr;
+    m_musicOn = false;
+    m_musicFile.clear();
+}
+
+void SdlAudio::pauseMusic() {
+    if (m_open)
+        Mix_PauseMusic();
+}
+
+void SdlAudio::resumeMusic() {
+    if (m_open)
+        Mix_ResumeMusic();
+}
+
+bool SdlAudio::isMusicPlaying() const {
+    if (!m_musicOn)
+        return false;
+    // A track that could not play still counts as asked for, as it does without a device; a
+    // track that was not looped has stopped once it reached its end.
+    if (m_music && !m_musicLoop)
+        return Mix_PlayingMusic() != 0;
+    return true;
+}
+
+void SdlAudio::playEffect(const std::string& file) {
+    if (file.empty())
+        return;
+    auto it = m_chunks.find(file);
+    if (it == m_chunks.end()) {
+        std::string path = existingAsset(file);
+        Mix_Chunk* chunk = nullptr;
+        if (m_open && !path.empty()) {
+            chunk = Mix_LoadWAV(path.c_str());
+            if (!chunk)
+                engine().recordMissing(file);
+        }
+        it = m_chunks.emplace(file, chunk).first;
+    }
+    if (m_open && it->second)
+        Mix_PlayChannel(-1, it->second, 0);
+}
+
+void SdlAudio::stopAllEffects() {
+    if (m_open)
+        Mix_HaltChannel(-1);
+}
+
+void SdlAudio::shutdown() {
+    stopMusic();
+    if (m_open)
+        Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : m_chunks)
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    m_chunks.clear();
+    if (m_open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        m_open = false;
+    }
+    if (m_subsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_subsystem = false;
+    }
+}
+
+} // namespace df

@@ -1,0 +1,43 @@
+#pragma once
+// Music and effects through SDL2_mixer. Without an audio device it stays silent but keeps the
+// same logical state (what plays, paused or not), so the game behaves the same either way.
+#include <map>
+#include <string>
+#include "engine/core/audio_engine.hpp"
+
+typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
+
+namespace df {
+
+class SdlAudio : public AudioEngine {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // File names are asset names, resolved through the engine's asset root.
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void playEffect(const std::string& file) override;
+    void stopAllEffects() override;
+    void shutdown() override;
+
+    // False when no audio device could be opened.
+    bool hasDevice() const { return m_open; }
+
+private:
+    bool m_open = false;
+    bool m_subsystem = false;
+    Mix_Music* m_music = nullptr;
+    std::string m_musicFile;
+    bool m_musicOn = false; // a track was asked for and not stopped
+    bool m_musicLoop = false;
+    std::map<std::string, Mix_Chunk*> m_chunks;
+};
+
+} // namespace df

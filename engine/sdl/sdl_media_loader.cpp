@@ -1,0 +1,152 @@
+#include "engine/sdl/sdl_media_loader.hpp"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <unistd.h>
+
+namespace df {
+
+namespace {
+
+// Copies a surface into straight RGBA rows; false when SDL cannot convert it.
+bool surfaceToImage(SDL_Surface* src, Image& out) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!s)
+        return false;
+    out.width = s->w;
+    out.height = s->h;
+    out.rgba.resize(std::size_t(s->w) * std::size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.rgba.data() + std::size_t(y) * s->w * 4,
+                    static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch, std::size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+SdlMediaLoader::SdlMediaLoader() {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    m_ttfReady = TTF_Init() == 0;
+}
+
+SdlMediaLoader::~SdlMediaLoader() {
+    for (auto& [key, f] : m_fonts)
+        if (f)
+            TTF_CloseFont(f);
+    if (m_ttfReady)
+        TTF_Quit();
+}
+
+bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
+    out = Image{};
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s)
+        return false;
+    bool ok = surfaceToImage(s, out);
+    SDL_FreeSurface(s);
+    if (!ok)
+        out = Image{};
+    return ok && !out.empty();
+}
+
+std::string SdlMediaLoader::fontPathFor(const std::string& family) {
+    auto it = m_fontPaths.find(family);
+    if (it != m_fontPaths.end())
+        return it->second;
+    std::string path;
+    if (FcInit()) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (pattern) {
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcChar8* file = nullptr;
+            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                path = reinterpret_cast<const char*>(file);
+            if (match)
+                FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+        }
+    }
+    if (path.empty() || access(path.c_str(), R_OK) != 0)
+        path = access(kFallbackFont, R_OK) == 0 ? kFallbackFont : "";
+    m_fontPaths[family] = path;
+    return path;
+}
+
+TTF_Font* SdlMediaLoader::font(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end())
+        return it->second;
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f && path != kFallbackFont)
+        f = TTF_OpenFont(kFallbackFont, pixelSize);
+    m_fonts[key] = f;
+    return f;
+}
+
+bool SdlMediaLoader::renderText(const std::string& text, const std::string& fontName, float pointSize, Image& out) {
+    out = Image{};
+    if (!m_ttfReady || text.empty())
+        return false;
+    int size = std::max(1, int(std::lround(pointSize)));
+    TTF_Font* f = font(fontPathFor(fontName.empty() ? "DejaVu Sans" : fontName), size);
+    if (!f)
+        return false;
+
+    std::vector<Image> lines;
+    int width = 0;
+    const int skip = TTF_FontLineSkip(f);
+    for (const std::string& line : splitLines(text)) {
+        Image img;
+        if (!line.empty()) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s) {
+                surfaceToImage(s, img);
+                SDL_FreeSurface(s);
+            }
+        }
+        width = std::max(width, img.width);
+        lines.push_back(std::move(img));
+    }
+    if (width <= 0)
+        return false;
+    const int height = lines.size() == 1 ? std::max(lines[0].height, 1) : skip * int(lines.size());
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Image& img = lines[i];
+        const int x0 = (width - img.width) / 2;
+        const int y0 = int(i) * skip;
+        for (int y = 0; y < img.height && y0 + y < height; ++y)
+            std::memcpy(out.rgba.data() + (std::size_t(y0 + y) * width + x0) * 4,
+                        img.rgba.data() + std::size_t(y) * img.width * 4, std::size_t(img.width) * 4);
+    }
+    return true;
+}
+
+} // namespace df

@@ -1,0 +1,73 @@
+#pragma once
+// df::Renderer over an SDL_Renderer: a window's renderer (accelerated or software), or SDL's
+// software renderer drawing into an SDL_Surface (shots, tests, the software bench).
+#include <memory>
+#include <string>
+#include "engine/core/renderer.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace df {
+
+struct SdlTextureRegistry;
+
+struct SdlWindowRendererOptions {
+    bool accelerated = true; // false: SDL's software renderer on the window
+    bool vsync = true;
+    bool smoothScaling = true; // linear filtering of scaled textures
+};
+
+class SdlRenderer : public Renderer {
+public:
+    // A renderer for the window; nullptr (with SDL_GetError() set) when SDL cannot make one.
+    // The window must outlive the renderer.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, SdlWindowRendererOptions options = {});
+    // A software renderer drawing into its own ARGB8888 surface of width x height pixels.
+    static std::unique_ptr<SdlRenderer> createForSurface(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    std::unique_ptr<RenderTexture> createTexture(const Image& image) override;
+    void beginFrame(Color4B clear) override;
+    void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override;
+    void drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX, bool flipY,
+                  double angleDegrees) override;
+    void fillRect(Rect dst, Color4B color) override;
+    void endFrame() override;
+    bool prefersGeometryBatches() const override { return m_prefersGeometry; }
+    // Restricts drawing to a rectangle of window pixels; nullptr draws everywhere again.
+    void setClip(const Rect* windowPixels);
+
+    // Lets a backend whose per-quad copies outrun its geometry path draw batches quad by quad.
+    void setPrefersGeometryBatches(bool on) { m_prefersGeometry = on; }
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
+    // The surface drawn into (surface renderers only; nullptr for windows).
+    SDL_Surface* surface() const { return m_surface; }
+    // A pixel of the surface as straight RGBA; (0,0,0,0) outside it or for window renderers.
+    Color4B readPixel(int x, int y) const;
+    // Writes the surface as PNG (surface renderers only).
+    bool savePng(const std::string& path) const;
+    // The name SDL gives its render driver ("software", "opengl", ...).
+    std::string driverName() const;
+
+private:
+    SdlRenderer();
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlTextureRegistry> m_textures;
+    SDL_Surface* m_surface = nullptr; // owned when drawing into a surface
+    SDL_Window* m_window = nullptr;   // not owned
+    bool m_smooth = false;
+    bool m_prefersGeometry = true;
+};
+
+// Writes an SDL surface as PNG through SDL2_image; false when it could not be written.
+bool saveSurfacePng(SDL_Surface* surface, const std::string& path);
+
+} // namespace df

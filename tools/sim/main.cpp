@@ -1,1 +1,260 @@
-int main() { return 0; }
+// deepfeast-sim: runs the game on the headless backend from a script (see README.md).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "src/app/globals.hpp"
+#include "tools/sim/autoplay.hpp"
+#include "tools/sim/dump.hpp"
+#include "tools/sim/script.hpp"
+#include "tools/sim/sim_app.hpp"
+
+namespace {
+
+constexpr int kExitFailed = 1;    // a command could not be carried out
+constexpr int kExitMalformed = 2; // bad arguments or a malformed script line
+
+struct Options {
+    std::string script;
+    std::string assets = DF_DEFAULT_ASSETS_DIR;
+    std::string store;
+    long seed = 1;
+    bool nullRender = false;
+    bool autoplay = false;
+    AutoplayOptions autoplayOptions;
+};
+
+const char* kUsage =
+    "usage: deepfeast-sim [--script FILE] [--assets DIR] [--store FILE] [--seed N] [--null-render]\n"
+    "       deepfeast-sim --autoplay --campaign normal|shenghua --levels A-B [--scheme touch|joystick|tilt]\n"
+    "                     [--seed N]\n";
+
+bool parseLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+// Returns an empty string when the arguments are good, else why not.
+std::string parseArgs(int argc, char** argv, Options& o) {
+    bool sawLevels = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--script") {
+            if (!value(o.script)) return "--script needs a file";
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return "--assets needs a folder";
+        } else if (a == "--store") {
+            if (!value(o.store)) return "--store needs a file";
+        } else if (a == "--seed") {
+            if (!value(v) || !parseLong(v, o.seed)) return "--seed needs an integer";
+            o.autoplayOptions.seed = o.seed;
+        } else if (a == "--null-render") {
+            o.nullRender = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--campaign") {
+            if (!value(v) || (v != "normal" && v != "shenghua")) return "--campaign takes normal or shenghua";
+            o.autoplayOptions.campaign = v;
+        } else if (a == "--scheme") {
+            if (!value(v) || (v != "touch" && v != "joystick" && v != "tilt"))
+                return "--scheme takes touch, joystick or tilt";
+            o.autoplayOptions.scheme = v;
+        } else if (a == "--levels") {
+            long first = 0, last = 0;
+            std::string::size_type dash = std::string::npos;
+            if (value(v)) dash = v.find('-', 1);
+            bool ok = dash != std::string::npos && parseLong(v.substr(0, dash), first) &&
+                      parseLong(v.substr(dash + 1), last);
+            if (!ok || first < 1 || last > 40 || first > last) return "--levels takes A-B with 1 <= A <= B <= 40";
+            o.autoplayOptions.firstLevel = int(first);
+            o.autoplayOptions.lastLevel = int(last);
+            sawLevels = true;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            return "unknown option \"" + a + "\"";
+        }
+    }
+    if (!o.autoplay && sawLevels) return "--levels belongs to --autoplay";
+    return {};
+}
+
+// Fills the harness's options with what it knows of (assets, store), whichever it declares.
+template <class A> void passSharedOptions(const Options& o, A& ap) {
+    if constexpr (requires { ap.assets; }) ap.assets = o.assets;
+    if constexpr (requires { ap.store; }) ap.store = o.store;
+    if constexpr (requires { ap.nullRender; }) ap.nullRender = o.nullRender;
+}
+
+class Driver {
+public:
+    explicit Driver(const Options& o)
+        : m_options(o),
+          m_backend(df::HeadlessOptions{.assetRoot = o.assets, .storePath = o.store, .software = !o.nullRender}) {
+        m_backend.start();
+        srand48(o.seed);
+        m_app = std::make_unique<sim::SimApp>();
+    }
+
+    // Returns the exit code.
+    int run(const std::vector<sim::Command>& script) {
+        for (const sim::Command& c : script) {
+            std::string error;
+            if (!execute(c, error)) {
+                std::cout.flush();
+                std::fprintf(stderr, "deepfeast-sim: line %d: %s\n", c.line, error.c_str());
+                return kExitFailed;
+            }
+        }
+        std::cout.flush();
+        return 0;
+    }
+
+private:
+    void frames(long n) {
+        for (long i = 0; i < n; ++i) {
+            m_backend.frames(1);
+            m_app->afterFrame();
+        }
+    }
+
+    void tap(df::Point p) {
+        df::engine().queueTouch(df::TouchPhase::Began, 0, p);
+        frames(1);
+        df::engine().queueTouch(df::TouchPhase::Ended, 0, p);
+        frames(1);
+    }
+
+    bool execute(const sim::Command& c, std::string& error) {
+        df::SceneManager& e = df::engine();
+        switch (c.op) {
+        case sim::Op::Frames: frames(c.count); return true;
+        case sim::Op::Touch: e.queueTouch(c.phase, 0, {c.x, c.y}); return true;
+        case sim::Op::Tap: tap({c.x, c.y}); return true;
+        case sim::Op::Press: {
+            df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), c.name) : nullptr;
+            if (!item) {
+                error = "press: no visible, enabled menu item shows \"" + c.name + "\"";
+                return false;
+            }
+            tap(df::itemCentreOnScreen(item));
+            return true;
+        }
+        case sim::Op::Tilt: e.queueAccelerometer(c.x, c.y, c.z); return true;
+        case sim::Op::Back: e.queueBackKey(); return true;
+        case sim::Op::Background: m_app->enterBackground(); return true;
+        case sim::Op::Foreground: m_app->enterForeground(); return true;
+        case sim::Op::Run: {
+            df::Scene* scene = sim::SimApp::makeScene(c.name);
+            if (!scene) {
+                error = "run: " + c.name + " is not built yet";
+                return false;
+            }
+            e.replaceSceneNow(scene);
+            return true;
+        }
+        case sim::Op::Set: {
+            GlobalVar* g = findGlobal(c.name);
+            if (g->kind == GlobalVar::Flag) {
+                *static_cast<unsigned char*>(g->ptr) = static_cast<unsigned char>(c.values[0]);
+            } else if (g->kind == GlobalVar::Int) {
+                *static_cast<int*>(g->ptr) = c.values[0];
+            } else {
+                int* slots = static_cast<int*>(g->ptr);
+                if (c.index >= 0)
+                    slots[c.index] = c.values[0];
+                else
+                    for (int i = 0; i < g->count; ++i) slots[i] = c.values[size_t(i)];
+            }
+            return true;
+        }
+        case sim::Op::Store:
+            e.settings().setInt(c.name, c.values[0]);
+            if (!e.settings().flush()) {
+                error = "store: could not write the store file \"" + e.settings().path() + "\"";
+                return false;
+            }
+            return true;
+        case sim::Op::Dump: {
+            nlohmann::json d = sim::makeDump({.audio = &m_backend.audio(), .quitCodes = &m_app->quitCodes()});
+            std::cout << d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            std::cout.flush();
+            return true;
+        }
+        case sim::Op::Shot:
+            if (m_options.nullRender) {
+                error = "shot: drawing is off (--null-render), so there is nothing to write to \"" + c.name + "\"";
+                return false;
+            }
+            if (!m_backend.shot(c.name)) {
+                error = "shot: could not write \"" + c.name + "\"";
+                return false;
+            }
+            return true;
+        }
+        error = "unknown command";
+        return false;
+    }
+
+    const Options& m_options;
+    df::HeadlessBackend m_backend;
+    std::unique_ptr<sim::SimApp> m_app;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (std::string why = parseArgs(argc, argv, options); !why.empty()) {
+        std::fprintf(stderr, "deepfeast-sim: %s\n%s", why.c_str(), kUsage);
+        return kExitMalformed;
+    }
+    if (options.autoplay) {
+        passSharedOptions(options, options.autoplayOptions);
+        return runAutoplay(options.autoplayOptions);
+    }
+
+    std::vector<sim::Command> script;
+    std::string error;
+    bool parsed = false;
+    if (options.script.empty()) {
+        parsed = sim::parseScript(std::cin, script, error);
+    } else {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::fprintf(stderr, "deepfeast-sim: cannot read the script \"%s\"\n", options.script.c_str());
+            return kExitMalformed;
+        }
+        parsed = sim::parseScript(in, script, error);
+    }
+    if (!parsed) {
+        std::fprintf(stderr, "deepfeast-sim: %s\n", error.c_str());
+        return kExitMalformed;
+    }
+
+    try {
+        Driver driver(options);
+        return driver.run(script);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "deepfeast-sim: %s\n", ex.what());
+        return kExitFailed;
+    }
+}

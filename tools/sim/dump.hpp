@@ -1,0 +1,30 @@
+#pragma once
+// The driver's `dump`: the whole visible state of the game as one JSON object.
+#include <vector>
+#include <nlohmann/json.hpp>
+
+namespace df {
+class Node;
+class Scene;
+class RecordingAudio;
+} // namespace df
+
+namespace sim {
+
+struct DumpSources {
+    df::RecordingAudio* audio = nullptr;     // effects are taken (cleared) by each dump
+    const std::vector<int>* quitCodes = nullptr;
+};
+
+nlohmann::json makeDump(const DumpSources& sources);
+
+// The scene being shown: the running scene, or the incoming one while a transition runs.
+df::Scene* shownScene();
+// The layer the shown scene was made for (its first child), or nullptr.
+df::Node* baseLayer();
+// The node and its descendants as the dump's `tree`.
+nlohmann::json nodeTree(const df::Node* node);
+// The shortest decimal that reads back as the same float, as a JSON number.
+double shortFloat(float f);
+
+} // namespace sim

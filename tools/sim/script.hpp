@@ -1,0 +1,27 @@
+#pragma once
+// The driver's script language: one command per line, '#' starts a comment.
+#include <iosfwd>
+#include <string>
+#include <vector>
+#include "engine/core/touch.hpp"
+
+namespace sim {
+
+enum class Op { Frames, Touch, Tap, Press, Tilt, Back, Background, Foreground, Run, Set, Store, Dump, Shot };
+
+struct Command {
+    int line = 0;
+    Op op = Op::Dump;
+    long count = 0;                             // frames
+    df::TouchPhase phase = df::TouchPhase::Began; // touch
+    float x = 0, y = 0;                         // touch, tap (design units); tilt (g)
+    float z = 0;                                // tilt
+    std::string name;                           // picture, class, global, key or file
+    int index = -1;                             // set NAME[i]
+    std::vector<int> values;                    // set, store
+};
+
+// Parses a whole script. On a malformed line returns false and sets `error` to "line N: why".
+bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error);
+
+} // namespace sim

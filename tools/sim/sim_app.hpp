@@ -1,0 +1,32 @@
+#pragma once
+// The application side of the driver: the game's application object (going to the background
+// and back), the scenes `run` can start, and a launcher bridge that records what the game asks.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace df {
+class Scene;
+}
+
+namespace sim {
+
+class SimApp {
+public:
+    SimApp();
+    ~SimApp();
+    void enterBackground();
+    void enterForeground();
+    // Answers what the game asked of the launcher during the frame (ending the game after "QuitGame").
+    void afterFrame();
+    // Codes the game passed to the launcher's "QuitGame", in order.
+    const std::vector<int>& quitCodes() const;
+    // A new scene holding a new layer of that class; nullptr when the class is not built.
+    static df::Scene* makeScene(const std::string& className);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace sim

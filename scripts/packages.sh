@@ -1,0 +1,51 @@
+# Shared by scripts/play and scripts/test: the Debian 12 packages the build needs, and a helper
+# that installs the missing ones.
+
+DF_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libfontconfig-dev fonts-dejavu-core libpugixml-dev zlib1g-dev nlohmann-json3-dev
+  libcairo2-dev libmp3lame-dev libjpeg-dev
+  googletest libgtest-dev libbenchmark-dev xvfb xauth
+)
+
+# df_missing_packages PKG... prints the packages of the list that are not installed.
+df_missing_packages() {
+  local p
+  for p in "$@"; do
+    if ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
+      echo "$p"
+    fi
+  done
+}
+
+# df_ensure_packages PKG... installs what is missing when run as root, else says what to install
+# and fails.
+df_ensure_packages() {
+  if ! command -v dpkg >/dev/null 2>&1; then
+    echo "note: no dpkg here; make sure these are installed: $*" >&2
+    return 0
+  fi
+  local missing
+  mapfile -t missing < <(df_missing_packages "$@")
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    return 0
+  fi
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
+    echo "(or run this script as root and it installs them itself)" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# df_configure BUILD_DIR [CMAKE ARGS...]
+df_configure() {
+  local dir=$1
+  shift
+  cmake -S "$DF_ROOT" -B "$dir" -G Ninja "$@"
+}

@@ -1,0 +1,103 @@
+#include "src/menus/loading_layer.hpp"
+#include <cstdio>
+#include <string>
+#include "engine/core/field_sink.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/play/game_layer.hpp"
+
+namespace {
+constexpr float kStripStep = 7.42f; // strip growth per frame, design units
+
+// The level card of level L: its picture and its name frame.
+void levelCardFrames(int L, bool shengHua, std::string& picture, std::string& name) {
+    if (L < 1) L = 1;
+    if (L > 40) L = 40;
+    const int area = (L - 1) / 10 + 1;
+    const int inArea = L - 10 * (area - 1); // 1..10
+    const int pictureNumber = area == 2 ? inArea : (area == 1 ? 2 : area) * 10 + inArea % 10;
+    const int nameNumber = area == 1 ? inArea : area * 10 + inArea % 10;
+    picture = (shengHua ? "sht" : "t") + std::to_string(pictureNumber) + ".png";
+    name = "z" + std::to_string(nameNumber) + ".png";
+}
+} // namespace
+
+LoadingLayer* LoadingLayer::create() { return df::createNode<LoadingLayer>(); }
+
+df::Scene* LoadingLayer::scene() {
+    LoadingLayer* layer = create();
+    return layer ? df::Scene::createWith(layer) : nullptr;
+}
+
+bool LoadingLayer::init() {
+    if (!df::Layer::init()) return false;
+    const float W = df::engine().winSize().width, H = df::engine().winSize().height;
+
+    df::Sprite* bg = df::Sprite::create("bg.jpg");
+    bg->setPosition(W / 2, H / 2);
+    addChild(bg);
+
+    if (Loading_type == 1) {
+        df::SpriteFrameCache& cache = df::engine().frameCache();
+        char plist[64];
+        for (const char* prefix : {"xiaoguan/xbg", "xiaoguan/shxbg", "xiaoguan/xzt"})
+            for (int i = 1; i <= 8; ++i) {
+                std::snprintf(plist, sizeof plist, "%s%d.plist", prefix, i);
+                cache.addFramesFromFile(plist);
+            }
+
+        df::Sprite* frameLeft = df::Sprite::create("xuanguan/xiaokuang.png");
+        frameLeft->setPosition(W / 2 - 58.5f, H / 2 + 30);
+        addChild(frameLeft);
+        df::Sprite* frameRight = df::Sprite::create("xuanguan/xiaokuang.png");
+        frameRight->setFlipX(true);
+        frameRight->setPosition(W / 2 + 58.5f, H / 2 + 30);
+        addChild(frameRight);
+
+        std::string picture, name;
+        levelCardFrames(currentLevel(), ShengHua != 0, picture, name);
+        df::Sprite* card = df::Sprite::createWithFrameName(picture);
+        df::Sprite* cardName = df::Sprite::createWithFrameName(name);
+        card->setPosition(W / 2, H / 2 + 80);
+        cardName->setPosition(W / 2, H / 2 - 43);
+        addChild(card);
+        addChild(cardName);
+    }
+
+    df::Sprite* stripFrame = df::Sprite::create("mainmenu/loading1.png");
+    stripFrame->setPosition(W / 2, 50);
+    addChild(stripFrame);
+
+    loadFrames = 0;
+    stripBatch = df::SpriteBatch::create("mainmenu/loading2.png");
+    addChild(stripBatch);
+    stripSprite = df::Sprite::create("mainmenu/loading2.png", df::Rect(0, 0, loadFrames * kStripStep, 75));
+    stripSprite->setAnchorPoint({0, 0});
+    stripSprite->setPosition(25, 16);
+    stripBatch->addChild(stripSprite);
+
+    stripFish = df::Sprite::create("mainmenu/fish1.png");
+    stripFish->setPosition(loadFrames * kStripStep + 49, 60);
+    addChild(stripFish);
+
+    DF_SCHEDULE(update, 0);
+    return true;
+}
+
+void LoadingLayer::update(float) {
+    loadFrames += 1;
+    if (loadFrames > 96) {
+        df::Scene* next = nullptr;
+        if (Loading_type == 1) next = GameLayer::scene();
+        else if (Loading_type == 2) next = MainMenu::scene();
+        // Until the main menu is built its factory gives nothing; the screen then just stops.
+        if (next) df::engine().replaceScene(next);
+        DF_UNSCHEDULE(update);
+        loadFrames = 0;
+    }
+    stripFish->setPosition(loadFrames * kStripStep, 60);
+    stripSprite->setTextureRect(df::Rect(0, 0, loadFrames * kStripStep, 75));
+}
+
+void LoadingLayer::describeFields(df::FieldSink& out) const { out.field("loadFrames", loadFrames); }

@@ -1,0 +1,56 @@
+#include "src/play/fish_sprite.hpp"
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include "engine/core/field_sink.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+
+FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    auto* fish = new FishSprite();
+    if (!fish->init()) {
+        fish->release();
+        return nullptr;
+    }
+    fish->setDisplayFrame(frame);
+    fish->FishInit();
+    fish->autorelease();
+    return fish;
+}
+
+void FishSprite::FishInit() {
+    sizeClass = 1;
+    facingRight = false;
+    speed = 2.0f;
+    state = state_pick;
+    stateTicks = 0;
+    direction = int(lrand48() % 6);
+    kind = 0;
+    untouchable = ShengHua != 0;
+    guardTicks = 0;
+}
+
+df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first, int end, float delay, bool jpg) {
+    df::SpriteFrameCache& cache = df::engine().frameCache();
+    std::vector<df::SpriteFrame*> frames;
+    char buf[256];
+    for (int i = first; i < end; ++i) {
+        std::snprintf(buf, sizeof buf, jpg ? "%s%d.jpg" : "%s%d.png", name ? name : "", i);
+        // A missing frame is recorded by the cache and left out of the animation.
+        if (df::SpriteFrame* f = cache.frame(buf)) frames.push_back(f);
+    }
+    return df::Animation::create(frames, delay);
+}
+
+void FishSprite::describeFields(df::FieldSink& out) const {
+    out.field("sizeClass", sizeClass);
+    out.field("facingRight", facingRight);
+    out.field("speed", speed);
+    out.field("state", state);
+    out.field("stateTicks", stateTicks);
+    out.field("direction", direction);
+    out.field("kind", kind);
+    out.field("untouchable", untouchable);
+    out.field("guardTicks", guardTicks);
+}

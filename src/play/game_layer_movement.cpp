@@ -1,0 +1,216 @@
+#include <cmath>
+#include <cstdlib>
+#include "engine/core/action.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/widgets/c_font_number.hpp"
+#include "src/widgets/h_rocker.hpp"
+
+namespace {
+// Movement bounds of the player in world coordinates, each truncated to an integer.
+struct Bounds {
+    int left, right, bottom, top;
+};
+
+Bounds playerBounds(const FishSprite* player, df::Size playerSize, df::Size worldSize, float margin) {
+    const float s = player->scale();
+    const float hw = playerSize.width * s / 2;
+    const float hh = playerSize.height * s / 2;
+    return {int(hw + margin), int(worldSize.width - margin - hw), int(hh + margin),
+            int(worldSize.height - margin - hh)};
+}
+
+void clampInto(float& px, float& py, const Bounds& b) {
+    if (px < b.left) px = float(b.left);
+    if (px > b.right) px = float(b.right);
+    if (py < b.bottom) py = float(b.bottom);
+    if (py > b.top) py = float(b.top);
+}
+
+// One axis of the touch scheme: step towards the target, never past it, never past a bound.
+void stepTowards(float& p, float target, float step, int low, int high, bool* facingRight) {
+    if (target > p) {
+        if (facingRight) *facingRight = true;
+        if (p >= high) p = float(high);
+        else p += step;
+        if (p > target) p = target;
+    }
+    if (p > target) {
+        if (facingRight) *facingRight = false;
+        if (p <= low) p = float(low);
+        else p -= step;
+        if (p < target) p = target;
+    }
+}
+} // namespace
+
+// --- The tick ---
+
+void GameLayer::update(float) {
+    if (introDone) {
+        if (level_count == 1 && level1_count == 1)
+            YinDao_Update();
+        else
+            DF_SCHEDULE(enemy_zl, 1.0f);
+    }
+
+    update_jiafenTX();
+
+    if (!leaving) {
+        isHit();
+        shuiLei_isHit();
+        Paopao_IsHit();
+        fish_cs();
+        fishMove();
+        fish_wd();
+        growing();
+        Fish_ChengJiu();
+        enemyIsHit();
+        delete_Paopao();
+        delete_pao();
+    }
+
+    if (skill1_font) skill1_font->setVisible(skill1_count > 0);
+    if (skill2_font) skill2_font->setVisible(skill2_count > 0);
+    if (skill3_font) skill3_font->setVisible(skill3_count > 0);
+
+    bobSkillButtons();
+}
+
+// --- Drop-in, movement and scrolling ---
+
+void GameLayer::fish_cs() {
+    if (introDone || playerDying) return;
+    playerPos.y -= 15;
+    if (player) player->setPosition(playerPos);
+    ++introTicks;
+    if (introTicks > 30) {
+        introDone = true;
+        introTicks = 0;
+    }
+}
+
+void GameLayer::fishMove() {
+    if (!player) return;
+    float px = player->x();
+    float py = player->y();
+    playerPos = player->position();
+    const bool canSteer = introDone && !playerDying;
+
+    if (CAOZUO_TYPE == 2) {
+        if (canSteer && joystick && joystick->isVisible()) {
+            const df::Point knob = joystick->knobPoint;
+            const df::Point centre = joystick->centrePoint;
+            // A knob pulled straight up or down by less than a unit sideways leaves the fish alone.
+            if (int(knob.x - centre.x) != 0) {
+                const double angle = std::atan2(double(knob.x - centre.x), double(knob.y - centre.y));
+                const float stepX = float(std::sin(angle) * player->speed);
+                const float stepY = float(std::cos(angle) * player->speed);
+                clampInto(px, py, playerBounds(player, playerSize, worldSize, 10));
+                player->facingRight = stepX > 0;
+                player->setFlipX(player->facingRight);
+                player->setPosition(px + stepX, py + stepY);
+            }
+        }
+    } else if (CAOZUO_TYPE == 1) {
+        if (!canSteer) {
+            // A touch made during the drop-in is forgotten.
+            touchTargetX = px;
+            touchTargetY = py;
+        } else {
+            const float tx = touchTargetX, ty = touchTargetY;
+            const float d = df::distance({px, py}, {tx, ty});
+            if (d > 0) {
+                const float sx = player->speed * float(std::abs(int(tx - px))) / d;
+                const float sy = player->speed * float(std::abs(int(ty - py))) / d;
+                const Bounds b = playerBounds(player, playerSize, worldSize, 0);
+                bool facing = player->facingRight;
+                stepTowards(px, tx, sx, b.left, b.right, &facing);
+                player->facingRight = facing;
+                player->setFlipX(facing);
+                stepTowards(py, ty, sy, b.bottom, b.top, nullptr);
+            } else {
+                player->setFlipX(player->facingRight);
+            }
+            player->setPosition(px, py);
+        }
+    } else if (CAOZUO_TYPE == 3) {
+        if (canSteer) {
+            clampInto(px, py, playerBounds(player, playerSize, worldSize, 0));
+            if (tiltVelocityX > 0) player->facingRight = true;
+            if (tiltVelocityX < 0) player->facingRight = false;
+            player->setFlipX(player->facingRight);
+            player->setPosition(px + tiltVelocityX, py + tiltVelocityY);
+        }
+    }
+
+    if (!playerDying) setWorldPosition();
+}
+
+void GameLayer::setWorldPosition() {
+    if (!player || !world) return;
+    const float px = player->x(), py = player->y();
+    playerPos = player->position();
+    const float s = player->scale();
+    const float w = playerSize.width, h = playerSize.height;
+    const float W = worldSize.width, H = worldSize.height;
+    const int SW = winWidth, SH = winHeight;
+
+    float ox;
+    if (px < (SW - w * s) / 2) ox = 0;
+    else if (px > W - SW / 2) ox = -W;
+    else ox = -(px - SW / 2 + w * s / 2);
+
+    float oy;
+    if (py < (SH - h * s) / 2) oy = 0;
+    else if (py > H - SH / 2) oy = -H;
+    else oy = -(py - SH / 2 + h * s / 2);
+
+    if (ox > 0) ox = 0;
+    if (ox < -(W - SW)) ox = -(W - SW);
+    if (oy > 0) oy = 0;
+    if (oy < -(H - SH)) oy = -(H - SH);
+
+    worldOffsetX = ox;
+    worldOffsetY = oy;
+    world->setPosition(ox, oy);
+}
+
+// --- Invincibility fade ---
+
+void GameLayer::fish_wd() {
+    if (!invincible) return;
+    if (player) player->runAction(df::FadeTo::create(0.8f, 80));
+    ++invincibleTicks;
+    if (invincibleTicks > 150) {
+        // A lost life makes the player invincible without a picture, and a skill run may have
+        // removed its picture already.
+        if (invincibleEffect && invincibleEffect->parent()) invincibleEffect->removeFromParent(true);
+        invincibleEffect = nullptr;
+        if (player) player->runAction(df::FadeTo::create(0.8f, 255));
+        invincible = false;
+        invincibleTicks = 0;
+    }
+}
+
+// --- Input ---
+
+bool GameLayer::onTouchBegan(df::Touch& touch) {
+    onTouchMoved(touch);
+    return true;
+}
+
+void GameLayer::onTouchMoved(df::Touch& touch) {
+    if (!world) return;
+    worldOrigin = world->position();
+    touchTargetX = touch.location.x - worldOrigin.x;
+    touchTargetY = touch.location.y - worldOrigin.y;
+}
+
+void GameLayer::onAccelerometer(double x, double y, double) {
+    if (!player) return;
+    const double k = double(player->speed) * 2.5;
+    tiltVelocityX = float(x * k);
+    tiltVelocityY = float(y * k);
+}

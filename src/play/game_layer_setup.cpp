@@ -1,0 +1,273 @@
+#include <cstdio>
+#include <string>
+#include "engine/core/action.hpp"
+#include "engine/core/field_sink.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/special_effects.hpp"
+#include "src/widgets/c_font_number.hpp"
+#include "src/widgets/h_rocker.hpp"
+
+namespace {
+GameLayer* s_sharedGameLayer = nullptr;
+
+// World picture by the running campaign's level: one picture per sea area of ten levels.
+std::string worldPicture(int lvl, bool shengHua) {
+    const int area = lvl <= 10 ? 1 : lvl <= 20 ? 2 : lvl <= 30 ? 3 : 4;
+    return "bg" + std::to_string(area) + (shengHua ? "-1.jpg" : ".jpg");
+}
+
+struct PlayerFishRow {
+    df::Ref<df::SpriteBatch> GameLayer::*batch;
+    const char* animation;
+    const char* firstFrame;
+    const char* animationSh;
+    const char* firstFrameSh;
+};
+const PlayerFishRow kPlayerFish[5] = {
+    {&GameLayer::fishBatch1, "angelFish", "angelFish1.png", "angelFish_sh", "angelFish_sh1.png"},
+    {&GameLayer::fishBatch6, "lion", "lion1.png", "lion_sh", "lion_sh1.png"},
+    {&GameLayer::fishBatch2, "angler", "angler1.png", "angler_sh", "angler_sh1.png"},
+    {&GameLayer::fishBatch5, "JohnDory", "JohnDory1.png", "JohnDory_sh", "JohnDory_sh1.png"},
+    {&GameLayer::fishBatch8, "orca", "orca1.png", "orca_sh", "orca_sh1.png"},
+};
+} // namespace
+
+GameLayer* GameLayer::create() { return df::createNode<GameLayer>(); }
+
+df::Scene* GameLayer::scene() {
+    GameLayer* layer = create();
+    return layer ? df::Scene::createWith(layer) : nullptr;
+}
+
+GameLayer* GameLayer::shareGameLayer() { return s_sharedGameLayer; }
+
+GameLayer::GameLayer() {
+    frameCache = &df::engine().frameCache();
+    char name[64];
+    for (int i = 1; i <= 13; ++i) {
+        std::snprintf(name, sizeof name, "fish/fish%d.plist", i);
+        frameCache->addFramesFromFile(name);
+    }
+    for (int i = 1; i <= 13; ++i) {
+        std::snprintf(name, sizeof name, "fish/shfish%d.plist", i);
+        frameCache->addFramesFromFile(name);
+    }
+    frameCache->addFramesFromFile("tx/chengjiu.plist");
+    frameCache->addFramesFromFile("tx/main.plist");
+    frameCache->addFramesFromFile("tx/baoza.plist");
+
+    enemyList = df::ObjectArray::create();
+    jiafenList = df::ObjectArray::create();
+    paopaoList = df::ObjectArray::create();
+    paoList = df::ObjectArray::create();
+    shuiLeiList = df::ObjectArray::create();
+    jingTanList = df::ObjectArray::create();
+    paoTXList = df::ObjectArray::create();
+    particleList = df::ObjectArray::create();
+    chengjiuList = df::ObjectArray::create();
+}
+
+GameLayer::~GameLayer() {
+    // Callbacks that outlive the scene must find no layer rather than a freed one.
+    if (s_sharedGameLayer == this) s_sharedGameLayer = nullptr;
+    // The number-display globals must not outlive the displays this layer owns.
+    if (fish_jifen_font && fish_jifen_font->parent() == this) fish_jifen_font = nullptr;
+    if (lifeFont && lifeFont->parent() == this) lifeFont = nullptr;
+    if (skill1_font && skill1_font->parent() == skillButton1.get()) skill1_font = nullptr;
+    if (skill2_font && skill2_font->parent() == skillButton2.get()) skill2_font = nullptr;
+    if (skill3_font && skill3_font->parent() == skillButton3.get()) skill3_font = nullptr;
+}
+
+bool GameLayer::init() {
+    if (!df::Layer::init()) return false;
+    df::SceneManager& sm = df::engine();
+
+    if (music_on_off == 1) GameSound::MusicPlay(0, true);
+
+    winWidth = int(sm.winSize().width);
+    winHeight = int(sm.winSize().height);
+    worldOffsetX = 0;
+    worldOffsetY = 0;
+    leaving = false;
+
+    df::TextMenuItem::setDefaultFontName("Marker Felt");
+    df::TextMenuItem::setDefaultFontSize(26);
+
+    df::SettingsStore& store = sm.settings();
+    skill1_count = store.getInt("skill1_count", skill1_count);
+    skill2_count = store.getInt("skill2_count", skill2_count);
+    skill3_count = store.getInt("skill3_count", skill3_count);
+    fishLife = store.getInt("fishLife", fishLife);
+    if (fishLife < 1) fishLife = 1;
+
+    s_sharedGameLayer = this;
+
+    world = df::Sprite::create(worldPicture(currentLevel(), ShengHua != 0));
+    world->setAnchorPoint({0, 0});
+    world->setPosition(0, 0);
+    worldSize = world->texture() ? world->texture()->size() : df::Size();
+    addChild(world, 0);
+
+    enemyColor = 6;
+
+    if (CAOZUO_TYPE == 2) {
+        df::Sprite* knob = df::Sprite::create("t_u_0.png");
+        knob->setOpacity(0);
+        knob->runAction(df::FadeTo::create(0.8f, 220));
+        df::Sprite* base = df::Sprite::create("t_d.png");
+        joystick = HRocker::HRockerWithCenter({80, 80}, 60, knob, base, true);
+        addChild(joystick, 1);
+    }
+
+    const char* batchPrefix = ShengHua ? "fish/shfish" : "fish/fish";
+    auto makeBatch = [&](Ref<df::SpriteBatch>& batch, int picture) {
+        batch = df::SpriteBatch::create(batchPrefix + std::to_string(picture) + ".png");
+        world->addChild(batch, 0);
+    };
+    makeBatch(fishBatch1, 1);
+    makeBatch(fishBatch6, 6);
+    makeBatch(fishBatch2, 2);
+    makeBatch(fishBatch5, 5);
+    makeBatch(fishBatch8, 8);
+    makeBatch(fishBatch4, 4);
+    makeBatch(fishBatch12, 12);
+    makeBatch(fishBatch10, 10);
+    makeBatch(fishBatch3, 3);
+    makeBatch(fishBatch7, 7);
+    makeBatch(fishBatch9, 9);
+    makeBatch(fishBatch11, 11);
+    makeBatch(fishBatch13, 13);
+
+    paoBatch = df::SpriteBatch::create("tx/paopao2.png");
+    world->addChild(paoBatch);
+    paoTXBatch = df::SpriteBatch::create("tx/paopao2.png");
+    world->addChild(paoTXBatch);
+    mainBatch = df::SpriteBatch::create("tx/main.png");
+    world->addChild(mainBatch);
+    yunTicks = 0;
+    stunBubbleBatch = df::SpriteBatch::create("tx/stunbubble1.png");
+    addChild(stunBubbleBatch);
+    growthProgress = 0;
+    waveTick = 0;
+    for (int& c : enemyCountBySize) c = 0;
+    trickleTick = 0;
+
+    createHudFirstGroup();
+
+    gameOverPending = false;
+    comboTicks = 0;
+    comboCount = 0;
+    chengjiuBatch = df::SpriteBatch::create("tx/chengjiu.pvr.ccz");
+    world->addChild(chengjiuBatch);
+    speedTicks = 0;
+    growthSkillActive = 0;
+    doubleTicks = 0;
+    doubleGrowth = false;
+    clockTicks = 0;
+    clockFrozen = false;
+    stunTick = 0;
+    playerDying = false;
+
+    playerPos = df::Point(float(winWidth / 2), worldSize.height + 50);
+    introDone = false;
+    introTicks = 0;
+    invincible = false;
+    lastPoints = 0;
+    invincibleTicks = 0;
+
+    if (fish_type >= 1 && fish_type <= 5) {
+        const PlayerFishRow& row = kPlayerFish[fish_type - 1];
+        create_fish(this->*row.batch, ShengHua ? row.animationSh : row.animation,
+                    ShengHua ? row.firstFrameSh : row.firstFrame);
+    }
+
+    createHudSecondGroup();
+    createTutorial();
+
+    baozaBatch = df::SpriteBatch::create("tx/baoza.png");
+    world->addChild(baozaBatch);
+
+    DF_SCHEDULE(update, 1.0f / 30.0f);
+
+    tiltVelocityX = 0;
+    tiltVelocityY = 0;
+    setAccelerometerEnabled(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName) {
+    player = FishSprite::createFish(frameCache->frame(firstFrameName));
+    currentFishSize() = 1;
+    if (!player) return; // a missing frame: play goes on without a player fish
+    player->setPosition(playerPos);
+    playerSize = player->contentSize();
+    player->speed = 14;
+    if (batch) batch->addChild(player);
+    SetAction(player, anim_swim, animationName);
+}
+
+void GameLayer::registerWithTouchDispatcher() {
+    // Only the touch scheme steers by touch; the button menus register later at the same
+    // priority and so are asked first.
+    if (CAOZUO_TYPE == 1) df::engine().touchDispatcher().addTargetedHandler(this, -128, true);
+}
+
+void GameLayer::describeFields(df::FieldSink& out) const {
+    out.field("tutorialStep", tutorialStep);
+    out.field("tutorialTicks", tutorialTicks);
+    out.field("winWidth", winWidth);
+    out.field("winHeight", winHeight);
+    out.field("worldOffsetX", worldOffsetX);
+    out.field("worldOffsetY", worldOffsetY);
+    out.field("worldOrigin", worldOrigin);
+    out.field("worldSize", worldSize);
+    out.field("leaving", leaving);
+    out.field("lastPoints", lastPoints);
+    out.field("comboTicks", comboTicks);
+    out.field("comboCount", comboCount);
+    out.field("gameOverPending", gameOverPending);
+    out.field("slowTicks", slowTicks);
+    out.field("playerSize", playerSize);
+    out.field("playerPos", playerPos);
+    out.field("introDone", introDone);
+    out.field("introTicks", introTicks);
+    out.field("invincible", invincible);
+    out.field("invincibleTicks", invincibleTicks);
+    out.field("growthProgress", growthProgress);
+    out.field("waveTick", waveTick);
+    out.field("enemyCountBySize", enemyCountBySize, 4);
+    out.field("trickleTick", trickleTick);
+    out.field("clockSeconds", clockSeconds);
+    out.field("yunTicks", yunTicks);
+    out.field("touchTargetX", touchTargetX);
+    out.field("touchTargetY", touchTargetY);
+    out.field("tiltVelocityX", tiltVelocityX);
+    out.field("tiltVelocityY", tiltVelocityY);
+    out.field("skillPercent1", skillPercent1);
+    out.field("skillPercent2", skillPercent2);
+    out.field("skillPercent3", skillPercent3);
+    out.field("bobDir1", bobDir1);
+    out.field("bobDir2", bobDir2);
+    out.field("bobDir3", bobDir3);
+    out.field("speedTicks", speedTicks);
+    out.field("growthSkillActive", growthSkillActive);
+    out.field("doubleTicks", doubleTicks);
+    out.field("doubleGrowth", doubleGrowth);
+    out.field("clockTicks", clockTicks);
+    out.field("clockFrozen", clockFrozen);
+    out.field("stunTick", stunTick);
+    out.field("smallKind", smallKind);
+    out.field("mediumKind", mediumKind);
+    out.field("largeKind", largeKind);
+    out.field("hugeKind", hugeKind);
+    out.field("enemyColor", enemyColor);
+    out.field("smallColor", smallColor);
+    out.field("mediumColor", mediumColor);
+    out.field("largeColor", largeColor);
+    out.field("hugeColor", hugeColor);
+    out.field("playerDying", playerDying);
+}

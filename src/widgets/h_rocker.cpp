@@ -1,0 +1,84 @@
+#include "src/widgets/h_rocker.hpp"
+#include "engine/core/field_sink.hpp"
+#include "engine/core/scene_manager.hpp"
+
+namespace {
+constexpr int kBaseTag = 88;
+}
+
+HRocker* HRocker::HRockerWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
+                                    bool followTouch) {
+    HRocker* rocker = df::createNode<HRocker>();
+    if (rocker) rocker->initWithCenter(centre, radius, knob, base, followTouch);
+    return rocker;
+}
+
+void HRocker::initWithCenter(df::Point centre, float r, df::Sprite* knob, df::Sprite* base, bool follow) {
+    followTouch = follow;
+    active = false;
+    radius = r;
+    centrePoint = followTouch ? df::Point(0, 0) : centre;
+    knobPoint = centrePoint;
+    knobSprite = knob;
+    if (knobSprite) knobSprite->setPosition(centrePoint);
+    if (base) {
+        base->setPosition(centrePoint);
+        addChild(base, 0, kBaseTag);
+    }
+    if (knobSprite) addChild(knobSprite);
+    if (followTouch) setVisible(false);
+    Active();
+}
+
+void HRocker::Active() {
+    if (active) return;
+    active = true;
+    DF_SCHEDULE(updatePos, 0);
+    setTouchEnabled(true);
+}
+
+void HRocker::registerWithTouchDispatcher() {
+    // Below the menus and not swallowing, so the buttons keep working while the stick is held.
+    df::engine().touchDispatcher().addTargetedHandler(this, 0, false);
+}
+
+void HRocker::updatePos(float) {
+    if (!knobSprite) return;
+    const df::Point p = knobSprite->position();
+    knobSprite->setPosition(p + (knobPoint - p) * 0.5f);
+}
+
+bool HRocker::onTouchBegan(df::Touch& t) {
+    if (!active || df::engine().isPaused()) return false;
+    setVisible(true);
+    const df::Point p = t.location;
+    if (!followTouch && df::distance(p, centrePoint) > radius) return false;
+    knobPoint = p;
+    if (followTouch) {
+        centrePoint = knobPoint;
+        if (knobSprite) knobSprite->setPosition(centrePoint);
+        if (df::Node* base = getChildByTag(kBaseTag)) base->setPosition(centrePoint);
+    }
+    return true;
+}
+
+void HRocker::onTouchMoved(df::Touch& t) {
+    const df::Point p = t.location;
+    if (df::distance(p, centrePoint) > radius)
+        knobPoint = centrePoint + df::normalize(p - centrePoint) * radius;
+    else
+        knobPoint = p;
+}
+
+void HRocker::onTouchEnded(df::Touch&) {
+    knobPoint = centrePoint;
+    if (followTouch) setVisible(false);
+}
+
+void HRocker::describeFields(df::FieldSink& out) const {
+    out.field("centrePoint", centrePoint);
+    out.field("knobPoint", knobPoint);
+    out.field("active", active);
+    out.field("radius", radius);
+    out.field("followTouch", followTouch);
+}

@@ -1,6 +1,203 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
+// The enemy fish's own behaviour tick: cruise, flee, chase, stunned, and turning at the world's edges.
+#include <cmath>
+#include <cstdlib>
+#include "src/app/globals.hpp"
 #include "src/play/fish_sprite.hpp"
-void FishSprite::activate() {}
-void FishSprite::doRandomAction(float) {}
-bool FishSprite::EvadeRect(df::Sprite*, df::Sprite*, float) { return false; }
-bool FishSprite::EvadeRect1(FishSprite*, df::Sprite*, float) { return false; }
+#include "src/play/game_layer.hpp"
+
+namespace {
+
+// Magnitude of the difference cut toward zero to a whole number.
+float truncatedGap(float a, float b) { return std::fabs(std::trunc(a - b)); }
+
+// The four contact tests shared by body and mouth boxes; (xa, ya) is a's box centre, ws and hs the
+// half-extent sums. Equal centres never touch.
+bool boxesMeet(float xa, float ya, float xb, float yb, float ws, float hs, float m) {
+    if (xa > xb && ws + m > xa - xb && hs > truncatedGap(ya, yb)) return true;
+    if (xb > xa && ws + m > xb - xa && hs > truncatedGap(ya, yb)) return true;
+    if (ya > yb && hs + m > ya - yb && ws > truncatedGap(xa, xb)) return true;
+    if (yb > ya && hs + m > yb - ya && ws > truncatedGap(xa, xb)) return true;
+    return false;
+}
+
+} // namespace
+
+void FishSprite::activate() { DF_SCHEDULE(doRandomAction, 1 / 30.f); }
+
+void FishSprite::doRandomAction(float) {
+    if (ShengHua) {
+        guardTicks += 1;
+        if (guardTicks > 15) {
+            untouchable = false;
+            guardTicks = 0;
+        }
+    }
+    GameLayer* layer = GameLayer::shareGameLayer();
+    if (!layer) return;
+
+    switch (state) {
+    case state_pick:
+        state = int(lrand48() % 3 + 1);
+        break;
+    case state_cruise:
+        NormalMove();
+        if (layer->player && EvadeRect(this, layer->player, 100) && sizeClass != 4 && !layer->invincible) {
+            if (ShengHua) {
+                state = sizeClass > shfishType_size ? state_chase : state_flee;
+            } else if (sizeClass > fishType_size) {
+                state = state_chase;
+            } else if (level != 1 && level != 3) {
+                state = state_flee;
+            }
+        }
+        break;
+    case state_flee:
+        EvadeMe();
+        stateTicks += 1;
+        if (stateTicks > 150) {
+            state = state_cruise;
+            stateTicks = 0;
+        }
+        break;
+    case state_chase:
+        FollowMe();
+        stateTicks += 1;
+        if (stateTicks > 30) {
+            state = state_cruise;
+            stateTicks = 0;
+        }
+        break;
+    default: // state_stunned
+        break;
+    }
+
+    setFlipX(facingRight);
+
+    const float x = position().x, y = position().y;
+    const float w = contentSize().width * scale(), h = contentSize().height * scale();
+    const float W = layer->worldSize.width, H = layer->worldSize.height;
+    if (x < -w) direction = int(lrand48() % 3 + 3);
+    if (x > W + w) direction = int(lrand48() % 3);
+    if (y < -h) {
+        if (direction == dir_downLeft || direction == dir_downRight)
+            direction = dir_upRight;
+        else
+            direction = int(lrand48() % 6);
+    }
+    if (y > H + h) {
+        if (direction == dir_upLeft || direction == dir_upRight)
+            direction = dir_downRight;
+        else
+            direction = int(lrand48() % 6);
+    }
+}
+
+void FishSprite::NormalMove() {
+    switch (direction) {
+    case dir_left: moveLeft(); break;
+    case dir_upLeft: moveUpLeft(); break;
+    case dir_downLeft: moveDownLeft(); break;
+    case dir_right: moveRight(); break;
+    case dir_upRight: moveUpRight(); break;
+    case dir_downRight: moveDownRight(); break;
+    case dir_stay: onStay(); break;
+    default: break;
+    }
+}
+
+void FishSprite::FollowMe() {
+    GameLayer* layer = GameLayer::shareGameLayer();
+    if (!layer || !layer->player) return;
+    const df::Point target = layer->player->position();
+    df::Point p = position();
+    if (p.x < target.x) {
+        facingRight = true;
+        p.x += speed;
+        setPosition(p);
+    }
+    if (p.x > target.x) {
+        facingRight = false;
+        p.x -= speed;
+        setPosition(p);
+    }
+    if (p.y < target.y) {
+        p.y += speed;
+        setPosition(p);
+    }
+    if (p.y > target.y) {
+        p.y -= speed;
+        setPosition(p);
+    }
+}
+
+void FishSprite::EvadeMe() {
+    GameLayer* layer = GameLayer::shareGameLayer();
+    if (!layer || !layer->player) return;
+    const df::Point from = layer->player->position();
+    df::Point p = position();
+    if (p.x < from.x) {
+        facingRight = false;
+        p.x -= speed;
+        setPosition(p);
+    }
+    if (p.x > from.x) {
+        facingRight = true;
+        p.x += speed;
+        setPosition(p);
+    }
+    if (p.y < from.y) {
+        p.y -= speed;
+        setPosition(p);
+    }
+    if (p.y > from.y) {
+        p.y += speed;
+        setPosition(p);
+    }
+}
+
+void FishSprite::moveLeft() {
+    facingRight = false;
+    setPosition(position().x - speed, position().y);
+}
+
+void FishSprite::moveRight() {
+    facingRight = true;
+    setPosition(position().x + speed, position().y);
+}
+
+void FishSprite::moveUpLeft() {
+    facingRight = false;
+    setPosition(position().x - speed, position().y + speed);
+}
+
+void FishSprite::moveUpRight() {
+    facingRight = true;
+    setPosition(position().x + speed, position().y + speed);
+}
+
+void FishSprite::moveDownLeft() {
+    facingRight = false;
+    setPosition(position().x - speed, position().y - speed);
+}
+
+void FishSprite::moveDownRight() {
+    facingRight = true;
+    setPosition(position().x + speed, position().y - speed);
+}
+
+void FishSprite::onStay() {}
+
+bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
+    if (!a || !b) return false;
+    const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
+    const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
+    return boxesMeet(a->x(), a->y(), b->x(), b->y(), wa / 2 + wb / 2, ha / 2 + hb / 2, margin);
+}
+
+bool FishSprite::EvadeRect1(FishSprite* a, df::Sprite* b, float margin) {
+    if (!a || !b) return false;
+    const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
+    const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
+    const float mouthX = a->facingRight ? a->x() + wa / 3 : a->x() - wa / 3;
+    return boxesMeet(mouthX, a->y(), b->x(), b->y(), (wa / 3) / 2 + wb / 2, (ha / 2) / 2 + hb / 2, margin);
+}

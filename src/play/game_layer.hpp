@@ -135,6 +135,9 @@ public:
     void delete_enemy(df::Node* node);
     void enemy_delete1(df::Node* node);
     df::SpriteBatch* batchForKind(int kind) const;
+    // Detaches a node with clean-up and keeps it alive to the end of the frame, since it may be
+    // running its own callback.
+    static void takeOutOfPlay(df::Node* node);
 
     // --- Spawn schedule (game_layer_spawn.cpp) ---
     void enemy_zl(float dt);
@@ -181,7 +184,28 @@ public:
     void skill_jiashu();
     void skill_2x();
     void skill_shizhong();
-    // (further skill timers are declared here by the skills code)
+    void skill_djs(float dt);
+    void skill1_zhangda();
+    void skill1_djs(float dt);
+    // Takes the size stage back down after the growth skill's warning.
+    void fish_scaleHuanYuan();
+    void skill2_wudi();
+    void skill_2x_djs(float dt);
+    void skill_shizhong_djs(float dt);
+    // Button countdowns (speed, growth, invincibility), every 1/30 s while a button is locked.
+    void skill_update(float dt);
+    void skill1_update(float dt);
+    void skill2_update(float dt);
+    // Removes the largest-size notice.
+    void TiShi_delete(df::Node* node);
+    // Shows an effect picture in `slot`, replacing one still shown; hideSkillEffect removes it.
+    df::Sprite* showSkillEffect(Ref<df::Sprite>& slot, const char* picture, df::Point at);
+    void hideSkillEffect(Ref<df::Sprite>& slot);
+    // No uses left: records the skill, pauses play and opens the refill dialog (tag 1).
+    void openSkillRefill(int type);
+    void lockSkillButton(df::ImageMenuItem* button, df::RadialProgress* timer);
+    // One countdown step; true when the button is free again.
+    bool countDownSkillButton(float& percent, df::RadialProgress* timer, df::ImageMenuItem* button);
 
     // --- Level clock and level end (game_layer_level_end.cpp) ---
     void ShiZhong_time_djs(float dt);
@@ -209,4 +233,13 @@ public:
     // --- Tutorial (game_layer_tutorial.cpp) ---
     void createTutorial();
     void YinDao_Update();
+    // Both campaigns still at progress 1.
+    static bool isFirstPlay();
+    // The three skill buttons, the four music and sound items and the pause button.
+    void setTutorialButtonsEnabled(bool on);
+    void advanceTutorial(int step);
+    void removeTutorialPanel(int index);
+    // One tick of a step waiting for a skill: once it has started, hides the pointers, removes the
+    // step's panel (once) and locks the button while the wait counts.
+    void waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenuItem* button);
 };

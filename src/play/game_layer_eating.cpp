@@ -1,15 +1,375 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
+// The food chain: who swallows whom, growth and size stages, score texts, streaks, lives.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
-void GameLayer::isHit() {}
-void GameLayer::enemyIsHit() {}
-void GameLayer::enemy_delete(df::Node*) {}
-void GameLayer::me_delete() {}
-void GameLayer::gameover() {}
-void GameLayer::growing() {}
-void GameLayer::Fish_ChengJiu() {}
-void GameLayer::create_chengjiu(int, df::Point) {}
-void GameLayer::chengjiu_delete(df::Node*) {}
-void GameLayer::create_jiafenTX(FishSprite*, int) {}
-void GameLayer::update_jiafenTX() {}
-void GameLayer::addjifen() {}
-void GameLayer::fish_JianShu(float) {}
+#include "src/play/level_end_dialogs.hpp"
+#include "src/play/revive_dialogs.hpp"
+#include "src/play/special_effects.hpp"
+#include "src/widgets/c_font_number.hpp"
+
+namespace {
+
+const char* const kEnemyBiteNames[13] = {nullptr,     "surgeonFish", "lion",     "angler", "pufferFish",
+                                         "barracuda", "angelFish",   "JohnDory", "marlin", "orca",
+                                         "parrot",    "shark",       "tuna"};
+const char* const kPlayerBiteNames[5] = {"angelFish", "lion", "angler", "JohnDory", "orca"};
+
+std::string withCampaignSuffix(const char* name) { return std::string(name) + (ShengHua ? "_sh" : ""); }
+
+void saveInt(const char* key, int value) {
+    df::engine().settings().setInt(key, value);
+    df::engine().settings().flush();
+}
+
+void addToRunningScene(df::Node* dialog, int tag = -1) {
+    if (!dialog) return;
+    if (df::Scene* scene = df::engine().runningScene()) scene->addChild(dialog, 0, tag);
+}
+
+} // namespace
+
+// --- Swallowing ---
+
+void GameLayer::isHit() {
+    if (!player) return;
+    const int stage = currentFishSize();
+    for (int i = 0; i < enemyList->count(); ++i) {
+        auto* enemy = enemyList->atAs<FishSprite>(i);
+        if (!enemy) continue;
+        if (FishSprite::EvadeRect1(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
+            if (fish_type >= 1 && fish_type <= 5)
+                SetAction(player, anim_bite, withCampaignSuffix(kPlayerBiteNames[fish_type - 1]).c_str());
+            enemy->untouchable = true;
+            enemy->runAction(df::Sequence::create(
+                df::Spawn::create(df::MoveTo::create(0.15f, playerPos), df::ScaleBy::create(0.15f, 0.01f)),
+                df::CallFuncN::create([this](df::Node* n) { enemy_delete(n); })));
+            return;
+        }
+        if (FishSprite::EvadeRect1(enemy, player, 0) && enemy->sizeClass > stage && !invincible &&
+            !enemy->untouchable) {
+            const int size = enemy->sizeClass, kind = enemy->kind;
+            const bool bites = kind >= 1 && kind <= 12 &&
+                               (size == 2 || size == 3 || (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
+            if (bites) SetAction(enemy, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+            growthProgress = 0;
+            updateProgressBar();
+            create_chengjiu(6, enemy->position());
+            playerDying = true;
+            invincibleTicks = 0;
+            invincible = true;
+            player->runAction(df::Sequence::create(
+                df::Spawn::create(df::MoveTo::create(0.25f, enemy->position()), df::ScaleBy::create(0.25f, 0.01f)),
+                df::CallFunc::create([this] { me_delete(); })));
+            return;
+        }
+    }
+}
+
+void GameLayer::enemyIsHit() {
+    for (int i = 0; i < enemyList->count(); ++i) {
+        auto* eater = enemyList->atAs<FishSprite>(i);
+        // A fish being swallowed, or still under the spawn guard, eats nothing either.
+        if (!eater || eater->untouchable) continue;
+        for (int j = 0; j < enemyList->count(); ++j) {
+            auto* prey = enemyList->atAs<FishSprite>(j);
+            if (!prey || prey->untouchable || prey->sizeClass >= eater->sizeClass) continue;
+            if (!FishSprite::EvadeRect1(eater, prey, 0)) continue;
+            const int kind = eater->kind, size = eater->sizeClass;
+            const bool bites = kind >= 1 && kind <= 12 &&
+                               (size == 2 || size == 3 || (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
+            if (bites) SetAction(eater, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+            prey->untouchable = true;
+            prey->runAction(df::Sequence::create(
+                df::Spawn::create(df::MoveTo::create(0.1f, eater->position()), df::ScaleBy::create(0.1f, 0.01f)),
+                df::CallFuncN::create([this](df::Node* n) { enemy_delete1(n); })));
+            break;
+        }
+    }
+}
+
+void GameLayer::enemy_delete(df::Node* node) {
+    auto* fish = static_cast<FishSprite*>(node);
+    // A fish that has already left play (a mine or another swallow finished first) is left alone.
+    if (!fish || !enemyList->contains(fish)) return;
+    df::Ref<FishSprite> keep(fish);
+    const int size = fish->sizeClass;
+    int& stage = currentFishSize();
+
+    GameSound::PlayEddects(2);
+
+    float unit = ShengHua ? 0.5f + 0.2f * float(level1 - 1) : 0.5f + 0.1f * float(level - 1);
+    if (doubleGrowth) unit /= 2;
+    if (growthProgress < 10.1f) {
+        if (stage == 1 && size == 1) growthProgress += 1 / unit;
+        if (stage == 2 && size == 1) growthProgress += 0.5f / unit;
+        if (stage == 2 && size == 2) growthProgress += 1 / unit;
+        if (stage == 3 && size == 1) growthProgress += 0.5f / unit;
+        if (stage == 3 && size == 2) growthProgress += 1 / unit;
+        if (stage == 3 && size == 3) growthProgress += 1.5f / unit;
+    }
+    // Lowered whatever the bar shows, or the caps would count this fish as alive for the rest of the level.
+    if (size >= 1 && size <= 4) enemyCountBySize[size - 1] -= 1;
+
+    if (stage == 3 && growthProgress > 10 && growthSkillActive == 0) {
+        GameLayer_Pause();
+        int& lv = currentLevel();
+        if (lv <= 39) {
+            lv += 1;
+            GameSound::PlayEddects(10);
+            int& unlocked = currentLevelCount();
+            if (unlocked < lv) {
+                unlocked += 1;
+                saveInt(ShengHua ? "level1_count" : "level_count", unlocked);
+            }
+            stage = 1;
+            saveInt(ShengHua ? "shfishType_size" : "fishType_size", stage);
+            addToRunningScene(GameGuoGuanLayer::create());
+        } else {
+            GameSound::PlayEddects(10);
+            stage = 1;
+            saveInt(ShengHua ? "shfishType_size" : "fishType_size", stage);
+            addToRunningScene(GameTongGuanLayer::create());
+        }
+        growthProgress = 0;
+    }
+
+    if (stage <= 2 && growthProgress > 10 && growthSkillActive == 0) {
+        stage += 1;
+        GameSound::PlayEddects(3);
+        growthProgress = 0;
+    }
+
+    updateProgressBar();
+
+    if (comboCount <= 7) comboCount += 1;
+    comboTicks = 0;
+
+    auto streakPicture = [this](int a, int pa, int b, int pb, int c, int pc) {
+        if (comboCount == a) create_chengjiu(pa, playerPos);
+        else if (comboCount == b) create_chengjiu(pb, playerPos);
+        else if (comboCount == c) create_chengjiu(pc, playerPos);
+    };
+    if (size == 1) {
+        create_paoTX(size);
+        streakPicture(2, 1, 4, 2, 6, 3);
+    } else if (size == 2 && stage == 2) {
+        create_paoTX(size);
+        streakPicture(2, 4, 4, 5, 6, 6);
+    } else if (size == 2 && stage == 3) {
+        create_paoTX(size);
+        streakPicture(2, 1, 4, 2, 6, 3);
+    } else if (size == 3 && stage == 3) {
+        create_paoTX(size);
+        streakPicture(2, 4, 5, 5, 8, 6);
+    }
+
+    if (ShengHua && enemyList->count() <= 87 && (size == 2 || size == 3)) {
+        const df::Point at = fish->position();
+        const int kind = size == 2 ? smallKind : mediumKind;
+        const int color = size == 2 ? smallColor : mediumColor;
+        for (float dy : {-50.f, 0.f, 50.f})
+            create_enemy(kind, 1, int(lrand48() % 4 + 1), size - 1, color, true, df::Point(at.x, at.y + dy));
+    }
+
+    if (fish->kind == enemy_brineShrimp && enemyColor == color_green) {
+        if (player) player->speed = 2;
+        slowTicks = 0;
+        if (speedTicks != 0) {
+            speedTicks = 0;
+            if (speedEffect) removeChild(speedEffect, true);
+            unschedule("skill_djs");
+        }
+        DF_SCHEDULE(fish_JianShu, 1 / 30.f);
+    }
+
+    // The text reads the fish's size, so it is made before the fish lets go of its last owners.
+    fish->untouchable = false;
+    create_jiafenTX(fish, 1);
+    enemyList->remove(fish);
+    takeOutOfPlay(fish);
+}
+
+void GameLayer::fish_JianShu(float) {
+    slowTicks += 1;
+    if (slowTicks <= 88) {
+        if (player) player->runAction(df::TintTo::create(0.01f, 0, 255, 0));
+        return;
+    }
+    if (player) {
+        player->speed = 14;
+        player->runAction(df::TintTo::create(0.01f, 255, 255, 255));
+    }
+    slowTicks = 0;
+    DF_UNSCHEDULE(fish_JianShu);
+}
+
+// --- Losing the player ---
+
+void GameLayer::me_delete() {
+    const float fishHeight = player ? player->contentSize().height : playerSize.height;
+    playerPos = df::Point(float(winWidth / 2), worldSize.height + fishHeight);
+    if (player) player->setPosition(playerPos);
+    gameOverPending = true;
+    GameSound::PlayEddects(4);
+    fishLife -= 1;
+    saveInt("fishLife", fishLife);
+    if (lifeFont) {
+        lifeFont->SetNumber(fishLife);
+        if (fishLife <= 0) lifeFont->setPosition(222, 428);
+    }
+}
+
+void GameLayer::gameover() {
+    if (fishLife > 0) return;
+    GameLayer_Pause();
+    if (GameSFFuHuoLayer* dialog = GameSFFuHuoLayer::create()) {
+        addToRunningScene(dialog, 2);
+    } else {
+        // Nothing to hand over to: keep the reason play stopped where the dump shows it.
+        gameOverPending = true;
+    }
+}
+
+void GameLayer::growing() {
+    if (!player) return;
+    const int stage = currentFishSize();
+    const float target = stage == 1 ? 0.4f : stage == 2 ? 0.8f : stage == 3 ? 1.2f : player->scale();
+    float s = player->scale();
+    if (s > target) {
+        s -= 0.05f;
+        if (s < target) s = target;
+    } else if (s < target) {
+        s += 0.05f;
+        if (s > target) s = target;
+    }
+    player->setScale(s);
+}
+
+// --- Streaks and praise pictures ---
+
+void GameLayer::Fish_ChengJiu() {
+    comboTicks += 1;
+    if (comboTicks > 15) {
+        if (comboCount > 0) comboCount -= 1;
+        comboTicks = 0;
+    }
+}
+
+void GameLayer::create_chengjiu(int picture, df::Point position) {
+    char name[32];
+    std::snprintf(name, sizeof name, "chengjiu%d.png", picture);
+    // An empty sprite for a missing frame still runs its sequence: the lost player's return hangs on it.
+    df::Sprite* sprite = df::Sprite::createWithFrameName(name);
+    if (!sprite) return;
+    sprite->setScale(0.001f);
+    sprite->setPosition(position);
+    if (chengjiuBatch) chengjiuBatch->addChild(sprite);
+    chengjiuList->add(sprite);
+    sprite->runAction(df::Sequence::create(df::ScaleTo::create(0.66f, 1.0f), df::ScaleTo::create(0.18f, 0.001f),
+                                           df::CallFuncN::create([this](df::Node* n) { chengjiu_delete(n); })));
+}
+
+void GameLayer::chengjiu_delete(df::Node* node) {
+    if (node) {
+        df::Ref<df::Node> keep(node);
+        chengjiuList->remove(node);
+        takeOutOfPlay(node);
+    }
+    if (gameOverPending) {
+        introTicks = 0;
+        introDone = false;
+        playerDying = false;
+        gameOverPending = false;
+        gameover();
+    }
+}
+
+// --- Score texts ---
+
+void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
+    df::TextMenuItem::setDefaultFontSize(30);
+    df::TextMenuItem::setDefaultFontName("Arial");
+    SpecialEffects* text = SpecialEffects::createSpecialEffects("0");
+    if (!text) return;
+    jiafenLabel = text;
+    text->setColor(df::Color3B{255, 180, 20});
+    text->setPosition(playerPos + worldOrigin);
+    addChild(text);
+    char buf[16];
+    if (kind == 1) {
+        const int size = fish ? fish->sizeClass : 0;
+        if (size >= 1 && size <= 3) lastPoints = size * 10;
+        std::snprintf(buf, sizeof buf, "+%2d", lastPoints);
+        text->setString(buf);
+    } else if (kind == 2) {
+        std::snprintf(buf, sizeof buf, "+%2d", 1);
+        text->setString(buf);
+    } else if (kind == 3) {
+        lastPoints = 120;
+        std::snprintf(buf, sizeof buf, "+%2d", lastPoints);
+        text->setString(buf);
+    }
+    text->textKind = kind;
+    jiafenList->add(text);
+}
+
+void GameLayer::update_jiafenTX() {
+    // By index with the count read anew: an arrival shifts the rest down, as it always has.
+    for (int i = 0; i < jiafenList->count(); ++i) {
+        auto* text = jiafenList->atAs<SpecialEffects>(i);
+        if (!text) continue;
+        const int kind = text->textKind;
+        if (kind != 1 && kind != 2 && kind != 3) continue;
+        const float tx = kind == 2 ? 227 : 540, ty = kind == 2 ? 439 : 437;
+        float x = text->x(), y = text->y();
+        const float d = std::hypot(tx - x, ty - y);
+        if (d > 0) {
+            const float sx = std::fabs(std::trunc(tx - x)) * 20 / d;
+            const float sy = std::fabs(std::trunc(ty - y)) * 20 / d;
+            if (x < tx) {
+                x += sx;
+                if (x > tx) x = tx;
+            } else if (x > tx) {
+                x -= sx;
+                if (x < tx) x = tx;
+            }
+            if (y < ty) {
+                y += sy;
+                if (y > ty) y = ty;
+            } else if (y > ty) {
+                y -= sy;
+                if (y < ty) y = ty;
+            }
+            text->setPosition(x, y);
+        }
+        if (kind != 2 && x >= 520 && y >= 420) {
+            df::Ref<SpecialEffects> keep(text);
+            addjifen();
+            jiafenList->remove(text);
+            takeOutOfPlay(text);
+        } else if (kind == 2 && x >= 210 && y >= 420) {
+            df::Ref<SpecialEffects> keep(text);
+            if (fishLife <= 98) {
+                fishLife += 1;
+                saveInt("fishLife", fishLife);
+                if (lifeFont) lifeFont->SetNumber(fishLife);
+            }
+            jiafenList->remove(text);
+            takeOutOfPlay(text);
+        }
+    }
+}
+
+void GameLayer::addjifen() {
+    if (fish_jifen <= 9999879) fish_jifen += lastPoints;
+    if (fish_jifen_font) {
+        fish_jifen_font->SetNumber(fish_jifen);
+        fish_jifen_font->setPosition(524, 427);
+    }
+}

@@ -1,6 +1,21 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
 #include "src/play/special_effects.hpp"
-SpecialEffects* SpecialEffects::createSpecialEffects(const char*) { return nullptr; }
-void SpecialEffects::SpecialEffectsInit() {}
+
+SpecialEffects* SpecialEffects::createSpecialEffects(const char* text) {
+    auto* item = new SpecialEffects();
+    if (!item->initWithText(text ? text : "", nullptr)) {
+        item->release();
+        return nullptr;
+    }
+    item->SpecialEffectsInit();
+    item->autorelease();
+    return item;
+}
+
+void SpecialEffects::SpecialEffectsInit() { textKind = 0; }
+
 void SpecialEffects::SpecialEffectsUpdate(float) {}
-void SpecialEffects::describeFields(df::FieldSink&) const {}
+
+void SpecialEffects::describeFields(df::FieldSink& out) const {
+    out.field("textKind", textKind);
+    out.field("text", string());
+}

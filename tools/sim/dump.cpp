@@ -232,10 +232,17 @@ json storeJson(const std::map<std::string, int>& values) {
 
 } // namespace
 
-df::Scene* shownScene() {
+namespace {
+df::SplitRowsTransition* runningTransition() {
     df::SceneManager& e = df::engine();
-    if (df::SplitRowsTransition* t = e.transition()) return t->incoming();
-    return e.runningScene();
+    if (df::SplitRowsTransition* t = e.transition()) return t;
+    return dynamic_cast<df::SplitRowsTransition*>(e.runningScene());
+}
+} // namespace
+
+df::Scene* shownScene() {
+    if (df::SplitRowsTransition* t = runningTransition()) return t->incoming();
+    return df::engine().runningScene();
 }
 
 df::Node* baseLayer() {
@@ -289,9 +296,9 @@ json makeDump(const DumpSources& src) {
     json dialogs = json::array();
     if (scene)
         for (const df::Node* child : scene->children())
-            if (child != base) dialogs.push_back(child->className());
+            if (child != base && dynamic_cast<const df::Layer*>(child)) dialogs.push_back(child->className());
     d["dialogs"] = std::move(dialogs);
-    if (df::SplitRowsTransition* t = e.transition()) {
+    if (df::SplitRowsTransition* t = runningTransition()) {
         auto sceneName = [](df::Scene* s) -> json {
             if (!s || s->children().empty()) return nullptr;
             return s->children().front()->className();

@@ -165,7 +165,7 @@ private:
         case sim::Op::Run: {
             df::Scene* scene = sim::SimApp::makeScene(c.name);
             if (!scene) {
-                error = "run: " + c.name + " is not built yet";
+                error = "run: " + sim::SimApp::whyNoScene(c.name);
                 return false;
             }
             e.replaceSceneNow(scene);

@@ -3,10 +3,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/launcher_bridge.hpp"
-#if __has_include("src/app/scene_registry.hpp")
 #include "src/app/scene_registry.hpp"
-#define DF_SIM_HAS_REGISTRY 1
-#endif
 
 extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
 
@@ -48,13 +45,13 @@ void SimApp::afterFrame() {
 
 const std::vector<int>& SimApp::quitCodes() const { return m_impl->bridge.quitCodes; }
 
-df::Scene* SimApp::makeScene(const std::string& className) {
-#ifdef DF_SIM_HAS_REGISTRY
-    return makeSceneForClass(className);
-#else
-    (void)className;
-    return nullptr;
-#endif
+df::Scene* SimApp::makeScene(const std::string& className) { return makeSceneForClass(className); }
+
+std::string SimApp::whyNoScene(const std::string& className) {
+    if (isKnownSceneClass(className)) return className + " is not built yet";
+    std::string known;
+    for (const std::string& name : sceneClassNames()) known += (known.empty() ? "" : ", ") + name;
+    return className + " is not built yet: no screen class of that name is known (known: " + known + ")";
 }
 
 } // namespace sim

@@ -23,6 +23,8 @@ public:
     const std::vector<int>& quitCodes() const;
     // A new scene holding a new layer of that class; nullptr when the class is not built.
     static df::Scene* makeScene(const std::string& className);
+    // Why makeScene gave nothing, naming the class.
+    static std::string whyNoScene(const std::string& className);
 
 private:
     struct Impl;

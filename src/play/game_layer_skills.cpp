@@ -1,8 +1,259 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
+// The three skill buttons, their saved uses and countdowns, and the timed effects (also from bubbles).
+#include "engine/core/action.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
-void GameLayer::OnSkills_Acceleration(df::Object*) {}
-void GameLayer::OnSkills_Growing(df::Object*) {}
-void GameLayer::OnSkills_Invincible(df::Object*) {}
-void GameLayer::skill_jiashu() {}
-void GameLayer::skill_2x() {}
-void GameLayer::skill_shizhong() {}
+#include "src/play/revive_dialogs.hpp"
+#include "src/widgets/c_font_number.hpp"
+
+namespace {
+
+constexpr int kEffectTicks = 150;  // an effect ends on its 151st tick
+constexpr float kFastSpeed = 28;
+constexpr float kNormalSpeed = 14;
+
+void saveCount(const char* key, int value) {
+    df::SettingsStore& store = df::engine().settings();
+    store.setInt(key, value);
+    store.flush();
+}
+
+void showCount(CFontNumber* font, int value) {
+    if (font) font->SetNumber(value);
+}
+
+} // namespace
+
+// --- Effect pictures ---
+
+df::Sprite* GameLayer::showSkillEffect(Ref<df::Sprite>& slot, const char* picture, df::Point at) {
+    // A picture still shown (an effect restarted before its end was seen) is replaced, not orphaned.
+    if (slot && slot->parent() == this) removeChild(slot, true);
+    df::Sprite* effect = df::Sprite::create(picture);
+    slot = effect;
+    if (!effect) return nullptr;
+    effect->setPosition(at);
+    effect->runAction(df::RepeatForever::create(df::TintBy::create(1.0f, 255, 255, 255)));
+    addChild(effect);
+    return effect;
+}
+
+void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
+    if (slot) removeChild(slot, true);
+    slot.reset();
+}
+
+// --- Buttons ---
+
+void GameLayer::openSkillRefill(int type) {
+    GameSound::PlayEddects(1);
+    skill_type = type;
+    GameLayer_Pause();
+    if (DaoJuBuGouLayer* dialog = DaoJuBuGouLayer::create()) {
+        if (df::Scene* scene = df::engine().runningScene()) scene->addChild(dialog, 0, 1);
+    }
+}
+
+void GameLayer::lockSkillButton(df::ImageMenuItem* button, df::RadialProgress* timer) {
+    // Locked at once, so a second tap before the first countdown tick cannot spend another use.
+    if (button) button->setEnabled(false);
+    if (timer) timer->setVisible(true);
+}
+
+void GameLayer::OnSkills_Acceleration(df::Object*) {
+    if (playerDying) return;
+    if (skill1_count > 0) {
+        --skill1_count;
+        saveCount("skill1_count", skill1_count);
+        GameSound::PlayEddects(7);
+        speedTicks = 0;
+        skill_jiashu();
+        lockSkillButton(skillButton1, skillTimer1);
+        DF_SCHEDULE(skill_update, 1 / 30.f);
+    } else {
+        openSkillRefill(1);
+    }
+    showCount(skill1_font, skill1_count);
+}
+
+void GameLayer::OnSkills_Growing(df::Object*) {
+    if (playerDying) return;
+    if (currentFishSize() == 3) {
+        GameSound::PlayEddects(1);
+        if (df::Sprite* notice = df::Sprite::create("gamemenu/tishi1.png")) {
+            notice->setPosition(float(winWidth / 2), float(winHeight / 2));
+            notice->setScale(0.001f);
+            addChild(notice);
+            notice->runAction(df::Sequence::create(df::ScaleTo::create(0.88f, 1.0f), df::ScaleTo::create(1.08f, 1.1f),
+                                                   df::ScaleTo::create(0.18f, 0.001f),
+                                                   df::CallFuncN::create([this](df::Node* n) { TiShi_delete(n); })));
+        }
+        if (skillButton2) skillButton2->setEnabled(false);
+        return;
+    }
+    if (skill2_count > 0) {
+        --skill2_count;
+        saveCount("skill2_count", skill2_count);
+        GameSound::PlayEddects(3);
+        growthSkillActive = 0;
+        skill1_zhangda();
+        lockSkillButton(skillButton2, skillTimer2);
+        DF_SCHEDULE(skill1_update, 1 / 30.f);
+    } else {
+        openSkillRefill(2);
+    }
+    showCount(skill2_font, skill2_count);
+}
+
+void GameLayer::OnSkills_Invincible(df::Object*) {
+    if (playerDying || invincible) return;
+    if (skill3_count > 0) {
+        --skill3_count;
+        saveCount("skill3_count", skill3_count);
+        GameSound::PlayEddects(8);
+        invincibleTicks = 0;
+        skill2_wudi();
+        lockSkillButton(skillButton3, skillTimer3);
+        DF_SCHEDULE(skill2_update, 1 / 30.f);
+    } else {
+        openSkillRefill(3);
+    }
+    showCount(skill3_font, skill3_count);
+}
+
+void GameLayer::TiShi_delete(df::Node* node) {
+    if (node) removeChild(node, true);
+}
+
+// --- Button countdowns ---
+
+bool GameLayer::countDownSkillButton(float& percent, df::RadialProgress* timer, df::ImageMenuItem* button) {
+    percent -= 0.4f;
+    const bool done = percent < 0;
+    if (done) {
+        if (timer) timer->setVisible(false);
+        if (button) button->setEnabled(true);
+        percent = 100;
+    } else {
+        if (timer) timer->setVisible(true);
+        if (button) button->setEnabled(false);
+    }
+    if (timer) timer->setPercentage(percent);
+    return done;
+}
+
+void GameLayer::skill_update(float) {
+    if (countDownSkillButton(skillPercent1, skillTimer1, skillButton1)) DF_UNSCHEDULE(skill_update);
+}
+
+void GameLayer::skill1_update(float) {
+    if (countDownSkillButton(skillPercent2, skillTimer2, skillButton2)) DF_UNSCHEDULE(skill1_update);
+}
+
+void GameLayer::skill2_update(float) {
+    if (countDownSkillButton(skillPercent3, skillTimer3, skillButton3)) DF_UNSCHEDULE(skill2_update);
+}
+
+// --- Speed ---
+
+void GameLayer::skill_jiashu() {
+    // A running effect only has its count restarted (the caller zeroed speedTicks).
+    if (!player || player->speed >= kFastSpeed) return;
+    player->speed = kFastSpeed;
+    showSkillEffect(speedEffect, "tx/shandianpao.png", df::Point(30, 366));
+    if (slowTicks != 0) {
+        slowTicks = 0;
+        player->runAction(df::TintTo::create(0.01f, 255, 255, 255));
+        DF_UNSCHEDULE(fish_JianShu);
+    }
+    DF_SCHEDULE(skill_djs, 1 / 30.f);
+}
+
+void GameLayer::skill_djs(float) {
+    if (++speedTicks > kEffectTicks) {
+        if (player) player->speed = kNormalSpeed;
+        hideSkillEffect(speedEffect);
+        speedTicks = 0;
+        DF_UNSCHEDULE(skill_djs);
+    }
+}
+
+// --- Growth ---
+
+void GameLayer::skill1_zhangda() {
+    int& stage = currentFishSize();
+    if (stage < 3) ++stage;
+    showSkillEffect(growthEffect, "tx/furybubble1.png", df::Point(30, 320));
+    DF_SCHEDULE(skill1_djs, 1 / 30.f);
+}
+
+void GameLayer::skill1_djs(float) {
+    ++growthSkillActive;
+    if (growthSkillActive <= kEffectTicks || leaving) return;
+    if (player) {
+        player->runAction(df::Sequence::create(df::TintTo::create(2.5f, 255, 0, 0), df::TintTo::create(0.01f, 255, 255, 255)));
+    }
+    // The restore rides on the layer rather than on the fish, so nothing that stops the fish's
+    // actions can leave growthSkillActive set (which would block size-ups and the level end for good).
+    runAction(df::Sequence::create(df::DelayTime::create(2.5f), df::DelayTime::create(0.01f),
+                                   df::CallFunc::create([this] { fish_scaleHuanYuan(); })));
+    hideSkillEffect(growthEffect);
+    DF_UNSCHEDULE(skill1_djs);
+}
+
+void GameLayer::fish_scaleHuanYuan() {
+    int& stage = currentFishSize();
+    if (stage == 2) {
+        create_paoTX(2);
+        stage = 1;
+    } else if (stage == 3) {
+        create_paoTX(3);
+        stage = 2;
+    }
+    GameSound::PlayEddects(9);
+    growthSkillActive = 0;
+}
+
+// --- Invincibility ---
+
+void GameLayer::skill2_wudi() {
+    invincible = true;
+    showSkillEffect(invincibleEffect, "tx/mysterybubble1.png", df::Point(30, 274));
+}
+
+// --- Double growth and clock hold (bubbles) ---
+
+void GameLayer::skill_2x() {
+    const bool running = doubleGrowth;
+    doubleGrowth = true;
+    if (running) return;
+    showSkillEffect(doubleEffect, "tx/2bei.png", df::Point(30, 228));
+    DF_SCHEDULE(skill_2x_djs, 1 / 30.f);
+}
+
+void GameLayer::skill_2x_djs(float) {
+    if (++doubleTicks > kEffectTicks) {
+        doubleGrowth = false;
+        hideSkillEffect(doubleEffect);
+        doubleTicks = 0;
+        DF_UNSCHEDULE(skill_2x_djs);
+    }
+}
+
+void GameLayer::skill_shizhong() {
+    const bool running = clockFrozen;
+    clockFrozen = true;
+    if (running) return;
+    showSkillEffect(clockEffect, "tx/shijian.png", df::Point(30, 182));
+    DF_SCHEDULE(skill_shizhong_djs, 1 / 30.f);
+}
+
+void GameLayer::skill_shizhong_djs(float) {
+    if (++clockTicks > kEffectTicks) {
+        clockFrozen = false;
+        hideSkillEffect(clockEffect);
+        clockTicks = 0;
+        DF_UNSCHEDULE(skill_shizhong_djs);
+    }
+}

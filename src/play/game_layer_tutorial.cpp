@@ -1,4 +1,165 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
+// The first-play walk through the controls and the three skill buttons; the spawn schedule
+// starts when it ends.
+#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
-void GameLayer::createTutorial() {}
-void GameLayer::YinDao_Update() {}
+#include "src/widgets/c_font_number.hpp"
+
+namespace {
+
+const char* const kPanelPictures[9] = {
+    "yindao/dikuang.png", "yindao/yindao4.png", "yindao/yindao5.png", "yindao/yindao6.png", "yindao/yindao7.png",
+    "yindao/yindao8.png", "yindao/yindao9.png", "yindao/yindao10.png", "yindao/yindao11.png",
+};
+
+constexpr int kWaitTicks = 88;    // a wait lasts until the count exceeds this: 89 ticks
+constexpr int kClosingTicks = 100; // 101 ticks
+
+void setShown(df::Node* node, bool shown) {
+    if (node) node->setVisible(shown);
+}
+
+void setEnabled(df::ImageMenuItem* item, bool on) {
+    if (item) item->setEnabled(on);
+}
+
+} // namespace
+
+bool GameLayer::isFirstPlay() { return level_count == 1 && level1_count == 1; }
+
+void GameLayer::createTutorial() {
+    if (!isFirstPlay()) return;
+    // Every step needs one use of each skill; this is not saved.
+    int* counts[3] = {&skill1_count, &skill2_count, &skill3_count};
+    CFontNumber* fonts[3] = {skill1_font, skill2_font, skill3_font};
+    for (int i = 0; i < 3; ++i) {
+        if (*counts[i] < 1) {
+            *counts[i] = 1;
+            if (fonts[i]) fonts[i]->SetNumber(1);
+        }
+    }
+
+    tutorialShade = df::ColorLayer::create(df::Color4B{0, 0, 0, 120});
+    if (tutorialShade) {
+        tutorialShade->setAnchorPoint(df::Point(0, 0));
+        tutorialShade->setPosition(0, 0);
+        tutorialShade->setVisible(false);
+        addChild(tutorialShade, 0);
+    }
+    for (int i = 0; i < 9; ++i) {
+        df::Sprite* panel = df::Sprite::create(kPanelPictures[i]);
+        tutorialPanels[i] = panel;
+        if (!panel) continue;
+        panel->setPosition(-290, float(winHeight / 2 + 128));
+        panel->setVisible(false);
+        if (tutorialAnchor) tutorialAnchor->addChild(panel);
+    }
+    tutorialHand = df::Sprite::create("shou1.png");
+    if (tutorialHand) {
+        tutorialHand->setPosition(50, 316);
+        tutorialHand->setVisible(false);
+        if (tutorialAnchor) tutorialAnchor->addChild(tutorialHand);
+    }
+}
+
+void GameLayer::setTutorialButtonsEnabled(bool on) {
+    for (df::ImageMenuItem* item : {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
+                                    soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+        setEnabled(item, on);
+}
+
+void GameLayer::advanceTutorial(int step) {
+    tutorialStep = step;
+    tutorialTicks = 0;
+}
+
+void GameLayer::removeTutorialPanel(int index) {
+    if (tutorialAnchor && tutorialPanels[index]) tutorialAnchor->removeChild(tutorialPanels[index], true);
+}
+
+void GameLayer::waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenuItem* button) {
+    // Once the skill has started, the wait runs to its end whatever the skill does meanwhile.
+    if (!skillStarted && tutorialTicks == 0) return;
+    setShown(tutorialShade, false);
+    setShown(tutorialHand, false);
+    setShown(tutorialPanels[0], false);
+    if (tutorialTicks == 0) removeTutorialPanel(panel);
+    setEnabled(button, false);
+    ++tutorialTicks;
+}
+
+void GameLayer::YinDao_Update() {
+    switch (tutorialStep) {
+    case 0:
+        setTutorialButtonsEnabled(false);
+        setShown(tutorialPanels[0], true);
+        setShown(tutorialPanels[1], true);
+        if (++tutorialTicks > kWaitTicks) {
+            setShown(tutorialPanels[1], false);
+            removeTutorialPanel(1);
+            if (CAOZUO_TYPE >= 1 && CAOZUO_TYPE <= 3) setShown(tutorialPanels[1 + CAOZUO_TYPE], true);
+            advanceTutorial(1);
+        }
+        break;
+    case 1:
+        if (player) playerPos = player->position();
+        // The fish starts in the middle column; the count runs only once it has moved off it.
+        if (playerPos.x != float(winWidth / 2)) ++tutorialTicks;
+        if (tutorialTicks > kWaitTicks) {
+            setShown(tutorialShade, true);
+            for (int i = 2; i <= 4; ++i) {
+                setShown(tutorialPanels[i], false);
+                removeTutorialPanel(i);
+            }
+            setEnabled(skillButton1, true);
+            setShown(tutorialPanels[5], true);
+            if (tutorialHand) tutorialHand->setPosition(50, 316);
+            setShown(tutorialHand, true);
+            advanceTutorial(2);
+        }
+        break;
+    case 2:
+        waitForTutorialSkill(speedTicks > 0, 5, skillButton1);
+        if (tutorialTicks > kWaitTicks) {
+            setShown(tutorialShade, true);
+            setShown(tutorialPanels[0], true);
+            setShown(tutorialPanels[6], true);
+            setShown(tutorialHand, true);
+            setEnabled(skillButton2, true);
+            advanceTutorial(3);
+            if (tutorialHand) tutorialHand->setPosition(50, 216);
+        }
+        break;
+    case 3:
+        waitForTutorialSkill(growthSkillActive > 0, 6, skillButton2);
+        if (tutorialTicks > kWaitTicks) {
+            setShown(tutorialShade, true);
+            setShown(tutorialPanels[0], true);
+            setShown(tutorialHand, true);
+            setShown(tutorialPanels[7], true);
+            setEnabled(skillButton3, true);
+            advanceTutorial(4);
+            if (tutorialHand) tutorialHand->setPosition(50, 116);
+        }
+        break;
+    case 4:
+        waitForTutorialSkill(skillPercent3 < 100, 7, skillButton3);
+        if (tutorialTicks > kWaitTicks) {
+            setShown(tutorialPanels[0], true);
+            setShown(tutorialPanels[8], true);
+            advanceTutorial(5);
+        }
+        break;
+    case 5:
+        if (++tutorialTicks > kClosingTicks) {
+            if (tutorialShade) removeChild(tutorialShade, true);
+            removeTutorialPanel(0);
+            removeTutorialPanel(8);
+            setTutorialButtonsEnabled(true);
+            DF_SCHEDULE(enemy_zl, 1.0f);
+            advanceTutorial(6);
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,5 +1,406 @@
-// Placeholder bodies until this concern is built; the owner replaces this file.
 #include "src/menus/main_menu.hpp"
-MainMenu* MainMenu::create() { return nullptr; }
-df::Scene* MainMenu::scene() { return nullptr; }
-MainMenu* MainMenu::shareMainMenuLayer() { return nullptr; }
+#include <cstdlib>
+#include <string>
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/app/quit_game.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/menus/help_about.hpp"
+#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/widgets/c_font_number.hpp"
+
+namespace {
+
+MainMenu* s_sharedMenu = nullptr;
+
+const char* baseNameOf(int kind) {
+    switch (kind) {
+    case menu_brineShrimp: return "brineShrimp";
+    case menu_lion: return "lion";
+    case menu_pufferFish: return "pufferFish";
+    case menu_angelFish: return "angelFish";
+    case menu_orca: return "orca";
+    case menu_shark: return "shark";
+    default: return nullptr;
+    }
+}
+
+float speedOf(int sizeClass, float current) {
+    switch (sizeClass) {
+    case 1: return 2.0f;
+    case 2: return 1.8f;
+    case 3: return 3.0f;
+    default: return current;
+    }
+}
+
+float finalScaleOf(int kind, int sizeClass) {
+    if (kind == menu_brineShrimp) return 1.0f;
+    switch (sizeClass) {
+    case 1: return 0.35f;
+    case 2: return 0.7f;
+    case 3: return 1.05f;
+    case 4: return 2.0f;
+    default: return 1.0f;
+    }
+}
+
+} // namespace
+
+MainMenu::MainMenu() : menuFish(df::ObjectArray::create()), bubbles(df::ObjectArray::create()) {}
+
+MainMenu::~MainMenu() {
+    // The shared pointer must never outlive the menu it names.
+    if (s_sharedMenu == this) s_sharedMenu = nullptr;
+}
+
+MainMenu* MainMenu::create() { return df::createNode<MainMenu>(); }
+
+df::Scene* MainMenu::scene() {
+    MainMenu* layer = create();
+    return layer ? df::Scene::createWith(layer) : nullptr;
+}
+
+MainMenu* MainMenu::shareMainMenuLayer() { return s_sharedMenu; }
+
+df::Menu* MainMenu::addButton(const char* normal, const char* pressed, df::Point at,
+                              void (MainMenu::*handler)(df::Object*)) {
+    auto* item = df::ImageMenuItem::create(normal, pressed, [this, handler](df::Object* s) { (this->*handler)(s); });
+    df::Menu* menu = df::Menu::createWithItem(item);
+    menu->setPosition(at);
+    addChild(menu, 1);
+    return menu;
+}
+
+bool MainMenu::init() {
+    if (!df::Layer::init()) return false;
+    s_sharedMenu = this;
+    if (music_on_off) GameSound::MusicPlay(0, true);
+
+    const df::Size win = df::engine().winSize();
+    winWidth = int(win.width);
+    winHeight = int(win.height);
+
+    df::Sprite* bg = df::Sprite::create("fengmianbg.jpg");
+    bg->setPosition(float(winWidth / 2), float(winHeight / 2));
+    addChild(bg);
+
+    frameCache = &df::engine().frameCache();
+    for (const char* plist : {"fish/fish1.plist", "fish/fish4.plist", "fish/fish6.plist", "fish/fish8.plist",
+                              "fish/fish10.plist", "fish/fish11.plist"})
+        frameCache->addFramesFromFile(plist);
+
+    angelFishBatch = df::SpriteBatch::create("fish/fish1.png");
+    shrimpBatch = df::SpriteBatch::create("fish/fish4.png");
+    lionBatch = df::SpriteBatch::create("fish/fish6.png");
+    orcaBatch = df::SpriteBatch::create("fish/fish8.png");
+    pufferBatch = df::SpriteBatch::create("fish/fish10.png");
+    sharkBatch = df::SpriteBatch::create("fish/fish11.png");
+    for (df::SpriteBatch* b : {angelFishBatch.get(), shrimpBatch.get(), lionBatch.get(), orcaBatch.get(),
+                               pufferBatch.get(), sharkBatch.get()})
+        addChild(b);
+
+    spawnTick = 0;
+    largeFishCount = 0;
+    mediumFishCount = 0;
+
+    df::Sprite* title = df::Sprite::create("mainmenu/titlefish.png");
+    title->setPosition(float(winWidth / 2), float(winHeight - 142));
+    addChild(title);
+    title->setScale(0);
+    title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
+                                          df::ScaleTo::create(0.08f, 1.0f)));
+
+    df::SettingsStore& store = df::engine().settings();
+    g_fisegamg = store.getInt("g_fisegamg", g_fisegamg);
+    if (g_fisegamg == 0) {
+        // Not flushed here: the keys reach the file with the next flush.
+        g_fisegamg = 1;
+        store.setInt("g_fisegamg", 1);
+        store.setInt("g_gamejinbinumj", g_gamejinbinumj);
+    }
+    g_gamejinbinumj = store.getInt("g_gamejinbinumj", g_gamejinbinumj);
+
+    const float h = float(winHeight);
+    normalModeMenu = addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310}, &MainMenu::Kaishi);
+    shengHuaModeMenu = addButton("mainmenu/shenghuamoshi.png", "mainmenu/shenghuamoshi1.png", {520, h - 310},
+                                 &MainMenu::ShengHuaMoshi);
+    helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
+    aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::About);
+    exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::Tuichu);
+
+    musicOnMenu = addButton("gamemenu/yinyue1.png", "gamemenu/yinyue1.png", {693, 443}, &MainMenu::OnYue);
+    musicOffMenu = addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::OnYue);
+    soundOnMenu = addButton("gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png", {755, 443}, &MainMenu::OnXiao);
+    soundOffMenu = addButton("gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png", {755, 443}, &MainMenu::OnXiao);
+    musicOnMenu->setVisible(music_on_off != 0);
+    musicOffMenu->setVisible(music_on_off == 0);
+    soundOnMenu->setVisible(sound_on_off != 0);
+    soundOffMenu->setVisible(sound_on_off == 0);
+
+    bubbleBatch = df::SpriteBatch::create("tx/paopao2.png");
+    addChild(bubbleBatch);
+    bubbleTick = 0;
+
+    df::Sprite* coinBack = df::Sprite::create("jibibj.png");
+    coinBack->setAnchorPoint({0, 1});
+    coinBack->setScale(0.5f);
+    coinBack->setPosition(100, 475);
+    addChild(coinBack);
+
+    CFontNumber* coins = CFontNumber::create();
+    coins->InitAttribute("gamemenu/levenum.png");
+    coins->SetNumber(g_gamejinbinumj);
+    coins->digitWidth = 19;
+    coins->digitHeight = 22;
+    coins->setPosition(145, 450);
+    addChild(coins);
+    coinDisplay = coins;
+
+    DF_SCHEDULE(update, 1.0f / 30.0f);
+    setBackKeyEnabled(true);
+    return true;
+}
+
+// --- Tick ---
+
+void MainMenu::update(float) {
+    coinDisplay->SetNumber(g_gamejinbinumj);
+
+    bubbleTick += 1;
+    if (bubbleTick == 20) {
+        create_pao();
+    } else if (bubbleTick == 50) {
+        create_pao();
+        bubbleTick = 0;
+    } else if (bubbleTick == 1) {
+        create_pao();
+    }
+
+    if (menuFish->count() < 10) {
+        spawnTick += 1;
+        const df::Point unused{400, 240};
+        switch (spawnTick) {
+        case 1: create_enemy(menu_brineShrimp, 2, 1, 1, false, unused); break;
+        case 3: create_enemy(menu_angelFish, 2, 2, 1, false, unused); break;
+        case 5: create_enemy(menu_lion, 2, 3, 1, false, unused); break;
+        case 7: create_enemy(menu_pufferFish, 2, 4, 1, false, unused); break;
+        case 11:
+            if (mediumFishCount <= 2) create_enemy(menu_orca, 1, 4, 2, false, unused);
+            break;
+        case 13:
+            if (largeFishCount <= 0) create_enemy(menu_shark, 1, 1, 3, false, unused);
+            spawnTick = 0;
+            break;
+        default: break;
+        }
+    }
+
+    enemyIsHit();
+}
+
+// --- Fish ---
+
+df::SpriteBatch* MainMenu::batchForKind(int kind) const {
+    switch (kind) {
+    case menu_brineShrimp: return shrimpBatch;
+    case menu_lion: return lionBatch;
+    case menu_pufferFish: return pufferBatch;
+    case menu_angelFish: return angelFishBatch;
+    case menu_orca: return orcaBatch;
+    case menu_shark: return sharkBatch;
+    default: return nullptr;
+    }
+}
+
+void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point) {
+    const char* base = baseNameOf(kind);
+    df::SpriteBatch* batch = batchForKind(kind);
+    if (!base || !batch) return;
+    for (int i = 0; i < count; ++i) {
+        FishSprite1* fish = FishSprite1::createFish(frameCache->frame(std::string(base) + "1.png"));
+        if (!fish) continue;
+        SetAction(fish, anim2_swim, base);
+        batch->addChild(fish);
+
+        fish->speed = speedOf(sizeClass, fish->speed);
+        const float finalScale = finalScaleOf(kind, sizeClass);
+        if (sizeClass == 2) mediumFishCount += 1;
+        if (sizeClass == 3) largeFishCount += 1;
+        fish->setScale(0);
+        fish->runAction(df::ScaleTo::create(0.6f, finalScale));
+
+        const float a = float(lrand48() % 50 - 100);
+        const float b = float(lrand48() % 480);
+        const float c = float(lrand48() % 50 - 100);
+        const float d = float(lrand48() % 800);
+        if (usePoint) {
+            fish->setPosition(point);
+        } else {
+            switch (side) {
+            case 1: fish->setPosition(d, 480 - c); break;
+            case 2: fish->setPosition(d, c); break;
+            case 3: fish->setPosition(a, b); break;
+            case 4: fish->setPosition(800 - a, b); break;
+            default: break;
+            }
+        }
+
+        fish->kind = kind;
+        fish->sizeClass = sizeClass;
+        fish->activate();
+        menuFish->add(fish);
+    }
+}
+
+void MainMenu::SetAction(FishSprite1* fish, int animation, const char* base) {
+    if (!fish) return;
+    if (animation == anim2_swim) {
+        df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 1, 8, 0.15f, false);
+        anim->setDelayPerFrame(0.15f);
+        fish->runAction(df::RepeatForever::create(df::Animate::create(anim)));
+    } else if (animation == anim2_bite) {
+        df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 8, 13, 0.05f, false);
+        anim->setDelayPerFrame(0.05f);
+        fish->runAction(df::Animate::create(anim));
+    }
+}
+
+void MainMenu::enemyIsHit() {
+    const int n = menuFish->count();
+    for (int i = 0; i < n; ++i) {
+        auto* a = menuFish->atAs<FishSprite1>(i);
+        for (int j = 0; j < n; ++j) {
+            auto* b = menuFish->atAs<FishSprite1>(j);
+            if (b->untouchable || !FishSprite1::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass)) continue;
+            if (a->sizeClass == 2 && a->kind == menu_orca) SetAction(a, anim2_bite, "orca");
+            if (a->sizeClass == 3 && a->kind == menu_shark) SetAction(a, anim2_bite, "shark");
+            b->untouchable = true;
+            b->runAction(df::Sequence::create(
+                df::Spawn::create(df::MoveTo::create(0.1f, a->position()), df::ScaleBy::create(0.1f, 0.01f)),
+                df::CallFuncN::create([this](df::Node* eaten) { enemy_delete1(eaten); })));
+            break;
+        }
+    }
+}
+
+void MainMenu::enemy_delete1(df::Node* node) {
+    auto* fish = static_cast<FishSprite1*>(node);
+    if (!menuFish->contains(fish)) return;
+    // The fish is removed from inside its own action; keep it alive to the end of the frame.
+    fish->retain();
+    fish->autorelease();
+    if (fish->sizeClass == 2) mediumFishCount -= 1;
+    if (fish->sizeClass == 3) largeFishCount -= 1;
+    fish->untouchable = false;
+    menuFish->remove(fish);
+    if (df::SpriteBatch* batch = batchForKind(fish->kind)) batch->removeChild(fish, true);
+}
+
+// --- Bubbles ---
+
+void MainMenu::create_pao() {
+    df::Sprite* bubble = df::Sprite::create("tx/paopao2.png");
+    const float x = float(lrand48() % 800);
+    bubble->setPosition(x, -bubble->contentSize().height);
+    bubble->setScale(float(double(lrand48()) / 2147483648.0 + 0.1));
+    bubble->runAction(df::FadeTo::create(0.01f, 120));
+    DF_SCHEDULE(update_pao, 1.0f / 30.0f);
+    bubbleBatch->addChild(bubble);
+    bubbles->add(bubble);
+}
+
+void MainMenu::update_pao(float) {
+    // Every bubble rises first; one removal pass follows, so a removal cannot make the walk
+    // skip a bubble or read past the end.
+    for (int i = 0; i < bubbles->count(); ++i) {
+        auto* b = bubbles->atAs<df::Sprite>(i);
+        b->setPosition(b->x(), b->y() + 2.2f);
+    }
+    delete_pao();
+}
+
+void MainMenu::delete_pao() {
+    int i = 0;
+    while (i < bubbles->count()) {
+        auto* b = bubbles->atAs<df::Sprite>(i);
+        if (b->y() > 480 + b->contentSize().height / 2) {
+            bubbleBatch->removeChild(b, true);
+            bubbles->removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// --- Buttons ---
+
+void MainMenu::startCampaign(flag_t campaign) {
+    GameSound::PlayEddects(1);
+    for (df::Menu* m : {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), exitMenu.get(),
+                        musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
+        m->setEnabled(false);
+    setBackKeyEnabled(false);
+    df::engine().pause();
+    ShengHua = campaign;
+    df::Node* host = parent() ? parent() : static_cast<df::Node*>(df::engine().runningScene());
+    if (XuanCaoZuoLayer* dialog = XuanCaoZuoLayer::create(); dialog && host) host->addChild(dialog, 1);
+}
+
+void MainMenu::Kaishi(df::Object*) { startCampaign(0); }
+void MainMenu::ShengHuaMoshi(df::Object*) { startCampaign(1); }
+
+void MainMenu::Help(df::Object*) {
+    GameSound::PlayEddects(1);
+    if (df::Scene* s = Help1Layer::scene()) df::engine().replaceScene(s);
+}
+
+void MainMenu::About(df::Object*) {
+    GameSound::PlayEddects(1);
+    if (df::Scene* s = AboutLayer::scene()) df::engine().replaceScene(s);
+}
+
+void MainMenu::Tuichu(df::Object*) {
+    GameSound::PlayEddects(1);
+    QuitGame(0);
+}
+
+void MainMenu::onBackKey() {
+    if (isBackKeyEnabled()) Tuichu(nullptr);
+}
+
+void MainMenu::OnYue(df::Object*) {
+    GameSound::PlayEddects(1);
+    music_on_off = music_on_off ? 0 : 1;
+    if (music_on_off) {
+        GameSound::MusicPlay(0, true);
+        musicOnMenu->setVisible(true);
+        musicOffMenu->setVisible(false);
+    } else {
+        GameSound::StopMusic();
+        musicOnMenu->setVisible(false);
+        musicOffMenu->setVisible(true);
+    }
+}
+
+void MainMenu::OnXiao(df::Object*) {
+    sound_on_off = sound_on_off ? 0 : 1;
+    if (sound_on_off) {
+        GameSound::PlayEddects(1);
+        soundOnMenu->setVisible(true);
+        soundOffMenu->setVisible(false);
+    } else {
+        GameSound::StopAllEddects();
+        soundOnMenu->setVisible(false);
+        soundOffMenu->setVisible(true);
+    }
+}
+
+void MainMenu::describeFields(df::FieldSink& out) const {
+    out.field("winWidth", winWidth);
+    out.field("winHeight", winHeight);
+    out.field("bubbleTick", bubbleTick);
+    out.field("mediumFishCount", mediumFishCount);
+    out.field("largeFishCount", largeFishCount);
+    out.field("spawnTick", spawnTick);
+}

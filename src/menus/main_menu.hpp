@@ -1,11 +1,79 @@
 #pragma once
-// The first screen and hub of the front end.
+// The first screen and hub of the front end, with its aquarium of menu fish.
 #include "engine/core/layer.hpp"
+#include "engine/core/menu.hpp"
+#include "engine/core/object_array.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/sprite_frame_cache.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/menu_fish.hpp"
+
+class CFontNumber;
 
 class MainMenu : public df::Layer {
 public:
+    df::Ref<CFontNumber> coinDisplay;
+    df::Ref<df::Menu> normalModeMenu;
+    df::Ref<df::Menu> shengHuaModeMenu;
+    df::Ref<df::Menu> helpMenu;
+    df::Ref<df::Menu> aboutMenu;
+    df::Ref<df::Menu> exitMenu;
+    df::Ref<df::Menu> musicOnMenu;
+    df::Ref<df::Menu> soundOnMenu;
+    df::Ref<df::Menu> musicOffMenu;
+    df::Ref<df::Menu> soundOffMenu;
+    int winWidth = 0;
+    int winHeight = 0;
+    int bubbleTick = 0;
+    int mediumFishCount = 0;
+    int largeFishCount = 0;
+    int spawnTick = 0;
+    df::SpriteFrameCache* frameCache = nullptr; // the engine's shared cache, not owned
+    df::Ref<df::ObjectArray> menuFish;          // live menu fish, FishSprite1
+    df::Ref<df::SpriteBatch> angelFishBatch;
+    df::Ref<df::SpriteBatch> lionBatch;
+    df::Ref<df::SpriteBatch> orcaBatch;
+    df::Ref<df::SpriteBatch> shrimpBatch;
+    df::Ref<df::SpriteBatch> pufferBatch;
+    df::Ref<df::SpriteBatch> sharkBatch;
+    df::Ref<df::ObjectArray> bubbles;           // live bubbles, Sprite
+    df::Ref<df::SpriteBatch> bubbleBatch;
+
+    MainMenu();
+    ~MainMenu() override;
+    // nullptr when the layer cannot be set up. Autoreleased.
     static MainMenu* create();
+    // A new scene holding a new main menu.
     static df::Scene* scene();
+    // The most recently created main menu (nullptr once it is gone).
     static MainMenu* shareMainMenuLayer();
+    bool init() override;
+
+    // Every 1/30 s: coins, bubbles, fish releases, one eating pass.
+    void update(float dt);
+    void create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point);
+    void SetAction(FishSprite1* fish, int animation, const char* base);
+    void enemyIsHit();
+    void enemy_delete1(df::Node* fish);
+    void create_pao();
+    void update_pao(float dt);
+    void delete_pao();
+
+    void Kaishi(df::Object* sender);
+    void ShengHuaMoshi(df::Object* sender);
+    void Help(df::Object* sender);
+    void About(df::Object* sender);
+    void Tuichu(df::Object* sender);
+    void OnYue(df::Object* sender);
+    void OnXiao(df::Object* sender);
+    void onBackKey() override;
+
     const char* className() const override { return "MainMenu"; }
+    void describeFields(df::FieldSink& out) const override;
+
+private:
+    df::Menu* addButton(const char* normal, const char* pressed, df::Point at, void (MainMenu::*handler)(df::Object*));
+    df::SpriteBatch* batchForKind(int kind) const;
+    // Freezes the menu and stacks the control-scheme dialog for the chosen campaign.
+    void startCampaign(flag_t campaign);
 };

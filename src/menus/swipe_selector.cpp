@@ -1,0 +1,46 @@
+#include "src/menus/swipe_selector.hpp"
+#include <cmath>
+#include <cstdlib>
+#include "engine/core/scene_manager.hpp"
+
+namespace swipe {
+
+void registerHandler(df::TouchHandler* handler) {
+    df::engine().touchDispatcher().addTargetedHandler(handler, kPriority, true);
+}
+
+bool isTap(df::Point start, df::Point end) {
+    const int travel = int(end.x - start.x); // truncated toward zero
+    return std::abs(travel) <= kTapTravel;
+}
+
+int stepDirection(df::Point start, df::Point now) {
+    if (now.x > start.x) return -1;
+    if (now.x < start.x) return +1;
+    return 0;
+}
+
+int steppedIndex(int selected, int direction, int count) {
+    int next = selected + direction;
+    if (next < 1) next = 1;
+    if (next > count) next = count;
+    return next;
+}
+
+df::Rect atlasRect(const df::Sprite* sprite) {
+    const df::Size s = sprite->textureRect().size;
+    return df::Rect(-s.width / 2, -s.height / 2, s.width, s.height);
+}
+
+df::Point toAnchorSpace(const df::Sprite* sprite, df::Point screen) {
+    const df::Point local = sprite->convertToNodeSpace(screen);
+    const df::Size cs = sprite->contentSize();
+    const df::Point a = sprite->anchorPoint();
+    return {local.x - cs.width * a.x, local.y - cs.height * a.y};
+}
+
+bool hits(const df::Sprite* sprite, df::Point screen) {
+    return sprite && atlasRect(sprite).containsPoint(toAnchorSpace(sprite, screen));
+}
+
+} // namespace swipe

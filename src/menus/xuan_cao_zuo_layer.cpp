@@ -1,0 +1,53 @@
+#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/menus/xuan_fish_layer.hpp"
+
+XuanCaoZuoLayer* XuanCaoZuoLayer::create() { return df::createNode<XuanCaoZuoLayer>(); }
+
+df::Scene* XuanCaoZuoLayer::scene() {
+    XuanCaoZuoLayer* layer = create();
+    return layer ? df::Scene::createWith(layer) : nullptr;
+}
+
+bool XuanCaoZuoLayer::init() {
+    if (!df::Layer::init()) return false;
+    const df::Size win = df::engine().winSize();
+
+    df::ColorLayer* dim = df::ColorLayer::create(df::Color4B{0, 0, 0, 120}, win.width, win.height);
+    dim->setAnchorPoint({0, 0});
+    dim->setPosition(0, 0);
+    addChild(dim);
+
+    df::Sprite* board = df::Sprite::create("gamemenu/d.png");
+    board->setPosition(win.width / 2, win.height / 2);
+    addChild(board);
+
+    struct Button { const char* normal; const char* pressed; float dy; void (XuanCaoZuoLayer::*handler)(df::Object*); };
+    const Button buttons[] = {
+        {"mainmenu/caozuo1.png", "mainmenu/caozuo2.png", 70, &XuanCaoZuoLayer::xuan1},
+        {"mainmenu/caozuo3.png", "mainmenu/caozuo4.png", 0, &XuanCaoZuoLayer::xuan2},
+        {"mainmenu/caozuo5.png", "mainmenu/caozuo6.png", -70, &XuanCaoZuoLayer::xuan3},
+    };
+    for (const Button& b : buttons) {
+        auto handler = b.handler;
+        auto* item = df::ImageMenuItem::create(b.normal, b.pressed, [this, handler](df::Object* s) { (this->*handler)(s); });
+        df::Menu* menu = df::Menu::createWithItem(item);
+        menu->setPosition(win.width / 2, win.height / 2 + b.dy);
+        addChild(menu, 1);
+    }
+    return true;
+}
+
+void XuanCaoZuoLayer::choose(int scheme) {
+    GameSound::PlayEddects(1);
+    df::engine().resume();
+    CAOZUO_TYPE = scheme;
+    if (df::Scene* next = XuanFishLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+}
+
+void XuanCaoZuoLayer::xuan1(df::Object*) { choose(1); }
+void XuanCaoZuoLayer::xuan2(df::Object*) { choose(2); }
+void XuanCaoZuoLayer::xuan3(df::Object*) { choose(3); }

@@ -1,0 +1,22 @@
+#pragma once
+// The control-scheme dialog stacked over the frozen main menu.
+#include "engine/core/layer.hpp"
+
+class XuanCaoZuoLayer : public df::Layer {
+public:
+    // nullptr when the layer cannot be set up. Autoreleased.
+    static XuanCaoZuoLayer* create();
+    // A new scene holding only the dialog (for the scene registry; the game stacks it instead).
+    static df::Scene* scene();
+    bool init() override;
+
+    void xuan1(df::Object* sender);
+    void xuan2(df::Object* sender);
+    void xuan3(df::Object* sender);
+
+    const char* className() const override { return "XuanCaoZuoLayer"; }
+    void describeFields(df::FieldSink&) const override {}
+
+private:
+    void choose(int scheme);
+};

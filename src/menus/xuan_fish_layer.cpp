@@ -1,0 +1,159 @@
+#include "src/menus/xuan_fish_layer.hpp"
+#include <string>
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/menus/xuan_bg_layer.hpp"
+
+namespace {
+
+struct FishButton {
+    const char* normal;
+    const char* selected;
+    const char* disabled;
+    float dx, dy;
+    float step;      // sway per frame
+    float firstDir;  // +1 right, -1 left
+};
+
+constexpr FishButton kFish[5] = {
+    {"tianshi2.png", "tianshi2s.png", "tianshi2s.png", -130, -39, 0.2f, +1},
+    {"shi1.png", "shi2.png", "shi3.png", 70, -39, 0.3f, -1},
+    {"diaoyu1.png", "diaoyu2.png", "diaoyu3.png", -30, -78, 0.25f, +1},
+    {"fang1.png", "fang2.png", "fang3.png", -30, -168, 0.3f, +1},
+    {"jing1.png", "jing2.png", "jing3.png", 70, -139, 0.2f, +1},
+};
+
+constexpr float kSwayLimit = 6;
+
+bool firstRun() { return level_count == 1 && level1_count == 1; }
+
+} // namespace
+
+XuanFishLayer* XuanFishLayer::create() { return df::createNode<XuanFishLayer>(); }
+
+df::Scene* XuanFishLayer::scene() {
+    XuanFishLayer* layer = create();
+    return layer ? df::Scene::createWith(layer) : nullptr;
+}
+
+bool XuanFishLayer::init() {
+    if (!df::Layer::init()) return false;
+    const df::Size win = df::engine().winSize();
+    const float w = win.width, h = win.height;
+
+    df::Sprite* bg = df::Sprite::create("bg.jpg");
+    bg->setPosition(w / 2, h / 2);
+    addChild(bg);
+    df::Sprite* panel = df::Sprite::create("mainmenu/xuanyubg.png");
+    panel->setPosition(w - 319, h / 2 - 13);
+    addChild(panel);
+
+    auto* backItem = df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png",
+                                               [this](df::Object* s) { OnBack(s); });
+    df::Menu* backMenu = df::Menu::createWithItem(backItem);
+    backMenu->setPosition(51, h - 36);
+    addChild(backMenu, 1);
+
+    df::SettingsStore& store = df::engine().settings();
+    level_count = store.getInt("level_count", level_count);
+    level1_count = store.getInt("level1_count", level1_count);
+
+    for (int& f : wobbleBack) f = 0;
+    df::SpriteFrameCache& cache = df::engine().frameCache();
+    cache.addFramesFromFile("fishmenu/xuanyutubiao1.plist");
+    cache.addFramesFromFile("fishmenu/xuanyutubiao2.plist");
+
+    const std::string prefix = ShengHua ? "sh" : "";
+    void (XuanFishLayer::*handlers[5])(df::Object*) = {&XuanFishLayer::xuan1, &XuanFishLayer::xuan2,
+                                                      &XuanFishLayer::xuan3, &XuanFishLayer::xuan4,
+                                                      &XuanFishLayer::xuan5};
+    for (int i = 0; i < 5; ++i) {
+        df::Sprite* normal = df::Sprite::createWithFrameName(prefix + kFish[i].normal);
+        df::Sprite* selected = df::Sprite::createWithFrameName(prefix + kFish[i].selected);
+        df::Sprite* disabled = df::Sprite::createWithFrameName(prefix + kFish[i].disabled);
+        auto handler = handlers[i];
+        fishItems[i] = df::ImageMenuItem::createWithSprites(normal, selected, disabled,
+                                                            [this, handler](df::Object* s) { (this->*handler)(s); });
+    }
+    for (df::ImageMenuItem* item : fishItems) item->setEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        fishMenus[i] = df::Menu::createWithItem(fishItems[i]);
+        fishMenus[i]->setPosition(w / 2 + kFish[i].dx, h / 2 + kFish[i].dy);
+        addChild(fishMenus[i], 1);
+    }
+    for (int i = 0; i < 5; ++i) {
+        df::Sprite* bubble = df::Sprite::create("mainmenu/xuanyupaopao.png");
+        const df::Size cs = fishItems[i]->normalImage() ? fishItems[i]->normalImage()->contentSize() : df::Size{};
+        df::Point centre{cs.width / 2, cs.height / 2};
+        if (i == 0) centre = centre + df::Point{6, 2};
+        bubble->setPosition(centre);
+        fishItems[i]->addChild(bubble);
+    }
+
+    if (firstRun()) {
+        for (const char* pic : {"yindao/dikuang.png", "yindao/yindao1.png"}) {
+            df::Sprite* s = df::Sprite::create(pic);
+            s->setPosition(w / 2, h / 2 + 70);
+            addChild(s, 0);
+        }
+        handSprite = df::Sprite::create("shou1.png");
+        handSprite->setPosition(0, -100);
+        fishItems[4]->addChild(handSprite);
+        handSprite->runAction(df::Sequence::create(df::MoveTo::create(1.2f, {-100, 100}),
+                                                   df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
+        handPressSprite = df::Sprite::create("shou2.png");
+        handPressSprite->setVisible(false);
+        fishItems[4]->addChild(handPressSprite);
+    }
+
+    DF_SCHEDULE(update, 0);
+    return true;
+}
+
+void XuanFishLayer::update(float) {
+    for (int i = 0; i < 5; ++i) {
+        df::ImageMenuItem* item = fishItems[i];
+        const float s = kFish[i].step, d = kFish[i].firstDir;
+        float x = item->x();
+        if (wobbleBack[i] == 0) {
+            x += d * s;
+            if (d > 0 ? x > kSwayLimit : x < -kSwayLimit) wobbleBack[i] = 1;
+            item->setPosition(x, item->y());
+        }
+        if (wobbleBack[i] == 1) {
+            x -= d * s;
+            if (d > 0 ? x < -kSwayLimit : x > kSwayLimit) wobbleBack[i] = 0;
+            item->setPosition(x, item->y());
+        }
+    }
+}
+
+void XuanFishLayer::shou_stop(df::Node* node) {
+    if (!firstRun() || !node || !handPressSprite) return;
+    node->setVisible(false);
+    handPressSprite->setPosition(handSprite->position());
+    handPressSprite->setVisible(true);
+}
+
+void XuanFishLayer::choose(int fish) {
+    GameSound::PlayEddects(1);
+    fish_type = fish;
+    if (df::Scene* next = XuanBGLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+}
+
+void XuanFishLayer::xuan1(df::Object*) { choose(1); }
+void XuanFishLayer::xuan2(df::Object*) { choose(2); }
+void XuanFishLayer::xuan3(df::Object*) { choose(3); }
+void XuanFishLayer::xuan4(df::Object*) { choose(4); }
+void XuanFishLayer::xuan5(df::Object*) { choose(5); }
+
+void XuanFishLayer::OnBack(df::Object*) {
+    GameSound::PlayEddects(1);
+    if (df::Scene* next = MainMenu::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+}
+
+void XuanFishLayer::describeFields(df::FieldSink& out) const {
+    out.field("wobbleBack", wobbleBack, 5);
+}

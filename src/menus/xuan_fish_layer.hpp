@@ -1,0 +1,34 @@
+#pragma once
+// Fish selection: five player fish swaying in bubbles, a back button and the first-run hint.
+#include "engine/core/layer.hpp"
+#include "engine/core/menu.hpp"
+#include "engine/core/sprite.hpp"
+
+class XuanFishLayer : public df::Layer {
+public:
+    df::Ref<df::Sprite> handSprite;      // only with the hint
+    df::Ref<df::Sprite> handPressSprite; // only with the hint
+    df::ImageMenuItem* fishItems[5] = {}; // owned by fishMenus
+    int wobbleBack[5] = {};
+    df::Menu* fishMenus[5] = {};          // children of the layer
+
+    static XuanFishLayer* create();
+    static df::Scene* scene();
+    bool init() override;
+
+    // Every frame: the fish buttons sway sideways.
+    void update(float dt);
+    void shou_stop(df::Node* node);
+    void xuan1(df::Object* sender);
+    void xuan2(df::Object* sender);
+    void xuan3(df::Object* sender);
+    void xuan4(df::Object* sender);
+    void xuan5(df::Object* sender);
+    void OnBack(df::Object* sender);
+
+    const char* className() const override { return "XuanFishLayer"; }
+    void describeFields(df::FieldSink& out) const override;
+
+private:
+    void choose(int fish);
+};

@@ -62,7 +62,9 @@ void EngineFixture::SetUp() {
     srand48(1);
     m_storePath = makeTempDir() + "/store.txt";
     df::HeadlessOptions options;
-    options.assetRoot = assetsDir();
+    options.assetRoot = assetRoot();
+    options.width = surfaceWidth();
+    options.height = surfaceHeight();
     options.storePath = m_storePath;
     options.software = wantsDrawing();
     m_backend = std::make_unique<df::HeadlessBackend>(options);

@@ -31,6 +31,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool wantsDrawing() const { return false; }
+    // The asset root the engine starts with (default: the generated pack). Called once, in SetUp.
+    virtual std::string assetRoot() { return assetsDir(); }
+    // Window pixels of the drawing surface.
+    virtual int surfaceWidth() const { return 800; }
+    virtual int surfaceHeight() const { return 480; }
 
     df::HeadlessBackend& backend() { return *m_backend; }
     df::SceneManager& sm() { return df::SceneManager::instance(); }

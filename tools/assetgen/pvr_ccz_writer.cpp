@@ -48,7 +48,9 @@ std::vector<uint8_t> encodePvrCcz(const Image& image) {
     }
     z.resize(zlen);
     std::vector<uint8_t> out;
-    out.insert(out.end(), {'C', 'C', 'Z', '!'});
+    out.reserve(16 + z.size());
+    for (char c : {'C', 'C', 'Z', '!'})
+        out.push_back(uint8_t(c));
     putBe16(out, 0);  // zlib
     putBe16(out, 2);  // version
     putBe32(out, 0);  // reserved

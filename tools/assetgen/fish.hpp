@@ -1,0 +1,19 @@
+#pragma once
+#include "tools/assetgen/canvas.hpp"
+
+#include <string>
+
+namespace ag {
+
+constexpr int kFishKinds = 13;
+
+// Kind k (0..12) is drawn into atlas batch k + 1.
+const char* fishBase(int kind);
+int fishKindByBase(const std::string& base);
+// Frame 1..7 swim cycle, 8..12 bite; the fish faces left. scale 1 = the atlas size.
+Image drawFishFrame(int kind, bool sh, int frame, double scale = 1.0);
+// Draws the fish into an existing context, fitted to the box (x, y, w, h), facing left.
+void drawFishInto(cairo_t* cr, int kind, bool sh, int frame, double x, double y, double w, double h);
+void fishFrameSize(int kind, int& w, int& h);
+
+} // namespace ag

@@ -1,0 +1,161 @@
+// Main menu buttons and title, coin backdrop, loading strip, back button.
+#include "tools/assetgen/jobs.hpp"
+#include "tools/assetgen/fish.hpp"
+#include "tools/assetgen/ui.hpp"
+
+#include <cmath>
+
+namespace ag {
+
+void drawBubbleDot(cairo_t* cr, double x, double y, double r);
+
+namespace {
+
+const Rgb kClassic = hex(0x2E86DE), kEvolution = hex(0xB24BD6), kSmall = hex(0x16A596), kExit = hex(0xE5484D);
+
+Image title() {
+    Image img(480, 190);
+    cairo_t* cr = img.cr();
+    // A big fish chasing a small one behind the name.
+    drawFishInto(cr, 10, false, 9, 300, 8, 170, 90);
+    drawFishInto(cr, 3, false, 3, 250, 30, 46, 30);
+    drawFishInto(cr, 0, false, 2, 14, 10, 80, 80);
+    selectFont(cr, Font::SansBold, 78);
+    const char* text = "Deep Feast";
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    double scale = std::min(1.0, 440 / e.x_advance);
+    cairo_save(cr);
+    cairo_translate(cr, 240 - e.x_advance * scale / 2, 140);
+    cairo_scale(cr, scale, scale);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 4, 6);
+    cairo_text_path(cr, text);
+    cairo_restore(cr);
+    setColor(cr, hex(0x000000, 0.35));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 240 - e.x_advance * scale / 2, 140);
+    cairo_scale(cr, scale, scale);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_text_path(cr, text);
+    cairo_restore(cr);
+    setColor(cr, hex(0x06305C));
+    cairo_set_line_width(cr, 10);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    fillVGrad(cr, 70, 145, hex(0xFFF59D), hex(0xFF9E1B), true);
+    setColor(cr, hex(0xFFFFFF, 0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    drawText(cr, "eat  \u00b7  grow  \u00b7  survive", 240, 172, 20, hex(0xE0F7FF), hex(0x06305C), 2.5);
+    return img;
+}
+
+Image coinBackdrop() {
+    // Shown at scale 0.5 from its top left corner; the coin count sits right of the coin.
+    Image img(230, 60);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 2, 4, 226, 52, 26);
+    fillVGrad(cr, 4, 56, hex(0x0B3A66, 0.8), hex(0x06203D, 0.8), true);
+    setColor(cr, hex(0xFFD95A));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    iconCoin(cr, 40, 30, 22);
+    return img;
+}
+
+Image loadingFrame() {
+    Image img(760, 84);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 2, 2, 756, 80, 40);
+    fillVGrad(cr, 2, 82, hex(0x0B3A66, 0.85), hex(0x041A33, 0.85), true);
+    setColor(cr, hex(0x9FE3FF));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // The strip's band lands on y 23..54 of this frame.
+    roundedRect(cr, 4, 21, 720, 35, 17);
+    setColor(cr, hex(0x000814, 0.8));
+    cairo_fill(cr);
+    drawText(cr, "Loading...", 380, 70, 12, hex(0xBFE9FF), hex(0x000000, 0), 0);
+    return img;
+}
+
+Image loadingStrip() {
+    // Drawn from its left edge; the visible width grows with the loading frames.
+    Image img(720, 75);
+    cairo_t* cr = img.cr();
+    cairo_rectangle(cr, 0, 22, 720, 31);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 720, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.15, 0.75, 0.95);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.95, 0.55);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_rectangle(cr, 0, 23, 720, 12);
+    fillVGrad(cr, 23, 35, hex(0xFFFFFF, 0.6), hex(0xFFFFFF, 0.1));
+    for (int i = 0; i < 720; i += 36)
+        drawBubbleDot(cr, i + 18, 44, 3);
+    return img;
+}
+
+} // namespace
+
+void drawBubbleDot(cairo_t* cr, double x, double y, double r) {
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    setColor(cr, hex(0xFFFFFF, 0.45));
+    cairo_fill(cr);
+}
+
+namespace {
+
+Image ridingFish() {
+    // The loading fish swims right along the strip, so it is the left-facing art mirrored.
+    Image img(64, 44);
+    cairo_t* cr = img.cr();
+    cairo_translate(cr, 64, 0);
+    cairo_scale(cr, -1, 1);
+    drawFishInto(cr, 0, false, 3, 2, 2, 60, 40);
+    return img;
+}
+
+Image backButton(bool pressed) {
+    return pillButton(90, 50, "Back", hex(0xF5862E), pressed,
+                      [](cairo_t* cr, double cx, double cy, double s) { iconArrowLeft(cr, cx, cy, s, hex(0xFFFFFF)); },
+                      17);
+}
+
+} // namespace
+
+void addMenuJobs(std::vector<Job>& jobs) {
+    jobs.push_back([](Pack& p) {
+        p.addPng("mainmenu/titlefish.png", title());
+        p.addPng("jibibj.png", coinBackdrop());
+        p.addPng("mainmenu/loading1.png", loadingFrame());
+        p.addPng("mainmenu/loading2.png", loadingStrip());
+        p.addPng("mainmenu/fish1.png", ridingFish());
+        p.addPng("mainmenu/btn_back0.png", backButton(false));
+        p.addPng("mainmenu/btn_back1.png", backButton(true));
+    });
+    jobs.push_back([](Pack& p) {
+        auto wave = [](cairo_t* cr, double cx, double cy, double s) {
+            drawFishInto(cr, 5, false, 1, cx - s * 0.7, cy - s * 0.45, s * 1.4, s * 0.9);
+        };
+        auto evo = [](cairo_t* cr, double cx, double cy, double s) {
+            drawFishInto(cr, 5, true, 1, cx - s * 0.7, cy - s * 0.45, s * 1.4, s * 0.9);
+        };
+        p.addPng("mainmenu/putongmoshi.png", pillButton(230, 66, "Classic", kClassic, false, wave, 28));
+        p.addPng("mainmenu/putongmoshi1.png", pillButton(230, 66, "Classic", kClassic, true, wave, 28));
+        p.addPng("mainmenu/shenghuamoshi.png", pillButton(230, 66, "Evolution", kEvolution, false, evo, 28));
+        p.addPng("mainmenu/shenghuamoshi1.png", pillButton(230, 66, "Evolution", kEvolution, true, evo, 28));
+        p.addPng("mainmenu/help.png", pillButton(104, 50, "Help", kSmall, false, nullptr, 20));
+        p.addPng("mainmenu/help1.png", pillButton(104, 50, "Help", kSmall, true, nullptr, 20));
+        p.addPng("mainmenu/about.png", pillButton(104, 50, "About", kSmall, false, nullptr, 20));
+        p.addPng("mainmenu/about1.png", pillButton(104, 50, "About", kSmall, true, nullptr, 20));
+        p.addPng("mainmenu/exit.png", pillButton(104, 50, "Exit", kExit, false, nullptr, 20));
+        p.addPng("mainmenu/exit1.png", pillButton(104, 50, "Exit", kExit, true, nullptr, 20));
+    });
+}
+
+} // namespace ag

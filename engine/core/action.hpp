@@ -41,7 +41,8 @@ class IntervalAction : public Action {
 public:
     void startWithTarget(Node* target) override;
     void step() override;
-    bool isDone() const override { return m_elapsed >= m_frames; }
+    // A zero-length action still takes one step (it applies its end value then).
+    bool isDone() const override { return m_elapsed >= (m_frames > 0 ? m_frames : 1); }
     int durationFrames() const override { return m_frames; }
     int elapsedFrames() const { return m_elapsed; }
     virtual void update(float t) = 0;

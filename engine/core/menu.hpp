@@ -12,6 +12,28 @@ class MenuItem;
 // A button handler; `sender` is the item.
 using MenuHandler = std::function<void(Object* sender)>;
 
+class MenuItem : public Node {
+public:
+    const char* className() const override { return "MenuItem"; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    bool isSelected() const { return m_selected; }
+    virtual void selected();
+    virtual void unselected();
+    // Calls the handler (if any) with this item as sender.
+    virtual void activate();
+    void setHandler(MenuHandler h) { m_handler = std::move(h); }
+    // Hit rectangle in the parent's (menu's) space.
+    Rect rect() const;
+    bool init() override { setAnchorPoint({0.5f, 0.5f}); return true; }
+
+protected:
+    virtual void updateLook() {}
+    MenuHandler m_handler;
+    bool m_enabled = true;
+    bool m_selected = false;
+};
+
 // Holds menu items, positioned in its own space (an item at (0, 0) is centred on the menu's
 // position). Takes touches at priority kMenuPriority, swallowing: it claims a touch that begins on an
 // enabled, visible item of an enabled, visible menu (with every ancestor visible); the item is
@@ -36,29 +58,7 @@ public:
 private:
     MenuItem* itemAt(Point designPoint) const;
     bool m_enabled = true;
-    MenuItem* m_selected = nullptr;
-};
-
-class MenuItem : public Node {
-public:
-    const char* className() const override { return "MenuItem"; }
-    void setEnabled(bool on);
-    bool isEnabled() const { return m_enabled; }
-    bool isSelected() const { return m_selected; }
-    virtual void selected();
-    virtual void unselected();
-    // Calls the handler (if any) with this item as sender.
-    virtual void activate();
-    void setHandler(MenuHandler h) { m_handler = std::move(h); }
-    // Hit rectangle in the parent's (menu's) space.
-    Rect rect() const;
-    bool init() override { setAnchorPoint({0.5f, 0.5f}); return true; }
-
-protected:
-    virtual void updateLook() {}
-    MenuHandler m_handler;
-    bool m_enabled = true;
-    bool m_selected = false;
+    Ref<MenuItem> m_selected; // held while pressed, so a handler may remove it
 };
 
 // A button of pictures: normal, pressed (shown while the finger is on it) and optional disabled.
@@ -105,6 +105,8 @@ public:
     bool initWithText(const std::string& text, MenuHandler handler);
 
 protected:
+    // Disabled text shows grey.
+    void updateLook() override;
     Label* m_label = nullptr; // child of the item
 };
 

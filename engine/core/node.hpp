@@ -53,6 +53,8 @@ public:
     Node* getChildByTag(int tag) const;
     // The children in draw order. Valid until the children change.
     const std::vector<Node*>& children() const;
+    // The children in draw order as owning handles: safe to walk while children are removed.
+    std::vector<Ref<Node>> childrenSnapshot() const;
     int childCount() const { return int(m_children.size()); }
     Node* parent() const { return m_parent; }
     void reorderChild(Node* child, int zOrder);
@@ -141,6 +143,9 @@ protected:
     std::uint8_t m_opacity = 255;
     Color3B m_color;
     bool m_running = false;
+    // Layers and scenes: the position names the bottom-left corner, scale and rotation still turn
+    // about the anchor.
+    bool m_ignoreAnchorForPosition = false;
 
 private:
     friend class SceneManager;

@@ -20,6 +20,12 @@ public:
     bool contains(const Object* o) const { return indexOf(o) >= 0; }
     int indexOf(const Object* o) const;
     Object* last() const { return m_items.empty() ? nullptr : m_items.back().get(); }
+    // Walks a snapshot of the elements, each held while it is visited: fn may add or remove
+    // elements (of this array too) without the walk skipping or overrunning.
+    template <class F> void forEach(F&& fn) const {
+        std::vector<Ref<Object>> snapshot = m_items;
+        for (auto& o : snapshot) fn(o.get());
+    }
 
 private:
     std::vector<Ref<Object>> m_items;

@@ -44,6 +44,8 @@ public:
                           double angleDegrees) = 0;
     virtual void fillRect(Rect dst, Color4B color) = 0;
     virtual void endFrame() = 0;
+    // Limits the following draws to a window rectangle (pixels, origin top left); nullptr lifts it.
+    virtual void setClip(const Rect* windowRect) { (void)windowRect; }
     // Prefers batched geometry for sprite batches (false: the backend draws them quad by quad).
     virtual bool prefersGeometryBatches() const { return true; }
     RenderStats& stats() { return m_stats; }

@@ -33,6 +33,9 @@ struct EngineConfig {
 class SceneManager {
 public:
     static SceneManager& instance();
+    // False once the process-wide instance has been destroyed (static destruction at exit).
+    static bool exists();
+    ~SceneManager();
     // Sets the services up (again). Drops any running scene and every cache.
     void configure(EngineConfig config);
     // Ends the scenes and releases the caches and services (audio shut down).
@@ -107,12 +110,15 @@ private:
     void applyPendingScene();
     void dispatchInput();
     void setRunning(Scene* scene);
+    void finishTransition();
+    void retireScene(Scene* scene);
 
     Size m_designSize{800, 480};
     double m_frameInterval = 1.0 / 60.0;
     std::uint64_t m_frame = 0;
     Ref<Scene> m_running;
     Ref<Scene> m_pending;
+    Ref<Scene> m_transition; // the running SplitRowsTransition, if any
     float m_pendingTransitionSeconds = -1;
     bool m_paused = false;
     bool m_animating = true;

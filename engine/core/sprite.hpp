@@ -28,6 +28,8 @@ public:
     // Shows a rectangle of the current texture, unrotated and untrimmed; content size becomes its size.
     void setTextureRect(Rect rect);
     Rect textureRect() const { return m_rect; }
+    // True when the shown rectangle is stored turned 90 degrees clockwise in the texture.
+    bool isTextureRectRotated() const { return m_rotated; }
     void setDisplayFrame(SpriteFrame* frame);
     SpriteFrame* displayFrame() const { return m_frame; }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return m_frame == frame; }

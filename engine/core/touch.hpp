@@ -40,8 +40,11 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
 
 private:
+    std::vector<long> orderedKeys() const;
+    Entry* findLive(long order);
     std::vector<Entry> m_entries;
     long m_nextOrder = 0;
+    int m_dispatching = 0;
     struct Active { int id; Point start; };
     std::vector<Active> m_active;
 };

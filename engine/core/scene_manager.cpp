@@ -1,0 +1,287 @@
+#include "engine/core/scene_manager.hpp"
+#include <algorithm>
+#include "engine/core/transition.hpp"
+
+namespace df {
+
+namespace {
+bool g_destroyed = false;
+} // namespace
+
+SceneManager& SceneManager::instance() {
+    static SceneManager sm;
+    return sm;
+}
+
+bool SceneManager::exists() { return !g_destroyed; }
+
+SceneManager::~SceneManager() {
+    shutdown();
+    g_destroyed = true;
+}
+
+// --- Set-up ---
+
+void SceneManager::configure(EngineConfig config) {
+    shutdown();
+    m_renderer = config.renderer;
+    m_media = config.media;
+    m_audio = std::move(config.audio);
+    m_assetRoot = config.assetRoot;
+    m_settings = SettingsStore();
+    m_settings.open(config.storePath.empty() ? SettingsStore::defaultPath() : config.storePath);
+    m_frame = 0;
+    m_paused = false;
+    m_animating = true;
+    m_ended = false;
+    m_missing.clear();
+}
+
+void SceneManager::shutdown() {
+    // Scenes first: their nodes unschedule and stop their actions while the services still exist.
+    m_pending.reset();
+    m_pendingTransitionSeconds = -1;
+    if (m_transition) {
+        Ref<Scene> t = std::move(m_transition);
+        m_transition.reset();
+        if (auto* tr = static_cast<SplitRowsTransition*>(t.get()); tr->incoming() && tr->incoming()->isRunning()) {
+            tr->incoming()->onExit();
+        }
+    }
+    if (m_running) {
+        Ref<Scene> old = std::move(m_running);
+        m_running.reset();
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    m_input.clear();
+    m_accelLayers.clear();
+    while (!m_pool.empty()) drainAutoreleasePool();
+    m_actions.clear();
+    m_scheduler.clear();
+    m_touch.clear();
+    m_frames.removeAll();
+    m_textures.clear();
+    while (!m_pool.empty()) drainAutoreleasePool();
+    if (m_audio) {
+        m_audio->shutdown();
+        m_audio.reset();
+    }
+    m_renderer = nullptr;
+    m_media = nullptr;
+}
+
+Point SceneManager::convertToGL(Point windowPixel) const {
+    float sx = 1, sy = 1;
+    if (m_renderer && m_renderer->outputWidth() > 0 && m_renderer->outputHeight() > 0) {
+        sx = float(m_renderer->outputWidth()) / m_designSize.width;
+        sy = float(m_renderer->outputHeight()) / m_designSize.height;
+    }
+    return Point(windowPixel.x / sx, m_designSize.height - windowPixel.y / sy);
+}
+
+std::string SceneManager::assetPath(const std::string& name) const {
+    if (name.empty() || name[0] == '/' || m_assetRoot.empty()) return name;
+    if (m_assetRoot.back() == '/') return m_assetRoot + name;
+    return m_assetRoot + "/" + name;
+}
+
+// --- Scenes ---
+
+void SceneManager::retireScene(Scene* scene) {
+    if (!scene) return;
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    // Freed at the end of the frame, not now: a handler of that scene may still be on the stack.
+    scene->retain();
+    scene->autorelease();
+}
+
+void SceneManager::setRunning(Scene* scene) {
+    Ref<Scene> old = m_running;
+    m_running = scene;
+    retireScene(old);
+    if (scene && !scene->isRunning()) scene->onEnter();
+}
+
+void SceneManager::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (!m_running && !m_transition) {
+        m_running = scene;
+        scene->onEnter();
+        return;
+    }
+    replaceScene(scene);
+}
+
+void SceneManager::replaceScene(Scene* scene) {
+    if (!scene) return;
+    m_pending = scene;
+    m_pendingTransitionSeconds = -1;
+}
+
+void SceneManager::replaceSceneWithSplitRows(Scene* scene, float seconds) {
+    if (!scene) return;
+    m_pending = scene;
+    m_pendingTransitionSeconds = std::max(0.0f, seconds);
+}
+
+void SceneManager::replaceSceneNow(Scene* scene) {
+    m_pending.reset();
+    m_pendingTransitionSeconds = -1;
+    if (m_transition) finishTransition();
+    setRunning(scene);
+}
+
+SplitRowsTransition* SceneManager::transition() const {
+    return static_cast<SplitRowsTransition*>(m_transition.get());
+}
+
+void SceneManager::finishTransition() {
+    Ref<Scene> t = std::move(m_transition);
+    m_transition.reset();
+    auto* tr = static_cast<SplitRowsTransition*>(t.get());
+    if (tr) setRunning(tr->incoming());
+}
+
+void SceneManager::applyPendingScene() {
+    if (m_transition) {
+        if (transition()->isFinished()) finishTransition();
+        else transition()->advance();
+    }
+    if (!m_pending) return;
+    Ref<Scene> next = std::move(m_pending);
+    m_pending.reset();
+    const float seconds = m_pendingTransitionSeconds;
+    m_pendingTransitionSeconds = -1;
+    if (m_transition) finishTransition();
+    if (seconds >= 0 && m_running) {
+        SplitRowsTransition* t = SplitRowsTransition::create(seconds, next, m_running);
+        if (t) {
+            m_transition = t;
+            t->advance(); // this frame already shows the first step
+            return;
+        }
+    }
+    setRunning(next);
+}
+
+void SceneManager::end() {
+    m_pending.reset();
+    if (m_transition) {
+        Ref<Scene> t = std::move(m_transition);
+        m_transition.reset();
+        retireScene(static_cast<SplitRowsTransition*>(t.get())->incoming());
+    }
+    Ref<Scene> old = std::move(m_running);
+    m_running.reset();
+    retireScene(old);
+    m_ended = true;
+}
+
+// --- Input ---
+
+void SceneManager::queueTouch(TouchPhase phase, int id, Point designPoint) {
+    m_input.push_back(InputEvent{InputEvent::TouchEv, phase, id, designPoint, 0, 0, 0});
+}
+
+void SceneManager::queueAccelerometer(double x, double y, double z) {
+    m_input.push_back(InputEvent{InputEvent::Accel, TouchPhase::Began, 0, Point(), x, y, z});
+}
+
+void SceneManager::queueBackKey() {
+    m_input.push_back(InputEvent{InputEvent::Back, TouchPhase::Began, 0, Point(), 0, 0, 0});
+}
+
+void SceneManager::addAccelerometerLayer(Layer* l) {
+    if (l && std::find(m_accelLayers.begin(), m_accelLayers.end(), l) == m_accelLayers.end()) m_accelLayers.push_back(l);
+}
+
+void SceneManager::removeAccelerometerLayer(Layer* l) { std::erase(m_accelLayers, l); }
+
+namespace {
+void collectBackKeyLayers(Node* n, std::vector<Ref<Layer>>& out) {
+    if (auto* l = dynamic_cast<Layer*>(n); l && l->isBackKeyEnabled() && l->isRunning()) out.emplace_back(l);
+    for (Node* c : n->children()) collectBackKeyLayers(c, out);
+}
+} // namespace
+
+void SceneManager::dispatchInput() {
+    std::deque<InputEvent> events;
+    events.swap(m_input);
+    // Neither scene takes input while rows slide apart.
+    if (m_transition) return;
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::TouchEv: {
+            Touch t;
+            t.id = e.id;
+            t.location = e.p;
+            m_touch.dispatch(e.phase, t);
+            break;
+        }
+        case InputEvent::Accel: {
+            std::vector<Ref<Layer>> layers(m_accelLayers.begin(), m_accelLayers.end());
+            for (auto& l : layers) {
+                const bool still = std::find(m_accelLayers.begin(), m_accelLayers.end(), l.get()) != m_accelLayers.end();
+                if (still && l->isRunning() && l->isAccelerometerEnabled()) l->onAccelerometer(e.ax, e.ay, e.az);
+            }
+            break;
+        }
+        case InputEvent::Back: {
+            if (!m_running) break;
+            std::vector<Ref<Layer>> layers;
+            collectBackKeyLayers(m_running, layers);
+            for (auto& l : layers) {
+                if (l->isRunning() && l->isBackKeyEnabled()) l->onBackKey();
+            }
+            break;
+        }
+        }
+        if (m_ended) break;
+    }
+}
+
+// --- Frames ---
+
+void SceneManager::stepFrame() {
+    ++m_frame;
+    if (!m_animating || m_ended) {
+        m_input.clear();
+        return;
+    }
+    applyPendingScene();
+    dispatchInput();
+    if (!m_paused) {
+        m_actions.stepAll();
+        m_scheduler.tick(m_frame);
+    }
+    drainAutoreleasePool();
+    if (m_renderer) drawScene();
+}
+
+void SceneManager::drawScene() {
+    if (!m_renderer) return;
+    m_renderer->beginFrame(Color4B{0, 0, 0, 255});
+    DrawContext ctx;
+    ctx.renderer = m_renderer;
+    ctx.scaleX = float(m_renderer->outputWidth()) / m_designSize.width;
+    ctx.scaleY = float(m_renderer->outputHeight()) / m_designSize.height;
+    ctx.designHeight = m_designSize.height;
+    const Affine identity;
+    if (m_transition) m_transition->visit(ctx, identity);
+    else if (m_running) m_running->visit(ctx, identity);
+    m_renderer->endFrame();
+}
+
+void SceneManager::addToAutoreleasePool(Object* o) {
+    if (o) m_pool.push_back(o);
+}
+
+void SceneManager::drainAutoreleasePool() {
+    std::vector<Object*> pool;
+    pool.swap(m_pool);
+    for (Object* o : pool) o->release();
+}
+
+} // namespace df

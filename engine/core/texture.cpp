@@ -1,0 +1,71 @@
+#include "engine/core/texture.hpp"
+#include <fstream>
+#include <iterator>
+#include "engine/core/image.hpp"
+#include "engine/core/scene_manager.hpp"
+
+namespace df {
+
+Texture::Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_handle(std::move(handle)) {}
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > (std::streamoff(256) << 20)) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(std::size_t(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
+    return true;
+}
+
+} // namespace
+
+Texture* TextureCache::load(const std::string& name) {
+    if (Texture* t = find(name)) return t;
+    SceneManager& sm = SceneManager::instance();
+    if (name.empty()) {
+        sm.recordMissing(name);
+        return nullptr;
+    }
+    Image img;
+    bool ok = false;
+    const std::string path = sm.assetPath(name);
+    if (endsWith(name, ".pvr.ccz")) {
+        std::vector<std::uint8_t> bytes;
+        ok = readFile(path, bytes) && decodePvrCcz(bytes, img);
+    } else if (MediaLoader* media = sm.media()) {
+        ok = media->loadImage(path, img) && !img.empty() &&
+             img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4;
+    }
+    if (!ok) {
+        sm.recordMissing(name);
+        return nullptr;
+    }
+    std::unique_ptr<RenderTexture> handle;
+    if (Renderer* r = sm.renderer()) handle = r->createTexture(img);
+    Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle)));
+    tex->release(); // the handle holds the only reference
+    m_textures[name] = tex;
+    return tex;
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+    auto it = m_textures.find(name);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::clear() {
+    std::map<std::string, Ref<Texture>> old;
+    old.swap(m_textures);
+}
+
+} // namespace df

@@ -1,16 +1,16 @@
 // The headless driver as scripts use it: commands, errors, the dump, the store across processes,
 // shots.
-#include <gtest/gtest.h>
+#include "src/app/globals.hpp"
+#include "tests/support/test_support.hpp"
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
-#include "src/app/globals.hpp"
-#include "tests/support/test_support.hpp"
 
 using nlohmann::json;
 
@@ -38,8 +38,10 @@ PngSize readPngSize(const std::string& path) {
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     PngSize s;
-    if (b.size() < 33 || !std::equal(kSignature, kSignature + 8, b.begin())) return s;
-    if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR") return s;
+    if (b.size() < 33 || !std::equal(kSignature, kSignature + 8, b.begin()))
+        return s;
+    if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
+        return s;
     auto be32 = [&](size_t at) {
         return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 |
                std::uint32_t(b[at + 3]);
@@ -50,10 +52,15 @@ PngSize readPngSize(const std::string& path) {
     return s;
 }
 
-bool isPoint(const json& j) { return j.is_object() && j.size() == 2 && j["x"].is_number() && j["y"].is_number(); }
-bool isSize(const json& j) { return j.is_object() && j.size() == 2 && j["w"].is_number() && j["h"].is_number(); }
+bool isPoint(const json& j) {
+    return j.is_object() && j.size() == 2 && j["x"].is_number() && j["y"].is_number();
+}
+bool isSize(const json& j) {
+    return j.is_object() && j.size() == 2 && j["w"].is_number() && j["h"].is_number();
+}
 bool isColor(const json& j) {
-    return j.is_object() && j["r"].is_number_unsigned() && j["g"].is_number_unsigned() && j["b"].is_number_unsigned();
+    return j.is_object() && j["r"].is_number_unsigned() && j["g"].is_number_unsigned() &&
+           j["b"].is_number_unsigned();
 }
 
 // Every node of the tree carries every field; returns the number of nodes checked.
@@ -68,21 +75,30 @@ int checkTree(const json& node, const std::string& path) {
         {"tag", [](const json& j) { return j.is_number_integer(); }},
         {"z", [](const json& j) { return j.is_number_integer(); }},
         {"picture", nullOr([](const json& j) { return j.is_string(); })},
-        {"rect", nullOr([](const json& j) { return j.is_object() && j["w"].is_number() && j["x"].is_number(); })},
+        {"rect",
+         nullOr([](const json& j) { return j.is_object() && j["w"].is_number() && j["x"].is_number(); })},
         {"anchor", isPoint},
         {"size", isSize},
         {"text", nullOr([](const json& j) { return j.is_string(); })},
-        {"x", num}, {"y", num}, {"wx", num}, {"wy", num},
-        {"scale", num}, {"scaleX", num}, {"scaleY", num},
+        {"x", num},
+        {"y", num},
+        {"wx", num},
+        {"wy", num},
+        {"scale", num},
+        {"scaleX", num},
+        {"scaleY", num},
         {"flipX", nullOr(boolean)},
         {"visible", boolean},
         {"opacity", [](const json& j) { return j.is_number_unsigned() && j.get<int>() <= 255; }},
         {"color", isColor},
         {"enabled", nullOr(boolean)},
-        {"timers", [](const json& j) {
-             if (!j.is_array()) return false;
+        {"timers",
+         [](const json& j) {
+             if (!j.is_array())
+                 return false;
              for (const json& t : j)
-                 if (!t["name"].is_string() || !t["interval"].is_number_integer() || !t["elapsed"].is_number_integer())
+                 if (!t["name"].is_string() || !t["interval"].is_number_integer() ||
+                     !t["elapsed"].is_number_integer())
                      return false;
              return true;
          }},
@@ -95,8 +111,8 @@ int checkTree(const json& node, const std::string& path) {
             ADD_FAILURE() << "node " << node.value("class", "?") << " has no \"" << name << "\"";
             continue;
         }
-        EXPECT_TRUE(check(node[name])) << "node " << node.value("class", "?") << " field " << name << " = "
-                                       << node[name].dump();
+        EXPECT_TRUE(check(node[name]))
+            << "node " << node.value("class", "?") << " field " << name << " = " << node[name].dump();
     }
     int count = 1;
     if (node.contains("children") && node["children"].is_array())
@@ -106,10 +122,12 @@ int checkTree(const json& node, const std::string& path) {
 }
 
 const json* findNode(const json& node, const std::function<bool(const json&)>& pred) {
-    if (pred(node)) return &node;
+    if (pred(node))
+        return &node;
     if (node.contains("children"))
         for (const json& c : node["children"])
-            if (const json* f = findNode(c, pred)) return f;
+            if (const json* f = findNode(c, pred))
+                return f;
     return nullptr;
 }
 
@@ -133,7 +151,9 @@ TEST(Sim, EveryCommandParsesAndRuns) {
                          "store level_count 5\n"
                          "press mainmenu/help.png\n"
                          "frames 2\n"
-                         "shot " + dir + "/every.png\n"
+                         "shot " +
+                         dir +
+                         "/every.png\n"
                          "back\n"
                          "dump\n";
     auto r = dftest::runSim(script);
@@ -221,9 +241,10 @@ TEST(Sim, DumpHasEveryFieldWithItsType) {
         {"globals", object},
         {"store", object},
         {"storeFile", object},
-        {"audio", [](const json& j) {
-             return j.is_object() && (j["music"].is_null() || j["music"].is_string()) && j["musicPaused"].is_boolean() &&
-                    j["effects"].is_array();
+        {"audio",
+         [](const json& j) {
+             return j.is_object() && (j["music"].is_null() || j["music"].is_string()) &&
+                    j["musicPaused"].is_boolean() && j["effects"].is_array();
          }},
         {"missing", array},
         {"tree", [](const json& j) { return j.is_object() && j["class"] == "Scene"; }},
@@ -253,7 +274,8 @@ TEST(Sim, DumpHasEveryFieldWithItsType) {
             EXPECT_EQ(v.size(), size_t(g.count));
         } else {
             EXPECT_TRUE(v.is_number_integer());
-            if (g.kind == GlobalVar::Flag) EXPECT_TRUE(v == 0 || v == 1) << v;
+            if (g.kind == GlobalVar::Flag)
+                EXPECT_TRUE(v == 0 || v == 1) << v;
         }
     }
     EXPECT_EQ(d["globals"]["paihang_i"], -1);
@@ -296,8 +318,8 @@ TEST(Sim, EnemiesCarryTheirFields) {
     ASSERT_TRUE(d["enemies"].is_array());
     ASSERT_FALSE(d["enemies"].empty()) << "no enemy after 15 s of play: " << d["play"].dump().substr(0, 300);
     for (const json& e : d["enemies"]) {
-        for (const char* key : {"id", "kind", "sizeClass", "state", "stateTicks", "direction", "speed", "untouchable",
-                                "guardTicks", "color", "x", "y", "scale", "facingRight"}) {
+        for (const char* key : {"id", "kind", "sizeClass", "state", "stateTicks", "direction", "speed",
+                                "untouchable", "guardTicks", "color", "x", "y", "scale", "facingRight"}) {
             SCOPED_TRACE(key);
             EXPECT_TRUE(e.contains(key)) << e.dump();
         }
@@ -312,7 +334,8 @@ TEST(Sim, FramesAdvanceTheFrameCount) {
     };
     for (Case c : std::vector<Case>{{0}, {1}, {37}, {600}}) {
         SCOPED_TRACE(c.n);
-        auto r = dftest::runSim("run LoadingLayer\ndump\nframes " + std::to_string(c.n) + "\ndump\ntap 5 5\ndump\n");
+        auto r = dftest::runSim("run LoadingLayer\ndump\nframes " + std::to_string(c.n) +
+                                "\ndump\ntap 5 5\ndump\n");
         ASSERT_EQ(r.exitCode, 0) << describe(r);
         auto dumps = r.dumps();
         ASSERT_EQ(dumps.size(), 3u);
@@ -410,7 +433,8 @@ TEST(Sim, QuitFromTheMainMenuIsRecordedAndEndsTheGame) {
     };
     for (Case c : std::vector<Case>{{"press mainmenu/exit.png"}, {"back\nframes 1"}}) {
         SCOPED_TRACE(c.how);
-        auto r = dftest::runSim(std::string("run MainMenu\nframes 30\ndump\n") + c.how + "\nframes 1\ndump\n");
+        auto r =
+            dftest::runSim(std::string("run MainMenu\nframes 30\ndump\n") + c.how + "\nframes 1\ndump\n");
         ASSERT_EQ(r.exitCode, 0) << describe(r);
         auto dumps = r.dumps();
         ASSERT_EQ(dumps.size(), 2u);
@@ -426,13 +450,15 @@ TEST(Sim, ExampleScriptsRunToTheirEnd) {
     std::string dir = dftest::makeTempDir();
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(dftest::sourceDir() + "/examples")) {
-        if (entry.path().extension() != ".sim") continue;
+        if (entry.path().extension() != ".sim")
+            continue;
         ++seen;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path());
         std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Shots go to the temp folder instead of the paths the examples name.
-        script = std::regex_replace(script, std::regex(R"((^|\n)shot ([^\n]*/)?([^/\n]+))"), "$1shot " + dir + "/$3");
+        script = std::regex_replace(script, std::regex(R"((^|\n)shot ([^\n]*/)?([^/\n]+))"),
+                                    "$1shot " + dir + "/$3");
         auto r = dftest::runSim(script);
         EXPECT_EQ(r.exitCode, 0) << describe(r);
         EXPECT_FALSE(r.dumps().empty());

@@ -1,8 +1,4 @@
 #include "tools/sim/dump.hpp"
-#include <charconv>
-#include <cstdlib>
-#include <string>
-#include <type_traits>
 #include "engine/core/label.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/object_array.hpp"
@@ -12,6 +8,10 @@
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
 #if __has_include("src/menus/menu_fish.hpp")
 #include "src/menus/menu_fish.hpp"
 #endif
@@ -25,23 +25,32 @@ namespace sim {
 double shortFloat(float f) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
-    if (ec != std::errc()) return double(f);
+    if (ec != std::errc())
+        return double(f);
     *end = '\0';
     return std::strtod(buf, nullptr);
 }
 
 namespace {
 
-json point(df::Point p) { return {{"x", shortFloat(p.x)}, {"y", shortFloat(p.y)}}; }
-json size(df::Size s) { return {{"w", shortFloat(s.width)}, {"h", shortFloat(s.height)}}; }
+json point(df::Point p) {
+    return {{"x", shortFloat(p.x)}, {"y", shortFloat(p.y)}};
+}
+json size(df::Size s) {
+    return {{"w", shortFloat(s.width)}, {"h", shortFloat(s.height)}};
+}
 json rect(df::Rect r) {
-    return {{"x", shortFloat(r.origin.x)}, {"y", shortFloat(r.origin.y)}, {"w", shortFloat(r.size.width)},
+    return {{"x", shortFloat(r.origin.x)},
+            {"y", shortFloat(r.origin.y)},
+            {"w", shortFloat(r.size.width)},
             {"h", shortFloat(r.size.height)}};
 }
-json color(df::Color3B c) { return {{"r", c.r}, {"g", c.g}, {"b", c.b}}; }
+json color(df::Color3B c) {
+    return {{"r", c.r}, {"g", c.g}, {"b", c.b}};
+}
 
 class JsonSink : public df::FieldSink {
-public:
+  public:
     explicit JsonSink(json& out) : m_out(out) {}
     using df::FieldSink::field;
     void field(const char* name, int value) override { m_out[name] = value; }
@@ -53,16 +62,18 @@ public:
     void field(const char* name, const std::string& value) override { m_out[name] = value; }
     void field(const char* name, const int* values, int count) override {
         json list = json::array();
-        for (int i = 0; i < count; ++i) list.push_back(values[i]);
+        for (int i = 0; i < count; ++i)
+            list.push_back(values[i]);
         m_out[name] = std::move(list);
     }
     void field(const char* name, const float* values, int count) override {
         json list = json::array();
-        for (int i = 0; i < count; ++i) list.push_back(shortFloat(values[i]));
+        for (int i = 0; i < count; ++i)
+            list.push_back(shortFloat(values[i]));
         m_out[name] = std::move(list);
     }
 
-private:
+  private:
     json& m_out;
 };
 
@@ -74,14 +85,18 @@ json fieldsOf(const df::Node* node) {
 }
 
 json textOf(const df::Node* node) {
-    if (auto* item = dynamic_cast<const df::TextMenuItem*>(node)) return item->string();
-    if (auto* label = dynamic_cast<const df::Label*>(node)) return label->string();
+    if (auto* item = dynamic_cast<const df::TextMenuItem*>(node))
+        return item->string();
+    if (auto* label = dynamic_cast<const df::Label*>(node))
+        return label->string();
     return nullptr;
 }
 
 json enabledOf(const df::Node* node) {
-    if (auto* menu = dynamic_cast<const df::Menu*>(node)) return menu->isEnabled();
-    if (auto* item = dynamic_cast<const df::MenuItem*>(node)) return item->isEnabled();
+    if (auto* menu = dynamic_cast<const df::Menu*>(node))
+        return menu->isEnabled();
+    if (auto* item = dynamic_cast<const df::MenuItem*>(node))
+        return item->isEnabled();
     return nullptr;
 }
 
@@ -98,10 +113,13 @@ json timersOf(const df::Node* node) {
 }
 
 const df::Node* findByClass(const df::Node* root, const char* cls) {
-    if (!root) return nullptr;
-    if (std::string(root->className()) == cls) return root;
+    if (!root)
+        return nullptr;
+    if (std::string(root->className()) == cls)
+        return root;
     for (const df::Node* child : root->children())
-        if (const df::Node* found = findByClass(child, cls)) return found;
+        if (const df::Node* found = findByClass(child, cls))
+            return found;
     return nullptr;
 }
 
@@ -119,9 +137,11 @@ json elementJson(const df::Node* node) {
 
 json arrayJson(const df::ObjectArray* array) {
     json list = json::array();
-    if (!array) return list;
+    if (!array)
+        return list;
     for (int i = 0; i < array->count(); ++i)
-        if (auto* node = dynamic_cast<const df::Node*>(array->at(i))) list.push_back(elementJson(node));
+        if (auto* node = dynamic_cast<const df::Node*>(array->at(i)))
+            list.push_back(elementJson(node));
     return list;
 }
 
@@ -161,7 +181,8 @@ void addPlayShortcuts(json& d, const df::Node* found) {
     // which play concerns are built yet.
     const auto* layer = static_cast<const GameLayer*>(found);
     if (!layer) {
-        for (const char* key : {"play", "player", "enemies", "bubbles", "mines", "scoreTexts"}) d[key] = nullptr;
+        for (const char* key : {"play", "player", "enemies", "bubbles", "mines", "scoreTexts"})
+            d[key] = nullptr;
         return;
     }
     d["play"] = fieldsOf(layer);
@@ -192,12 +213,16 @@ template <class P> auto rawPointer(const P& p) {
 // The main menu's fish, whatever container the menu keeps them in; null until it has them.
 template <class M> json menuFishOf(const M* menu) {
     if constexpr (requires(const M& m) { m.menuFish; }) {
-        if constexpr (requires(const M& m) { m.menuFish->count(); m.menuFish->at(0); }) {
+        if constexpr (requires(const M& m) {
+                          m.menuFish->count();
+                          m.menuFish->at(0);
+                      }) {
             return arrayJson(rawPointer(menu->menuFish));
         } else {
             json list = json::array();
             for (const auto& fish : menu->menuFish)
-                if (const df::Node* node = rawPointer(fish)) list.push_back(elementJson(node));
+                if (const df::Node* node = rawPointer(fish))
+                    list.push_back(elementJson(node));
             return list;
         }
     } else {
@@ -210,12 +235,17 @@ json globalsJson() {
     json g = json::object();
     for (const GlobalVar& v : allGlobals()) {
         switch (v.kind) {
-        case GlobalVar::Int: g[v.name] = *static_cast<const int*>(v.ptr); break;
-        case GlobalVar::Flag: g[v.name] = int(*static_cast<const unsigned char*>(v.ptr)); break;
+        case GlobalVar::Int:
+            g[v.name] = *static_cast<const int*>(v.ptr);
+            break;
+        case GlobalVar::Flag:
+            g[v.name] = int(*static_cast<const unsigned char*>(v.ptr));
+            break;
         case GlobalVar::IntArray: {
             json list = json::array();
             const int* values = static_cast<const int*>(v.ptr);
-            for (int i = 0; i < v.count; ++i) list.push_back(values[i]);
+            for (int i = 0; i < v.count; ++i)
+                list.push_back(values[i]);
             g[v.name] = std::move(list);
             break;
         }
@@ -226,7 +256,8 @@ json globalsJson() {
 
 json storeJson(const std::map<std::string, int>& values) {
     json o = json::object();
-    for (const auto& [k, v] : values) o[k] = v;
+    for (const auto& [k, v] : values)
+        o[k] = v;
     return o;
 }
 
@@ -235,19 +266,22 @@ json storeJson(const std::map<std::string, int>& values) {
 namespace {
 df::SplitRowsTransition* runningTransition() {
     df::SceneManager& e = df::engine();
-    if (df::SplitRowsTransition* t = e.transition()) return t;
+    if (df::SplitRowsTransition* t = e.transition())
+        return t;
     return dynamic_cast<df::SplitRowsTransition*>(e.runningScene());
 }
 } // namespace
 
 df::Scene* shownScene() {
-    if (df::SplitRowsTransition* t = runningTransition()) return t->incoming();
+    if (df::SplitRowsTransition* t = runningTransition())
+        return t->incoming();
     return df::engine().runningScene();
 }
 
 df::Node* baseLayer() {
     df::Scene* scene = shownScene();
-    if (!scene || scene->children().empty()) return nullptr;
+    if (!scene || scene->children().empty())
+        return nullptr;
     return scene->children().front();
 }
 
@@ -282,7 +316,8 @@ json nodeTree(const df::Node* n) {
     j["actions"] = n->numberOfRunningActions();
     j["fields"] = fieldsOf(n);
     json children = json::array();
-    for (const df::Node* child : n->children()) children.push_back(nodeTree(child));
+    for (const df::Node* child : n->children())
+        children.push_back(nodeTree(child));
     j["children"] = std::move(children);
     return j;
 }
@@ -296,11 +331,13 @@ json makeDump(const DumpSources& src) {
     json dialogs = json::array();
     if (scene)
         for (const df::Node* child : scene->children())
-            if (child != base && dynamic_cast<const df::Layer*>(child)) dialogs.push_back(child->className());
+            if (child != base && dynamic_cast<const df::Layer*>(child))
+                dialogs.push_back(child->className());
     d["dialogs"] = std::move(dialogs);
     if (df::SplitRowsTransition* t = runningTransition()) {
         auto sceneName = [](df::Scene* s) -> json {
-            if (!s || s->children().empty()) return nullptr;
+            if (!s || s->children().empty())
+                return nullptr;
             return s->children().front()->className();
         };
         d["transition"] = {{"kind", "splitRows"},
@@ -315,8 +352,9 @@ json makeDump(const DumpSources& src) {
     d["frame"] = e.frameCount();
     d["globals"] = globalsJson();
     d["store"] = storeJson(e.settings().values());
-    d["storeFile"] = e.settings().path().empty() ? json::object()
-                                                 : storeJson(df::SettingsStore::readFile(e.settings().path()));
+    d["storeFile"] = e.settings().path().empty()
+                         ? json::object()
+                         : storeJson(df::SettingsStore::readFile(e.settings().path()));
     json audio = {{"music", nullptr}, {"musicPaused", false}, {"effects", json::array()}};
     if (src.audio) {
         audio["music"] = src.audio->music.empty() ? json(nullptr) : json(src.audio->music);
@@ -333,7 +371,8 @@ json makeDump(const DumpSources& src) {
 
     json quit = json::array();
     if (src.quitCodes)
-        for (int code : *src.quitCodes) quit.push_back(code);
+        for (int code : *src.quitCodes)
+            quit.push_back(code);
     d["quit"] = std::move(quit);
     d["exited"] = e.hasEnded();
     return d;

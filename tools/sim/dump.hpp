@@ -1,7 +1,7 @@
 #pragma once
 // The driver's `dump`: the whole visible state of the game as one JSON object.
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace df {
 class Node;
@@ -12,7 +12,7 @@ class RecordingAudio;
 namespace sim {
 
 struct DumpSources {
-    df::RecordingAudio* audio = nullptr;     // effects are taken (cleared) by each dump
+    df::RecordingAudio* audio = nullptr; // effects are taken (cleared) by each dump
     const std::vector<int>* quitCodes = nullptr;
 };
 

@@ -1,11 +1,4 @@
 // deepfeast-sim: runs the game on the headless backend from a script (see README.md).
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <string>
-#include <vector>
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -14,6 +7,13 @@
 #include "tools/sim/dump.hpp"
 #include "tools/sim/script.hpp"
 #include "tools/sim/sim_app.hpp"
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,11 +36,13 @@ const char* kUsage =
     "                     [--seed N]\n";
 
 bool parseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE) return false;
+    if (*end != '\0' || errno == ERANGE)
+        return false;
     out = v;
     return true;
 }
@@ -51,26 +53,32 @@ std::string parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             out = argv[++i];
             return true;
         };
         std::string v;
         if (a == "--script") {
-            if (!value(o.script)) return "--script needs a file";
+            if (!value(o.script))
+                return "--script needs a file";
         } else if (a == "--assets") {
-            if (!value(o.assets)) return "--assets needs a folder";
+            if (!value(o.assets))
+                return "--assets needs a folder";
         } else if (a == "--store") {
-            if (!value(o.store)) return "--store needs a file";
+            if (!value(o.store))
+                return "--store needs a file";
         } else if (a == "--seed") {
-            if (!value(v) || !parseLong(v, o.seed)) return "--seed needs an integer";
+            if (!value(v) || !parseLong(v, o.seed))
+                return "--seed needs an integer";
             o.autoplayOptions.seed = o.seed;
         } else if (a == "--null-render") {
             o.nullRender = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--campaign") {
-            if (!value(v) || (v != "normal" && v != "shenghua")) return "--campaign takes normal or shenghua";
+            if (!value(v) || (v != "normal" && v != "shenghua"))
+                return "--campaign takes normal or shenghua";
             o.autoplayOptions.campaign = v;
         } else if (a == "--scheme") {
             if (!value(v) || (v != "touch" && v != "joystick" && v != "tilt"))
@@ -79,10 +87,12 @@ std::string parseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--levels") {
             long first = 0, last = 0;
             std::string::size_type dash = std::string::npos;
-            if (value(v)) dash = v.find('-', 1);
+            if (value(v))
+                dash = v.find('-', 1);
             bool ok = dash != std::string::npos && parseLong(v.substr(0, dash), first) &&
                       parseLong(v.substr(dash + 1), last);
-            if (!ok || first < 1 || last > 40 || first > last) return "--levels takes A-B with 1 <= A <= B <= 40";
+            if (!ok || first < 1 || last > 40 || first > last)
+                return "--levels takes A-B with 1 <= A <= B <= 40";
             o.autoplayOptions.firstLevel = int(first);
             o.autoplayOptions.lastLevel = int(last);
             sawLevels = true;
@@ -93,22 +103,26 @@ std::string parseArgs(int argc, char** argv, Options& o) {
             return "unknown option \"" + a + "\"";
         }
     }
-    if (!o.autoplay && sawLevels) return "--levels belongs to --autoplay";
+    if (!o.autoplay && sawLevels)
+        return "--levels belongs to --autoplay";
     return {};
 }
 
 // Fills the harness's options with what it knows of (assets, store), whichever it declares.
 template <class A> void passSharedOptions(const Options& o, A& ap) {
-    if constexpr (requires { ap.assets; }) ap.assets = o.assets;
-    if constexpr (requires { ap.store; }) ap.store = o.store;
-    if constexpr (requires { ap.nullRender; }) ap.nullRender = o.nullRender;
+    if constexpr (requires { ap.assets; })
+        ap.assets = o.assets;
+    if constexpr (requires { ap.store; })
+        ap.store = o.store;
+    if constexpr (requires { ap.nullRender; })
+        ap.nullRender = o.nullRender;
 }
 
 class Driver {
-public:
+  public:
     explicit Driver(const Options& o)
-        : m_options(o),
-          m_backend(df::HeadlessOptions{.assetRoot = o.assets, .storePath = o.store, .software = !o.nullRender}) {
+        : m_options(o), m_backend(df::HeadlessOptions{
+                            .assetRoot = o.assets, .storePath = o.store, .software = !o.nullRender}) {
         m_backend.start();
         srand48(o.seed);
         m_app = std::make_unique<sim::SimApp>();
@@ -128,7 +142,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void frames(long n) {
         for (long i = 0; i < n; ++i) {
             m_backend.frames(1);
@@ -146,9 +160,15 @@ private:
     bool execute(const sim::Command& c, std::string& error) {
         df::SceneManager& e = df::engine();
         switch (c.op) {
-        case sim::Op::Frames: frames(c.count); return true;
-        case sim::Op::Touch: e.queueTouch(c.phase, 0, {c.x, c.y}); return true;
-        case sim::Op::Tap: tap({c.x, c.y}); return true;
+        case sim::Op::Frames:
+            frames(c.count);
+            return true;
+        case sim::Op::Touch:
+            e.queueTouch(c.phase, 0, {c.x, c.y});
+            return true;
+        case sim::Op::Tap:
+            tap({c.x, c.y});
+            return true;
         case sim::Op::Press: {
             df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), c.name) : nullptr;
             if (!item) {
@@ -158,10 +178,18 @@ private:
             tap(df::itemCentreOnScreen(item));
             return true;
         }
-        case sim::Op::Tilt: e.queueAccelerometer(c.x, c.y, c.z); return true;
-        case sim::Op::Back: e.queueBackKey(); return true;
-        case sim::Op::Background: m_app->enterBackground(); return true;
-        case sim::Op::Foreground: m_app->enterForeground(); return true;
+        case sim::Op::Tilt:
+            e.queueAccelerometer(c.x, c.y, c.z);
+            return true;
+        case sim::Op::Back:
+            e.queueBackKey();
+            return true;
+        case sim::Op::Background:
+            m_app->enterBackground();
+            return true;
+        case sim::Op::Foreground:
+            m_app->enterForeground();
+            return true;
         case sim::Op::Run: {
             df::Scene* scene = sim::SimApp::makeScene(c.name);
             if (!scene) {
@@ -182,7 +210,8 @@ private:
                 if (c.index >= 0)
                     slots[c.index] = c.values[0];
                 else
-                    for (int i = 0; i < g->count; ++i) slots[i] = c.values[size_t(i)];
+                    for (int i = 0; i < g->count; ++i)
+                        slots[i] = c.values[size_t(i)];
             }
             return true;
         }
@@ -201,7 +230,8 @@ private:
         }
         case sim::Op::Shot:
             if (m_options.nullRender) {
-                error = "shot: drawing is off (--null-render), so there is nothing to write to \"" + c.name + "\"";
+                error = "shot: drawing is off (--null-render), so there is nothing to write to \"" + c.name +
+                        "\"";
                 return false;
             }
             if (!m_backend.shot(c.name)) {

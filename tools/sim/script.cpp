@@ -1,12 +1,12 @@
 #include "tools/sim/script.hpp"
+#include "engine/core/settings_store.hpp"
+#include "src/app/globals.hpp"
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <sstream>
-#include "engine/core/settings_store.hpp"
-#include "src/app/globals.hpp"
 
 namespace sim {
 namespace {
@@ -20,7 +20,8 @@ std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
     std::string w;
     while (in >> w) {
-        if (w[0] == '#') break;
+        if (w[0] == '#')
+            break;
         words.push_back(w);
     }
     return words;
@@ -30,10 +31,11 @@ long parseInteger(const std::string& word, const char* what, long lo, long hi) {
     long v = 0;
     const char* end = word.data() + word.size();
     auto [p, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || p != end) throw LineError{std::string(what) + " must be an integer, got \"" + word + "\""};
+    if (ec != std::errc() || p != end)
+        throw LineError{std::string(what) + " must be an integer, got \"" + word + "\""};
     if (v < lo || v > hi)
-        throw LineError{std::string(what) + " must lie in " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " +
-                        word};
+        throw LineError{std::string(what) + " must lie in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                        ", got " + word};
     return v;
 }
 
@@ -51,35 +53,41 @@ float parseNumber(const std::string& word, const char* what) {
 }
 
 void expectArgs(const std::vector<std::string>& w, size_t n, const char* usage) {
-    if (w.size() - 1 != n) throw LineError{std::string("expected \"") + usage + "\""};
+    if (w.size() - 1 != n)
+        throw LineError{std::string("expected \"") + usage + "\""};
 }
 
 void parseSet(const std::vector<std::string>& w, Command& c) {
-    if (w.size() < 3) throw LineError{"expected \"set NAME VALUE\""};
+    if (w.size() < 3)
+        throw LineError{"expected \"set NAME VALUE\""};
     std::string name = w[1];
     int index = -1;
     if (auto open = name.find('['); open != std::string::npos) {
-        if (name.back() != ']') throw LineError{"expected \"NAME[i]\", got \"" + name + "\""};
+        if (name.back() != ']')
+            throw LineError{"expected \"NAME[i]\", got \"" + name + "\""};
         std::string inner = name.substr(open + 1, name.size() - open - 2);
         name.resize(open);
         index = int(parseInteger(inner, "index", 0, std::numeric_limits<int>::max()));
     }
     const GlobalVar* g = findGlobal(name);
-    if (!g) throw LineError{"no global variable named \"" + name + "\""};
+    if (!g)
+        throw LineError{"no global variable named \"" + name + "\""};
     c.name = name;
     c.index = index;
     if (g->kind == GlobalVar::IntArray) {
         if (index >= g->count)
-            throw LineError{name + " has " + std::to_string(g->count) + " elements, index " + std::to_string(index) +
-                            " is out of range"};
+            throw LineError{name + " has " + std::to_string(g->count) + " elements, index " +
+                            std::to_string(index) + " is out of range"};
         size_t want = index >= 0 ? 1 : size_t(g->count);
         if (w.size() - 2 != want)
             throw LineError{index >= 0 ? "expected \"set " + name + "[i] VALUE\""
                                        : name + " takes " + std::to_string(g->count) + " values, got " +
                                              std::to_string(w.size() - 2)};
     } else {
-        if (index >= 0) throw LineError{name + " is not an array"};
-        if (w.size() != 3) throw LineError{"expected \"set " + name + " VALUE\""};
+        if (index >= 0)
+            throw LineError{name + " is not an array"};
+        if (w.size() != 3)
+            throw LineError{"expected \"set " + name + " VALUE\""};
     }
     for (size_t i = 2; i < w.size(); ++i) {
         if (g->kind == GlobalVar::Flag)
@@ -99,10 +107,14 @@ Command parseLine(const std::vector<std::string>& w) {
     } else if (verb == "touch") {
         expectArgs(w, 3, "touch down|move|up X Y");
         c.op = Op::Touch;
-        if (w[1] == "down") c.phase = df::TouchPhase::Began;
-        else if (w[1] == "move") c.phase = df::TouchPhase::Moved;
-        else if (w[1] == "up") c.phase = df::TouchPhase::Ended;
-        else throw LineError{"touch takes down, move or up, got \"" + w[1] + "\""};
+        if (w[1] == "down")
+            c.phase = df::TouchPhase::Began;
+        else if (w[1] == "move")
+            c.phase = df::TouchPhase::Moved;
+        else if (w[1] == "up")
+            c.phase = df::TouchPhase::Ended;
+        else
+            throw LineError{"touch takes down, move or up, got \"" + w[1] + "\""};
         c.x = parseNumber(w[2], "X");
         c.y = parseNumber(w[3], "Y");
     } else if (verb == "tap") {
@@ -115,11 +127,13 @@ Command parseLine(const std::vector<std::string>& w) {
         c.op = Op::Press;
         c.name = w[1];
     } else if (verb == "tilt") {
-        if (w.size() != 3 && w.size() != 4) throw LineError{"expected \"tilt X Y\" (or \"tilt X Y Z\")"};
+        if (w.size() != 3 && w.size() != 4)
+            throw LineError{"expected \"tilt X Y\" (or \"tilt X Y Z\")"};
         c.op = Op::Tilt;
         c.x = parseNumber(w[1], "X");
         c.y = parseNumber(w[2], "Y");
-        if (w.size() == 4) c.z = parseNumber(w[3], "Z");
+        if (w.size() == 4)
+            c.z = parseNumber(w[3], "Z");
     } else if (verb == "back") {
         expectArgs(w, 0, "back");
         c.op = Op::Back;
@@ -139,7 +153,8 @@ Command parseLine(const std::vector<std::string>& w) {
     } else if (verb == "store") {
         expectArgs(w, 2, "store KEY VALUE");
         c.op = Op::Store;
-        if (!df::SettingsStore::isValidKey(w[1])) throw LineError{"\"" + w[1] + "\" is not a plain identifier"};
+        if (!df::SettingsStore::isValidKey(w[1]))
+            throw LineError{"\"" + w[1] + "\" is not a plain identifier"};
         c.name = w[1];
         c.values.push_back(parseInt32(w[2], "VALUE"));
     } else if (verb == "dump") {
@@ -162,9 +177,11 @@ bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error
     int lineNo = 0;
     while (std::getline(in, text)) {
         ++lineNo;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
         std::vector<std::string> words = splitWords(text);
-        if (words.empty()) continue;
+        if (words.empty())
+            continue;
         try {
             Command c = parseLine(words);
             c.line = lineNo;

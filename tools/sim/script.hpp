@@ -1,9 +1,9 @@
 #pragma once
 // The driver's script language: one command per line, '#' starts a comment.
+#include "engine/core/touch.hpp"
 #include <iosfwd>
 #include <string>
 #include <vector>
-#include "engine/core/touch.hpp"
 
 namespace sim {
 
@@ -12,13 +12,13 @@ enum class Op { Frames, Touch, Tap, Press, Tilt, Back, Background, Foreground, R
 struct Command {
     int line = 0;
     Op op = Op::Dump;
-    long count = 0;                             // frames
+    long count = 0;                               // frames
     df::TouchPhase phase = df::TouchPhase::Began; // touch
-    float x = 0, y = 0;                         // touch, tap (design units); tilt (g)
-    float z = 0;                                // tilt
-    std::string name;                           // picture, class, global, key or file
-    int index = -1;                             // set NAME[i]
-    std::vector<int> values;                    // set, store
+    float x = 0, y = 0;                           // touch, tap (design units); tilt (g)
+    float z = 0;                                  // tilt
+    std::string name;                             // picture, class, global, key or file
+    int index = -1;                               // set NAME[i]
+    std::vector<int> values;                      // set, store
 };
 
 // Parses a whole script. On a malformed line returns false and sets `error` to "line N: why".

@@ -1,9 +1,9 @@
 #include "tools/sim/sim_app.hpp"
-#include <cstring>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/launcher_bridge.hpp"
 #include "src/app/scene_registry.hpp"
+#include <cstring>
 
 extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
 
@@ -13,10 +13,12 @@ namespace sim {
 // entry point. The answer waits for the end of the frame, as a launcher's would: ending inside
 // the button handler would free the scene whose handler is still running.
 class RecordingBridge : public LauncherBridge {
-public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature, int arg) override {
+  public:
+    void callStaticVoidInt(const char* className, const char* method, const char* signature,
+                           int arg) override {
         (void)signature;
-        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 && std::strcmp(method, "QuitGame") == 0) {
+        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 &&
+            std::strcmp(method, "QuitGame") == 0) {
             quitCodes.push_back(arg);
             quitPending = true;
         }
@@ -30,27 +32,43 @@ struct SimApp::Impl {
     RecordingBridge bridge;
 };
 
-SimApp::SimApp() : m_impl(std::make_unique<Impl>()) { setLauncherBridge(&m_impl->bridge); }
-
-SimApp::~SimApp() { setLauncherBridge(nullptr); }
-
-void SimApp::enterBackground() { m_impl->app.applicationDidEnterBackground(); }
-void SimApp::enterForeground() { m_impl->app.applicationWillEnterForeground(); }
-
-void SimApp::afterFrame() {
-    if (!m_impl->bridge.quitPending) return;
-    m_impl->bridge.quitPending = false;
-    if (!df::engine().hasEnded()) Java_tidewell_appPack_JniTestHelper_exitApp(nullptr, nullptr);
+SimApp::SimApp() : m_impl(std::make_unique<Impl>()) {
+    setLauncherBridge(&m_impl->bridge);
 }
 
-const std::vector<int>& SimApp::quitCodes() const { return m_impl->bridge.quitCodes; }
+SimApp::~SimApp() {
+    setLauncherBridge(nullptr);
+}
 
-df::Scene* SimApp::makeScene(const std::string& className) { return makeSceneForClass(className); }
+void SimApp::enterBackground() {
+    m_impl->app.applicationDidEnterBackground();
+}
+void SimApp::enterForeground() {
+    m_impl->app.applicationWillEnterForeground();
+}
+
+void SimApp::afterFrame() {
+    if (!m_impl->bridge.quitPending)
+        return;
+    m_impl->bridge.quitPending = false;
+    if (!df::engine().hasEnded())
+        Java_tidewell_appPack_JniTestHelper_exitApp(nullptr, nullptr);
+}
+
+const std::vector<int>& SimApp::quitCodes() const {
+    return m_impl->bridge.quitCodes;
+}
+
+df::Scene* SimApp::makeScene(const std::string& className) {
+    return makeSceneForClass(className);
+}
 
 std::string SimApp::whyNoScene(const std::string& className) {
-    if (isKnownSceneClass(className)) return className + " is not built yet";
+    if (isKnownSceneClass(className))
+        return className + " is not built yet";
     std::string known;
-    for (const std::string& name : sceneClassNames()) known += (known.empty() ? "" : ", ") + name;
+    for (const std::string& name : sceneClassNames())
+        known += (known.empty() ? "" : ", ") + name;
     return className + " is not built yet: no screen class of that name is known (known: " + known + ")";
 }
 

@@ -12,7 +12,7 @@ class Scene;
 namespace sim {
 
 class SimApp {
-public:
+  public:
     SimApp();
     ~SimApp();
     void enterBackground();
@@ -26,7 +26,7 @@ public:
     // Why makeScene gave nothing, naming the class.
     static std::string whyNoScene(const std::string& className);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -1,1 +1,572 @@
-int main() { return 0; }
+// The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
+// display's pace, and the bridge the game uses to quit.
+#include <SDL.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/core/scene_manager.hpp"
+#include "engine/sdl/sdl_audio.hpp"
+#include "engine/sdl/sdl_media_loader.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
+#include "platform/desktop/frame_gate.hpp"
+#include "src/app/game_app.hpp"
+#include "src/app/globals.hpp"
+#include "src/app/launcher_bridge.hpp"
+#include "src/app/scene_registry.hpp"
+
+extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMaxCatchUpFrames = 4; // after a stall, drop time rather than run the game fast
+constexpr double kTiltKeyG = 0.6;
+constexpr double kStickDeadzone = 0.15;
+
+struct Options {
+    bool fullscreen = false;
+    bool software = false;
+    bool seeded = false;
+    long seed = 0;
+    std::string store;
+    std::string assets;
+    std::string scene;
+    std::vector<std::pair<std::string, std::string>> sets;
+};
+
+void usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
+                 "                 [--scene CLASS] [--set NAME=VALUE]...\n"
+                 "  F11 toggles full screen; Escape is the back key.\n");
+}
+
+bool parseLong(const std::string& s, long& out) {
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    out = v;
+    return true;
+}
+
+// Exits with a message for bad arguments.
+Options parseArgs(int argc, char** argv) {
+    Options o;
+    auto value = [&](int& i, const char* name) -> std::string {
+        std::string a = argv[i];
+        std::string prefix = std::string(name) + "=";
+        if (a.rfind(prefix, 0) == 0)
+            return a.substr(prefix.size());
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "deepfeast: %s needs a value\n", name);
+            std::exit(2);
+        }
+        return argv[++i];
+    };
+    auto is = [](const std::string& a, const char* name) {
+        return a == name || a.rfind(std::string(name) + "=", 0) == 0;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--software")
+            o.software = true;
+        else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(0);
+        } else if (is(a, "--store"))
+            o.store = value(i, "--store");
+        else if (is(a, "--assets"))
+            o.assets = value(i, "--assets");
+        else if (is(a, "--scene"))
+            o.scene = value(i, "--scene");
+        else if (is(a, "--seed")) {
+            std::string v = value(i, "--seed");
+            if (!parseLong(v, o.seed)) {
+                std::fprintf(stderr, "deepfeast: --seed wants a whole number, got \"%s\"\n", v.c_str());
+                std::exit(2);
+            }
+            o.seeded = true;
+        } else if (is(a, "--set")) {
+            std::string v = value(i, "--set");
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                std::fprintf(stderr, "deepfeast: --set wants NAME=VALUE, got \"%s\"\n", v.c_str());
+                std::exit(2);
+            }
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            std::fprintf(stderr, "deepfeast: unknown argument \"%s\"\n", a.c_str());
+            usage(stderr);
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+std::string defaultAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec))
+            return beside.string();
+    }
+    return DF_DEFAULT_ASSETS_DIR;
+}
+
+// Writes one global from text; a message and false when the name or value is wrong.
+bool setGlobal(const std::string& name, const std::string& text) {
+    GlobalVar* g = findGlobal(name);
+    if (!g) {
+        std::fprintf(stderr, "deepfeast: --set: no global named \"%s\"\n", name.c_str());
+        return false;
+    }
+    std::vector<long> values;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        long v = 0;
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!parseLong(part, v) || v < INT_MIN || v > INT_MAX) {
+            std::fprintf(stderr, "deepfeast: --set %s: \"%s\" is not a 32-bit integer\n", name.c_str(), part.c_str());
+            return false;
+        }
+        values.push_back(v);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    switch (g->kind) {
+    case GlobalVar::Int:
+        if (values.size() != 1)
+            break;
+        *static_cast<int*>(g->ptr) = int(values[0]);
+        return true;
+    case GlobalVar::Flag:
+        if (values.size() != 1 || (values[0] != 0 && values[0] != 1))
+            break;
+        *static_cast<flag_t*>(g->ptr) = flag_t(values[0]);
+        return true;
+    case GlobalVar::IntArray:
+        if (values.size() > std::size_t(g->count))
+            break;
+        for (std::size_t k = 0; k < values.size(); ++k)
+            static_cast<int*>(g->ptr)[k] = int(values[k]);
+        return true;
+    }
+    std::fprintf(stderr, "deepfeast: --set %s: value \"%s\" does not fit that global\n", name.c_str(), text.c_str());
+    return false;
+}
+
+// "QuitGame" from the game. The end waits for the frame to finish: ending inside the button
+// handler would free the scene whose handler is still running.
+class DesktopBridge : public LauncherBridge {
+public:
+    void callStaticVoidInt(const char* className, const char* method, const char* signature, int arg) override {
+        (void)signature;
+        (void)arg;
+        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 && std::strcmp(method, "QuitGame") == 0)
+            quitPending = true;
+    }
+    void afterFrame() {
+        if (!quitPending)
+            return;
+        quitPending = false;
+        if (!df::engine().hasEnded())
+            Java_tidewell_appPack_JniTestHelper_exitApp(nullptr, nullptr);
+    }
+    bool quitPending = false;
+};
+
+// Tilt: the accelerometer where SDL has one, else the first game controller's left stick, else
+// arrow keys / WASD.
+class TiltSource {
+public:
+    void open() {
+        for (int i = 0; i < SDL_NumSensors(); ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                m_sensor = SDL_SensorOpen(i);
+                if (m_sensor)
+                    return;
+            }
+        for (int i = 0; i < SDL_NumJoysticks() && !m_controller; ++i)
+            if (SDL_IsGameController(i))
+                m_controller = SDL_GameControllerOpen(i);
+    }
+    void close() {
+        if (m_sensor)
+            SDL_SensorClose(m_sensor);
+        if (m_controller)
+            SDL_GameControllerClose(m_controller);
+        m_sensor = nullptr;
+        m_controller = nullptr;
+    }
+    void onDeviceAdded(int index) {
+        if (!m_controller && !m_sensor && SDL_IsGameController(index))
+            m_controller = SDL_GameControllerOpen(index);
+    }
+    void onDeviceRemoved(SDL_JoystickID id) {
+        if (m_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller)) == id) {
+            SDL_GameControllerClose(m_controller);
+            m_controller = nullptr;
+            open();
+        }
+    }
+    void read(double& x, double& y, double& z) {
+        x = y = z = 0;
+        if (m_sensor) {
+            float d[3] = {0, 0, 0};
+            if (SDL_SensorGetData(m_sensor, d, 3) == 0) {
+                x = d[0] / SDL_STANDARD_GRAVITY;
+                y = d[1] / SDL_STANDARD_GRAVITY;
+                z = d[2] / SDL_STANDARD_GRAVITY;
+            }
+            return;
+        }
+        if (m_controller) {
+            x = axis(SDL_CONTROLLER_AXIS_LEFTX);
+            y = -axis(SDL_CONTROLLER_AXIS_LEFTY); // stick up reads negative; tilt up is positive
+            return;
+        }
+        const Uint8* k = SDL_GetKeyboardState(nullptr);
+        int h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]);
+        int v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]);
+        x = h * kTiltKeyG;
+        y = v * kTiltKeyG;
+    }
+
+private:
+    double axis(SDL_GameControllerAxis a) const {
+        double v = SDL_GameControllerGetAxis(m_controller, a) / 32767.0;
+        if (v > 1)
+            v = 1;
+        if (v < -1)
+            v = -1;
+        return std::abs(v) < kStickDeadzone ? 0 : v;
+    }
+    SDL_Sensor* m_sensor = nullptr;
+    SDL_GameController* m_controller = nullptr;
+};
+
+class Launcher {
+public:
+    explicit Launcher(Options o) : m_options(std::move(o)) {}
+    int run();
+
+private:
+    bool createWindow();
+    bool openFirstScene(GameApp& app);
+    void handle(const SDL_Event& e, GameApp& app);
+    df::Point toDesign(float windowX, float windowY) const;
+    void goBackground(GameApp& app, bool on);
+    void toggleFullscreen();
+
+    Options m_options;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<df::SdlRenderer> m_renderer;
+    std::unique_ptr<FrameGate> m_gate;
+    std::unique_ptr<df::SdlMediaLoader> m_media;
+    DesktopBridge m_bridge;
+    TiltSource m_tilt;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_mouseDown = false;
+    bool m_vsync = false;
+    std::map<SDL_FingerID, int> m_fingers; // SDL finger -> engine touch id (0 is the mouse)
+};
+
+bool Launcher::createWindow() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (m_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480, flags);
+    if (!m_window) {
+        std::fprintf(stderr, "deepfeast: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!m_options.software)
+        m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = true, .vsync = true});
+    if (!m_renderer)
+        m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = false, .vsync = true});
+    if (!m_renderer) {
+        std::fprintf(stderr, "deepfeast: cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer->sdlRenderer(), &info);
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    m_gate = std::make_unique<FrameGate>(*m_renderer);
+    return true;
+}
+
+df::Point Launcher::toDesign(float windowX, float windowY) const {
+    // Event coordinates are in window points; the renderer's output may have more pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    float px = windowX * float(m_renderer->outputWidth()) / float(ww > 0 ? ww : 1);
+    float py = windowY * float(m_renderer->outputHeight()) / float(wh > 0 ? wh : 1);
+    return df::engine().convertToGL({px, py});
+}
+
+void Launcher::goBackground(GameApp& app, bool on) {
+    if (on == m_background)
+        return;
+    m_background = on;
+    if (on)
+        app.applicationDidEnterBackground();
+    else
+        app.applicationWillEnterForeground();
+}
+
+void Launcher::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Launcher::handle(const SDL_Event& e, GameApp& app) {
+    df::SceneManager& sm = df::engine();
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            goBackground(app, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED))
+                goBackground(app, false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            m_quit = true;
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat)
+            break;
+        if (e.key.keysym.sym == SDLK_F11)
+            toggleFullscreen();
+        else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            sm.queueBackKey();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            m_mouseDown = true;
+            sm.queueTouch(df::TouchPhase::Began, 0, toDesign(float(e.button.x), float(e.button.y)));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+            sm.queueTouch(df::TouchPhase::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+            m_mouseDown = false;
+            sm.queueTouch(df::TouchPhase::Ended, 0, toDesign(float(e.button.x), float(e.button.y)));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        df::Point p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+        if (e.type == SDL_FINGERDOWN) {
+            int id = 1;
+            while (true) {
+                bool used = false;
+                for (auto& [f, i] : m_fingers)
+                    used = used || i == id;
+                if (!used)
+                    break;
+                ++id;
+            }
+            m_fingers[e.tfinger.fingerId] = id;
+            sm.queueTouch(df::TouchPhase::Began, id, p);
+        } else {
+            auto it = m_fingers.find(e.tfinger.fingerId);
+            if (it == m_fingers.end())
+                break;
+            if (e.type == SDL_FINGERMOTION) {
+                sm.queueTouch(df::TouchPhase::Moved, it->second, p);
+            } else {
+                sm.queueTouch(df::TouchPhase::Ended, it->second, p);
+                m_fingers.erase(it);
+            }
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        m_tilt.onDeviceAdded(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        m_tilt.onDeviceRemoved(e.cdevice.which);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Launcher::openFirstScene(GameApp& app) {
+    df::SceneManager& sm = df::engine();
+    bool setFish = false, setScheme = false;
+    for (auto& [name, value] : m_options.sets) {
+        if (!setGlobal(name, value))
+            return false;
+        setFish = setFish || name == "fish_type";
+        setScheme = setScheme || name == "CAOZUO_TYPE";
+    }
+    if (m_options.scene.empty()) {
+        app.applicationDidFinishLaunching();
+        if (!sm.runningScene()) {
+            // No main menu in this build yet: go straight into a level so there is something to play.
+            Loading_type = 1;
+            if (!setFish)
+                fish_type = 1;
+            if (!setScheme)
+                CAOZUO_TYPE = 1;
+            if (df::Scene* s = makeSceneForClass("LoadingLayer")) {
+                std::fprintf(stderr, "deepfeast: the main menu is not built yet; opening a level\n");
+                sm.runWithScene(s);
+            }
+        }
+        if (!sm.runningScene()) {
+            std::fprintf(stderr, "deepfeast: no screen of this build can be opened yet\n");
+            return false;
+        }
+        return true;
+    }
+
+    app.applicationDidFinishLaunching(); // design resolution and frame interval, as at every start
+    if (!isKnownSceneClass(m_options.scene)) {
+        std::fprintf(stderr, "deepfeast: --scene: unknown screen \"%s\"; known:", m_options.scene.c_str());
+        for (const auto& n : sceneClassNames())
+            std::fprintf(stderr, " %s", n.c_str());
+        std::fprintf(stderr, "\n");
+        return false;
+    }
+    if (m_options.scene == "GameLayer" || m_options.scene == "LoadingLayer") {
+        // A level needs a fish and a control scheme, which the skipped screens would have chosen.
+        if (!setFish && fish_type == 0)
+            fish_type = 1;
+        if (!setScheme && CAOZUO_TYPE == 0)
+            CAOZUO_TYPE = 1;
+    }
+    df::Scene* s = makeSceneForClass(m_options.scene);
+    if (!s) {
+        std::fprintf(stderr, "deepfeast: --scene: the screen \"%s\" is not built yet\n", m_options.scene.c_str());
+        return false;
+    }
+    if (sm.runningScene())
+        sm.replaceSceneNow(s);
+    else
+        sm.runWithScene(s);
+    return true;
+}
+
+int Launcher::run() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!createWindow()) {
+        SDL_Quit();
+        return 1;
+    }
+    if (m_options.seeded)
+        srand48(m_options.seed);
+    else
+        srand48(long(std::time(nullptr)));
+    m_media = std::make_unique<df::SdlMediaLoader>();
+    m_tilt.open();
+
+    df::EngineConfig config;
+    config.assetRoot = m_options.assets.empty() ? defaultAssets() : m_options.assets;
+    config.storePath = m_options.store;
+    config.renderer = m_gate.get();
+    config.media = m_media.get();
+    config.audio = std::make_unique<df::SdlAudio>();
+    df::SceneManager& sm = df::engine();
+    sm.configure(std::move(config));
+    setLauncherBridge(&m_bridge);
+
+    int status = 0;
+    {
+        GameApp app;
+        if (!openFirstScene(app)) {
+            status = 2;
+        } else {
+            Uint64 last = SDL_GetPerformanceCounter();
+            const double freq = double(SDL_GetPerformanceFrequency());
+            double acc = kStep; // draw the first frame at once
+            while (!m_quit && !sm.hasEnded()) {
+                SDL_Event e;
+                if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+                    handle(e, app);
+                    while (SDL_PollEvent(&e))
+                        handle(e, app);
+                }
+                Uint64 now = SDL_GetPerformanceCounter();
+                acc += double(now - last) / freq;
+                last = now;
+                if (acc > kStep * kMaxCatchUpFrames)
+                    acc = kStep * kMaxCatchUpFrames;
+                int due = int(acc / kStep);
+                for (int i = 0; i < due && !sm.hasEnded(); ++i) {
+                    double x, y, z;
+                    m_tilt.read(x, y, z);
+                    sm.queueAccelerometer(x, y, z);
+                    // Only the last frame of a catch-up is drawn.
+                    m_gate->setDrawing(i == due - 1);
+                    sm.stepFrame();
+                    m_bridge.afterFrame();
+                    acc -= kStep;
+                }
+                m_gate->setDrawing(true);
+                if (due == 0 && !sm.hasEnded()) {
+                    if (m_vsync && !m_background)
+                        sm.drawScene(); // paces the loop at the display's rate
+                    else
+                        SDL_Delay(1);
+                }
+            }
+        }
+        setLauncherBridge(nullptr);
+        if (!sm.hasEnded())
+            exitApp();
+    } // the app shuts the audio down
+    sm.shutdown();
+    m_tilt.close();
+    m_gate.reset();
+    m_renderer.reset();
+    m_media.reset();
+    SDL_DestroyWindow(m_window);
+    SDL_Quit();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options = parseArgs(argc, argv);
+    return Launcher(std::move(options)).run();
+}

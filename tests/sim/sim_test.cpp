@@ -274,8 +274,9 @@ TEST(Sim, DumpHasEveryFieldWithItsType) {
             EXPECT_EQ(v.size(), size_t(g.count));
         } else {
             EXPECT_TRUE(v.is_number_integer());
-            if (g.kind == GlobalVar::Flag)
+            if (g.kind == GlobalVar::Flag) {
                 EXPECT_TRUE(v == 0 || v == 1) << v;
+            }
         }
     }
     EXPECT_EQ(d["globals"]["paihang_i"], -1);

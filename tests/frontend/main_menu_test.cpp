@@ -1,0 +1,493 @@
+#include <algorithm>
+#include <map>
+#include <string>
+#include "engine/core/menu.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/widgets/c_font_number.hpp"
+#include "tests/frontend/front_support.hpp"
+
+namespace {
+
+constexpr const char* kClick = "sound/Quest_create.mp3";
+
+class MainMenuTest : public dftest::EngineFixture {
+protected:
+    void TearDown() override {
+        setLauncherBridge(nullptr);
+        dftest::EngineFixture::TearDown();
+    }
+    MainMenu* startMenu() {
+        MainMenu* m = run(MainMenu::create());
+        EXPECT_NE(m, nullptr);
+        return m;
+    }
+    // Steps frames until the menu's tick has run `ticks` more times.
+    void ticks(MainMenu* m, int n) {
+        for (int i = 0; i < n; ++i) {
+            const int before = tickCount;
+            for (int f = 0; f < 4 && tickCount == before; ++f) {
+                frames(1);
+                if (m->bubbleTick != lastBubbleTick) {
+                    lastBubbleTick = m->bubbleTick;
+                    ++tickCount;
+                }
+            }
+            ASSERT_NE(tickCount, before) << "the menu tick did not run";
+        }
+    }
+    int tickCount = 0;
+    int lastBubbleTick = 0;
+
+    // Shown digits of a number display, most significant first.
+    static std::string shownDigits(const CFontNumber* n) {
+        std::map<float, int> byX;
+        for (df::Sprite* s : n->digitSprites)
+            if (s && s->isVisible()) byX[s->x()] = int(s->textureRect().origin.x) / n->digitWidth;
+        std::string out;
+        for (auto& [x, d] : byX) out += char('0' + d);
+        return out;
+    }
+};
+
+// --- First start ---
+
+TEST_F(MainMenuTest, FreshStoreWritesFirstStartKeysThatReachTheFileWithTheNextFlush) {
+    MainMenu* m = startMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(g_fisegamg, 1);
+    EXPECT_EQ(g_gamejinbinumj, 60);
+    const auto& mem = sm().settings().values();
+    EXPECT_EQ(mem.at("g_fisegamg"), 1);
+    EXPECT_EQ(mem.at("g_gamejinbinumj"), 60);
+    EXPECT_EQ(storeFile().count("g_fisegamg"), 0u) << "the first-start step has no flush of its own";
+    store("level_count", 1); // any later flush carries them
+    EXPECT_EQ(storeFile().at("g_fisegamg"), 1);
+    EXPECT_EQ(storeFile().at("g_gamejinbinumj"), 60);
+    frames(4);
+    EXPECT_EQ(shownDigits(m->coinDisplay), "60");
+}
+
+TEST_F(MainMenuTest, SecondStartKeepsSpentCoinsAndShowsThem) {
+    store("g_fisegamg", 1);
+    store("g_gamejinbinumj", 35);
+    MainMenu* m = startMenu();
+    EXPECT_EQ(g_gamejinbinumj, 35);
+    EXPECT_EQ(sm().settings().values().at("g_gamejinbinumj"), 35);
+    frames(4);
+    EXPECT_EQ(shownDigits(m->coinDisplay), "35");
+    EXPECT_EQ(m->coinDisplay->digitWidth, 19);
+    EXPECT_EQ(m->coinDisplay->digitHeight, 22);
+}
+
+// --- Layout ---
+
+TEST_F(MainMenuTest, TitlePopsInAndTogglesShowTheSwitches) {
+    music_on_off = 0;
+    MainMenu* m = startMenu();
+    EXPECT_TRUE(backend().audio().music.empty()) << "music is off: nothing starts";
+    EXPECT_FALSE(m->musicOnMenu->isVisible());
+    EXPECT_TRUE(m->musicOffMenu->isVisible());
+    EXPECT_TRUE(m->soundOnMenu->isVisible());
+    EXPECT_FALSE(m->soundOffMenu->isVisible());
+    auto titles = front::byPicture(m, "mainmenu/titlefish.png");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->scale(), 0.0f);
+    EXPECT_EQ(titles[0]->position(), df::Point(400, 338));
+    frames(60);
+    EXPECT_EQ(titles[0]->scale(), 1.0f);
+    EXPECT_EQ(m->winWidth, 800);
+    EXPECT_EQ(m->winHeight, 480);
+    EXPECT_EQ(m->normalModeMenu->position(), df::Point(270, 170));
+    EXPECT_EQ(m->exitMenu->position(), df::Point(582, 84));
+    EXPECT_TRUE(missing().empty()) << *missing().begin();
+}
+
+// --- Aquarium ---
+
+TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenCompletesTen) {
+    MainMenu* m = startMenu();
+    ticks(m, 1);
+    ASSERT_EQ(m->menuFish->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* f = m->menuFish->atAs<FishSprite1>(i);
+        EXPECT_EQ(f->kind, menu_brineShrimp);
+        EXPECT_GE(f->y(), 531.f);
+        EXPECT_LE(f->y(), 580.f);
+        EXPECT_GE(f->x(), 0.f);
+        EXPECT_LT(f->x(), 800.f);
+        EXPECT_EQ(f->speed, 2.0f);
+    }
+    ticks(m, 12);
+    ASSERT_EQ(m->menuFish->count(), 10);
+    std::map<int, int> kinds;
+    for (int i = 0; i < 10; ++i) kinds[m->menuFish->atAs<FishSprite1>(i)->kind]++;
+    EXPECT_EQ(kinds, (std::map<int, int>{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {9, 1}, {11, 1}}));
+    EXPECT_EQ(m->mediumFishCount, 1);
+    EXPECT_EQ(m->largeFishCount, 1);
+    EXPECT_EQ(m->spawnTick, 0);
+    ticks(m, 5);
+    EXPECT_EQ(m->spawnTick, 0) << "ten fish alive: the release counter stands still";
+    for (int i = 0; i < m->menuFish->count(); ++i) {
+        auto* f = m->menuFish->atAs<FishSprite1>(i);
+        EXPECT_EQ(f->speed, f->sizeClass == 2 ? 1.8f : f->sizeClass == 3 ? 3.0f : 2.0f) << "kind " << f->kind;
+    }
+    frames(40);
+    for (int i = 0; i < m->menuFish->count(); ++i) {
+        auto* f = m->menuFish->atAs<FishSprite1>(i);
+        const float want = f->kind == menu_brineShrimp ? 1.0f : f->sizeClass == 1 ? 0.35f : f->sizeClass == 2 ? 0.7f : 1.05f;
+        if (!f->untouchable) {
+            EXPECT_EQ(f->scale(), want) << "kind " << f->kind;
+        }
+    }
+}
+
+TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
+    struct Case { const char* name; int medium; int large; bool orca; bool shark; };
+    const Case cases[] = {
+        {"three orcas alive", 3, 0, false, true},
+        {"a shark alive", 0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tickCount = 0;
+        lastBubbleTick = 0;
+        srand48(1);
+        MainMenu* m = startMenu();
+        m->mediumFishCount = c.medium;
+        m->largeFishCount = c.large;
+        ticks(m, 13);
+        bool orca = false, shark = false;
+        for (int i = 0; i < m->menuFish->count(); ++i) {
+            orca |= m->menuFish->atAs<FishSprite1>(i)->kind == menu_orca;
+            shark |= m->menuFish->atAs<FishSprite1>(i)->kind == menu_shark;
+        }
+        EXPECT_EQ(orca, c.orca);
+        EXPECT_EQ(shark, c.shark);
+        EXPECT_EQ(m->spawnTick, 0) << "tick 13 always returns the counter to 0";
+    }
+}
+
+// Ten fish keep the release schedule quiet: eight harmless shrimp far away plus the two under test.
+struct Tank {
+    FishSprite1* a = nullptr;
+    FishSprite1* b = nullptr;
+};
+
+Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
+    for (int i = 0; i < 8; ++i) m->create_enemy(menu_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
+    m->create_enemy(kindA, 1, 1, sizeA, true, {-3000, 3000});
+    m->create_enemy(kindB, 1, 1, sizeB, true, {3000, 3000});
+    Tank t;
+    t.a = m->menuFish->atAs<FishSprite1>(8);
+    t.b = m->menuFish->atAs<FishSprite1>(9);
+    return t;
+}
+
+void holdStill(FishSprite1* f, df::Point at) {
+    f->direction = FishSprite1::kDirStay;
+    f->facingRight = false;
+    f->setPosition(at);
+}
+
+TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
+    MainMenu* m = startMenu();
+    Tank t = fillTank(m, menu_shark, 3, menu_orca, 2);
+    frames(40); // both grown in
+    ASSERT_EQ(m->mediumFishCount, 1);
+    ASSERT_EQ(t.a->scale(), 1.05f);
+    holdStill(t.a, {400, 240});
+    holdStill(t.b, {400 - t.a->contentSize().width * 1.05f / 3, 240});
+    FishSprite1* orca = t.b;
+    ticks(m, 1);
+    EXPECT_TRUE(orca->untouchable);
+    const int sharkActions = t.a->numberOfRunningActions();
+    ticks(m, 2);
+    EXPECT_EQ(t.a->numberOfRunningActions(), sharkActions) << "a fish being swallowed is not picked again";
+    frames(8);
+    EXPECT_EQ(m->menuFish->count(), 9);
+    EXPECT_FALSE(m->menuFish->contains(t.b));
+    EXPECT_EQ(m->mediumFishCount, 0);
+    EXPECT_EQ(m->orcaBatch->childCount(), 0);
+}
+
+TEST_F(MainMenuTest, FishOfEqualSizeNeverEatEachOther) {
+    MainMenu* m = startMenu();
+    Tank t = fillTank(m, menu_orca, 2, menu_orca, 2);
+    frames(40);
+    holdStill(t.a, {400, 240});
+    holdStill(t.b, {400 - t.a->contentSize().width * 0.7f / 3, 240});
+    ticks(m, 20);
+    EXPECT_FALSE(t.a->untouchable);
+    EXPECT_FALSE(t.b->untouchable);
+    EXPECT_EQ(m->menuFish->count(), 10);
+    EXPECT_EQ(m->mediumFishCount, 2);
+}
+
+// --- Bubbles ---
+
+TEST_F(MainMenuTest, BubblesReleaseAtTicksOneTwentyAndFiftyThenAgainAtOne) {
+    MainMenu* m = startMenu();
+    std::vector<int> releaseTicks;
+    int before = 0;
+    for (int t = 1; t <= 51; ++t) {
+        ticks(m, 1);
+        if (m->bubbles->count() > before) releaseTicks.push_back(t);
+        before = m->bubbles->count();
+    }
+    EXPECT_EQ(releaseTicks, (std::vector<int>{1, 20, 50, 51}));
+    auto* b = m->bubbles->atAs<df::Sprite>(0);
+    EXPECT_EQ(b->opacity(), 120);
+    EXPECT_GE(b->scale(), 0.1f);
+    EXPECT_LT(b->scale(), 1.1f);
+}
+
+TEST_F(MainMenuTest, BubblesAboveTheTopAllLeaveInOneTickWithoutSkippingAny) {
+    MainMenu* m = startMenu();
+    ticks(m, 1);
+    for (int i = 0; i < 6; ++i) m->create_pao();
+    const int n = m->bubbles->count();
+    ASSERT_EQ(n, 7);
+    const float half = m->bubbles->atAs<df::Sprite>(0)->contentSize().height / 2;
+    // Every other bubble sits right at the line, so a walk that removes in place would skip them.
+    for (int i = 0; i < n; ++i) {
+        auto* b = m->bubbles->atAs<df::Sprite>(i);
+        b->setPosition(b->x(), i == n - 1 ? 480 + half - 3.0f : 480 + half - 1.0f);
+    }
+    auto* keeper = m->bubbles->atAs<df::Sprite>(n - 1);
+    ticks(m, 1);
+    ASSERT_EQ(m->bubbles->count(), 1);
+    EXPECT_EQ(m->bubbles->at(0), keeper);
+    EXPECT_EQ(m->bubbleBatch->childCount(), 1);
+    EXPECT_FLOAT_EQ(keeper->y(), 480 + half - 3.0f + 2.2f);
+}
+
+// --- Buttons ---
+
+TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
+    struct Case { const char* button; flag_t before; flag_t after; };
+    const Case cases[] = {
+        {"mainmenu/putongmoshi.png", 1, 0},
+        {"mainmenu/shenghuamoshi.png", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        front::RecordingBridge bridge;
+        setLauncherBridge(&bridge);
+        ShengHua = c.before;
+        sm().resume();
+        MainMenu* m = startMenu();
+        frames(2);
+        backend().audio().takeEffects();
+        ASSERT_TRUE(press(c.button));
+        EXPECT_EQ(ShengHua, c.after);
+        EXPECT_TRUE(sm().isPaused());
+        EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
+        auto d = dialogs();
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_STREQ(d[0]->className(), "XuanCaoZuoLayer");
+        for (df::Menu* menu : {m->normalModeMenu.get(), m->shengHuaModeMenu.get(), m->helpMenu.get(), m->aboutMenu.get(),
+                               m->exitMenu.get(), m->musicOnMenu.get(), m->soundOnMenu.get(), m->musicOffMenu.get(),
+                               m->soundOffMenu.get()})
+            EXPECT_FALSE(menu->isEnabled());
+        // The menu's own buttons and the back key do nothing now.
+        const int tick = m->bubbleTick;
+        tap(582, 84);
+        tap(214, 84);
+        backKey();
+        frames(2);
+        EXPECT_TRUE(bridge.calls.empty());
+        EXPECT_EQ(baseLayer(), m);
+        EXPECT_EQ(m->bubbleTick, tick) << "paused: the aquarium is frozen";
+        EXPECT_TRUE(backend().audio().takeEffects().empty());
+        setLauncherBridge(nullptr);
+    }
+}
+
+TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
+    struct Case { const char* name; bool viaBackKey; };
+    for (const Case& c : {Case{"exit button", false}, Case{"back key", true}}) {
+        SCOPED_TRACE(c.name);
+        front::RecordingBridge bridge;
+        setLauncherBridge(&bridge);
+        startMenu();
+        frames(1);
+        backend().audio().takeEffects();
+        if (c.viaBackKey) {
+            backKey();
+            frames(1);
+        } else {
+            ASSERT_TRUE(press("mainmenu/exit.png"));
+        }
+        ASSERT_EQ(bridge.calls.size(), 1u);
+        EXPECT_EQ(bridge.calls[0].cls, "tidewell/appPack/JniTestHelper");
+        EXPECT_EQ(bridge.calls[0].method, "QuitGame");
+        EXPECT_EQ(bridge.calls[0].signature, "(I)V");
+        EXPECT_EQ(bridge.calls[0].arg, 0);
+        EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
+        setLauncherBridge(nullptr);
+    }
+}
+
+TEST_F(MainMenuTest, ExitWithoutALauncherOnlyClicks) {
+    setLauncherBridge(nullptr);
+    MainMenu* m = startMenu();
+    frames(1);
+    backend().audio().takeEffects();
+    ASSERT_TRUE(press("mainmenu/exit.png"));
+    EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
+    EXPECT_FALSE(sm().hasEnded());
+    EXPECT_EQ(baseLayer(), m);
+}
+
+TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
+    struct Case {
+        const char* name;
+        flag_t music, sound;
+        const char* press;
+        flag_t musicAfter, soundAfter;
+        std::vector<std::string> effects;
+        const char* musicPlaying; // "" none
+    };
+    const Case cases[] = {
+        {"music off, sound on", 1, 1, "gamemenu/yinyue1.png", 0, 1, {kClick}, ""},
+        {"music on, sound on", 0, 1, "gamemenu/yinyue2.png", 1, 1, {kClick}, "sound/menuMusic.mp3"},
+        {"music on, sound off: no click", 0, 0, "gamemenu/yinyue2.png", 1, 0, {}, "sound/menuMusic.mp3"},
+        {"sound off: no click", 1, 1, "gamemenu/yinxiao1.png", 1, 0, {}, "sound/menuMusic.mp3"},
+        {"sound on: click after switching", 1, 0, "gamemenu/yinxiao2.png", 1, 1, {kClick}, "sound/menuMusic.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        music_on_off = c.music;
+        sound_on_off = c.sound;
+        backend().audio().stopMusic();
+        MainMenu* m = startMenu();
+        frames(1);
+        backend().audio().takeEffects();
+        ASSERT_TRUE(press(c.press));
+        EXPECT_EQ(music_on_off, c.musicAfter);
+        EXPECT_EQ(sound_on_off, c.soundAfter);
+        EXPECT_EQ(backend().audio().takeEffects(), c.effects);
+        EXPECT_EQ(backend().audio().music, c.musicPlaying);
+        EXPECT_EQ(m->musicOnMenu->isVisible(), c.musicAfter != 0);
+        EXPECT_EQ(m->musicOffMenu->isVisible(), c.musicAfter == 0);
+        EXPECT_EQ(m->soundOnMenu->isVisible(), c.soundAfter != 0);
+        EXPECT_EQ(m->soundOffMenu->isVisible(), c.soundAfter == 0);
+        EXPECT_EQ(sm().settings().values().count("music_on_off"), 0u);
+    }
+}
+
+TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
+    struct Case { const char* button; const char* page; const char* picture; };
+    for (const Case& c : {Case{"mainmenu/help.png", "Help1Layer", "help-img2.jpg"},
+                          Case{"mainmenu/about.png", "AboutLayer", "guanyu.png"}}) {
+        SCOPED_TRACE(c.page);
+        MainMenu* first = startMenu();
+        frames(30);
+        ASSERT_TRUE(press(c.button));
+        frames(1);
+        ASSERT_STREQ(baseLayer()->className(), c.page);
+        EXPECT_EQ(front::incomingClass(), "") << "no transition";
+        EXPECT_EQ(front::byPicture(baseLayer(), c.picture).size(), 1u);
+        EXPECT_EQ(MainMenu::shareMainMenuLayer(), nullptr) << "the old menu is gone, and so is its pointer";
+        store("g_gamejinbinumj", 44);
+        backend().audio().takeEffects();
+        ASSERT_TRUE(press("mainmenu/btn_back0.png"));
+        frames(1);
+        EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
+        auto* again = dynamic_cast<MainMenu*>(baseLayer());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(MainMenu::shareMainMenuLayer(), again);
+        EXPECT_EQ(g_gamejinbinumj, 44) << "coins read again";
+        EXPECT_EQ(again->menuFish->count(), 0);
+        EXPECT_EQ(front::byPicture(again, "mainmenu/titlefish.png").at(0)->scale(), 0.0f);
+        (void)first;
+        EXPECT_TRUE(missing().empty());
+    }
+}
+
+// --- Menu fish ---
+
+class MenuFishTest : public dftest::EngineFixture {
+protected:
+    FishSprite1* makeFish() {
+        sm().frameCache().addFramesFromFile("fish/fish8.plist");
+        df::Layer* host = run(df::Layer::create());
+        FishSprite1* f = FishSprite1::createFish(sm().frameCache().frame("orca1.png"));
+        EXPECT_NE(f, nullptr);
+        host->addChild(f);
+        return f;
+    }
+};
+
+TEST_F(MenuFishTest, NullFrameGivesNoFish) { EXPECT_EQ(FishSprite1::createFish(nullptr), nullptr); }
+
+TEST_F(MenuFishTest, FirstTickOnlyStartsCruisingThenEachTickMovesSpeed) {
+    FishSprite1* f = makeFish();
+    f->direction = FishSprite1::kDirUpRight;
+    f->setPosition(400, 240);
+    f->activate();
+    frames(2);
+    EXPECT_EQ(f->state, FishSprite1::kStateCruise);
+    EXPECT_EQ(f->position(), df::Point(400, 240));
+    frames(2);
+    EXPECT_EQ(f->position(), df::Point(402, 242));
+    EXPECT_TRUE(f->facingRight);
+    EXPECT_TRUE(f->isFlipX());
+}
+
+TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
+    struct Case { const char* name; df::Point at; int direction; std::vector<int> allowed; };
+    FishSprite1* f = makeFish();
+    const float w = f->contentSize().width, h = f->contentSize().height;
+    const Case cases[] = {
+        {"beyond the right edge", {801 + w, 240}, FishSprite1::kDirRight, {0, 1, 2}},
+        {"beyond the left edge", {-1 - w, 240}, FishSprite1::kDirLeft, {3, 4, 5}},
+        {"below, going down-left", {400, -1 - h}, FishSprite1::kDirDownLeft, {4}},
+        {"above, going up-left", {400, 481 + h}, FishSprite1::kDirUpLeft, {5}},
+        {"inside the screen", {400, 240}, FishSprite1::kDirLeft, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->state = FishSprite1::kStatePick; // no move on this tick
+        f->direction = c.direction;
+        f->setPosition(c.at);
+        f->doRandomAction(0);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), f->direction), c.allowed.end()) << f->direction;
+    }
+}
+
+TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick) {
+    ShengHua = 1;
+    FishSprite1* f = makeFish();
+    EXPECT_TRUE(f->untouchable);
+    for (int i = 0; i < 15; ++i) f->doRandomAction(0);
+    EXPECT_TRUE(f->untouchable);
+    f->doRandomAction(0);
+    EXPECT_FALSE(f->untouchable);
+    EXPECT_EQ(f->guardTicks, 0);
+    ShengHua = 0;
+    FishSprite1* g = makeFish();
+    EXPECT_FALSE(g->untouchable);
+}
+
+TEST_F(MenuFishTest, MouthBoxTouchesOnlyOnTheFacingSide) {
+    FishSprite1* a = makeFish();
+    FishSprite1* b = makeFish();
+    a->setScale(1);
+    b->setScale(1);
+    const float w = a->contentSize().width;
+    a->setPosition(400, 240);
+    a->facingRight = false;
+    b->setPosition(400 - w / 3 - 1, 240);
+    EXPECT_TRUE(FishSprite1::EvadeRect1(a, b, 0));
+    b->setPosition(400 + w - 1, 240); // on a's tail side: only a mouth turned right reaches it
+    EXPECT_FALSE(FishSprite1::EvadeRect1(a, b, 0));
+    a->facingRight = true;
+    EXPECT_TRUE(FishSprite1::EvadeRect1(a, b, 0));
+    b->setPosition(400 + w / 3, 240); // the mouth centre on b's centre: no strict test holds
+    EXPECT_FALSE(FishSprite1::EvadeRect1(a, b, 0));
+}
+
+} // namespace

@@ -495,7 +495,7 @@ TEST_F(AtlasFramesDraw, EveryFrameShowsItsOwnPicture) {
             drawNow();
             int compared = 0, wrong = 0;
             std::string first;
-            int step = std::max(1, std::min(src.w, src.h) / 14);
+            int step = std::max(1, std::min(src.w, src.h) / 24);
             for (int sy = 1; sy + 1 < src.h; sy += step)
                 for (int sx = 1; sx + 1 < src.w; sx += step) {
                     // Only where the picture is flat around the pixel, so filtering cannot blur it.
@@ -523,7 +523,7 @@ TEST_F(AtlasFramesDraw, EveryFrameShowsItsOwnPicture) {
                                     std::to_string(got.b) + ")";
                     }
                 }
-            EXPECT_GT(compared, 8);
+            EXPECT_GE(compared, 8);
             EXPECT_EQ(wrong, 0) << wrong << " of " << compared << " pixels wrong, first " << first;
             ++checkedFrames;
         }

@@ -1,0 +1,483 @@
+// Who swallows whom, what a swallow gives, and what a loss costs.
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "src/play/special_effects.hpp"
+#include "tests/food/play_fixture.hpp"
+
+namespace {
+
+using foodtest::PlaySetup;
+
+class FoodChain : public foodtest::PlayFixture {
+protected:
+    // A fish the player has just swallowed: placed, then its swallow's end called as the action would.
+    FishSprite* eat(GameLayer* gl, int size, int kind = enemy_parrot) {
+        FishSprite* fish = placeEnemy(gl, kind, size, {700, 300});
+        fish->untouchable = true;
+        gl->enemy_delete(fish);
+        return fish;
+    }
+    std::vector<std::string> dialogNames() const {
+        std::vector<std::string> out;
+        for (df::Node* d : dialogs()) out.push_back(d->className());
+        return out;
+    }
+    int storedInt(const char* key) const {
+        auto file = storeFile();
+        auto it = file.find(key);
+        return it == file.end() ? -999 : it->second;
+    }
+};
+
+enum Outcome { Nothing, PlayerEats, PlayerEaten };
+
+TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
+    struct Case {
+        int stage, size;
+        bool invincible, untouchable;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {1, 1, false, false, PlayerEats},  {1, 2, false, false, PlayerEaten}, {1, 2, true, false, Nothing},
+        {2, 1, false, false, PlayerEats},  {2, 2, false, false, PlayerEats},  {2, 3, false, false, PlayerEaten},
+        {3, 3, false, false, PlayerEats},  {3, 4, false, false, PlayerEaten}, {3, 4, true, false, Nothing},
+        {1, 1, false, true, Nothing},      {2, 3, false, true, Nothing},      {3, 1, true, false, PlayerEats},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " size " << c.size
+                                          << (c.invincible ? " invincible" : "") << (c.untouchable ? " untouchable" : ""));
+        GameLayer* gl = startPlay({.level = 5});
+        ASSERT_NE(gl, nullptr);
+        ASSERT_NE(gl->player.get(), nullptr);
+        setStage(gl, c.stage);
+        placePlayer(gl, {600, 300});
+        gl->invincible = c.invincible;
+        gl->growthProgress = 4;
+        FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {610, 300});
+        fish->untouchable = c.untouchable;
+        const int lives = fishLife;
+        gl->isHit();
+        gl->leaving = true; // only the swallow's own actions run from here on
+        switch (c.outcome) {
+        case Nothing:
+            EXPECT_EQ(fish->untouchable, c.untouchable);
+            EXPECT_FALSE(gl->playerDying);
+            frames(20);
+            EXPECT_TRUE(gl->enemyList->contains(fish));
+            EXPECT_EQ(fishLife, lives);
+            break;
+        case PlayerEats: {
+            EXPECT_TRUE(fish->untouchable);
+            EXPECT_FALSE(gl->playerDying);
+            df::Ref<FishSprite> hold(fish);
+            frames(12);
+            EXPECT_FALSE(gl->enemyList->contains(fish));
+            EXPECT_EQ(fish->parent(), nullptr);
+            EXPECT_EQ(gl->enemyCountBySize[c.size - 1], 0);
+            ASSERT_EQ(gl->jiafenList->count(), 1);
+            EXPECT_EQ(gl->jiafenList->atAs<SpecialEffects>(0)->string(), "+" + std::to_string(10 * c.size));
+            EXPECT_EQ(gl->comboCount, 1);
+            break;
+        }
+        case PlayerEaten: {
+            EXPECT_TRUE(gl->playerDying);
+            EXPECT_TRUE(gl->invincible);
+            EXPECT_EQ(gl->growthProgress, 0);
+            EXPECT_EQ(gl->chengjiuList->count(), 1);
+            frames(18); // the 0.25 s swallow
+            EXPECT_EQ(fishLife, lives - 1);
+            EXPECT_EQ(storedInt("fishLife"), lives - 1);
+            EXPECT_TRUE(gl->gameOverPending);
+            EXPECT_EQ(gl->playerPos,
+                      df::Point(400, gl->worldSize.height + gl->player->contentSize().height));
+            EXPECT_EQ(gl->player->position(), gl->playerPos);
+            frames(40); // the death picture ends 0.84 s after the swallow began
+            EXPECT_FALSE(gl->playerDying);
+            EXPECT_FALSE(gl->gameOverPending);
+            EXPECT_FALSE(gl->introDone);
+            EXPECT_FALSE(sm().isPaused()) << "lives were left";
+            EXPECT_TRUE(gl->enemyList->contains(fish));
+            break;
+        }
+        }
+    }
+}
+
+TEST_F(FoodChain, EnemiesSwallowOnlySmallerTouchableFish) {
+    struct Case {
+        int sizeA, sizeB;
+        bool aUntouchable;
+        int eaten; // 0 none, 1 fish A, 2 fish B
+    };
+    const Case cases[] = {
+        {2, 2, false, 0}, {1, 1, false, 0}, {4, 4, false, 0}, {3, 2, false, 2},
+        {2, 3, false, 1}, {4, 1, false, 2}, {3, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "A " << c.sizeA << " facing B " << c.sizeB
+                                          << (c.aUntouchable ? ", A untouchable" : ""));
+        GameLayer* gl = startPlay({.level = 5});
+        ASSERT_NE(gl, nullptr);
+        // A faces right toward B; B faces left toward A.
+        FishSprite* a = placeEnemy(gl, enemy_tuna, c.sizeA, {600, 300}, true);
+        FishSprite* b = placeEnemy(gl, enemy_marlin, c.sizeB, {600, 300}, false);
+        // B stands one unit past the reach of whichever mouth reaches further: both mouths touch.
+        const float reachA = a->contentSize().width * a->scale() / 3;
+        const float reachB = b->contentSize().width * b->scale() / 3;
+        b->setPosition(600 + std::max(reachA, reachB) + 1, 300);
+        ASSERT_TRUE(FishSprite::EvadeRect1(a, b, 0));
+        ASSERT_TRUE(FishSprite::EvadeRect1(b, a, 0));
+        a->untouchable = c.aUntouchable;
+        df::Ref<FishSprite> holdA(a), holdB(b);
+        gl->enemyIsHit();
+        EXPECT_EQ(b->untouchable, c.eaten == 2);
+        EXPECT_EQ(a->untouchable, c.aUntouchable || c.eaten == 1);
+        gl->leaving = true;
+        frames(8);
+        EXPECT_EQ(gl->enemyList->contains(a), c.eaten != 1);
+        EXPECT_EQ(gl->enemyList->contains(b), c.eaten != 2);
+        int alive[4] = {0, 0, 0, 0};
+        if (c.eaten != 1) alive[c.sizeA - 1] += 1;
+        if (c.eaten != 2) alive[c.sizeB - 1] += 1;
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(gl->enemyCountBySize[s], alive[s]) << "size " << s + 1;
+    }
+}
+
+TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
+    struct Case {
+        bool shenghua;
+        int level, stage;
+        bool doubleGrowth;
+        int size, swallows;
+    };
+    const Case cases[] = {
+        {false, 1, 1, false, 1, 6}, {false, 1, 1, true, 1, 3},  {false, 1, 2, false, 1, 11},
+        {false, 1, 2, false, 2, 6}, {false, 6, 1, false, 1, 11}, {false, 6, 2, true, 2, 6},
+        {true, 1, 1, false, 1, 6},  {true, 1, 2, false, 2, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage "
+                                          << c.stage << (c.doubleGrowth ? " double" : "") << " size " << c.size);
+        GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
+        ASSERT_NE(gl, nullptr);
+        setStage(gl, c.stage);
+        gl->doubleGrowth = c.doubleGrowth;
+        for (int i = 1; i < c.swallows; ++i) eat(gl, c.size);
+        EXPECT_EQ(currentFishSize(), c.stage);
+        EXPECT_LE(gl->growthProgress, 10);
+        EXPECT_GT(gl->growthProgress, 0);
+        eat(gl, c.size);
+        EXPECT_EQ(currentFishSize(), c.stage + 1);
+        EXPECT_EQ(gl->growthProgress, 0);
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_EQ(gl->enemyCountBySize[c.size - 1], 0);
+        if (c.shenghua && c.size == 2) {
+            EXPECT_EQ(gl->enemyCountBySize[0], 3 * c.swallows) << "split fish";
+        }
+    }
+}
+
+TEST_F(FoodChain, ReachingStageThreeDoesNotEndTheLevelAtOnce) {
+    GameLayer* gl = startPlay({.level = 5});
+    ASSERT_NE(gl, nullptr);
+    level_count = 2;
+    setStage(gl, 2);
+    gl->growthProgress = 9;
+    eat(gl, 2); // G = 0.9 at level 5: +1.11 passes 10
+    EXPECT_EQ(currentFishSize(), 3);
+    EXPECT_EQ(gl->growthProgress, 0);
+    EXPECT_EQ(level, 5);
+    EXPECT_FALSE(sm().isPaused());
+    EXPECT_TRUE(dialogNames().empty());
+
+    gl->growthProgress = 9.5f;
+    eat(gl, 3);
+    EXPECT_TRUE(sm().isPaused());
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(level_count, 3) << "the unlocked count rises by one";
+    EXPECT_EQ(storedInt("level_count"), 3);
+    EXPECT_EQ(currentFishSize(), 1);
+    EXPECT_EQ(storedInt("fishType_size"), 1);
+    EXPECT_EQ(gl->growthProgress, 0);
+    EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameGuoGuanLayer"});
+}
+
+TEST_F(FoodChain, GrowthSkillHoldsTheLevelEndAndTheBarStopsAtTenPointOne) {
+    GameLayer* gl = startPlay({.level = 1});
+    ASSERT_NE(gl, nullptr);
+    setStage(gl, 3);
+    gl->growthSkillActive = 4;
+    gl->growthProgress = 9.5f;
+    eat(gl, 3); // +3
+    EXPECT_FLOAT_EQ(gl->growthProgress, 12.5f);
+    EXPECT_FALSE(sm().isPaused());
+    placeEnemy(gl, enemy_parrot, 3, {100, 100}); // one large fish alive besides those eaten
+    eat(gl, 3);
+    EXPECT_FLOAT_EQ(gl->growthProgress, 12.5f) << "no growth at 10.1 or more";
+    EXPECT_EQ(gl->enemyCountBySize[2], 1) << "each eaten fish leaves the count, even with a full bar";
+    EXPECT_EQ(level, 1);
+    gl->growthSkillActive = 0;
+    eat(gl, 1);
+    EXPECT_TRUE(sm().isPaused());
+    EXPECT_EQ(level, 2);
+}
+
+TEST_F(FoodChain, LastLevelLeadsToTheAllClearedDialog) {
+    for (bool shenghua : {false, true}) {
+        SCOPED_TRACE(shenghua ? "ShengHua" : "normal");
+        GameLayer* gl = startPlay({.shenghua = shenghua, .level = 40});
+        ASSERT_NE(gl, nullptr);
+        sm().resume();
+        setStage(gl, 3);
+        gl->growthProgress = 9.9f;
+        eat(gl, 3);
+        EXPECT_TRUE(sm().isPaused());
+        EXPECT_EQ(currentLevel(), 40);
+        EXPECT_EQ(currentFishSize(), 1);
+        EXPECT_EQ(storedInt(shenghua ? "shfishType_size" : "fishType_size"), 1);
+        EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameTongGuanLayer"});
+        sm().resume();
+    }
+}
+
+TEST_F(FoodChain, StreakPicturesByFishSizeAndStage) {
+    struct Case {
+        int size, stage, comboBefore, picture; // 0: none
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1}, {1, 1, 3, 2}, {1, 1, 5, 3}, {1, 1, 2, 0}, {1, 3, 0, 0}, {1, 1, 8, 0},
+        {2, 2, 1, 4}, {2, 2, 3, 5}, {2, 2, 5, 6}, {2, 3, 1, 1}, {2, 3, 5, 3},
+        {3, 3, 1, 4}, {3, 3, 4, 5}, {3, 3, 7, 6}, {3, 3, 3, 0},
+    };
+    GameLayer* gl = startPlay({.level = 3});
+    ASSERT_NE(gl, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "size " << c.size << " stage " << c.stage << " streak " << c.comboBefore);
+        setStage(gl, c.stage);
+        gl->growthProgress = 0;
+        gl->comboCount = c.comboBefore;
+        gl->comboTicks = 9;
+        const int before = gl->chengjiuList->count();
+        eat(gl, c.size);
+        EXPECT_EQ(gl->comboCount, std::min(c.comboBefore + 1, 8));
+        EXPECT_EQ(gl->comboTicks, 0);
+        if (c.picture == 0) {
+            EXPECT_EQ(gl->chengjiuList->count(), before);
+        } else {
+            ASSERT_EQ(gl->chengjiuList->count(), before + 1);
+            auto* pic = static_cast<df::Node*>(gl->chengjiuList->last());
+            EXPECT_EQ(pic->pictureName(), "chengjiu" + std::to_string(c.picture) + ".png");
+            EXPECT_EQ(pic->position(), gl->playerPos);
+        }
+    }
+}
+
+TEST_F(FoodChain, StreakFallsByOneEverySixteenTicks) {
+    GameLayer* gl = startPlay({.level = 3});
+    ASSERT_NE(gl, nullptr);
+    gl->comboCount = 2;
+    gl->comboTicks = 0;
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) gl->Fish_ChengJiu();
+    };
+    ticks(15);
+    EXPECT_EQ(gl->comboCount, 2);
+    ticks(1);
+    EXPECT_EQ(gl->comboCount, 1);
+    EXPECT_EQ(gl->comboTicks, 0);
+    ticks(15);
+    EXPECT_EQ(gl->comboCount, 1);
+    ticks(1);
+    EXPECT_EQ(gl->comboCount, 0);
+    ticks(16);
+    EXPECT_EQ(gl->comboCount, 0);
+}
+
+TEST_F(FoodChain, ScoreTextsShowTheirPointsAndFlyHome) {
+    GameLayer* gl = startPlay({.level = 3});
+    ASSERT_NE(gl, nullptr);
+    gl->playerPos = {300, 200};
+    gl->worldOrigin = {-100, -50};
+    gl->lastPoints = 7;
+    struct Case {
+        int size, kind;
+        const char* text;
+        int lastPoints;
+    };
+    const Case cases[] = {{1, 1, "+10", 10}, {2, 1, "+20", 20}, {3, 1, "+30", 30},
+                          {4, 1, "+30", 30}, {1, 2, "+ 1", 30}, {1, 3, "+120", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {10, 10});
+        gl->create_jiafenTX(fish, c.kind);
+        auto* text = gl->jiafenList->atAs<SpecialEffects>(gl->jiafenList->count() - 1);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->string(), c.text);
+        EXPECT_EQ(text->textKind, c.kind);
+        EXPECT_EQ(gl->lastPoints, c.lastPoints);
+        EXPECT_EQ(text->position(), df::Point(200, 150));
+        EXPECT_EQ(text->color(), (df::Color3B{255, 180, 20}));
+        EXPECT_EQ(text->parent(), gl);
+        EXPECT_EQ(gl->jiafenLabel.get(), text);
+    }
+}
+
+TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
+    GameLayer* gl = startPlay({.level = 3});
+    ASSERT_NE(gl, nullptr);
+    gl->playerPos = {300, 200};
+    fish_jifen = 0;
+    gl->create_jiafenTX(nullptr, 3); // +120
+    eat(gl, 2);                      // its +20 text sets the shared points
+    gl->leaving = true;
+    for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i) frames(1);
+    EXPECT_EQ(gl->jiafenList->count(), 0);
+    EXPECT_EQ(fish_jifen, 40);
+}
+
+TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
+    struct Case {
+        int livesBefore, livesAfter;
+    };
+    for (const Case& c : {Case{3, 4}, Case{98, 99}, Case{99, 99}}) {
+        SCOPED_TRACE(::testing::Message() << c.livesBefore << " lives");
+        GameLayer* gl = startPlay({.level = 3});
+        ASSERT_NE(gl, nullptr);
+        fishLife = c.livesBefore;
+        gl->playerPos = {600, 100};
+        gl->create_jiafenTX(nullptr, 2);
+        gl->leaving = true;
+        for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i) frames(1);
+        EXPECT_EQ(gl->jiafenList->count(), 0) << "the text arrives and goes in every case";
+        EXPECT_EQ(fishLife, c.livesAfter);
+        if (c.livesAfter != c.livesBefore) {
+            EXPECT_EQ(storedInt("fishLife"), c.livesAfter);
+        }
+    }
+}
+
+TEST_F(FoodChain, ScoreStopsGrowingPastItsCeiling) {
+    GameLayer* gl = startPlay({.level = 3});
+    ASSERT_NE(gl, nullptr);
+    gl->lastPoints = 30;
+    fish_jifen = 9999879;
+    gl->addjifen();
+    EXPECT_EQ(fish_jifen, 9999909);
+    gl->addjifen();
+    EXPECT_EQ(fish_jifen, 9999909);
+}
+
+TEST_F(FoodChain, GreenShrimpSlowsThePlayerAndEndsTheSpeedSkill) {
+    GameLayer* gl = startPlay({.level = 22});
+    ASSERT_NE(gl, nullptr);
+    gl->enemyColor = color_green;
+    gl->speedTicks = 0;
+    gl->skill_jiashu();
+    frames(4);
+    ASSERT_GT(gl->speedTicks, 0) << "the speed skill runs";
+    df::Ref<df::Sprite> effect = gl->speedEffect;
+    eat(gl, 1, enemy_brineShrimp);
+    EXPECT_EQ(gl->player->speed, 2);
+    EXPECT_EQ(gl->speedTicks, 0);
+    EXPECT_FALSE(gl->isScheduled("skill_djs"));
+    if (effect) {
+        EXPECT_EQ(effect->parent(), nullptr);
+    }
+    EXPECT_TRUE(gl->isScheduled("fish_JianShu"));
+    gl->leaving = true;
+    frames(2 * 88);
+    EXPECT_EQ(gl->slowTicks, 88);
+    EXPECT_EQ(gl->player->speed, 2);
+    EXPECT_EQ(gl->player->color(), (df::Color3B{0, 255, 0}));
+    frames(2);
+    EXPECT_EQ(gl->player->speed, 14);
+    EXPECT_EQ(gl->slowTicks, 0);
+    EXPECT_FALSE(gl->isScheduled("fish_JianShu"));
+    frames(1);
+    EXPECT_EQ(gl->player->color(), (df::Color3B{255, 255, 255}));
+}
+
+TEST_F(FoodChain, ShrimpBeforeAnyGreenTrickleDoesNotSlow) {
+    GameLayer* gl = startPlay({.level = 1});
+    ASSERT_NE(gl, nullptr);
+    ASSERT_EQ(gl->enemyColor, color_none);
+    eat(gl, 1, enemy_brineShrimp);
+    EXPECT_EQ(gl->player->speed, 14);
+    EXPECT_FALSE(gl->isScheduled("fish_JianShu"));
+}
+
+TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
+    struct Case {
+        int size, enemiesBefore;
+        bool splits;
+    };
+    for (const Case& c : {Case{2, 0, true}, Case{3, 0, true}, Case{1, 0, false}, Case{2, 87, true}, Case{2, 88, false}}) {
+        SCOPED_TRACE(::testing::Message() << "size " << c.size << " with " << c.enemiesBefore << " others");
+        GameLayer* gl = startPlay({.shenghua = true, .level = 3});
+        ASSERT_NE(gl, nullptr);
+        setStage(gl, 3);
+        gl->smallKind = enemy_tuna;
+        gl->smallColor = color_cyan;
+        gl->mediumKind = enemy_lion;
+        gl->mediumColor = color_yellow;
+        for (int i = 0; i < c.enemiesBefore - 1; ++i) placeEnemy(gl, enemy_parrot, 1, {50, 50});
+        FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {500, 250});
+        fish->untouchable = true;
+        const int before = gl->enemyList->count();
+        gl->enemy_delete(fish);
+        if (!c.splits) {
+            EXPECT_EQ(gl->enemyList->count(), before - 1);
+            continue;
+        }
+        ASSERT_EQ(gl->enemyList->count(), before - 1 + 3);
+        const float ys[3] = {200, 250, 300};
+        for (int i = 0; i < 3; ++i) {
+            auto* child = gl->enemyList->atAs<FishSprite>(before - 1 + i);
+            EXPECT_EQ(child->sizeClass, c.size - 1);
+            EXPECT_EQ(child->kind, c.size == 2 ? enemy_tuna : enemy_lion);
+            EXPECT_EQ(child->position(), df::Point(500, ys[i]));
+            EXPECT_TRUE(child->untouchable) << "the spawn guard covers the new fish";
+        }
+    }
+}
+
+TEST_F(FoodChain, LastLifeLostHandsOverToTheReviveDialog) {
+    GameLayer* gl = startPlay({.level = 5});
+    ASSERT_NE(gl, nullptr);
+    fishLife = 1;
+    setStage(gl, 1);
+    placePlayer(gl, {600, 300});
+    placeEnemy(gl, enemy_parrot, 2, {610, 300});
+    gl->isHit();
+    ASSERT_TRUE(gl->playerDying);
+    gl->leaving = true;
+    frames(18);
+    EXPECT_EQ(fishLife, 0);
+    EXPECT_FALSE(sm().isPaused());
+    frames(40);
+    EXPECT_TRUE(sm().isPaused());
+    EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameSFFuHuoLayer"});
+    ASSERT_FALSE(dialogs().empty());
+    EXPECT_EQ(dialogs().back()->tag(), 2);
+}
+
+TEST_F(FoodChain, ScaleEasesTowardTheStage) {
+    GameLayer* gl = startPlay({.level = 5});
+    ASSERT_NE(gl, nullptr);
+    struct Case {
+        int stage;
+        float from, to;
+    };
+    for (const Case& c : {Case{1, 0.5f, 0.45f}, Case{1, 0.42f, 0.4f}, Case{2, 0.4f, 0.45f}, Case{3, 1.19f, 1.2f},
+                          Case{3, 1.2f, 1.2f}, Case{2, 0.01f, 0.06f}}) {
+        SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " from " << c.from);
+        currentFishSize() = c.stage;
+        gl->player->setScale(c.from);
+        gl->growing();
+        EXPECT_FLOAT_EQ(gl->player->scaleX(), c.to);
+        EXPECT_FLOAT_EQ(gl->player->scaleY(), c.to);
+    }
+}
+
+} // namespace

@@ -23,6 +23,8 @@ protected:
         bool firstPlay = false; // false: a level has been cleared, so no tutorial
         int shengHua = 0;
         int level1 = 1;
+        // First play with the tutorial over at once: no spawn schedule, every button on.
+        bool quiet = false;
     };
 
     GameLayer* startPlay(PlayOptions o) {
@@ -31,8 +33,12 @@ protected:
         level1 = o.level1;
         CAOZUO_TYPE = o.scheme;
         fish_type = o.fish;
-        if (!o.firstPlay) level_count = 2;
+        if (!o.firstPlay && !o.quiet) level_count = 2;
         layer = run(GameLayer::create());
+        if (o.quiet) {
+            layer->tutorialStep = 6;
+            layer->setTutorialButtonsEnabled(true);
+        }
         return layer;
     }
     GameLayer* startPlay() { return startPlay(PlayOptions{}); }

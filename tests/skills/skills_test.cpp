@@ -1,0 +1,353 @@
+#include <functional>
+#include "engine/core/scene_manager.hpp"
+#include "src/play/revive_dialogs.hpp"
+#include "tests/bubbles/play_fixture.hpp"
+
+namespace {
+
+using dftest::PlayFixture;
+
+class Skills : public PlayFixture {
+protected:
+    void startReady(PlayOptions o = {.quiet = true}) {
+        startPlay(o);
+        dropIn();
+        settleScale();
+        placePlayer({600, 400}, true);
+        backend().audio().takeEffects();
+    }
+    df::ImageMenuItem* button(int i) {
+        return i == 1 ? layer->skillButton1.get() : i == 2 ? layer->skillButton2.get() : layer->skillButton3.get();
+    }
+    df::RadialProgress* timer(int i) {
+        return i == 1 ? layer->skillTimer1.get() : i == 2 ? layer->skillTimer2.get() : layer->skillTimer3.get();
+    }
+    float& percent(int i) { return i == 1 ? layer->skillPercent1 : i == 2 ? layer->skillPercent2 : layer->skillPercent3; }
+};
+
+const char* const kPictures[4] = {nullptr, "gamemenu/sls_bright0.png", "gamemenu/sls_bright1.png",
+                                  "gamemenu/sls_bright2.png"};
+const char* const kKeys[4] = {nullptr, "skill1_count", "skill2_count", "skill3_count"};
+int* counts(int i) { return i == 1 ? &skill1_count : i == 2 ? &skill2_count : &skill3_count; }
+
+TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
+    struct Case {
+        int skill;
+        const char* sound;
+        std::function<void(GameLayer*)> effect;
+    };
+    const Case cases[] = {
+        {1, "sound/speedStart.mp3", [](GameLayer* l) { EXPECT_FLOAT_EQ(l->player->speed, 28); }},
+        {2, "sound/playerGrow.mp3", [](GameLayer* l) {
+             EXPECT_EQ(fishType_size, 2);
+             ASSERT_TRUE(l->growthEffect);
+             EXPECT_EQ(l->growthEffect->pictureName(), "tx/furybubble1.png");
+         }},
+        {3, "sound/oysterPearl.mp3", [](GameLayer* l) {
+             EXPECT_TRUE(l->invincible);
+             ASSERT_TRUE(l->invincibleEffect);
+             EXPECT_EQ(l->invincibleEffect->parent(), l);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kKeys[c.skill]);
+        *counts(c.skill) = 3;
+        store(kKeys[c.skill], 3);
+        startReady();
+        ASSERT_TRUE(press(kPictures[c.skill]));
+        EXPECT_EQ(*counts(c.skill), 2);
+        EXPECT_EQ(storeFile()[kKeys[c.skill]], 2) << "written and flushed on the use";
+        EXPECT_EQ(countEffect(backend().audio().takeEffects(), c.sound), 1);
+        c.effect(layer);
+
+        const std::string script = "set fish_type 1\nset CAOZUO_TYPE 3\nset level_count 2\nrun GameLayer\nframes 2\ndump\n";
+        dftest::SimResult r = dftest::runSim(script, {"--store", storePath()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto dumps = r.dumps();
+        ASSERT_FALSE(dumps.empty()) << r.out;
+        EXPECT_EQ(dumps.back()["storeFile"][kKeys[c.skill]], 2);
+        EXPECT_EQ(dumps.back()["globals"][kKeys[c.skill]], 2) << "a new play reads the lowered count";
+    }
+}
+
+TEST_F(Skills, ALockedButtonIgnoresPressesAndTheRadialDisplayRunsItsCourse) {
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(kKeys[s]);
+        *counts(s) = 5;
+        startReady();
+        df::ImageMenuItem* item = button(s);
+        ASSERT_TRUE(press(kPictures[s]));
+        ASSERT_EQ(*counts(s), 4);
+        EXPECT_FALSE(item->isEnabled()) << "locked by the use itself";
+        int steps = 0;
+        float last = percent(s);
+        bool freed = false;
+        for (int f = 0; f < 700 && !freed; ++f) {
+            if (f % 23 == 5) {
+                df::Point p = itemCentre(item);
+                tap(p.x, p.y);
+                f += 2;
+            } else {
+                frames(1);
+            }
+            if (percent(s) != last) {
+                ++steps;
+                if (percent(s) == 100) {
+                    freed = true;
+                } else {
+                    EXPECT_LT(percent(s), last);
+                    EXPECT_TRUE(timer(s)->isVisible());
+                    EXPECT_FALSE(item->isEnabled());
+                }
+                EXPECT_FLOAT_EQ(timer(s)->percentage(), percent(s));
+                last = percent(s);
+            }
+            if (!freed) {
+                EXPECT_EQ(*counts(s), 4) << "no use is spent while locked";
+            }
+        }
+        ASSERT_TRUE(freed);
+        EXPECT_EQ(steps, 250) << "the 250th step frees the button";
+        EXPECT_FALSE(timer(s)->isVisible());
+        EXPECT_TRUE(item->isEnabled());
+        // Invincibility ended long before; the growth stage is back. The button works again.
+        frames(2);
+        ASSERT_TRUE(press(kPictures[s]));
+        EXPECT_EQ(*counts(s), 3);
+    }
+}
+
+TEST_F(Skills, SpeedLasts151TicksThenTheNormalSpeedReturns) {
+    startReady();
+    layer->OnSkills_Acceleration(nullptr);
+    df::Ref<df::Sprite> picture(layer->speedEffect.get());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->position(), df::Point(30, 366));
+    int runs = 0;
+    for (int f = 0; f < 400 && layer->isScheduled("skill_djs"); ++f) {
+        int before = layer->speedTicks;
+        frames(1);
+        if (layer->speedTicks != before) ++runs;
+        if (layer->isScheduled("skill_djs")) {
+            EXPECT_FLOAT_EQ(player()->speed, 28);
+        }
+    }
+    EXPECT_EQ(runs, 151);
+    EXPECT_FLOAT_EQ(player()->speed, 14);
+    EXPECT_EQ(picture->parent(), nullptr);
+    EXPECT_EQ(layer->speedTicks, 0);
+}
+
+TEST_F(Skills, ASpeedBubbleDuringTheSkillRestartsTheCountWithoutASecondPicture) {
+    startReady();
+    layer->OnSkills_Acceleration(nullptr);
+    ticks(100);
+    df::Point m = mouthOf(player());
+    bubbleAt({m.x + 1, m.y}, 2);
+    ticks(8);
+    EXPECT_LT(layer->speedTicks, 10) << "restarted";
+    EXPECT_EQ(childrenWithPicture(layer, "tx/shandianpao.png"), 1);
+    ticks(140);
+    EXPECT_FLOAT_EQ(player()->speed, 28) << "still running 248 ticks after the press";
+}
+
+TEST_F(Skills, SpeedCancelsABrineShrimpSlowDownThatHasTicked) {
+    startReady();
+    player()->speed = 2;
+    layer->slowTicks = 0;
+    GameLayer* l = layer;
+    l->schedule("fish_JianShu", [l](float dt) { l->fish_JianShu(dt); }, 1 / 30.f);
+    ticks(3);
+    ASSERT_GT(layer->slowTicks, 0);
+    layer->OnSkills_Acceleration(nullptr);
+    EXPECT_FLOAT_EQ(player()->speed, 28);
+    EXPECT_EQ(layer->slowTicks, 0);
+    EXPECT_FALSE(layer->isScheduled("fish_JianShu"));
+    frames(2);
+    EXPECT_EQ(player()->color(), (df::Color3B{255, 255, 255}));
+}
+
+TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
+    startReady();
+    fishType_size = 2;
+    settleScale();
+    backend().audio().takeEffects();
+    const auto storeBefore = storeFile();
+    layer->OnSkills_Growing(nullptr);
+    EXPECT_EQ(fishType_size, 3);
+    df::Ref<df::Sprite> picture(layer->growthEffect.get());
+    EXPECT_EQ(picture->position(), df::Point(30, 320));
+    ticks(151);
+    EXPECT_EQ(picture->parent(), nullptr);
+    EXPECT_EQ(fishType_size, 3) << "the warning runs first";
+    EXPECT_NE(layer->growthSkillActive, 0);
+    ticks(30);
+    EXPECT_GT(player()->color().r, player()->color().g) << "tinted towards red";
+    const int puffs = layer->paoTXList->count();
+    for (int f = 0; f < 200 && layer->growthSkillActive != 0; ++f) frames(1);
+    EXPECT_EQ(layer->growthSkillActive, 0);
+    EXPECT_EQ(fishType_size, 2);
+    EXPECT_EQ(layer->paoTXList->count(), puffs + 1);
+    EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/schoolBonus.mp3"), 1);
+    EXPECT_EQ(player()->color(), (df::Color3B{255, 255, 255}));
+    EXPECT_EQ(storeFile().count("fishType_size"), storeBefore.count("fishType_size")) << "the stage change is not saved";
+}
+
+TEST_F(Skills, GrowthAtTheLargestStageSpendsNothingAndShowsTheNotice) {
+    startReady();
+    fishType_size = 3;
+    skill2_count = 2;
+    store("skill2_count", 2);
+    ASSERT_TRUE(press(kPictures[2]));
+    EXPECT_EQ(skill2_count, 2);
+    EXPECT_EQ(storeFile()["skill2_count"], 2);
+    EXPECT_EQ(childrenWithPicture(layer, "gamemenu/tishi1.png"), 1);
+    EXPECT_FALSE(layer->skillButton2->isEnabled());
+    frames(140);
+    EXPECT_EQ(childrenWithPicture(layer, "gamemenu/tishi1.png"), 0) << "the notice goes after 2.14 s";
+    EXPECT_FALSE(layer->skillButton2->isEnabled()) << "until a dialog resumes play";
+}
+
+TEST_F(Skills, InvincibilityWhileInvincibleOrPressesWhileDyingSpendNothing) {
+    struct Case {
+        int skill;
+        bool dying, invincible;
+    };
+    for (const Case& c : {Case{3, false, true}, Case{1, true, false}, Case{2, true, false}, Case{3, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill << " dying " << c.dying);
+        *counts(c.skill) = 2;
+        startReady();
+        layer->playerDying = c.dying;
+        layer->invincible = c.invincible;
+        if (c.skill == 1) layer->OnSkills_Acceleration(nullptr);
+        if (c.skill == 2) layer->OnSkills_Growing(nullptr);
+        if (c.skill == 3) layer->OnSkills_Invincible(nullptr);
+        EXPECT_EQ(*counts(c.skill), 2);
+        EXPECT_FALSE(df::engine().isPaused());
+    }
+}
+
+TEST_F(Skills, NoUsesLeftOpensTheRefillDialogForThatSkill) {
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(kKeys[s]);
+        startReady();
+        *counts(s) = 0;
+        ASSERT_TRUE(press(kPictures[s]));
+        EXPECT_EQ(skill_type, s);
+        EXPECT_TRUE(df::engine().isPaused());
+        EXPECT_EQ(*counts(s), 0);
+        EXPECT_GE(countEffect(backend().audio().takeEffects(), "sound/Quest_create.mp3"), 1);
+        auto stacked = dialogs();
+        ASSERT_EQ(stacked.size(), 1u);
+        EXPECT_STREQ(stacked[0]->className(), "DaoJuBuGouLayer");
+        EXPECT_EQ(stacked[0]->tag(), 1);
+        df::engine().resume();
+    }
+}
+
+TEST_F(Skills, RestartingInvincibilityReplacesItsPictureCleanly) {
+    startReady();
+    layer->skill2_wudi();
+    df::Ref<df::Sprite> first(layer->invincibleEffect.get());
+    layer->skill2_wudi();
+    EXPECT_EQ(first->parent(), nullptr) << "the old picture is taken off";
+    EXPECT_EQ(childrenWithPicture(layer, "tx/mysterybubble1.png"), 1);
+    ticks(152);
+    EXPECT_FALSE(layer->invincible);
+    EXPECT_EQ(childrenWithPicture(layer, "tx/mysterybubble1.png"), 0) << "nothing left behind";
+}
+
+TEST_F(Skills, DoubleGrowthAndClockHoldRunTheirCourseAndASecondBubbleLengthensThem) {
+    struct Case {
+        int kind;
+        const char* picture;
+        df::Point at;
+        bool GameLayer::*flag;
+        int GameLayer::*ticks;
+    };
+    for (const Case& c : {Case{3, "tx/2bei.png", {30, 228}, &GameLayer::doubleGrowth, &GameLayer::doubleTicks},
+                          Case{4, "tx/shijian.png", {30, 182}, &GameLayer::clockFrozen, &GameLayer::clockTicks}}) {
+        SCOPED_TRACE(c.picture);
+        startReady();
+        df::Point m = mouthOf(player());
+        bubbleAt({m.x + 1, m.y}, c.kind);
+        ticks(8);
+        ASSERT_TRUE(layer->*c.flag);
+        ticks(100);
+        m = mouthOf(player());
+        bubbleAt({m.x + 1, m.y}, c.kind);
+        ticks(8);
+        EXPECT_LT(layer->*c.ticks, 10);
+        EXPECT_EQ(childrenWithPicture(layer, c.picture), 1);
+        ticks(140);
+        EXPECT_TRUE(layer->*c.flag) << "lengthened by the second bubble";
+        ticks(15);
+        EXPECT_FALSE(layer->*c.flag);
+        EXPECT_EQ(layer->*c.ticks, 0);
+        EXPECT_EQ(childrenWithPicture(layer, c.picture), 0);
+    }
+}
+
+TEST_F(Skills, ReplacingTheSceneMidEffectStopsEveryTimer) {
+    for (int when : {10, 80, 170}) {
+        SCOPED_TRACE(when);
+        startReady();
+        df::Ref<GameLayer> old(layer);
+        layer->OnSkills_Acceleration(nullptr);
+        layer->OnSkills_Growing(nullptr);
+        layer->OnSkills_Invincible(nullptr);
+        for (int kind : {3, 4, 5}) {
+            df::Point m = mouthOf(player());
+            bubbleAt({m.x + 1, m.y}, kind);
+            ticks(1);
+        }
+        FishSprite* f = enemyAt({300, 300}, 3);
+        df::Point fm = mouthOf(f);
+        df::Ref<shuiLeiSprite> mine(mineAt({fm.x + 1, fm.y}));
+        df::Ref<shuiLeiSprite> sinking(mineAt({900, 700}));
+        df::Ref<PaoPaoSprite> rising(bubbleAt({100, 10}, 1));
+        layer->create_pao();
+        ticks(when);
+        run(df::Layer::create());
+        const int speedTicks = old->speedTicks, growth = old->growthSkillActive, dbl = old->doubleTicks,
+                  clk = old->clockTicks, stun = old->stunTick;
+        const float pct = old->skillPercent1, yun = old->yunTicks, my = sinking->y(), by = rising->y();
+        frames(600);
+        EXPECT_EQ(old->speedTicks, speedTicks);
+        EXPECT_EQ(old->growthSkillActive, growth);
+        EXPECT_EQ(old->doubleTicks, dbl);
+        EXPECT_EQ(old->clockTicks, clk);
+        EXPECT_EQ(old->stunTick, stun);
+        EXPECT_EQ(old->skillPercent1, pct);
+        EXPECT_EQ(old->yunTicks, yun);
+        EXPECT_EQ(sinking->y(), my);
+        EXPECT_EQ(rising->y(), by);
+    }
+}
+
+TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
+    // Under the sanitizer build this is where a timer or callback reaching a freed node would show.
+    for (int when : {5, 60, 160, 200}) {
+        SCOPED_TRACE(when);
+        startReady();
+        layer->OnSkills_Acceleration(nullptr);
+        layer->OnSkills_Growing(nullptr);
+        layer->OnSkills_Invincible(nullptr);
+        for (int kind : {1, 3, 4, 5, 6}) {
+            df::Point m = mouthOf(player());
+            bubbleAt({m.x + 1, m.y}, kind);
+            ticks(1);
+        }
+        FishSprite* f = enemyAt({300, 300}, 2);
+        df::Point fm = mouthOf(f);
+        mineAt({fm.x + 1, fm.y});
+        layer->create_paoTX(2);
+        ticks(when);
+        df::Node* next = when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create());
+        frames(400);
+        EXPECT_EQ(baseLayer(), next);
+        EXPECT_EQ(GameLayer::shareGameLayer(), when % 2 ? nullptr : next);
+    }
+}
+
+} // namespace

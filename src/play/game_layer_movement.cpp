@@ -88,6 +88,12 @@ void GameLayer::fish_cs() {
     if (introTicks > 30) {
         introDone = true;
         introTicks = 0;
+        // The touch target still holds the previous tick's point, 15 units up; left there, the
+        // landed fish would swim back up to it.
+        if (CAOZUO_TYPE == 1) {
+            touchTargetX = playerPos.x;
+            touchTargetY = playerPos.y;
+        }
     }
 }
 

@@ -1,0 +1,145 @@
+#include <string>
+#include <vector>
+#include "src/menus/loading_layer.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/play/game_layer.hpp"
+#include "tests/play/play_support.hpp"
+
+namespace {
+
+using LoadingTest = dftest::EngineFixture;
+
+df::Node* childWithPicture(const df::Node* layer, const std::string& picture) {
+    for (df::Node* c : layer->children())
+        if (c->pictureName() == picture) return c;
+    return nullptr;
+}
+
+TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
+    struct Case {
+        flag_t campaign;
+        int lvl;
+        const char* picture;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 1, "t21.png", "z1.png"},     {0, 9, "t29.png", "z9.png"},     {0, 10, "t20.png", "z10.png"},
+        {0, 11, "t1.png", "z21.png"},    {0, 15, "t5.png", "z25.png"},    {0, 20, "t10.png", "z20.png"},
+        {0, 21, "t31.png", "z31.png"},   {0, 30, "t30.png", "z30.png"},   {0, 31, "t41.png", "z41.png"},
+        {0, 40, "t40.png", "z40.png"},   {1, 1, "sht21.png", "z1.png"},   {1, 20, "sht10.png", "z20.png"},
+        {1, 23, "sht33.png", "z33.png"}, {1, 40, "sht40.png", "z40.png"}, {1, 37, "sht47.png", "z47.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.name);
+        ShengHua = c.campaign;
+        (c.campaign ? level1 : level) = c.lvl;
+        Loading_type = 1;
+        LoadingLayer* layer = run(LoadingLayer::create());
+        ASSERT_NE(layer, nullptr);
+        df::Node* card = childWithPicture(layer, c.picture);
+        df::Node* name = childWithPicture(layer, c.name);
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(card->position(), df::Point(400, 320));
+        EXPECT_EQ(name->position(), df::Point(400, 197));
+        EXPECT_GT(card->contentSize().width, 0);
+        EXPECT_TRUE(missing().empty()) << *missing().begin();
+    }
+}
+
+TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
+    Loading_type = 1;
+    LoadingLayer* layer = run(LoadingLayer::create());
+    std::vector<df::Node*> frames_;
+    for (df::Node* c : layer->children())
+        if (c->pictureName() == "xuanguan/xiaokuang.png") frames_.push_back(c);
+    ASSERT_EQ(frames_.size(), 2u);
+    EXPECT_EQ(frames_[0]->position(), df::Point(341.5f, 270));
+    EXPECT_EQ(frames_[1]->position(), df::Point(458.5f, 270));
+    EXPECT_FALSE(static_cast<df::Sprite*>(frames_[0])->isFlipX());
+    EXPECT_TRUE(static_cast<df::Sprite*>(frames_[1])->isFlipX());
+    ASSERT_NE(childWithPicture(layer, "bg.jpg"), nullptr);
+    EXPECT_EQ(childWithPicture(layer, "bg.jpg")->position(), df::Point(400, 240));
+    ASSERT_NE(childWithPicture(layer, "mainmenu/loading1.png"), nullptr);
+    EXPECT_EQ(childWithPicture(layer, "mainmenu/loading1.png")->position(), df::Point(400, 50));
+    EXPECT_EQ(layer->stripSprite->parent(), layer->stripBatch.get());
+    EXPECT_EQ(layer->stripSprite->position(), df::Point(25, 16));
+    EXPECT_EQ(layer->stripSprite->anchorPoint(), df::Point(0, 0));
+    EXPECT_EQ(layer->stripSprite->textureRect(), df::Rect(0, 0, 0, 75));
+    EXPECT_EQ(layer->stripFish->position(), df::Point(49, 60));
+    EXPECT_EQ(layer->stripFish->pictureName(), "mainmenu/fish1.png");
+}
+
+TEST_F(LoadingTest, StripAndFishAdvanceEachFrame) {
+    LoadingLayer* layer = run(LoadingLayer::create());
+    frames(1);
+    EXPECT_EQ(layer->loadFrames, 1);
+    EXPECT_EQ(layer->stripFish->position(), df::Point(7.42f, 60));
+    EXPECT_EQ(layer->stripSprite->textureRect(), df::Rect(0, 0, 7.42f, 75));
+    frames(95);
+    EXPECT_EQ(layer->loadFrames, 96);
+    EXPECT_EQ(layer->stripSprite->textureRect().size.width, 96 * 7.42f);
+}
+
+TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
+    level = 12;
+    level_count = 12;
+    fish_type = 1;
+    CAOZUO_TYPE = 1;
+    Loading_type = 1;
+    const std::uint64_t start = sm().frameCount();
+    LoadingLayer* layer = run(LoadingLayer::create());
+    layer->retain();
+    frames(96);
+    EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
+    frames(1); // the 97th: asked, still drawn with the old scene and an empty strip
+    EXPECT_EQ(sm().frameCount() - start, 97u);
+    EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
+    EXPECT_EQ(layer->loadFrames, 0);
+    EXPECT_FALSE(layer->isScheduled("update"));
+    EXPECT_EQ(layer->stripSprite->textureRect().size.width, 0);
+    EXPECT_EQ(layer->stripFish->x(), 0);
+    ASSERT_NE(GameLayer::shareGameLayer(), nullptr); // made while asking
+    frames(1);
+    ASSERT_NE(baseLayer(), nullptr);
+    EXPECT_STREQ(baseLayer()->className(), "GameLayer");
+    auto* play = static_cast<GameLayer*>(baseLayer());
+    EXPECT_EQ(play, GameLayer::shareGameLayer());
+    EXPECT_EQ(play->world->pictureName(), "bg2.jpg");
+    EXPECT_TRUE(missing().empty()) << *missing().begin();
+    layer->release();
+}
+
+TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
+    Loading_type = 2;
+    const std::size_t framesBefore = sm().frameCache().size();
+    LoadingLayer* layer = run(LoadingLayer::create());
+    EXPECT_EQ(sm().frameCache().size(), framesBefore);
+    std::vector<std::string> pictures;
+    for (df::Node* c : layer->children()) pictures.push_back(c->pictureName());
+    const std::vector<std::string> want = {"bg.jpg", "mainmenu/loading1.png", "mainmenu/loading2.png",
+                                           "mainmenu/fish1.png"};
+    EXPECT_EQ(pictures, want);
+    frames(98);
+    EXPECT_FALSE(layer->isScheduled("update"));
+    // The main menu when it is built; until then the screen just stops.
+    ASSERT_NE(baseLayer(), nullptr);
+    const std::string shown = baseLayer()->className();
+    EXPECT_TRUE(shown == "MainMenu" || shown == "LoadingLayer") << shown;
+    EXPECT_TRUE(missing().empty()) << *missing().begin();
+}
+
+TEST_F(LoadingTest, NoMissingAssetsOnTheLoadingScreenForAnyLevel) {
+    for (flag_t campaign : {flag_t(0), flag_t(1)})
+        for (int lvl = 1; lvl <= 40; ++lvl) {
+            SCOPED_TRACE("campaign " + std::to_string(campaign) + " level " + std::to_string(lvl));
+            ShengHua = campaign;
+            (campaign ? level1 : level) = lvl;
+            Loading_type = 1;
+            run(LoadingLayer::create());
+            frames(2);
+            ASSERT_TRUE(missing().empty()) << *missing().begin();
+        }
+}
+
+} // namespace

@@ -1,10 +1,10 @@
 #include "engine/headless/headless_backend.hpp"
-#include <unistd.h>
-#include <utility>
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/null_renderer.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include <unistd.h>
+#include <utility>
 
 #ifndef DF_DEFAULT_ASSETS_DIR
 #define DF_DEFAULT_ASSETS_DIR "assets"
@@ -42,9 +42,13 @@ void RecordingAudio::pauseMusic() {
         musicPaused = true;
 }
 
-void RecordingAudio::resumeMusic() { musicPaused = false; }
+void RecordingAudio::resumeMusic() {
+    musicPaused = false;
+}
 
-bool RecordingAudio::isMusicPlaying() const { return !music.empty(); }
+bool RecordingAudio::isMusicPlaying() const {
+    return !music.empty();
+}
 
 void RecordingAudio::playEffect(const std::string& file) {
     if (file.empty())
@@ -53,11 +57,17 @@ void RecordingAudio::playEffect(const std::string& file) {
     effects.push_back(file);
 }
 
-void RecordingAudio::stopAllEffects() { ++stopAllEffectsCalls; }
+void RecordingAudio::stopAllEffects() {
+    ++stopAllEffectsCalls;
+}
 
-void RecordingAudio::shutdown() { stopMusic(); }
+void RecordingAudio::shutdown() {
+    stopMusic();
+}
 
-std::vector<std::string> RecordingAudio::takeEffects() { return std::exchange(effects, {}); }
+std::vector<std::string> RecordingAudio::takeEffects() {
+    return std::exchange(effects, {});
+}
 
 // --- NullRenderer ---
 
@@ -72,7 +82,9 @@ std::unique_ptr<RenderTexture> NullRenderer::createTexture(const Image& image) {
     return std::make_unique<NullTexture>();
 }
 
-void NullRenderer::beginFrame(Color4B) { ++m_frames; }
+void NullRenderer::beginFrame(Color4B) {
+    ++m_frames;
+}
 
 void NullRenderer::drawGeometry(RenderTexture*, const Vertex* vertices, int vertexCount, const int*, int) {
     if (vertices && vertexCount > 0)
@@ -84,7 +96,9 @@ void NullRenderer::drawCopy(RenderTexture* texture, Rect, Rect, Color4B, bool, b
         ++m_stats.copyCalls;
 }
 
-void NullRenderer::fillRect(Rect, Color4B) { ++m_stats.fillCalls; }
+void NullRenderer::fillRect(Rect, Color4B) {
+    ++m_stats.fillCalls;
+}
 
 // --- HeadlessBackend ---
 
@@ -95,7 +109,8 @@ struct HeadlessBackend::Impl {
     bool started = false;
 };
 
-HeadlessBackend::HeadlessBackend(HeadlessOptions options) : m_impl(std::make_unique<Impl>()), m_options(std::move(options)) {}
+HeadlessBackend::HeadlessBackend(HeadlessOptions options)
+    : m_impl(std::make_unique<Impl>()), m_options(std::move(options)) {}
 
 HeadlessBackend::~HeadlessBackend() {
     // The engine refers to our renderer and loader: let it go before they do.
@@ -156,6 +171,8 @@ Renderer* HeadlessBackend::renderer() const {
     return m_impl->null.get();
 }
 
-SdlRenderer* HeadlessBackend::softwareRenderer() const { return m_impl->sdl.get(); }
+SdlRenderer* HeadlessBackend::softwareRenderer() const {
+    return m_impl->sdl.get();
+}
 
 } // namespace df

@@ -1,10 +1,10 @@
 #pragma once
 // Runs the engine without a window: manual frames, injected input, recorded audio, and either no
 // drawing at all or SDL's software renderer into an 800 x 480 surface (for shots).
+#include "engine/core/audio_engine.hpp"
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/core/audio_engine.hpp"
 
 namespace df {
 
@@ -14,7 +14,7 @@ class SdlRenderer;
 
 // What the headless audio engine was asked to do.
 class RecordingAudio : public AudioEngine {
-public:
+  public:
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void pauseMusic() override;
@@ -24,11 +24,11 @@ public:
     void stopAllEffects() override;
     void shutdown() override;
 
-    std::string music;                 // "" when none
+    std::string music; // "" when none
     bool musicLoop = false;
     bool musicPaused = false;
-    long musicStarts = 0;              // times a track was (re)started
-    std::vector<std::string> effects;  // effects played since the last takeEffects()
+    long musicStarts = 0;             // times a track was (re)started
+    std::vector<std::string> effects; // effects played since the last takeEffects()
     long stopAllEffectsCalls = 0;
     std::vector<std::string> takeEffects();
 };
@@ -41,7 +41,7 @@ struct HeadlessOptions {
 };
 
 class HeadlessBackend {
-public:
+  public:
     explicit HeadlessBackend(HeadlessOptions options = {});
     ~HeadlessBackend();
     // Configures the scene manager with this backend (design 800 x 480, frame 1/60 s).
@@ -55,7 +55,7 @@ public:
     // The surface renderer when drawing is on (pixels for tests), else nullptr.
     SdlRenderer* softwareRenderer() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     RecordingAudio* m_audio = nullptr; // owned by the scene manager once started

@@ -5,7 +5,7 @@
 namespace df {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     NullRenderer(int width = 800, int height = 480) : m_width(width), m_height(height) {}
     int outputWidth() const override { return m_width; }
     int outputHeight() const override { return m_height; }
@@ -19,9 +19,12 @@ public:
     void fillRect(Rect dst, Color4B color) override;
     void endFrame() override {}
     long framesBegun() const { return m_frames; }
-    void setOutputSize(int width, int height) { m_width = width; m_height = height; }
+    void setOutputSize(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
 
-private:
+  private:
     int m_width, m_height;
     long m_frames = 0;
 };

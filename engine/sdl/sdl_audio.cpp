@@ -1,8 +1,8 @@
 #include "engine/sdl/sdl_audio.hpp"
+#include "engine/core/scene_manager.hpp"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <unistd.h>
-#include "engine/core/scene_manager.hpp"
 
 namespace df {
 
@@ -30,7 +30,9 @@ SdlAudio::SdlAudio() {
         Mix_AllocateChannels(16);
 }
 
-SdlAudio::~SdlAudio() { shutdown(); }
+SdlAudio::~SdlAudio() {
+    shutdown();
+}
 
 void SdlAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();

@@ -1,9 +1,9 @@
 #pragma once
 // Music and effects through SDL2_mixer. Without an audio device it stays silent but keeps the
 // same logical state (what plays, paused or not), so the game behaves the same either way.
+#include "engine/core/audio_engine.hpp"
 #include <map>
 #include <string>
-#include "engine/core/audio_engine.hpp"
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
@@ -11,7 +11,7 @@ struct Mix_Chunk;
 namespace df {
 
 class SdlAudio : public AudioEngine {
-public:
+  public:
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -30,7 +30,7 @@ public:
     // False when no audio device could be opened.
     bool hasDevice() const { return m_open; }
 
-private:
+  private:
     bool m_open = false;
     bool m_subsystem = false;
     Mix_Music* m_music = nullptr;

@@ -2,12 +2,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
+#include <vector>
 
 namespace df {
 
@@ -24,7 +24,8 @@ bool surfaceToImage(SDL_Surface* src, Image& out) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(out.rgba.data() + std::size_t(y) * s->w * 4,
-                    static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch, std::size_t(s->w) * 4);
+                    static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch,
+                    std::size_t(s->w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
@@ -108,7 +109,8 @@ TTF_Font* SdlMediaLoader::font(const std::string& path, int pixelSize) {
     return f;
 }
 
-bool SdlMediaLoader::renderText(const std::string& text, const std::string& fontName, float pointSize, Image& out) {
+bool SdlMediaLoader::renderText(const std::string& text, const std::string& fontName, float pointSize,
+                                Image& out) {
     out = Image{};
     if (!m_ttfReady || text.empty())
         return false;

@@ -1,16 +1,16 @@
 #pragma once
 // Pictures through SDL2_image and text through SDL2_ttf, with font names resolved by fontconfig.
+#include "engine/core/renderer.hpp"
 #include <map>
 #include <string>
 #include <utility>
-#include "engine/core/renderer.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace df {
 
 class SdlMediaLoader : public MediaLoader {
-public:
+  public:
     SdlMediaLoader();
     ~SdlMediaLoader() override;
     SdlMediaLoader(const SdlMediaLoader&) = delete;
@@ -18,13 +18,14 @@ public:
 
     bool loadImage(const std::string& path, Image& out) override;
     // White text on transparent, lines split on '\n' and centred; false for empty text or no font.
-    bool renderText(const std::string& text, const std::string& fontName, float pointSize, Image& out) override;
+    bool renderText(const std::string& text, const std::string& fontName, float pointSize,
+                    Image& out) override;
 
     // The font file a family name resolves to (fontconfig, else DejaVu Sans); "" when none is found.
     std::string fontPathFor(const std::string& family);
     static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-private:
+  private:
     TTF_Font* font(const std::string& path, int pixelSize);
     std::map<std::string, std::string> m_fontPaths;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;

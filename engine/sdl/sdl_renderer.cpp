@@ -1,8 +1,8 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -21,7 +21,7 @@ struct SdlTextureRegistry {
 namespace {
 
 class SdlTexture : public RenderTexture {
-public:
+  public:
     SdlTexture(SDL_Texture* t, SdlTextureRegistry* registry) : m_texture(t), m_registry(registry) {
         m_registry->live.insert(this);
     }
@@ -46,7 +46,7 @@ public:
         m_mod = c;
     }
 
-private:
+  private:
     SDL_Texture* m_texture;
     SdlTextureRegistry* m_registry;
     Color4B m_mod{255, 255, 255, 255};
@@ -57,13 +57,16 @@ SDL_Texture* sdlTextureOf(RenderTexture* t) {
     return st ? st->get() : nullptr;
 }
 
-SDL_FRect toFRect(Rect r) { return SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+SDL_FRect toFRect(Rect r) {
+    return SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
 
 } // namespace
 
 SdlRenderer::SdlRenderer() : m_textures(std::make_unique<SdlTextureRegistry>()) {}
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, SdlWindowRendererOptions options) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window,
+                                                          SdlWindowRendererOptions options) {
     Uint32 flags = options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
     if (options.vsync)
         flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -74,6 +77,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Sd
     out->m_renderer = r;
     out->m_window = window;
     out->m_smooth = options.smoothScaling;
+    out->m_prefersGeometry = out->driverName() != "software";
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
 }
@@ -90,6 +94,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->m_renderer = r;
     out->m_surface = s;
+    out->m_prefersGeometry = false;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
 }
@@ -120,8 +125,8 @@ int SdlRenderer::outputHeight() const {
 std::unique_ptr<RenderTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
         return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (!t)
         return nullptr;
     // ARGB8888 is what both the software blitters and GL take without conversion per draw.
@@ -141,8 +146,8 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_RenderClear(m_renderer);
 }
 
-void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount) {
+void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0)
         return;
     if (texture) {
@@ -153,19 +158,19 @@ void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, i
     static_assert(sizeof(SDL_Color) == 4, "vertex colour is four bytes");
     ++m_stats.geometryCalls;
     SDL_RenderGeometryRaw(m_renderer, sdlTextureOf(texture), &vertices[0].x, int(sizeof(Vertex)),
-                          reinterpret_cast<const SDL_Color*>(&vertices[0].r), int(sizeof(Vertex)), &vertices[0].u,
-                          int(sizeof(Vertex)), vertexCount, indices, indices ? indexCount : 0,
+                          reinterpret_cast<const SDL_Color*>(&vertices[0].r), int(sizeof(Vertex)),
+                          &vertices[0].u, int(sizeof(Vertex)), vertexCount, indices, indices ? indexCount : 0,
                           indices ? int(sizeof(int)) : 0);
 }
 
-void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX, bool flipY,
-                           double angleDegrees) {
+void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX,
+                           bool flipY, double angleDegrees) {
     auto* st = static_cast<SdlTexture*>(texture);
     if (!st || !st->get())
         return;
     st->setModulation(modulate);
-    SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
-               int(std::lround(src.size.height))};
+    SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+               int(std::lround(src.size.width)), int(std::lround(src.size.height))};
     SDL_FRect d = toFRect(dst);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     ++m_stats.copyCalls;

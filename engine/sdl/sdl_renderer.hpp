@@ -1,9 +1,9 @@
 #pragma once
 // df::Renderer over an SDL_Renderer: a window's renderer (accelerated or software), or SDL's
 // software renderer drawing into an SDL_Surface (shots, tests, the software bench).
+#include "engine/core/renderer.hpp"
 #include <memory>
 #include <string>
-#include "engine/core/renderer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -21,10 +21,11 @@ struct SdlWindowRendererOptions {
 };
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     // A renderer for the window; nullptr (with SDL_GetError() set) when SDL cannot make one.
     // The window must outlive the renderer.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, SdlWindowRendererOptions options = {});
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window,
+                                                        SdlWindowRendererOptions options = {});
     // A software renderer drawing into its own ARGB8888 surface of width x height pixels.
     static std::unique_ptr<SdlRenderer> createForSurface(int width, int height);
     ~SdlRenderer() override;
@@ -41,11 +42,13 @@ public:
                   double angleDegrees) override;
     void fillRect(Rect dst, Color4B color) override;
     void endFrame() override;
+    // SDL's software rasteriser fills triangles at about half the speed of its blits (see
+    // bench/render_sprites), so the software renderer draws batches quad by quad; GL batches.
     bool prefersGeometryBatches() const override { return m_prefersGeometry; }
     // Restricts drawing to a rectangle of window pixels; nullptr draws everywhere again.
-    void setClip(const Rect* windowPixels);
+    void setClip(const Rect* windowPixels) override;
 
-    // Lets a backend whose per-quad copies outrun its geometry path draw batches quad by quad.
+    // Overrides the choice above (tests, the bench).
     void setPrefersGeometryBatches(bool on) { m_prefersGeometry = on; }
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     // The surface drawn into (surface renderers only; nullptr for windows).
@@ -57,7 +60,7 @@ public:
     // The name SDL gives its render driver ("software", "opengl", ...).
     std::string driverName() const;
 
-private:
+  private:
     SdlRenderer();
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlTextureRegistry> m_textures;

@@ -5,7 +5,7 @@
 #include "engine/core/renderer.hpp"
 
 class FrameGate : public df::Renderer {
-public:
+  public:
     explicit FrameGate(df::Renderer& target) : m_target(target) {}
     void setDrawing(bool on) { m_drawing = on; }
 
@@ -18,13 +18,13 @@ public:
         if (m_drawing)
             m_target.beginFrame(clear);
     }
-    void drawGeometry(df::RenderTexture* texture, const df::Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount) override {
+    void drawGeometry(df::RenderTexture* texture, const df::Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount) override {
         if (m_drawing)
             m_target.drawGeometry(texture, vertices, vertexCount, indices, indexCount);
     }
-    void drawCopy(df::RenderTexture* texture, df::Rect src, df::Rect dst, df::Color4B modulate, bool flipX, bool flipY,
-                  double angleDegrees) override {
+    void drawCopy(df::RenderTexture* texture, df::Rect src, df::Rect dst, df::Color4B modulate, bool flipX,
+                  bool flipY, double angleDegrees) override {
         if (m_drawing)
             m_target.drawCopy(texture, src, dst, modulate, flipX, flipY, angleDegrees);
     }
@@ -36,9 +36,13 @@ public:
         if (m_drawing)
             m_target.endFrame();
     }
+    void setClip(const df::Rect* windowRect) override {
+        if (m_drawing)
+            m_target.setClip(windowRect);
+    }
     bool prefersGeometryBatches() const override { return m_target.prefersGeometryBatches(); }
 
-private:
+  private:
     df::Renderer& m_target;
     bool m_drawing = true;
 };

@@ -1,19 +1,5 @@
 // The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
 // display's pace, and the bridge the game uses to quit.
-#include <SDL.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cmath>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
@@ -23,6 +9,20 @@
 #include "src/app/globals.hpp"
 #include "src/app/launcher_bridge.hpp"
 #include "src/app/scene_registry.hpp"
+#include <SDL.h>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
 
@@ -45,10 +45,9 @@ struct Options {
 };
 
 void usage(FILE* to) {
-    std::fprintf(to,
-                 "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-                 "                 [--scene CLASS] [--set NAME=VALUE]...\n"
-                 "  F11 toggles full screen; Escape is the back key.\n");
+    std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
+                     "                 [--scene CLASS] [--set NAME=VALUE]...\n"
+                     "  F11 toggles full screen; Escape is the back key.\n");
 }
 
 bool parseLong(const std::string& s, long& out) {
@@ -144,7 +143,8 @@ bool setGlobal(const std::string& name, const std::string& text) {
         long v = 0;
         std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!parseLong(part, v) || v < INT_MIN || v > INT_MAX) {
-            std::fprintf(stderr, "deepfeast: --set %s: \"%s\" is not a 32-bit integer\n", name.c_str(), part.c_str());
+            std::fprintf(stderr, "deepfeast: --set %s: \"%s\" is not a 32-bit integer\n", name.c_str(),
+                         part.c_str());
             return false;
         }
         values.push_back(v);
@@ -170,18 +170,21 @@ bool setGlobal(const std::string& name, const std::string& text) {
             static_cast<int*>(g->ptr)[k] = int(values[k]);
         return true;
     }
-    std::fprintf(stderr, "deepfeast: --set %s: value \"%s\" does not fit that global\n", name.c_str(), text.c_str());
+    std::fprintf(stderr, "deepfeast: --set %s: value \"%s\" does not fit that global\n", name.c_str(),
+                 text.c_str());
     return false;
 }
 
 // "QuitGame" from the game. The end waits for the frame to finish: ending inside the button
 // handler would free the scene whose handler is still running.
 class DesktopBridge : public LauncherBridge {
-public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature, int arg) override {
+  public:
+    void callStaticVoidInt(const char* className, const char* method, const char* signature,
+                           int arg) override {
         (void)signature;
         (void)arg;
-        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 && std::strcmp(method, "QuitGame") == 0)
+        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 &&
+            std::strcmp(method, "QuitGame") == 0)
             quitPending = true;
     }
     void afterFrame() {
@@ -197,7 +200,7 @@ public:
 // Tilt: the accelerometer where SDL has one, else the first game controller's left stick, else
 // arrow keys / WASD.
 class TiltSource {
-public:
+  public:
     void open() {
         for (int i = 0; i < SDL_NumSensors(); ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
@@ -251,7 +254,7 @@ public:
         y = v * kTiltKeyG;
     }
 
-private:
+  private:
     double axis(SDL_GameControllerAxis a) const {
         double v = SDL_GameControllerGetAxis(m_controller, a) / 32767.0;
         if (v > 1)
@@ -265,11 +268,11 @@ private:
 };
 
 class Launcher {
-public:
+  public:
     explicit Launcher(Options o) : m_options(std::move(o)) {}
     int run();
 
-private:
+  private:
     bool createWindow();
     bool openFirstScene(GameApp& app);
     void handle(const SDL_Event& e, GameApp& app);
@@ -472,7 +475,8 @@ bool Launcher::openFirstScene(GameApp& app) {
     }
     df::Scene* s = makeSceneForClass(m_options.scene);
     if (!s) {
-        std::fprintf(stderr, "deepfeast: --scene: the screen \"%s\" is not built yet\n", m_options.scene.c_str());
+        std::fprintf(stderr, "deepfeast: --scene: the screen \"%s\" is not built yet\n",
+                     m_options.scene.c_str());
         return false;
     }
     if (sm.runningScene())

@@ -5,9 +5,9 @@
 // screen whose code is not in this build yet reads as null here instead of breaking the link.
 // Every one is `static T* create()` / `static df::Scene* scene()`; T derives from df::Layer with
 // df::Node as its first base, so the returned pointer is the node's.
-#define DF_WEAK_SCREEN(Cls, len)                                                                     \
-    static_assert(sizeof(#Cls) - 1 == len, "linker name length of " #Cls);                         \
-    extern void* weakCreate_##Cls() __asm__("_ZN" #len #Cls "6createEv") __attribute__((weak));    \
+#define DF_WEAK_SCREEN(Cls, len)                                                                             \
+    static_assert(sizeof(#Cls) - 1 == len, "linker name length of " #Cls);                                   \
+    extern void* weakCreate_##Cls() __asm__("_ZN" #len #Cls "6createEv") __attribute__((weak));              \
     extern df::Scene* weakScene_##Cls() __asm__("_ZN" #len #Cls "5sceneEv") __attribute__((weak));
 
 DF_WEAK_SCREEN(MainMenu, 8)
@@ -38,13 +38,17 @@ struct Entry {
 };
 
 const std::vector<Entry>& entries() {
-#define DF_ENTRY(Cls) Entry{#Cls, &weakCreate_##Cls, &weakScene_##Cls}
+#define DF_ENTRY(Cls)                                                                                        \
+    Entry {                                                                                                  \
+#Cls, &weakCreate_##Cls, &weakScene_##Cls                                                            \
+    }
     static const std::vector<Entry> list{
-        DF_ENTRY(MainMenu),        DF_ENTRY(GameLayer),       DF_ENTRY(LoadingLayer),     DF_ENTRY(XuanCaoZuoLayer),
-        DF_ENTRY(XuanFishLayer),   DF_ENTRY(XuanBGLayer),     DF_ENTRY(XuanGuanLayer),    DF_ENTRY(Help1Layer),
-        DF_ENTRY(AboutLayer),      DF_ENTRY(GameMenuLayer),   DF_ENTRY(OnGameMenuLayer),  DF_ENTRY(DaoJuBuGouLayer),
-        DF_ENTRY(SFFanZhuLayer),   DF_ENTRY(GameSFFuHuoLayer), DF_ENTRY(GameFHCGLayer),   DF_ENTRY(GameGuoGuanLayer),
-        DF_ENTRY(GameTongGuanLayer), DF_ENTRY(GameOverLayer),
+        DF_ENTRY(MainMenu),         DF_ENTRY(GameLayer),         DF_ENTRY(LoadingLayer),
+        DF_ENTRY(XuanCaoZuoLayer),  DF_ENTRY(XuanFishLayer),     DF_ENTRY(XuanBGLayer),
+        DF_ENTRY(XuanGuanLayer),    DF_ENTRY(Help1Layer),        DF_ENTRY(AboutLayer),
+        DF_ENTRY(GameMenuLayer),    DF_ENTRY(OnGameMenuLayer),   DF_ENTRY(DaoJuBuGouLayer),
+        DF_ENTRY(SFFanZhuLayer),    DF_ENTRY(GameSFFuHuoLayer),  DF_ENTRY(GameFHCGLayer),
+        DF_ENTRY(GameGuoGuanLayer), DF_ENTRY(GameTongGuanLayer), DF_ENTRY(GameOverLayer),
     };
 #undef DF_ENTRY
     return list;
@@ -88,7 +92,9 @@ const std::vector<std::string>& sceneClassNames() {
     return names;
 }
 
-bool isKnownSceneClass(const std::string& className) { return find(className) != nullptr; }
+bool isKnownSceneClass(const std::string& className) {
+    return find(className) != nullptr;
+}
 
 bool isSceneClassBuilt(const std::string& className) {
     const Entry* e = find(className);

@@ -1,9 +1,9 @@
 #pragma once
 // Opens a screen by its class name, for the desktop launcher's --scene and the headless driver's
 // `run`: a new scene holding a new layer of that class.
+#include "engine/core/layer.hpp"
 #include <string>
 #include <vector>
-#include "engine/core/layer.hpp"
 
 // A new scene for the class (its scene wrapper where it has one, else a scene holding the layer
 // from its factory), autoreleased; nullptr for an unknown class or one not built yet.

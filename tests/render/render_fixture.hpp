@@ -1,5 +1,9 @@
 #pragma once
 // Pictures and a tiny atlas written into a temp asset folder, drawn by SDL's software renderer.
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
+#include "tests/support/test_support.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstdlib>
@@ -7,17 +11,14 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include "engine/core/scene_manager.hpp"
-#include "engine/core/sprite.hpp"
-#include "engine/sdl/sdl_renderer.hpp"
-#include "tests/support/test_support.hpp"
 
 namespace rendertest {
 
 constexpr df::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255}, kMagenta{255, 0, 255, 255}, kClear{0, 0, 0, 0};
 
-inline bool writePng(const std::string& path, int w, int h, const std::function<df::Color4B(int x, int y)>& at) {
+inline bool writePng(const std::string& path, int w, int h,
+                     const std::function<df::Color4B(int x, int y)>& at) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s)
         return false;
@@ -92,7 +93,8 @@ inline std::string atlasPlist(int format) {
     std::string p = "f" + std::to_string(format) + "_";
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n";
     o << plistFrame(format, p + "quad.png", 0, 0, 8, 4, false, 0, 0, 8, 4, 0, 0);
     o << plistFrame(format, p + "quad_rot.png", 16, 0, 8, 4, true, 0, 0, 8, 4, 0, 0);
@@ -121,7 +123,7 @@ inline void writeAssets(const std::string& root) {
 }
 
 class RenderTest : public dftest::DrawingFixture {
-protected:
+  protected:
     std::string assetRoot() override {
         m_root = dftest::makeTempDir();
         writeAssets(m_root);
@@ -143,13 +145,14 @@ protected:
     df::Color4B background() const { return m_background; }
     std::string m_root;
 
-private:
+  private:
     df::Ref<df::Scene> m_scene;
     df::Color4B m_background;
 };
 
 inline bool near(df::Color4B a, df::Color4B b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline std::string str(df::Color4B c) {
@@ -159,6 +162,6 @@ inline std::string str(df::Color4B c) {
 
 } // namespace rendertest
 
-#define EXPECT_COLOR(got, want)                                                                        \
-    EXPECT_TRUE(rendertest::near((got), (want))) << "expected " << rendertest::str(want) << ", got "   \
-                                                 << rendertest::str(got)
+#define EXPECT_COLOR(got, want)                                                                              \
+    EXPECT_TRUE(rendertest::near((got), (want)))                                                             \
+        << "expected " << rendertest::str(want) << ", got " << rendertest::str(got)

@@ -1,7 +1,7 @@
-#include "tests/render/render_fixture.hpp"
 #include "engine/core/label.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
+#include "tests/render/render_fixture.hpp"
 #include <utility>
 #include <vector>
 
@@ -17,6 +17,16 @@ df::Sprite* addSprite(df::Node* parent, const std::string& file, df::Point at, i
     return s;
 }
 
+// How a sprite reaches the renderer: on its own, or inside a batch drawn as one geometry call or
+// quad by quad (the software renderer's default).
+enum class Via { Alone, BatchGeometry, BatchCopy };
+const Via kAllWays[] = {Via::Alone, Via::BatchGeometry, Via::BatchCopy};
+const char* viaName(Via v) {
+    return v == Via::Alone           ? "alone"
+           : v == Via::BatchGeometry ? "in a batch by geometry"
+                                     : "in a batch by copies";
+}
+
 } // namespace
 
 TEST_F(RenderTest, ChildrenDrawByZOrderThenByOrderAdded) {
@@ -26,12 +36,14 @@ TEST_F(RenderTest, ChildrenDrawByZOrderThenByOrderAdded) {
     addSprite(scene(), "blue.png", {106, 100}, 1);  // same z as red, added after it: x 98..114
     addSprite(scene(), "white.png", {90, 100}, -1); // below everything: x 82..98
     drawNow();
-    struct Case { int x; df::Color4B want; const char* why; };
+    struct Case {
+        int x;
+        df::Color4B want;
+        const char* why;
+    };
     const Case cases[] = {
-        {94, kRed, "z 1 over z 0 and z -1"},
-        {100, kBlue, "equal z: the later child on top"},
-        {111, kBlue, "only the blue sprite"},
-        {85, kWhite, "only the z -1 sprite"},
+        {94, kRed, "z 1 over z 0 and z -1"},  {100, kBlue, "equal z: the later child on top"},
+        {111, kBlue, "only the blue sprite"}, {85, kWhite, "only the z -1 sprite"},
         {120, background(), "nothing"},
     };
     for (const Case& c : cases) {
@@ -50,121 +62,148 @@ TEST_F(RenderTest, ReorderingAChildChangesWhatIsOnTop) {
 
 TEST_F(RenderTest, FlipXMirrorsThePicture) {
     // quad.png at scale 4: 32 x 16 window pixels centred on (200, 280).
-    struct Case { bool flipX; bool inBatch; df::Color4B topLeft, topRight, bottomLeft, bottomRight; };
-    const Case cases[] = {
-        {false, false, kRed, kGreen, kBlue, kYellow},
-        {true, false, kGreen, kRed, kYellow, kBlue},
-        {false, true, kRed, kGreen, kBlue, kYellow},
-        {true, true, kGreen, kRed, kYellow, kBlue},
+    struct Case {
+        bool flipX;
+        df::Color4B topLeft, topRight, bottomLeft, bottomRight;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("flipX ") + (c.flipX ? "on" : "off") + (c.inBatch ? ", in a batch" : ", alone"));
-        scene()->removeAllChildren();
-        df::Node* parent = scene();
-        if (c.inBatch) {
-            df::SpriteBatch* batch = df::SpriteBatch::create("quad.png");
-            scene()->addChild(batch);
-            parent = batch;
+    const Case cases[] = {
+        {false, kRed, kGreen, kBlue, kYellow},
+        {true, kGreen, kRed, kYellow, kBlue},
+    };
+    for (Via via : kAllWays)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("flipX ") + (c.flipX ? "on, " : "off, ") + viaName(via));
+            scene()->removeAllChildren();
+            surface()->setPrefersGeometryBatches(via == Via::BatchGeometry);
+            df::Node* parent = scene();
+            if (via != Via::Alone) {
+                df::SpriteBatch* batch = df::SpriteBatch::create("quad.png");
+                scene()->addChild(batch);
+                parent = batch;
+            }
+            df::Sprite* s = df::Sprite::create("quad.png");
+            s->setPosition(200, 200);
+            s->setScale(4);
+            s->setFlipX(c.flipX);
+            parent->addChild(s);
+            drawNow();
+            EXPECT_COLOR(pixel(192, 276), c.topLeft);
+            EXPECT_COLOR(pixel(208, 276), c.topRight);
+            EXPECT_COLOR(pixel(192, 284), c.bottomLeft);
+            EXPECT_COLOR(pixel(208, 284), c.bottomRight);
         }
-        df::Sprite* s = df::Sprite::create("quad.png");
-        s->setPosition(200, 200);
-        s->setScale(4);
-        s->setFlipX(c.flipX);
-        parent->addChild(s);
-        drawNow();
-        EXPECT_COLOR(pixel(192, 276), c.topLeft);
-        EXPECT_COLOR(pixel(208, 276), c.topRight);
-        EXPECT_COLOR(pixel(192, 284), c.bottomLeft);
-        EXPECT_COLOR(pixel(208, 284), c.bottomRight);
-    }
 }
 
 TEST_F(RenderTest, TintAndOpacityModulateThePicture) {
-    struct Case { df::Color3B tint; std::uint8_t opacity; bool inBatch; df::Color4B want; };
+    struct Case {
+        df::Color3B tint;
+        std::uint8_t opacity;
+        df::Color4B want;
+    };
     // Drawn over an opaque blue layer: opacity blends the tinted white picture with the blue.
     const Case cases[] = {
-        {{255, 0, 0}, 255, false, {255, 0, 0, 255}},
-        {{255, 0, 0}, 128, false, {128, 0, 127, 255}},
-        {{0, 128, 0}, 255, false, {0, 128, 0, 255}},
-        {{255, 255, 255}, 0, false, {0, 0, 255, 255}},
-        {{255, 0, 0}, 255, true, {255, 0, 0, 255}},
-        {{255, 0, 0}, 128, true, {128, 0, 127, 255}},
-        {{0, 128, 0}, 255, true, {0, 128, 0, 255}},
+        {{255, 0, 0}, 255, {255, 0, 0, 255}},
+        {{255, 0, 0}, 128, {128, 0, 127, 255}},
+        {{0, 128, 0}, 255, {0, 128, 0, 255}},
+        {{255, 255, 255}, 0, {0, 0, 255, 255}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("tint " + std::to_string(c.tint.r) + "," + std::to_string(c.tint.g) + "," +
-                     std::to_string(c.tint.b) + " opacity " + std::to_string(c.opacity) +
-                     (c.inBatch ? " in a batch" : " alone"));
-        scene()->removeAllChildren();
-        scene()->addChild(df::ColorLayer::create({0, 0, 255, 255}), -1);
-        df::Node* parent = scene();
-        if (c.inBatch) {
-            df::SpriteBatch* batch = df::SpriteBatch::create("white.png");
-            scene()->addChild(batch);
-            parent = batch;
+    for (Via via : kAllWays)
+        for (const Case& c : cases) {
+            SCOPED_TRACE("tint " + std::to_string(c.tint.r) + "," + std::to_string(c.tint.g) + "," +
+                         std::to_string(c.tint.b) + " opacity " + std::to_string(c.opacity) + " " +
+                         viaName(via));
+            scene()->removeAllChildren();
+            surface()->setPrefersGeometryBatches(via == Via::BatchGeometry);
+            scene()->addChild(df::ColorLayer::create({0, 0, 255, 255}), -1);
+            df::Node* parent = scene();
+            if (via != Via::Alone) {
+                df::SpriteBatch* batch = df::SpriteBatch::create("white.png");
+                scene()->addChild(batch);
+                parent = batch;
+            }
+            df::Sprite* s = addSprite(parent, "white.png", {300, 300});
+            s->setColor(c.tint);
+            s->setOpacity(c.opacity);
+            EXPECT_COLOR(drawnPixel(300, 180), c.want);
         }
-        df::Sprite* s = addSprite(parent, "white.png", {300, 300});
-        s->setColor(c.tint);
-        s->setOpacity(c.opacity);
-        EXPECT_COLOR(drawnPixel(300, 180), c.want);
-    }
 }
 
 TEST_F(RenderTest, RotatedAndTrimmedAtlasFramesLandOnTheRightPixels) {
+    // A fresh scene holding the sprite alone or in a batch of the atlas.
+    auto holdIn = [this](Via via, df::Sprite* s) {
+        scene()->removeAllChildren();
+        surface()->setPrefersGeometryBatches(via == Via::BatchGeometry);
+        if (via == Via::Alone) {
+            scene()->addChild(s);
+            return;
+        }
+        df::SpriteBatch* batch = df::SpriteBatch::create("atlas.png");
+        scene()->addChild(batch);
+        batch->addChild(s);
+    };
     for (int format : {2, 3}) {
         SCOPED_TRACE("plist format " + std::to_string(format));
         std::string p = "f" + std::to_string(format) + "_";
         ASSERT_TRUE(sm().frameCache().addFramesFromFile("atlas" + std::to_string(format) + ".plist"));
 
-        struct Case { std::string frame; bool flipX; df::Color4B tl, tr, bl, br; };
+        struct Case {
+            std::string frame;
+            bool flipX;
+            df::Color4B tl, tr, bl, br;
+        };
         const Case cases[] = {
             {p + "quad.png", false, kRed, kGreen, kBlue, kYellow},
             {p + "quad_rot.png", false, kRed, kGreen, kBlue, kYellow},
             {p + "quad_rot.png", true, kGreen, kRed, kYellow, kBlue},
         };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.frame + (c.flipX ? " flipped" : ""));
-            scene()->removeAllChildren();
-            df::Sprite* s = df::Sprite::createWithFrameName(c.frame);
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(s->contentSize(), df::Size(8, 4));
-            s->setPosition(200, 200);
-            s->setScale(4);
-            s->setFlipX(c.flipX);
-            scene()->addChild(s);
-            drawNow();
-            EXPECT_COLOR(pixel(192, 276), c.tl);
-            EXPECT_COLOR(pixel(208, 276), c.tr);
-            EXPECT_COLOR(pixel(192, 284), c.bl);
-            EXPECT_COLOR(pixel(208, 284), c.br);
-            EXPECT_COLOR(pixel(180, 280), background()); // just outside the quad
-            EXPECT_COLOR(pixel(200, 268), background());
-        }
+        for (Via via : kAllWays)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.frame + (c.flipX ? " flipped " : " ") + viaName(via));
+                df::Sprite* s = df::Sprite::createWithFrameName(c.frame);
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->contentSize(), df::Size(8, 4));
+                s->setPosition(200, 200);
+                s->setScale(4);
+                s->setFlipX(c.flipX);
+                holdIn(via, s);
+                drawNow();
+                EXPECT_COLOR(pixel(192, 276), c.tl);
+                EXPECT_COLOR(pixel(208, 276), c.tr);
+                EXPECT_COLOR(pixel(192, 284), c.bl);
+                EXPECT_COLOR(pixel(208, 284), c.br);
+                EXPECT_COLOR(pixel(180, 280), background()); // just outside the quad
+                EXPECT_COLOR(pixel(200, 268), background());
+            }
 
         // The trimmed frame keeps its untrimmed size; its 6 x 6 visible part sits 2 from the left
         // and 8 from the top of the 16 x 16 box. At scale 4 the box spans window (368..432, 208..272).
-        scene()->removeAllChildren();
-        df::Sprite* t = df::Sprite::createWithFrameName(p + "trim.png");
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->contentSize(), df::Size(16, 16));
-        t->setPosition(400, 240);
-        t->setScale(4);
-        scene()->addChild(t);
-        drawNow();
-        struct Spot { int x, y; bool inside; };
-        const Spot spots[] = {
-            {378, 242, true}, {398, 262, true}, {388, 252, true},
-            {372, 252, false}, {402, 252, false}, {388, 236, false}, {388, 268, false}, {420, 220, false},
-        };
-        for (const Spot& sp : spots) {
-            SCOPED_TRACE("trimmed frame at window " + std::to_string(sp.x) + "," + std::to_string(sp.y));
-            EXPECT_COLOR(pixel(sp.x, sp.y), sp.inside ? kMagenta : background());
+        for (Via via : kAllWays) {
+            SCOPED_TRACE(std::string("trimmed frame ") + viaName(via));
+            df::Sprite* t = df::Sprite::createWithFrameName(p + "trim.png");
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->contentSize(), df::Size(16, 16));
+            t->setPosition(400, 240);
+            t->setScale(4);
+            holdIn(via, t);
+            drawNow();
+            struct Spot {
+                int x, y;
+                bool inside;
+            };
+            const Spot spots[] = {
+                {378, 242, true},  {398, 262, true},  {388, 252, true},  {372, 252, false},
+                {402, 252, false}, {388, 236, false}, {388, 268, false}, {420, 220, false},
+            };
+            for (const Spot& sp : spots) {
+                SCOPED_TRACE("trimmed frame at window " + std::to_string(sp.x) + "," + std::to_string(sp.y));
+                EXPECT_COLOR(pixel(sp.x, sp.y), sp.inside ? kMagenta : background());
+            }
         }
     }
 }
 
 class WideRenderTest : public RenderTest {
-protected:
+  protected:
     int surfaceWidth() const override { return 1600; }
 };
 
@@ -172,10 +211,13 @@ TEST_F(WideRenderTest, ExactFitStretchesDesignUnitsToTheOutput) {
     // 1600 x 480: x doubles, y stays. The 16 x 16 sprite at design (100, 100) covers window x 184..216.
     addSprite(scene(), "red.png", {100, 100});
     drawNow();
-    struct Case { int x, y; bool red; };
+    struct Case {
+        int x, y;
+        bool red;
+    };
     const Case cases[] = {
-        {186, 380, true}, {214, 380, true}, {200, 373, true}, {200, 387, true},
-        {181, 380, false}, {219, 380, false}, {200, 370, false}, {200, 390, false}, {100, 380, false},
+        {186, 380, true},  {214, 380, true},  {200, 373, true},  {200, 387, true},  {181, 380, false},
+        {219, 380, false}, {200, 370, false}, {200, 390, false}, {100, 380, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("window " + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -200,36 +242,79 @@ TEST_F(RenderTest, ABatchOf500SpritesIsOneGeometryCall) {
             s->setColor({255, std::uint8_t(i % 256), 255});
         batch->addChild(s);
     }
-    ASSERT_TRUE(surface()->prefersGeometryBatches());
-    surface()->stats() = {};
-    drawNow();
-    EXPECT_EQ(surface()->stats().geometryCalls, 1);
-    EXPECT_EQ(surface()->stats().copyCalls, 0);
-    // The one call drew them: the first sprite (quad at scale 1.5, flipped) shows its green half
-    // on the left.
-    EXPECT_COLOR(pixel(17, 458), kGreen);
-    // the last sprite (i = 499: white, row 19, column 24)
-    EXPECT_COLOR(pixel(740, 480 - 438), (df::Color4B{255, 499 % 256, 255, 255}));
+    // SDL's software rasteriser is slower at triangles than at blits, so by default it draws
+    // batches quad by quad; both ways must show the same sprites.
+    EXPECT_FALSE(surface()->prefersGeometryBatches());
+    struct Case {
+        bool geometry;
+        long geometryCalls, copyCalls;
+    };
+    const Case cases[] = {{true, 1, 0}, {false, 0, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry ? "batch by geometry" : "batch by copies");
+        surface()->setPrefersGeometryBatches(c.geometry);
+        surface()->stats() = {};
+        drawNow();
+        EXPECT_EQ(surface()->stats().geometryCalls, c.geometryCalls);
+        EXPECT_EQ(surface()->stats().copyCalls, c.copyCalls);
+        // The first sprite (quad at scale 1.5, flipped) shows its green half on the left.
+        EXPECT_COLOR(pixel(17, 458), kGreen);
+        EXPECT_COLOR(pixel(23, 458), kRed);
+        // The last (i = 499: white, tinted, scale 2.5, at design (740, 438)).
+        EXPECT_COLOR(pixel(740, 480 - 438), (df::Color4B{255, 499 % 256, 255, 255}));
+        // A sprite in the middle (i = 250: quad, scale 2.5, row 10, column 0, at design (20, 240)).
+        EXPECT_COLOR(pixel(15, 237), kRed);
+    }
 }
 
 TEST_F(RenderTest, AColorLayerFillsItsRectangle) {
-    struct Case { const char* what; df::Color4B colour; float w, h; df::Point at; df::Color4B under;
-                  std::vector<std::pair<int, int>> inside, outside; df::Color4B want; };
+    struct Case {
+        const char* what;
+        df::Color4B colour;
+        float w, h;
+        df::Point at;
+        df::Color4B under;
+        std::vector<std::pair<int, int>> inside, outside;
+        df::Color4B want;
+    };
     const df::Color4B none{0, 0, 0, 0};
     const Case cases[] = {
-        {"whole screen", {0, 255, 0, 255}, 0, 0, {0, 0}, none, {{0, 0}, {799, 0}, {0, 479}, {799, 479}, {400, 240}}, {}, kGreen},
+        {"whole screen",
+         {0, 255, 0, 255},
+         0,
+         0,
+         {0, 0},
+         none,
+         {{0, 0}, {799, 0}, {0, 479}, {799, 479}, {400, 240}},
+         {},
+         kGreen},
         // 100 x 50 at design (10, 10): window x 10..110, y 420..470
-        {"100 x 50", {0, 255, 0, 255}, 100, 50, {10, 10}, none, {{12, 468}, {108, 422}, {60, 445}},
-         {{8, 445}, {112, 445}, {60, 418}, {60, 472}}, kGreen},
-        {"half transparent white over blue", {255, 255, 255, 128}, 100, 50, {10, 10}, kBlue, {{60, 445}},
-         {{60, 400}}, {128, 128, 255, 255}},
+        {"100 x 50",
+         {0, 255, 0, 255},
+         100,
+         50,
+         {10, 10},
+         none,
+         {{12, 468}, {108, 422}, {60, 445}},
+         {{8, 445}, {112, 445}, {60, 418}, {60, 472}},
+         kGreen},
+        {"half transparent white over blue",
+         {255, 255, 255, 128},
+         100,
+         50,
+         {10, 10},
+         kBlue,
+         {{60, 445}},
+         {{60, 400}},
+         {128, 128, 255, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene()->removeAllChildren();
         if (c.under.a)
             scene()->addChild(df::ColorLayer::create(c.under), -1);
-        df::ColorLayer* layer = c.w > 0 ? df::ColorLayer::create(c.colour, c.w, c.h) : df::ColorLayer::create(c.colour);
+        df::ColorLayer* layer =
+            c.w > 0 ? df::ColorLayer::create(c.colour, c.w, c.h) : df::ColorLayer::create(c.colour);
         layer->setPosition(c.at);
         scene()->addChild(layer);
         drawNow();

@@ -1,19 +1,19 @@
 #include "tests/support/test_support.hpp"
+#include "engine/core/menu.hpp"
+#include "engine/core/transition.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
+#include "src/app/globals.hpp"
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include "engine/core/menu.hpp"
-#include "engine/core/transition.hpp"
-#include "engine/sdl/sdl_renderer.hpp"
-#include "src/app/globals.hpp"
 
 extern char** environ;
 
@@ -21,9 +21,15 @@ namespace dftest {
 
 namespace fs = std::filesystem;
 
-std::string assetsDir() { return DF_TEST_ASSETS_DIR; }
-std::string simPath() { return DF_SIM_PATH; }
-std::string sourceDir() { return DF_SOURCE_DIR; }
+std::string assetsDir() {
+    return DF_TEST_ASSETS_DIR;
+}
+std::string simPath() {
+    return DF_SIM_PATH;
+}
+std::string sourceDir() {
+    return DF_SOURCE_DIR;
+}
 
 namespace {
 
@@ -80,11 +86,19 @@ void EngineFixture::TearDown() {
     }
 }
 
-void EngineFixture::frames(int n) { m_backend->frames(n); }
+void EngineFixture::frames(int n) {
+    m_backend->frames(n);
+}
 
-void EngineFixture::touchDown(float x, float y) { sm().queueTouch(df::TouchPhase::Began, 0, {x, y}); }
-void EngineFixture::touchMove(float x, float y) { sm().queueTouch(df::TouchPhase::Moved, 0, {x, y}); }
-void EngineFixture::touchUp(float x, float y) { sm().queueTouch(df::TouchPhase::Ended, 0, {x, y}); }
+void EngineFixture::touchDown(float x, float y) {
+    sm().queueTouch(df::TouchPhase::Began, 0, {x, y});
+}
+void EngineFixture::touchMove(float x, float y) {
+    sm().queueTouch(df::TouchPhase::Moved, 0, {x, y});
+}
+void EngineFixture::touchUp(float x, float y) {
+    sm().queueTouch(df::TouchPhase::Ended, 0, {x, y});
+}
 
 void EngineFixture::tap(float x, float y) {
     touchDown(x, y);
@@ -102,10 +116,16 @@ bool EngineFixture::press(const std::string& picture) {
     return true;
 }
 
-void EngineFixture::tilt(double x, double y) { sm().queueAccelerometer(x, y, 0); }
-void EngineFixture::backKey() { sm().queueBackKey(); }
+void EngineFixture::tilt(double x, double y) {
+    sm().queueAccelerometer(x, y, 0);
+}
+void EngineFixture::backKey() {
+    sm().queueBackKey();
+}
 
-void EngineFixture::runLayer(df::Node* layer) { sm().replaceSceneNow(df::Scene::createWith(layer)); }
+void EngineFixture::runLayer(df::Node* layer) {
+    sm().replaceSceneNow(df::Scene::createWith(layer));
+}
 
 namespace {
 df::Node* shownScene() {
@@ -135,25 +155,33 @@ std::vector<df::Node*> EngineFixture::dialogs() const {
     return out;
 }
 
-std::map<std::string, int> EngineFixture::storeFile() const { return df::SettingsStore::readFile(m_storePath); }
+std::map<std::string, int> EngineFixture::storeFile() const {
+    return df::SettingsStore::readFile(m_storePath);
+}
 
 void EngineFixture::store(const std::string& key, int value) {
     sm().settings().setInt(key, value);
     sm().settings().flush();
 }
 
-const std::set<std::string>& EngineFixture::missing() const { return df::engine().missingAssets(); }
+const std::set<std::string>& EngineFixture::missing() const {
+    return df::engine().missingAssets();
+}
 
 // --- DrawingFixture ---
 
-df::SdlRenderer* DrawingFixture::surface() { return backend().softwareRenderer(); }
+df::SdlRenderer* DrawingFixture::surface() {
+    return backend().softwareRenderer();
+}
 
 df::Color4B DrawingFixture::pixel(int x, int y) {
     df::SdlRenderer* r = surface();
     return r ? r->readPixel(x, y) : df::Color4B{0, 0, 0, 0};
 }
 
-void DrawingFixture::drawNow() { df::engine().drawScene(); }
+void DrawingFixture::drawNow() {
+    df::engine().drawScene();
+}
 
 // --- runSim ---
 
@@ -252,9 +280,18 @@ SimResult runSim(const std::string& script, const std::vector<std::string>& args
         pollfd fds[3];
         int n = 0;
         int inIdx = -1, outIdx = -1, errIdx = -1;
-        if (inFd >= 0) { inIdx = n; fds[n++] = {inFd, POLLOUT, 0}; }
-        if (outFd >= 0) { outIdx = n; fds[n++] = {outFd, POLLIN, 0}; }
-        if (errFd >= 0) { errIdx = n; fds[n++] = {errFd, POLLIN, 0}; }
+        if (inFd >= 0) {
+            inIdx = n;
+            fds[n++] = {inFd, POLLOUT, 0};
+        }
+        if (outFd >= 0) {
+            outIdx = n;
+            fds[n++] = {outFd, POLLIN, 0};
+        }
+        if (errFd >= 0) {
+            errIdx = n;
+            fds[n++] = {errFd, POLLIN, 0};
+        }
         if (poll(fds, nfds_t(n), -1) < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,15 +1,15 @@
 #pragma once
 // Shared helpers for the tests: a fresh headless engine per test, input as a player gives it,
 // and running the headless driver as a child process.
-#include <gtest/gtest.h>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-#include <nlohmann/json.hpp>
 #include "engine/core/layer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace df {
 class SdlRenderer;
@@ -17,9 +17,9 @@ class SdlRenderer;
 
 namespace dftest {
 
-std::string assetsDir();   // the generated asset pack of this build
-std::string simPath();     // the deepfeast-sim binary of this build
-std::string sourceDir();   // the repository
+std::string assetsDir(); // the generated asset pack of this build
+std::string simPath();   // the deepfeast-sim binary of this build
+std::string sourceDir(); // the repository
 // A new empty folder under the system temp folder, removed at process exit.
 std::string makeTempDir();
 
@@ -27,7 +27,7 @@ std::string makeTempDir();
 // the generated asset pack, lrand48 seeded with 1, no running scene, drawing off unless
 // wantsDrawing() says otherwise.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool wantsDrawing() const { return false; }
@@ -65,14 +65,14 @@ protected:
     void store(const std::string& key, int value);
     const std::set<std::string>& missing() const;
 
-private:
+  private:
     std::unique_ptr<df::HeadlessBackend> m_backend;
     std::string m_storePath;
 };
 
 // Draws with SDL's software renderer into an 800 x 480 surface.
 class DrawingFixture : public EngineFixture {
-protected:
+  protected:
     bool wantsDrawing() const override { return true; }
     df::SdlRenderer* surface();
     // A pixel of the last drawn frame, window pixels from the top left, straight RGBA.

@@ -1,0 +1,291 @@
+// Sprites of one atlas drawn as one batch (one geometry call) versus one copy call per sprite, on
+// SDL's software renderer (into a surface) and on its OpenGL renderer (a hidden window; run under
+// xvfb-run for Mesa's llvmpipe), vsync off. Prints sprites per millisecond and the ratios.
+//
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_render_sprites
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/sprite.hpp"
+#include "engine/core/sprite_frame_cache.hpp"
+#include "engine/sdl/sdl_media_loader.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if __has_include(<benchmark/benchmark.h>)
+#include <benchmark/benchmark.h>
+#define DF_HAVE_GBENCH 1
+#endif
+
+namespace {
+
+enum class Backend { Software, OpenGL };
+enum class Path { Batch, Copy };
+const int kCounts[] = {500, 2000, 10000};
+
+const char* backendName(Backend b) {
+    return b == Backend::Software ? "software" : "opengl";
+}
+const char* pathName(Path p) {
+    return p == Path::Batch ? "batch" : "copy";
+}
+
+// --- The atlas: four 32 x 32 pictures with soft edges in a 64 x 64 texture ---
+
+void writeAtlas(const std::string& dir) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            int fx = x % 32, fy = y % 32, frame = (y / 32) * 2 + x / 32;
+            float dx = (fx - 15.5f) / 16, dy = (fy - 15.5f) / 10;
+            float d = dx * dx + dy * dy;
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = Uint8(80 + 40 * frame);
+            p[1] = Uint8(255 - fx * 4);
+            p[2] = Uint8(fy * 6);
+            p[3] = d < 1 ? Uint8(255 * (1 - d * d)) : 0;
+        }
+    IMG_SavePNG(s, (dir + "/bench_atlas.png").c_str());
+    SDL_FreeSurface(s);
+    std::ofstream f(dir + "/bench_atlas.plist");
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
+    for (int i = 0; i < 4; ++i) {
+        int x = (i % 2) * 32, y = (i / 2) * 32;
+        f << "<key>fish" << i << ".png</key><dict><key>frame</key><string>{{" << x << "," << y
+          << "},{32,32}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+             "<key>sourceColorRect</key><string>{{0,0},{32,32}}</string><key>sourceSize</key><string>{32,32}"
+             "</string></dict>\n";
+    }
+    f << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+         "<string>bench_atlas.png</string><key>size</key><string>{64,64}</string></dict></dict></plist>\n";
+}
+
+// --- Backends, configured into the engine one at a time ---
+
+struct Setup {
+    Backend backend = Backend::Software;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<df::SdlRenderer> renderer;
+};
+
+std::string g_assets;
+std::unique_ptr<df::SdlMediaLoader> g_media;
+Setup g_setup;
+bool g_configured = false;
+
+void teardown() {
+    if (g_configured)
+        df::engine().shutdown();
+    g_configured = false;
+    g_setup.renderer.reset();
+    if (g_setup.window)
+        SDL_DestroyWindow(g_setup.window);
+    g_setup.window = nullptr;
+}
+
+bool configure(Backend b) {
+    if (g_configured && g_setup.backend == b)
+        return true;
+    teardown();
+    g_setup.backend = b;
+    if (b == Backend::Software) {
+        g_setup.renderer = df::SdlRenderer::createForSurface(800, 480);
+    } else {
+        if (!(SDL_WasInit(SDL_INIT_VIDEO)) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        g_setup.window = SDL_CreateWindow("bench", 0, 0, 800, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!g_setup.window)
+            return false;
+        g_setup.renderer = df::SdlRenderer::createForWindow(
+            g_setup.window, {.accelerated = true, .vsync = false, .smoothScaling = true});
+        if (g_setup.renderer && g_setup.renderer->driverName() != "opengl")
+            g_setup.renderer.reset();
+    }
+    if (!g_setup.renderer)
+        return false;
+    df::EngineConfig config;
+    config.assetRoot = g_assets;
+    config.renderer = g_setup.renderer.get();
+    config.media = g_media.get();
+    df::engine().configure(std::move(config));
+    df::engine().setDesignResolution(800, 480);
+    g_configured = df::engine().frameCache().addFramesFromFile("bench_atlas.plist");
+    return g_configured;
+}
+
+// N sprites of the atlas in one batch: scattered, scaled 0.5..1.5, tinted, every third mirrored.
+df::Ref<df::Scene> makeScene(int n) {
+    df::Ref<df::Scene> scene = df::Scene::create();
+    df::SpriteBatch* batch = df::SpriteBatch::create("bench_atlas.png", n);
+    scene->addChild(batch);
+    srand48(7);
+    for (int i = 0; i < n; ++i) {
+        df::Sprite* s = df::Sprite::createWithFrameName("fish" + std::to_string(i % 4) + ".png");
+        s->setPosition(float(drand48() * 800), float(drand48() * 480));
+        s->setScale(float(0.5 + drand48()));
+        s->setFlipX(i % 3 == 0);
+        s->setColor({std::uint8_t(155 + lrand48() % 101), std::uint8_t(155 + lrand48() % 101),
+                     std::uint8_t(155 + lrand48() % 101)});
+        s->setOpacity(std::uint8_t(200 + lrand48() % 56));
+        batch->addChild(s);
+    }
+    df::engine().drainAutoreleasePool();
+    return scene;
+}
+
+struct Prepared {
+    df::Ref<df::Scene> scene;
+};
+
+// Draws one frame of the scene through the engine, as the game would.
+void drawFrame(df::Scene* scene) {
+    (void)scene;
+    df::engine().drawScene();
+}
+
+bool prepare(Backend b, Path p, int n, Prepared& out) {
+    if (!configure(b))
+        return false;
+    out.scene = makeScene(n);
+    df::engine().replaceSceneNow(out.scene);
+    g_setup.renderer->setPrefersGeometryBatches(p == Path::Batch);
+    drawFrame(out.scene); // textures uploaded, caches warm
+    g_setup.renderer->stats() = {};
+    return true;
+}
+
+struct Result {
+    double spritesPerMs = 0;
+    long geometryCalls = 0, copyCalls = 0, frames = 0;
+};
+std::map<std::tuple<int, int, int>, Result> g_results;
+
+void record(Backend b, Path p, int n, double seconds, long frames) {
+    Result r;
+    r.frames = frames;
+    r.spritesPerMs = seconds > 0 ? double(n) * double(frames) / (seconds * 1000.0) : 0;
+    r.geometryCalls = g_setup.renderer->stats().geometryCalls;
+    r.copyCalls = g_setup.renderer->stats().copyCalls;
+    g_results[{int(b), int(p), n}] = r;
+}
+
+void printSummary() {
+    std::printf("\nsprites per ms (higher is better); batch/copy > 1 means the batch is faster\n");
+    std::printf("%-9s %7s %14s %14s %11s %16s\n", "renderer", "N", "batch", "copy", "batch/copy",
+                "calls per frame");
+    for (Backend b : {Backend::Software, Backend::OpenGL})
+        for (int n : kCounts) {
+            auto bi = g_results.find({int(b), int(Path::Batch), n});
+            auto ci = g_results.find({int(b), int(Path::Copy), n});
+            if (bi == g_results.end() || ci == g_results.end()) {
+                std::printf("%-9s %7d   (not available: %s)\n", backendName(b), n,
+                            b == Backend::OpenGL ? "no OpenGL renderer; run under xvfb-run" : "failed");
+                continue;
+            }
+            const Result& br = bi->second;
+            const Result& cr = ci->second;
+            char calls[64];
+            std::snprintf(calls, sizeof calls, "%ld geo / %ld copy",
+                          br.frames ? br.geometryCalls / br.frames : 0,
+                          cr.frames ? cr.copyCalls / cr.frames : 0);
+            std::printf("%-9s %7d %14.1f %14.1f %11.2f %16s\n", backendName(b), n, br.spritesPerMs,
+                        cr.spritesPerMs, cr.spritesPerMs > 0 ? br.spritesPerMs / cr.spritesPerMs : 0.0,
+                        calls);
+        }
+    const char* display = std::getenv("DISPLAY");
+    std::printf("(DISPLAY=%s)\n", display ? display : "unset");
+}
+
+#ifdef DF_HAVE_GBENCH
+
+void BM_Draw(benchmark::State& state, Backend b, Path p) {
+    const int n = int(state.range(0));
+    Prepared prep;
+    if (!prepare(b, p, n, prep)) {
+        state.SkipWithError(b == Backend::OpenGL ? "no OpenGL renderer (run under xvfb-run)"
+                                                 : "no software renderer");
+        return;
+    }
+    long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        drawFrame(prep.scene);
+        ++frames;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["sprites_per_ms"] =
+        benchmark::Counter(double(n) * double(frames) / 1000.0, benchmark::Counter::kIsRate);
+    record(b, p, n, seconds, frames);
+    df::engine().replaceSceneNow(df::Scene::create());
+    df::engine().drainAutoreleasePool();
+}
+
+#else
+
+void runPlain(Backend b, Path p, int n) {
+    Prepared prep;
+    if (!prepare(b, p, n, prep)) {
+        std::printf("%s/%s/%d: not available\n", backendName(b), pathName(p), n);
+        return;
+    }
+    long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    while (seconds < 0.5 || frames < 5) {
+        drawFrame(prep.scene);
+        ++frames;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    record(b, p, n, seconds, frames);
+    std::printf("%s/%s/%d: %.1f sprites per ms\n", backendName(b), pathName(p), n,
+                g_results[{int(b), int(p), n}].spritesPerMs);
+}
+
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    g_assets = (std::filesystem::temp_directory_path() / ("df-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(g_assets);
+    writeAtlas(g_assets);
+    g_media = std::make_unique<df::SdlMediaLoader>();
+
+#ifdef DF_HAVE_GBENCH
+    for (Backend b : {Backend::Software, Backend::OpenGL})
+        for (Path p : {Path::Batch, Path::Copy})
+            for (int n : kCounts) {
+                std::string name = std::string(backendName(b)) + "/" + pathName(p);
+                benchmark::RegisterBenchmark(name.c_str(), BM_Draw, b, p)
+                    ->Arg(n)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+#else
+    (void)argc;
+    (void)argv;
+    for (Backend b : {Backend::Software, Backend::OpenGL})
+        for (Path p : {Path::Batch, Path::Copy})
+            for (int n : kCounts)
+                runPlain(b, p, n);
+#endif
+    printSummary();
+    teardown();
+    g_media.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(g_assets, ec);
+    SDL_Quit();
+    return 0;
+}

@@ -35,6 +35,10 @@ protected:
         level1_count = 2;
         fish_type = s.fishType;
         CAOZUO_TYPE = s.scheme;
+        // Each case starts a fresh game: three lives, a running engine.
+        fishLife = 3;
+        store("fishLife", 3);
+        sm().resume();
         GameLayer* gl = run(GameLayer::create());
         EXPECT_NE(gl, nullptr);
         return gl;

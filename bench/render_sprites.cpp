@@ -81,6 +81,7 @@ std::string g_assets;
 std::unique_ptr<df::SdlMediaLoader> g_media;
 Setup g_setup;
 bool g_configured = false;
+std::map<int, bool> g_defaultGeometry; // what each backend picks for batches on its own
 
 void teardown() {
     if (g_configured)
@@ -113,6 +114,7 @@ bool configure(Backend b) {
     }
     if (!g_setup.renderer)
         return false;
+    g_defaultGeometry[int(b)] = g_setup.renderer->prefersGeometryBatches();
     df::EngineConfig config;
     config.assetRoot = g_assets;
     config.renderer = g_setup.renderer.get();
@@ -180,30 +182,31 @@ void record(Backend b, Path p, int n, double seconds, long frames) {
 }
 
 void printSummary() {
-    std::printf("\nsprites per ms (higher is better); batch/copy > 1 means the batch is faster\n");
-    std::printf("%-9s %7s %14s %14s %11s %16s\n", "renderer", "N", "batch", "copy", "batch/copy",
-                "calls per frame");
+    std::printf(
+        "\nsprites per ms (higher is better). geometry: the batch as one geometry call; copy: one copy\n"
+        "call per sprite. The backend draws batches the way it prefers; 'as drawn/copy' compares that\n"
+        "with the per-sprite path.\n");
+    std::printf("%-9s %6s %10s %10s %14s %10s %14s\n", "renderer", "N", "geometry", "copy", "geometry/copy",
+                "batches by", "as drawn/copy");
     for (Backend b : {Backend::Software, Backend::OpenGL})
         for (int n : kCounts) {
             auto bi = g_results.find({int(b), int(Path::Batch), n});
             auto ci = g_results.find({int(b), int(Path::Copy), n});
             if (bi == g_results.end() || ci == g_results.end()) {
-                std::printf("%-9s %7d   (not available: %s)\n", backendName(b), n,
+                std::printf("%-9s %6d   (not available: %s)\n", backendName(b), n,
                             b == Backend::OpenGL ? "no OpenGL renderer; run under xvfb-run" : "failed");
                 continue;
             }
             const Result& br = bi->second;
             const Result& cr = ci->second;
-            char calls[64];
-            std::snprintf(calls, sizeof calls, "%ld geo / %ld copy",
-                          br.frames ? br.geometryCalls / br.frames : 0,
-                          cr.frames ? cr.copyCalls / cr.frames : 0);
-            std::printf("%-9s %7d %14.1f %14.1f %11.2f %16s\n", backendName(b), n, br.spritesPerMs,
-                        cr.spritesPerMs, cr.spritesPerMs > 0 ? br.spritesPerMs / cr.spritesPerMs : 0.0,
-                        calls);
+            if (br.frames && br.geometryCalls != br.frames)
+                std::printf("warning: %s batch of %d took %ld geometry calls in %ld frames\n", backendName(b),
+                            n, br.geometryCalls, br.frames);
+            const bool geometry = g_defaultGeometry[int(b)];
+            const double ratio = cr.spritesPerMs > 0 ? br.spritesPerMs / cr.spritesPerMs : 0.0;
+            std::printf("%-9s %6d %10.1f %10.1f %14.2f %10s %14.2f\n", backendName(b), n, br.spritesPerMs,
+                        cr.spritesPerMs, ratio, geometry ? "geometry" : "copies", geometry ? ratio : 1.0);
         }
-    const char* display = std::getenv("DISPLAY");
-    std::printf("(DISPLAY=%s)\n", display ? display : "unset");
 }
 
 #ifdef DF_HAVE_GBENCH

@@ -377,7 +377,7 @@ void helpPage(Pack& pack) {
         {-2, "Mines explode when your mouth touches them."},
         {-4, "Skills: speed, growth and invincibility. Each press uses one charge."},
     };
-    double y = 100;
+    double y = 94;
     for (const Line& l : lines) {
         if (l.icon >= 0)
             drawFishInto(cr, l.icon, false, 1, 132, y, 70, 44);
@@ -410,7 +410,7 @@ void helpPage(Pack& pack) {
         }
         drawWrapped(cr, l.text, 215, y + 4, 450, 18, hex(0xFFFFFF), hex(0x000000, 0.4), 1, Font::SansBold, false,
                     1.2);
-        y += 56;
+        y += 53;
     }
     drawText(cr, "Eat fast in a row for praise and bonus points!", 400, 438, 16, hex(0x9FE3FF), hex(0x000000, 0.4),
              1);
@@ -434,8 +434,8 @@ void aboutPage(Pack& pack) {
                 "Pictures and sounds are drawn and composed by the game's own asset generator. | | "
                 "Thanks for playing!",
                 190, 190, 420, 18, hex(0xFFFFFF), hex(0x000000, 0.4), 1, Font::SansBold, true, 1.3);
-    drawFishInto(cr, 7, false, 2, 470, 330, 150, 70);
-    drawFishInto(cr, 0, false, 5, 190, 320, 80, 80);
+    drawFishInto(cr, 7, false, 2, 500, 346, 130, 48);
+    drawFishInto(cr, 0, false, 5, 176, 340, 60, 56);
     pack.addPng("guanyu.png", img);
 }
 

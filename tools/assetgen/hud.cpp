@@ -51,29 +51,30 @@ Image digitStrip(int cellW, int cellH, Rgb top, Rgb bottom, Rgb outline) {
     return img;
 }
 
+// Plate widths keep neighbours apart: centres 130, 244, 388 and 560 on a 800-wide screen.
 Image levelCaption() {
-    Image img(120, 40);
+    Image img(116, 40);
     cairo_t* cr = img.cr();
-    plate(cr, 120, 40);
-    drawText(cr, "LV", 20, 20, 15, hex(0xFFE066), hex(0x3A2300), 1.6);
+    plate(cr, 116, 40);
+    drawText(cr, "LV", 19, 20, 15, hex(0xFFE066), hex(0x3A2300), 1.6);
     return img;
 }
 
 Image livesCaption() {
-    Image img(110, 40);
+    Image img(106, 40);
     cairo_t* cr = img.cr();
-    plate(cr, 110, 40);
-    iconHeart(cr, 86, 21, 12, hex(0xFF4D6D));
+    plate(cr, 106, 40);
+    iconHeart(cr, 84, 21, 12, hex(0xFF4D6D));
     return img;
 }
 
 Image growthCaption() {
-    // The bar (a separate picture) is drawn over the trough at x 58..168, y 6..34.
-    Image img(172, 40);
+    // The bar (a separate picture, from x 361 on screen) is drawn over the trough at x 56..166, y 6..34.
+    Image img(166, 40);
     cairo_t* cr = img.cr();
-    plate(cr, 172, 40);
+    plate(cr, 166, 40);
     iconGrow(cr, 22, 20, 24, hex(0x52D273));
-    roundedRect(cr, 56, 5, 114, 30, 6);
+    roundedRect(cr, 54, 5, 110, 30, 6);
     setColor(cr, hex(0x021024, 0.85));
     cairo_fill_preserve(cr);
     setColor(cr, hex(0x9FE3FF, 0.6));
@@ -83,8 +84,8 @@ Image growthCaption() {
     setColor(cr, hex(0xFFFFFF, 0.25));
     cairo_set_line_width(cr, 1);
     for (int i = 1; i < 10; ++i) {
-        cairo_move_to(cr, 58 + i * 10.3, 30);
-        cairo_line_to(cr, 58 + i * 10.3, 34);
+        cairo_move_to(cr, 56 + i * 10.3, 30);
+        cairo_line_to(cr, 56 + i * 10.3, 34);
     }
     cairo_stroke(cr);
     return img;
@@ -120,10 +121,10 @@ Image growthBar() {
 }
 
 Image scoreCaption() {
-    Image img(200, 40);
+    Image img(172, 40);
     cairo_t* cr = img.cr();
-    plate(cr, 200, 40);
-    iconStarShape(cr, 20, 20, 12, hex(0xFFD23F));
+    plate(cr, 172, 40);
+    iconStarShape(cr, 19, 20, 11, hex(0xFFD23F));
     return img;
 }
 

@@ -121,9 +121,9 @@ Image ridingFish() {
 }
 
 Image backButton(bool pressed) {
-    return pillButton(90, 50, "Back", hex(0xF5862E), pressed,
+    return pillButton(104, 50, "Back", hex(0xF5862E), pressed,
                       [](cairo_t* cr, double cx, double cy, double s) { iconArrowLeft(cr, cx, cy, s, hex(0xFFFFFF)); },
-                      17);
+                      19);
 }
 
 } // namespace

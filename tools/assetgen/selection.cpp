@@ -139,7 +139,7 @@ Image fishPanel() {
     cairo_t* cr = img.cr();
     drawPanel(cr, 0, 0, 638, 420, hex(0x2F8FD8, 0.92), hex(0x0B3D75, 0.92), hex(0xE8F7FF), 30);
     drawText(cr, "Choose Your Fish", 210, 40, 30, hex(0xFFE066), hex(0x4A2A00), 3);
-    drawWrapped(cr, "Each fish starts small. Eat, grow three sizes and clear the sea!", 400, 120, 210, 18,
+    drawWrapped(cr, "Each fish starts small. Eat, grow three sizes and clear the sea!", 396, 200, 220, 18,
                 hex(0xFFFFFF), hex(0x06203D), 1.5);
     // A seabed strip at the bottom of the panel.
     roundedRect(cr, 12, 380, 614, 28, 14);

@@ -16,6 +16,9 @@ using nlohmann::json;
 
 namespace {
 
+// Drawing is only needed for shots; without it the same frames run several times faster.
+const std::vector<std::string> kNoDrawing = {"--null-render"};
+
 std::string describe(const dftest::SimResult& r) {
     return "exit " + std::to_string(r.exitCode) + "\nstderr: " + r.err + "\nstdout: " + r.out.substr(0, 2000);
 }
@@ -290,7 +293,8 @@ TEST(Sim, DumpHasEveryFieldWithItsType) {
 }
 
 TEST(Sim, DumpOfPlayHasTheShortcuts) {
-    auto r = dftest::runSim("set fish_type 1\nset CAOZUO_TYPE 1\nrun GameLayer\nframes 20\ndump\n");
+    auto r =
+        dftest::runSim("set fish_type 1\nset CAOZUO_TYPE 1\nrun GameLayer\nframes 20\ndump\n", kNoDrawing);
     ASSERT_EQ(r.exitCode, 0) << describe(r);
     json d = onlyDump(r);
     EXPECT_EQ(d["scene"], "GameLayer");
@@ -313,7 +317,8 @@ TEST(Sim, DumpOfPlayHasTheShortcuts) {
 TEST(Sim, EnemiesCarryTheirFields) {
     // Long enough for the first school to arrive: drop-in, then the spawn clock.
     auto r = dftest::runSim("set fish_type 1\nset CAOZUO_TYPE 1\nset g_fisegamg 1\nset level_count 5\n"
-                            "run GameLayer\nframes 900\ndump\n");
+                            "run GameLayer\nframes 900\ndump\n",
+                            kNoDrawing);
     ASSERT_EQ(r.exitCode, 0) << describe(r);
     json d = onlyDump(r);
     ASSERT_TRUE(d["enemies"].is_array());
@@ -335,8 +340,8 @@ TEST(Sim, FramesAdvanceTheFrameCount) {
     };
     for (Case c : std::vector<Case>{{0}, {1}, {37}, {600}}) {
         SCOPED_TRACE(c.n);
-        auto r = dftest::runSim("run LoadingLayer\ndump\nframes " + std::to_string(c.n) +
-                                "\ndump\ntap 5 5\ndump\n");
+        auto r = dftest::runSim(
+            "run LoadingLayer\ndump\nframes " + std::to_string(c.n) + "\ndump\ntap 5 5\ndump\n", kNoDrawing);
         ASSERT_EQ(r.exitCode, 0) << describe(r);
         auto dumps = r.dumps();
         ASSERT_EQ(dumps.size(), 3u);

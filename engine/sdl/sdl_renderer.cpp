@@ -1,4 +1,5 @@
 #include "engine/sdl/sdl_renderer.hpp"
+#include "engine/sdl/triangle_clip.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
@@ -157,6 +158,18 @@ void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, i
     }
     static_assert(sizeof(SDL_Color) == 4, "vertex colour is four bytes");
     ++m_stats.geometryCalls;
+    if (m_isSoftware < 0)
+        m_isSoftware = driverName() == "software" ? 1 : 0;
+    if (m_isSoftware) {
+        m_clipped.clear();
+        clipTriangles(vertices, vertexCount, indices, indexCount, float(outputWidth()), float(outputHeight()),
+                      m_clipped);
+        if (m_clipped.empty())
+            return;
+        vertices = m_clipped.data();
+        vertexCount = int(m_clipped.size());
+        indices = nullptr;
+    }
     SDL_RenderGeometryRaw(m_renderer, sdlTextureOf(texture), &vertices[0].x, int(sizeof(Vertex)),
                           reinterpret_cast<const SDL_Color*>(&vertices[0].r), int(sizeof(Vertex)),
                           &vertices[0].u, int(sizeof(Vertex)), vertexCount, indices, indices ? indexCount : 0,
@@ -216,10 +229,17 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
 }
 
 bool SdlRenderer::savePng(const std::string& path) const {
-    if (!m_surface)
-        return false;
     SDL_RenderFlush(m_renderer);
-    return saveSurfacePng(m_surface, path);
+    if (m_surface)
+        return saveSurfacePng(m_surface, path);
+    int w = outputWidth(), h = outputHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return false;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              saveSurfacePng(s, path);
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 std::string SdlRenderer::driverName() const {

@@ -4,6 +4,7 @@
 #include "engine/core/renderer.hpp"
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -55,7 +56,8 @@ class SdlRenderer : public Renderer {
     SDL_Surface* surface() const { return m_surface; }
     // A pixel of the surface as straight RGBA; (0,0,0,0) outside it or for window renderers.
     Color4B readPixel(int x, int y) const;
-    // Writes the surface as PNG (surface renderers only).
+    // Writes what has been drawn since beginFrame as PNG: the surface, or for a window the frame
+    // not yet presented.
     bool savePng(const std::string& path) const;
     // The name SDL gives its render driver ("software", "opengl", ...).
     std::string driverName() const;
@@ -68,6 +70,8 @@ class SdlRenderer : public Renderer {
     SDL_Window* m_window = nullptr;   // not owned
     bool m_smooth = false;
     bool m_prefersGeometry = true;
+    std::vector<Vertex> m_clipped; // triangles clipped to the output for the software rasteriser
+    int m_isSoftware = -1;         // -1 until asked
 };
 
 // Writes an SDL surface as PNG through SDL2_image; false when it could not be written.

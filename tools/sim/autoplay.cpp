@@ -1,8 +1,430 @@
-// Placeholder until the bot is written; its owner replaces this file.
+// The autoplay bot: sets each level up as the level selection would, then plays it through input
+// alone (touch target, joystick drags or tilt) and reports the outcome as one JSON line.
 #include "tools/sim/autoplay.hpp"
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/loading_layer.hpp"
+#include "src/play/fish_sprite.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/special_effects.hpp"
 
-int runAutoplay(const AutoplayOptions&) {
-    std::fprintf(stderr, "deepfeast-sim: autoplay not built yet\n");
-    return 2;
+namespace {
+
+constexpr int kSteerFinger = 1;
+constexpr int kButtonFinger = 2;
+
+struct LevelResult {
+    int level = 0;
+    bool cleared = false;
+    long ticks = 0;
+    int score = 0;
+    int livesLost = 0;
+    int eatenBySize[4] = {0, 0, 0, 0};
+    int maxEnemies = 0;
+};
+
+// Screen rectangles of the visible menu items, so the steering finger never lands on a button.
+void collectButtonRects(df::Node* node, std::vector<df::Rect>& out) {
+    if (!node || !node->isVisible()) return;
+    if (auto* item = dynamic_cast<df::MenuItem*>(node)) {
+        if (df::Node* menu = item->parent()) {
+            df::Rect r = item->rect();
+            df::Point a = menu->convertToWorldSpace(r.origin);
+            df::Point b = menu->convertToWorldSpace({r.maxX(), r.maxY()});
+            const float margin = 14;
+            out.push_back(df::Rect(std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin,
+                                   std::fabs(b.x - a.x) + 2 * margin, std::fabs(b.y - a.y) + 2 * margin));
+        }
+    }
+    for (df::Node* child : node->children()) collectButtonRects(child, out);
+}
+
+bool onButton(const std::vector<df::Rect>& rects, df::Point p) {
+    for (const df::Rect& r : rects)
+        if (r.containsPoint(p)) return true;
+    return false;
+}
+
+float radiusOf(const df::Node* n) {
+    const df::Size s = n->contentSize();
+    return std::max(s.width * std::fabs(n->scaleX()), s.height * std::fabs(n->scaleY())) / 2;
+}
+
+class Bot {
+public:
+    Bot(const AutoplayOptions& o, GameLayer* layer) : m_options(o), m_layer(layer) {
+        collectButtonRects(df::engine().runningScene(), m_buttons);
+        m_scheme = o.scheme == "joystick" ? 2 : o.scheme == "tilt" ? 3 : 1;
+    }
+
+    // Called every second frame, before the frame that runs the play tick.
+    void act() {
+        GameLayer* gl = m_layer;
+        if (!gl->player) return;
+        if (m_buttonDown) {
+            df::engine().queueTouch(df::TouchPhase::Ended, kButtonFinger, m_buttonAt);
+            m_buttonDown = false;
+        }
+        if (followTutorial()) return;
+        steer(chooseHeading());
+    }
+
+    void release() {
+        if (m_fingerDown) df::engine().queueTouch(df::TouchPhase::Ended, kSteerFinger, m_fingerAt);
+        if (m_buttonDown) df::engine().queueTouch(df::TouchPhase::Ended, kButtonFinger, m_buttonAt);
+        m_fingerDown = m_buttonDown = false;
+    }
+
+private:
+    // The tutorial's hand points at the skill button of its step: press it.
+    bool followTutorial() {
+        GameLayer* gl = m_layer;
+        if (!gl->tutorialHand || !gl->tutorialHand->isVisible()) return false;
+        df::ImageMenuItem* button = gl->tutorialStep == 2   ? gl->skillButton1.get()
+                                    : gl->tutorialStep == 3 ? gl->skillButton2.get()
+                                    : gl->tutorialStep == 4 ? gl->skillButton3.get()
+                                                            : nullptr;
+        if (button && button->isEnabled()) tapButton(button);
+        return false; // keep swimming while the hand shows
+    }
+
+    void tapButton(df::MenuItem* button) {
+        if (m_buttonDown || !button || !button->isEnabled() || !button->isVisible()) return;
+        m_buttonAt = df::itemCentreOnScreen(button);
+        df::engine().queueTouch(df::TouchPhase::Began, kButtonFinger, m_buttonAt);
+        m_buttonDown = true;
+    }
+
+    // A unit heading in world space: toward the best prey, away from what can swallow the player.
+    df::Point chooseHeading() {
+        GameLayer* gl = m_layer;
+        const df::Point p = gl->player->position();
+        const int stage = currentFishSize();
+        const float myRadius = radiusOf(gl->player);
+        const float W = gl->worldSize.width, H = gl->worldSize.height;
+        const bool safe = gl->invincible;
+
+        struct Threat {
+            df::Point at;
+            float reach;
+            float speed;
+        };
+        std::vector<Threat> threats;
+        std::vector<std::pair<df::Point, float>> prey; // position, bonus (lower cost)
+        for (int i = 0; i < gl->enemyList->count(); ++i) {
+            auto* e = gl->enemyList->atAs<FishSprite>(i);
+            if (!e) continue;
+            const df::Point at = e->position();
+            if (e->sizeClass > stage) {
+                if (!safe && e->scale() > 0.05f) threats.push_back({at, radiusOf(e) + myRadius, e->speed});
+            } else if (!e->untouchable && at.x > 0 && at.x < W && at.y > 0 && at.y < H) {
+                prey.push_back({at, -20.f * float(e->sizeClass)});
+            }
+        }
+        if (gl->shuiLeiList && !safe)
+            for (int i = 0; i < gl->shuiLeiList->count(); ++i)
+                if (auto* m = static_cast<df::Node*>(gl->shuiLeiList->at(i)))
+                    threats.push_back({m->position(), radiusOf(m) + myRadius, 0});
+        if (gl->paopaoList)
+            for (int i = 0; i < gl->paopaoList->count(); ++i)
+                if (auto* b = static_cast<df::Node*>(gl->paopaoList->at(i))) {
+                    const df::Point at = b->position();
+                    if (at.y > 20 && at.y < H - 20 && at.x > 0 && at.x < W) prey.push_back({at, -60.f});
+                }
+
+        // Danger near a point: how deep it lies inside some threat's reach (plus a margin).
+        auto dangerAt = [&](df::Point q, float margin) {
+            float worst = 0;
+            for (const Threat& t : threats) {
+                const float d = df::distance(q, t.at) - t.reach - margin - t.speed * 4;
+                if (d < 0) worst = std::max(worst, -d);
+            }
+            return worst;
+        };
+
+        df::Point goal;
+        bool haveGoal = false;
+        float best = 1e9f;
+        for (const auto& [at, bonus] : prey) {
+            float cost = df::distance(p, at) + bonus + 8 * dangerAt(at, 40);
+            const df::Point mid = (p + at) * 0.5f;
+            cost += 4 * dangerAt(mid, 30);
+            if (cost < best) {
+                best = cost;
+                goal = at;
+                haveGoal = true;
+            }
+        }
+
+        df::Point heading;
+        if (haveGoal) {
+            heading = df::normalize(goal - p);
+        } else {
+            // Nothing to eat: cruise slowly around the middle of the world, where schools cross.
+            m_wanderPhase += 0.02f;
+            const df::Point centre(W / 2 + std::cos(m_wanderPhase) * W / 4, H / 2 + std::sin(m_wanderPhase) * H / 4);
+            heading = df::normalize(centre - p) * 0.6f;
+        }
+        m_urgent = false;
+        for (const Threat& t : threats) {
+            const float d = df::distance(p, t.at);
+            const float range = t.reach + 90 + t.speed * 6;
+            if (d < range) {
+                const float w = 3.0f * (range - d) / range + (d < t.reach + 30 ? 2.0f : 0.0f);
+                df::Point away = d > 0.01f ? df::normalize(p - t.at) : df::Point(0, 1);
+                heading = heading + away * w;
+                if (d < t.reach + 40 + t.speed * 3) m_urgent = true;
+            }
+        }
+        // Corners trap a fleeing fish: lean back toward open water near the edges.
+        const float edge = 70;
+        if (p.x < edge) heading.x += (edge - p.x) / edge;
+        if (p.x > W - edge) heading.x -= (p.x - (W - edge)) / edge;
+        if (p.y < edge) heading.y += (edge - p.y) / edge;
+        if (p.y > H - edge) heading.y -= (p.y - (H - edge)) / edge;
+
+        if (m_urgent) useEscapeSkill();
+        m_goal = goal;
+        m_haveGoal = haveGoal;
+        return heading;
+    }
+
+    void useEscapeSkill() {
+        GameLayer* gl = m_layer;
+        if (gl->invincible || gl->playerDying) return;
+        if (skill3_count > 0 && gl->skillButton3 && gl->skillButton3->isEnabled())
+            tapButton(gl->skillButton3);
+        else if (skill1_count > 0 && gl->speedTicks == 0 && gl->skillButton1 && gl->skillButton1->isEnabled())
+            tapButton(gl->skillButton1);
+    }
+
+    df::Point worldToScreen(df::Point w) const {
+        const df::Point origin = m_layer->world ? m_layer->world->position() : df::Point();
+        return w + origin;
+    }
+
+    df::Point clampToScreen(df::Point s) const {
+        s.x = std::clamp(s.x, 4.f, 796.f);
+        s.y = std::clamp(s.y, 4.f, 476.f);
+        return s;
+    }
+
+    // Moves a point off the buttons, toward the screen's middle.
+    df::Point offButtons(df::Point s) const {
+        for (int i = 0; i < 40 && onButton(m_buttons, s); ++i) s = s + df::normalize(df::Point(400, 240) - s) * 12;
+        return s;
+    }
+
+    void steer(df::Point heading) {
+        GameLayer* gl = m_layer;
+        const float len = df::length(heading);
+        const df::Point dir = len > 0.001f ? heading * (1 / len) : df::Point();
+        switch (m_scheme) {
+        case 1: {
+            const df::Point p = gl->player->position();
+            df::Point target = p + dir * 120;
+            // Close to prey and out of danger: aim at it exactly rather than past it.
+            if (m_haveGoal && !m_urgent && df::distance(p, m_goal) < 120 && len > 0.9f) target = m_goal;
+            if (len < 0.001f) target = p;
+            df::Point s = offButtons(clampToScreen(worldToScreen(target)));
+            fingerTo(s);
+            break;
+        }
+        case 2: {
+            const df::Point base = offButtons(df::Point(160, 140));
+            if (!m_fingerDown) {
+                fingerTo(base);
+                break;
+            }
+            df::Point knob = len < 0.001f ? base : base + dir * 50;
+            // The stick moves only with at least one unit sideways.
+            if (len >= 0.001f && std::fabs(dir.x * 50) < 1.5f) knob.x = base.x + (dir.x >= 0 ? 1.5f : -1.5f);
+            fingerTo(knob);
+            break;
+        }
+        default: {
+            const float k = len < 0.001f ? 0 : std::min(1.0f, len) * 0.45f;
+            df::engine().queueAccelerometer(dir.x * k, dir.y * k, 0);
+            break;
+        }
+        }
+    }
+
+    void fingerTo(df::Point s) {
+        if (!m_fingerDown) {
+            df::engine().queueTouch(df::TouchPhase::Began, kSteerFinger, s);
+            m_fingerDown = true;
+        } else {
+            df::engine().queueTouch(df::TouchPhase::Moved, kSteerFinger, s);
+        }
+        m_fingerAt = s;
+    }
+
+    const AutoplayOptions& m_options;
+    GameLayer* m_layer;
+    std::vector<df::Rect> m_buttons;
+    int m_scheme = 1;
+    bool m_fingerDown = false, m_buttonDown = false;
+    df::Point m_fingerAt, m_buttonAt;
+    df::Point m_goal;
+    bool m_haveGoal = false, m_urgent = false;
+    float m_wanderPhase = 0;
+};
+
+bool hasDialog(const char* className) {
+    df::Scene* scene = df::engine().runningScene();
+    if (!scene) return false;
+    const auto& kids = scene->children();
+    for (std::size_t i = 1; i < kids.size(); ++i)
+        if (std::string(kids[i]->className()) == className) return true;
+    return false;
+}
+
+GameLayer* runningPlayLayer() {
+    GameLayer* gl = GameLayer::shareGameLayer();
+    df::Scene* scene = df::engine().runningScene();
+    if (!gl || !scene || scene->children().empty() || scene->children().front() != gl) return nullptr;
+    return gl;
+}
+
+// A pause with no dialog on top: for the bot only the level end does that.
+bool onlyThePlayLayer() {
+    df::Scene* scene = df::engine().runningScene();
+    return scene && scene->children().size() == 1;
+}
+
+void saveInt(const char* key, int value) { df::engine().settings().setInt(key, value); }
+
+// What the selection screens leave behind before the loading screen starts a level.
+void setUpLevel(const AutoplayOptions& o, int lv) {
+    const bool sh = o.campaign == "shenghua";
+    ShengHua = sh ? 1 : 0;
+    CAOZUO_TYPE = o.scheme == "joystick" ? 2 : o.scheme == "tilt" ? 3 : 1;
+    fish_type = 1;
+    BG_INDEX = (lv - 1) / 10 + 1;
+    level_count = df::engine().settings().getInt("level_count", level_count);
+    level1_count = df::engine().settings().getInt("level1_count", level1_count);
+    // The selection offers only unlocked levels: a later level in a run implies its unlock.
+    int& unlocked = sh ? level1_count : level_count;
+    if (unlocked < lv) {
+        unlocked = lv;
+        saveInt(sh ? "level1_count" : "level_count", lv);
+    }
+    (sh ? level1 : level) = lv;
+    // Each level is judged on its own: a fresh game of three lives and no score.
+    fishLife = 3;
+    saveInt("fishLife", 3);
+    fish_jifen = 0;
+    fishType_size = shfishType_size = 1;
+    saveInt(sh ? "shfishType_size" : "fishType_size", 1);
+    df::engine().settings().flush();
+    Loading_type = 1;
+    df::engine().replaceSceneNow(LoadingLayer::scene());
+}
+
+LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, int lv, long maxFrames) {
+    LevelResult r;
+    r.level = lv;
+    srand48(o.seed * 1000 + lv);
+    setUpLevel(o, lv);
+
+    GameLayer* gl = nullptr;
+    for (int i = 0; i < 400 && !(gl = runningPlayLayer()); ++i) backend.frames(1);
+    if (!gl) return r;
+    df::Ref<GameLayer> hold(gl);
+
+    Bot bot(o, gl);
+    std::set<std::uint64_t> textsSeen;
+    int lives = fishLife;
+    for (long frame = 0; frame < maxFrames; ++frame) {
+        if (frame % 2 == 0) bot.act();
+        backend.frames(1);
+        if (runningPlayLayer() != gl) break;
+        r.ticks = (frame + 1) / 2;
+        r.maxEnemies = std::max(r.maxEnemies, gl->enemyList->count());
+        for (int i = 0; i < gl->jiafenList->count(); ++i) {
+            auto* t = gl->jiafenList->atAs<SpecialEffects>(i);
+            if (!t || t->textKind != 1 || !textsSeen.insert(t->objectId()).second) continue;
+            const int points = std::atoi(t->string().c_str() + 1);
+            if (points >= 10 && points <= 30) r.eatenBySize[points / 10 - 1] += 1;
+        }
+        if (fishLife < lives) r.livesLost += lives - fishLife;
+        lives = fishLife;
+        if (currentLevel() != lv || hasDialog("GameGuoGuanLayer") || hasDialog("GameTongGuanLayer")) {
+            r.cleared = true;
+            break;
+        }
+        if (hasDialog("GameSFFuHuoLayer") || (fishLife <= 0 && (gl->gameOverPending || df::engine().isPaused())))
+            break;
+        // The last level ends on the all-cleared dialog; should it be missing, the stop tells.
+        if (lv == 40 && df::engine().isPaused() && fishLife > 0 && currentFishSize() == 1 &&
+            gl->growthProgress == 0 && !gl->playerDying && onlyThePlayLayer()) {
+            r.cleared = true;
+            break;
+        }
+    }
+    bot.release();
+    r.score = fish_jifen;
+    df::engine().resume();
+    return r;
+}
+
+std::string json(const LevelResult& r) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"level\":%d,\"cleared\":%s,\"ticks\":%ld,\"score\":%d,\"livesLost\":%d,"
+                  "\"eatenBySize\":[%d,%d,%d,%d],\"maxEnemies\":%d}",
+                  r.level, r.cleared ? "true" : "false", r.ticks, r.score, r.livesLost, r.eatenBySize[0],
+                  r.eatenBySize[1], r.eatenBySize[2], r.eatenBySize[3], r.maxEnemies);
+    return buf;
+}
+
+} // namespace
+
+int runAutoplay(const AutoplayOptions& options) {
+    int maxSeconds = options.maxSeconds;
+    if (maxSeconds <= 0) {
+        const char* env = std::getenv("DEEPFEAST_AUTOPLAY_MAX_SECONDS");
+        maxSeconds = env && std::atoi(env) > 0 ? std::atoi(env) : 300;
+    }
+    std::string store = options.store;
+    std::string tempDir;
+    if (store.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "deepfeast-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "deepfeast-sim: cannot make a temporary store folder\n");
+            return 1;
+        }
+        tempDir = pattern;
+        store = tempDir + "/store.txt";
+    }
+    int exitCode = 0;
+    {
+        df::HeadlessBackend backend(df::HeadlessOptions{
+            .assetRoot = options.assets, .storePath = store, .software = !options.nullRender});
+        backend.start();
+        for (int lv = options.firstLevel; lv <= options.lastLevel; ++lv) {
+            LevelResult r = playLevel(options, backend, lv, long(maxSeconds) * 60);
+            std::printf("%s\n", json(r).c_str());
+            std::fflush(stdout);
+        }
+        if (df::engine().runningScene()) df::engine().end();
+        df::engine().drainAutoreleasePool();
+    }
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+    return exitCode;
 }

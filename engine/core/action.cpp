@@ -201,7 +201,6 @@ Animate* Animate::create(Animation* animation) { return autoreleased(new Animate
 void Animate::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_lastIndex = -1;
-    update(0.0f);
 }
 
 void Animate::update(float t) {

@@ -172,9 +172,10 @@ void drawByCopy(Renderer* r, Texture* tex, const Sprite& s, const Vertex q[4], b
     const float wx = q[2].x - q[0].x, wy = q[2].y - q[0].y; // top edge, left to right
     const float hx = q[1].x - q[0].x, hy = q[1].y - q[0].y; // left edge, top to bottom
     float w = std::hypot(wx, wy), h = std::hypot(hx, hy);
-    double angle = std::atan2(wy, wx) * 180.0 / 3.14159265358979323846;
-    // A mirrored transform (negative scale) shows up as a left-handed quad.
+    // A mirrored transform (negative scale) shows up as a left-handed quad: draw it flipped, turned
+    // by the direction its unmirrored top edge would have.
     const bool mirrored = (wx * hy - wy * hx) < 0;
+    double angle = (mirrored ? std::atan2(-wy, -wx) : std::atan2(wy, wx)) * 180.0 / 3.14159265358979323846;
     bool flipX = s.isFlipX() != mirrored;
     bool flipY = s.isFlipY();
     const Rect rect = s.textureRect();

@@ -463,11 +463,17 @@ TEST(Sim, ExampleScriptsRunToTheirEnd) {
         std::ifstream in(entry.path());
         std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Shots go to the temp folder instead of the paths the examples name.
-        script = std::regex_replace(script, std::regex(R"((^|\n)shot ([^\n]*/)?([^/\n]+))"),
-                                    "$1shot " + dir + "/$3");
+        const std::regex shotLine(R"((^|\n)shot\s+(\S*/)?([^\s/]+))");
+        std::vector<std::string> shots;
+        for (auto it = std::sregex_iterator(script.begin(), script.end(), shotLine);
+             it != std::sregex_iterator(); ++it)
+            shots.push_back(dir + "/" + (*it)[3].str());
+        script = std::regex_replace(script, shotLine, "$1shot " + dir + "/$3");
         auto r = dftest::runSim(script);
         EXPECT_EQ(r.exitCode, 0) << describe(r);
         EXPECT_FALSE(r.dumps().empty());
+        for (const std::string& shot : shots)
+            EXPECT_TRUE(readPngSize(shot).ok) << shot;
     }
     EXPECT_GT(seen, 0) << "no examples found";
 }

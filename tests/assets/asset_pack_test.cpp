@@ -2,11 +2,13 @@
 // and every atlas frame drawn by the engine shows the picture it was made from.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -447,6 +449,66 @@ TEST(AssetPack, SoundsAreMp3WithALongTuneAndShortEffects) {
         }
     }
     EXPECT_EQ(effects, 11);
+}
+
+namespace {
+
+// Decoded mono samples of a sound file at 44100 Hz, through the same mixer library the game uses.
+std::vector<int16_t> decodeSound(const std::string& path) {
+    std::vector<int16_t> out;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk)
+        return out;
+    const int16_t* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    out.assign(s, s + chunk->alen / 2);
+    Mix_FreeChunk(chunk);
+    return out;
+}
+
+double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+    double t = 0;
+    for (size_t i = from; i < to; ++i)
+        t += double(s[i]) * s[i];
+    return to > from ? std::sqrt(t / double(to - from)) : 0;
+}
+
+} // namespace
+
+// The tune loops: its start and end are silent, so the seam cannot click; the effects are audible
+// and no two are the same sound.
+TEST(AssetPack, TuneLoopsWithoutAClickAndEffectsAreDistinct) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    // No format changes allowed: the decoded chunks are then plain mono 16-bit samples.
+    ASSERT_EQ(Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0), 0) << Mix_GetError();
+    std::vector<int16_t> tune = decodeSound(pack() + "/sound/menuMusic.mp3");
+    ASSERT_GT(tune.size(), 30u * 44100u);
+    // The last notes have died away before the end, and the first note rises from silence, so
+    // playing the end into the start makes no jump.
+    const size_t tail = 44100 / 20, head = 44100 / 200; // 50 ms, 5 ms
+    double whole = rms(tune, 0, tune.size());
+    EXPECT_GT(whole, 1000);
+    EXPECT_LT(rms(tune, tune.size() - tail, tune.size()), whole * 0.01) << "the tune still sounds at its end";
+    EXPECT_LT(rms(tune, 0, head), whole * 0.01) << "the tune starts with a jump";
+    EXPECT_LT(std::abs(int(tune.back()) - int(tune.front())), 200);
+    std::vector<std::vector<int16_t>> effects;
+    for (const std::string& file : manifest().files) {
+        if (file.rfind("sound/", 0) != 0 || file == "sound/menuMusic.mp3")
+            continue;
+        SCOPED_TRACE(file);
+        effects.push_back(decodeSound(pack() + "/" + file));
+        const auto& e = effects.back();
+        ASSERT_FALSE(e.empty()) << Mix_GetError();
+        int16_t peak = 0;
+        for (int16_t v : e)
+            peak = std::max<int16_t>(peak, int16_t(std::abs(int(v))));
+        EXPECT_GT(peak, 8000) << "too quiet";
+        for (size_t j = 0; j + 1 < effects.size(); ++j)
+            EXPECT_NE(effects[j], e) << "same sound as another effect";
+    }
+    EXPECT_EQ(effects.size(), 11u);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(AssetPack, GeneratingAgainGivesTheSameBytes) {

@@ -38,7 +38,13 @@ Image allCleared() {
     cairo_t* cr = img.cr();
     sparkles(cr, 380, 130, 12);
     // Trophy.
+    // Drawn in the upper part: the dialog's button sits just under the picture's middle.
     double cx = 190;
+    cairo_translate(cr, 0, -6);
+    cairo_save(cr);
+    cairo_translate(cr, cx, 0);
+    cairo_scale(cr, 0.85, 0.85);
+    cairo_translate(cr, -cx, 6);
     cairo_move_to(cr, cx - 26, 8);
     cairo_line_to(cr, cx + 26, 8);
     cairo_curve_to(cr, cx + 26, 40, cx + 12, 50, cx + 5, 54);
@@ -60,7 +66,8 @@ Image allCleared() {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    drawText(cr, "All Levels Cleared!", 190, 100, 34, hex(0xFFE066), hex(0x7A3E00), 3.2);
+    cairo_restore(cr);
+    drawText(cr, "All Levels Cleared!", 190, 84, 34, hex(0xFFE066), hex(0x7A3E00), 3.2);
     return img;
 }
 

@@ -1,0 +1,271 @@
+// The settings store: file format, damaged lines, atomic flush under faults and kills.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "engine/core/settings_store.hpp"
+
+using df::SettingsStore;
+
+namespace {
+
+std::string tempFolder() {
+    std::string templ = (std::filesystem::temp_directory_path() / "df-store-XXXXXX").string();
+    if (!mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
+    return templ;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeAll(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = tempFolder();
+        path = folder + "/store.txt";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string folder, path;
+};
+
+} // namespace
+
+TEST_F(StoreTest, RoundTripWritesSortedKeyValueLines) {
+    SettingsStore s;
+    s.open(path);
+    EXPECT_EQ(s.getInt("coins", 60), 60) << "a missing file is an empty store";
+    ASSERT_TRUE(s.setInt("zeta", 1));
+    ASSERT_TRUE(s.setInt("alpha", -2147483647 - 1));
+    ASSERT_TRUE(s.setInt("level_count", 2147483647));
+    ASSERT_TRUE(s.setInt("jifen0", 0));
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readAll(path), "alpha=-2147483648\njifen0=0\nlevel_count=2147483647\nzeta=1\n");
+    SettingsStore again;
+    again.open(path);
+    EXPECT_EQ(again.values(), s.values());
+    EXPECT_EQ(again.getInt("alpha", 0), -2147483647 - 1);
+    EXPECT_EQ(SettingsStore::readFile(path), s.values());
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"})) << "no temporary file left behind";
+}
+
+TEST_F(StoreTest, KeysMustBePlainIdentifiers) {
+    struct Case { std::string key; bool ok; };
+    const Case cases[] = {{"coins", true}, {"_x9", true}, {"A_b_C", true}, {"", false}, {"9lives", false},
+                          {"with space", false}, {"a=b", false}, {"a\nb", false}, {"caf\xc3\xa9", false},
+                          {"semi;colon", false}, {"dash-key", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SettingsStore s;
+        s.open(path);
+        EXPECT_EQ(s.setInt(c.key, 5), c.ok);
+        EXPECT_EQ(s.getInt(c.key, -1), c.ok ? 5 : -1);
+        EXPECT_EQ(SettingsStore::isValidKey(c.key), c.ok);
+    }
+}
+
+TEST_F(StoreTest, DamagedLinesAreSkippedAndGoodNeighboursKept) {
+    struct Case { const char* line; bool kept; int value; };
+    const Case cases[] = {
+        {"good=5", true, 5},
+        {"good=-17", true, -17},
+        {"good=+8", true, 8},
+        {"  good = 12  ", true, 12},
+        {"good=12\r", true, 12},
+        {"good=2147483647", true, 2147483647},
+        {"good=-2147483648", true, -2147483647 - 1},
+        {"good", false, 0},
+        {"=5", false, 0},
+        {"good=", false, 0},
+        {"good=abc", false, 0},
+        {"good=12abc", false, 0},
+        {"good=1 2", false, 0},
+        {"good=1.5", false, 0},
+        {"good=0x10", false, 0},
+        {"good=2147483648", false, 0},
+        {"good=-2147483649", false, 0},
+        {"good=99999999999999999999999", false, 0},
+        {"go od=1", false, 0},
+        {"1good=1", false, 0},
+        {"good==1", false, 0},
+        {"good=--1", false, 0},
+        {"# good=1", false, 0},
+        {"\x01\x02\xff=1", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeAll(path, "before=1\n\n# a comment\n" + std::string(c.line) + "\nafter=2");
+        SettingsStore s;
+        s.open(path);
+        EXPECT_EQ(s.getInt("before", 0), 1);
+        EXPECT_EQ(s.getInt("after", 0), 2) << "the last line needs no newline";
+        EXPECT_EQ(s.values().count("good"), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(s.getInt("good", 0), c.value);
+        }
+    }
+}
+
+TEST_F(StoreTest, BinaryGarbageNeverCrashes) {
+    srand48(3);
+    for (int iter = 0; iter < 200; ++iter) {
+        std::string junk;
+        const int n = int(lrand48() % 400);
+        for (int i = 0; i < n; ++i) junk.push_back(char(lrand48() % 256));
+        writeAll(path, "keep=7\n" + junk + "\nlast=9\n");
+        SettingsStore s;
+        s.open(path);
+        EXPECT_EQ(s.getInt("keep", 0), 7);
+        EXPECT_EQ(s.getInt("last", 0), 9);
+        for (const auto& [k, v] : s.values()) EXPECT_TRUE(SettingsStore::isValidKey(k)) << k;
+    }
+}
+
+TEST_F(StoreTest, FlushFailedAtEachStepLeavesACompleteFile) {
+    struct Case { const char* step; bool newFileInPlace; };
+    const Case cases[] = {{"write", false}, {"fsync", false}, {"rename", false}, {"dirsync", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        writeAll(path, "coins=10\nlevel_count=3\n");
+        const std::string oldText = readAll(path);
+        SettingsStore s;
+        s.open(path);
+        std::vector<std::string> steps;
+        s.setFaultHook([&](const char* step) {
+            steps.push_back(step);
+            return std::string(step) != c.step;
+        });
+        s.setInt("coins", 99);
+        s.setInt("skill1", 4);
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(steps.back(), c.step) << "nothing runs after the failed step";
+        EXPECT_EQ(readAll(path), c.newFileInPlace ? "coins=99\nlevel_count=3\nskill1=4\n" : oldText);
+        EXPECT_EQ(s.getInt("coins", 0), 99) << "memory keeps the values";
+        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}));
+        // And the next flush goes through.
+        s.setFaultHook(nullptr);
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(SettingsStore::readFile(path).at("coins"), 99);
+    }
+}
+
+TEST_F(StoreTest, FlushCreatesMissingFolders) {
+    SettingsStore s;
+    const std::string deep = folder + "/a/b/c/store.txt";
+    s.open(deep);
+    s.setInt("x", 1);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(SettingsStore::readFile(deep).at("x"), 1);
+    SettingsStore none;
+    EXPECT_FALSE(none.flush()) << "no path, nothing to write";
+}
+
+TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
+    // A child flushes a store of many keys in a loop, each round writing a new value to every key,
+    // and reports each finished flush on a pipe. It is killed at a varying point after a varying
+    // number of rounds; the file must then hold one complete round, never a mix or a torn line.
+    constexpr int kKeys = 40;
+    srand48(11);
+    int lastSeen = -1;
+    for (int iter = 0; iter < 60; ++iter) {
+        SCOPED_TRACE(iter);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            SettingsStore s;
+            s.open(path);
+            for (int round = 1;; ++round) {
+                for (int k = 0; k < kKeys; ++k) s.setInt("key_" + std::to_string(k), iter * 100000 + round);
+                if (!s.flush()) _exit(3);
+                const char b = 'x';
+                if (write(fds[1], &b, 1) != 1) _exit(4);
+            }
+        }
+        close(fds[1]);
+        const int rounds = 1 + int(lrand48() % 5);
+        char b;
+        for (int i = 0; i < rounds; ++i) ASSERT_EQ(read(fds[0], &b, 1), 1);
+        // A little more work before the kill lands at different points of the next flush.
+        volatile long spin = 0;
+        const long spins = lrand48() % 200000;
+        for (long i = 0; i < spins; ++i) spin = spin + 1;
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own: " << WEXITSTATUS(status);
+
+        const std::string text = readAll(path);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.back(), '\n') << "torn file";
+        const auto values = SettingsStore::readFile(path);
+        ASSERT_EQ(values.size(), std::size_t(kKeys)) << text;
+        const int v = values.begin()->second;
+        for (const auto& [k, val] : values) ASSERT_EQ(val, v) << "mixed rounds in " << k;
+        ASSERT_GE(v % 100000, rounds) << "a finished flush was lost";
+        ASSERT_GT(v, lastSeen);
+        lastSeen = v;
+        for (const auto& name : folderEntries(folder)) {
+            if (name != "store.txt") std::filesystem::remove(folder + "/" + name); // the dead child's temp file
+        }
+    }
+}
+
+TEST(StorePath, DefaultPathFollowsTheEnvironment) {
+    struct Case {
+        const char* store;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/explicit.txt", "/xdg", "/home/u", "/tmp/explicit.txt"},
+        {nullptr, "/xdg", "/home/u", "/xdg/deepfeast/store.txt"},
+        {"", "/xdg", "/home/u", "/xdg/deepfeast/store.txt"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/deepfeast/store.txt"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/deepfeast/store.txt"},
+    };
+    auto setOrUnset = [](const char* name, const char* v) {
+        if (v) setenv(name, v, 1);
+        else unsetenv(name);
+    };
+    const char* savedStore = getenv("DEEPFEAST_STORE");
+    const char* savedXdg = getenv("XDG_DATA_HOME");
+    const char* savedHome = getenv("HOME");
+    const std::string s1 = savedStore ? savedStore : "", s2 = savedXdg ? savedXdg : "", s3 = savedHome ? savedHome : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        setOrUnset("DEEPFEAST_STORE", c.store);
+        setOrUnset("XDG_DATA_HOME", c.xdg);
+        setOrUnset("HOME", c.home);
+        EXPECT_EQ(SettingsStore::defaultPath(), c.expected);
+    }
+    setOrUnset("DEEPFEAST_STORE", savedStore ? s1.c_str() : nullptr);
+    setOrUnset("XDG_DATA_HOME", savedXdg ? s2.c_str() : nullptr);
+    setOrUnset("HOME", savedHome ? s3.c_str() : nullptr);
+}

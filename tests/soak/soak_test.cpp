@@ -1,0 +1,43 @@
+// The bot over every level of both campaigns; meant for the sanitizer build, where any invalid
+// access or undefined behaviour ends the driver with a report.
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "tests/support/test_support.hpp"
+
+namespace {
+
+struct BotRun {
+    const char* campaign;
+    const char* levels;
+    const char* scheme;
+    size_t levelCount;
+};
+
+TEST(Soak, BotPlaysEveryLevelWithoutAReport) {
+    // Two minutes of game time per level keeps the whole run within minutes under the sanitizers.
+    setenv("DEEPFEAST_AUTOPLAY_MAX_SECONDS", "120", 1);
+    const BotRun runs[] = {
+        {"normal", "1-40", "touch", 40},
+        {"shenghua", "1-40", "touch", 40},
+        {"normal", "11-14", "joystick", 4},
+        {"shenghua", "21-24", "tilt", 4},
+    };
+    for (const BotRun& run : runs) {
+        SCOPED_TRACE(::testing::Message() << run.campaign << " " << run.levels << " " << run.scheme);
+        dftest::SimResult r = dftest::runSim("", {"--autoplay", "--campaign", run.campaign, "--levels", run.levels,
+                                                  "--scheme", run.scheme, "--seed", "1", "--null-render"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
+        EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err.substr(0, 4000);
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err.substr(0, 4000);
+        EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err.substr(0, 4000);
+        auto lines = r.dumps();
+        ASSERT_EQ(lines.size(), run.levelCount) << r.out;
+        for (const auto& j : lines) {
+            EXPECT_LE(j.at("ticks").get<long>(), 120 * 30 + 1) << j.dump();
+            EXPECT_LE(j.at("maxEnemies").get<int>(), 66 + 8 + 3) << "the caps bound the sea: " << j.dump();
+        }
+    }
+}
+
+} // namespace

@@ -477,3 +477,21 @@ TEST(Sim, ExampleScriptsRunToTheirEnd) {
     }
     EXPECT_GT(seen, 0) << "no examples found";
 }
+
+TEST(Sim, DumpShowsASplitRowsTransitionWhileItRuns) {
+    auto r = dftest::runSim("run MainMenu\nframes 30\npress mainmenu/putongmoshi.png\nframes 5\n"
+                            "press mainmenu/caozuo1.png\nframes 10\ndump\nframes 60\ndump\n",
+                            kNoDrawing);
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    auto dumps = r.dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& t = dumps[0]["transition"];
+    ASSERT_TRUE(t.is_object()) << t;
+    EXPECT_TRUE(t["kind"].is_string());
+    ASSERT_TRUE(t["progress"].is_number());
+    EXPECT_GT(t["progress"].get<double>(), 0.0);
+    EXPECT_LT(t["progress"].get<double>(), 1.0);
+    EXPECT_EQ(dumps[0]["scene"], t["to"]) << "the scene shown is the incoming one";
+    EXPECT_TRUE(dumps[1]["transition"].is_null()) << dumps[1]["transition"];
+    EXPECT_EQ(dumps[1]["scene"], t["to"]);
+}

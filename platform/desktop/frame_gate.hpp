@@ -8,6 +8,8 @@ class FrameGate : public df::Renderer {
   public:
     explicit FrameGate(df::Renderer& target) : m_target(target) {}
     void setDrawing(bool on) { m_drawing = on; }
+    // Off: a drawn frame is kept back from the screen (so it can be read back).
+    void setPresenting(bool on) { m_presenting = on; }
 
     int outputWidth() const override { return m_target.outputWidth(); }
     int outputHeight() const override { return m_target.outputHeight(); }
@@ -33,7 +35,7 @@ class FrameGate : public df::Renderer {
             m_target.fillRect(dst, color);
     }
     void endFrame() override {
-        if (m_drawing)
+        if (m_drawing && m_presenting)
             m_target.endFrame();
     }
     void setClip(const df::Rect* windowRect) override {
@@ -45,4 +47,5 @@ class FrameGate : public df::Renderer {
   private:
     df::Renderer& m_target;
     bool m_drawing = true;
+    bool m_presenting = true;
 };

@@ -41,12 +41,14 @@ struct Options {
     std::string store;
     std::string assets;
     std::string scene;
+    long frames = -1;  // quit after this many logic frames (smoke runs)
+    std::string shot;  // PNG of the last frame, written on the way out
     std::vector<std::pair<std::string, std::string>> sets;
 };
 
 void usage(FILE* to) {
     std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-                     "                 [--scene CLASS] [--set NAME=VALUE]...\n"
+                     "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
                      "  F11 toggles full screen; Escape is the back key.\n");
 }
 
@@ -94,7 +96,15 @@ Options parseArgs(int argc, char** argv) {
             o.assets = value(i, "--assets");
         else if (is(a, "--scene"))
             o.scene = value(i, "--scene");
-        else if (is(a, "--seed")) {
+        else if (is(a, "--shot"))
+            o.shot = value(i, "--shot");
+        else if (is(a, "--frames")) {
+            std::string v = value(i, "--frames");
+            if (!parseLong(v, o.frames) || o.frames < 0) {
+                std::fprintf(stderr, "deepfeast: --frames wants a count, got \"%s\"\n", v.c_str());
+                std::exit(2);
+            }
+        } else if (is(a, "--seed")) {
             std::string v = value(i, "--seed");
             if (!parseLong(v, o.seed)) {
                 std::fprintf(stderr, "deepfeast: --seed wants a whole number, got \"%s\"\n", v.c_str());
@@ -522,7 +532,8 @@ int Launcher::run() {
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
             double acc = kStep; // draw the first frame at once
-            while (!m_quit && !sm.hasEnded()) {
+            long framesRun = 0;
+            while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
                 SDL_Event e;
                 if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
                     handle(e, app);
@@ -535,7 +546,10 @@ int Launcher::run() {
                 if (acc > kStep * kMaxCatchUpFrames)
                     acc = kStep * kMaxCatchUpFrames;
                 int due = int(acc / kStep);
+                if (m_options.frames >= 0 && due > m_options.frames - framesRun)
+                    due = int(m_options.frames - framesRun);
                 for (int i = 0; i < due && !sm.hasEnded(); ++i) {
+                    ++framesRun;
                     double x, y, z;
                     m_tilt.read(x, y, z);
                     sm.queueAccelerometer(x, y, z);
@@ -552,6 +566,15 @@ int Launcher::run() {
                     else
                         SDL_Delay(1);
                 }
+            }
+        }
+        if (status == 0 && !m_options.shot.empty() && !sm.hasEnded()) {
+            m_gate->setPresenting(false);
+            sm.drawScene();
+            m_gate->setPresenting(true);
+            if (!m_renderer->savePng(m_options.shot)) {
+                std::fprintf(stderr, "deepfeast: cannot write %s: %s\n", m_options.shot.c_str(), SDL_GetError());
+                status = 1;
             }
         }
         setLauncherBridge(nullptr);

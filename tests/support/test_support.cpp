@@ -30,6 +30,13 @@ std::string simPath() {
 std::string sourceDir() {
     return DF_SOURCE_DIR;
 }
+std::string launcherPath() {
+#ifdef DF_LAUNCHER_PATH
+    return DF_LAUNCHER_PATH;
+#else
+    return {};
+#endif
+}
 
 namespace {
 
@@ -228,17 +235,38 @@ void closeFd(int& fd) {
 } // namespace
 
 SimResult runSim(const std::string& script, const std::vector<std::string>& args) {
-    SimResult result;
-    std::vector<std::string> argv{simPath()};
-    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> all = args;
     if (!hasArg(args, "--store")) {
-        argv.push_back("--store");
-        argv.push_back(makeTempDir() + "/store.txt");
+        all.push_back("--store");
+        all.push_back(makeTempDir() + "/store.txt");
     }
     if (!hasArg(args, "--assets")) {
-        argv.push_back("--assets");
-        argv.push_back(assetsDir());
+        all.push_back("--assets");
+        all.push_back(assetsDir());
     }
+    return runProgram(simPath(), all, script);
+}
+
+SimResult runProgram(const std::string& path, const std::vector<std::string>& args, const std::string& input,
+                     const std::vector<std::string>& env) {
+    const std::string& script = input;
+    SimResult result;
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e)
+        envStrings.emplace_back(*e);
+    for (const auto& add : env) {
+        const bool remove = !add.empty() && add[0] == '-';
+        std::string name = remove ? add.substr(1) : add.substr(0, add.find('='));
+        std::erase_if(envStrings, [&](const std::string& s) { return s.rfind(name + "=", 0) == 0; });
+        if (!remove)
+            envStrings.push_back(add);
+    }
+    std::vector<char*> cenv;
+    for (auto& e : envStrings)
+        cenv.push_back(e.data());
+    cenv.push_back(nullptr);
     std::vector<char*> cargv;
     for (auto& a : argv)
         cargv.push_back(a.data());
@@ -255,7 +283,7 @@ SimResult runSim(const std::string& script, const std::vector<std::string>& args
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

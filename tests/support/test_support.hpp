@@ -17,9 +17,10 @@ class SdlRenderer;
 
 namespace dftest {
 
-std::string assetsDir(); // the generated asset pack of this build
-std::string simPath();   // the deepfeast-sim binary of this build
-std::string sourceDir(); // the repository
+std::string assetsDir();    // the generated asset pack of this build
+std::string simPath();      // the deepfeast-sim binary of this build
+std::string launcherPath(); // the desktop launcher (deepfeast) of this build
+std::string sourceDir();    // the repository
 // A new empty folder under the system temp folder, removed at process exit.
 std::string makeTempDir();
 
@@ -91,5 +92,9 @@ struct SimResult {
 // Runs the driver on `script` (fed on standard input) with extra arguments; a store path and the
 // asset pack are passed unless args already name them.
 SimResult runSim(const std::string& script, const std::vector<std::string>& args = {});
+// Runs any program (no shell) with `input` on standard input; `env` entries ("NAME=value") are
+// added to the environment ("-NAME" removes NAME).
+SimResult runProgram(const std::string& path, const std::vector<std::string>& args,
+                     const std::string& input = {}, const std::vector<std::string>& env = {});
 
 } // namespace dftest

@@ -1,0 +1,295 @@
+// The backends themselves: recorded and SDL audio, the null renderer, shots, the media loader,
+// clipping, and the desktop launcher run without a display.
+#include "engine/core/label.hpp"
+#include "engine/core/layer.hpp"
+#include "engine/headless/null_renderer.hpp"
+#include "engine/sdl/sdl_audio.hpp"
+#include "engine/sdl/sdl_media_loader.hpp"
+#include "tests/render/render_fixture.hpp"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+using namespace rendertest;
+
+namespace {
+
+// A short silent PCM WAV, enough for SDL_mixer to load.
+void writeWav(const std::string& path) {
+    const std::uint32_t samples = 441, dataBytes = samples * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + dataBytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(0);
+}
+
+class HeadlessBackendTest : public dftest::EngineFixture {};
+
+} // namespace
+
+TEST_F(HeadlessBackendTest, RecordsWhatWasAskedAndWhatIsMissing) {
+    df::RecordingAudio& a = backend().audio();
+    EXPECT_FALSE(a.isMusicPlaying());
+    a.playMusic("sound/menuMusic.mp3", true);
+    EXPECT_EQ(a.music, "sound/menuMusic.mp3");
+    EXPECT_TRUE(a.musicLoop);
+    EXPECT_TRUE(a.isMusicPlaying());
+    EXPECT_EQ(a.musicStarts, 1);
+    EXPECT_FALSE(missing().count("sound/menuMusic.mp3")) << "the generated pack has the menu music";
+
+    a.pauseMusic();
+    EXPECT_TRUE(a.musicPaused);
+    EXPECT_TRUE(a.isMusicPlaying()) << "a paused track is still the current one";
+    a.resumeMusic();
+    EXPECT_FALSE(a.musicPaused);
+    a.stopMusic();
+    EXPECT_EQ(a.music, "");
+    EXPECT_FALSE(a.isMusicPlaying());
+    a.pauseMusic();
+    EXPECT_FALSE(a.musicPaused) << "nothing to pause";
+
+    a.playMusic("sound/nothere.mp3", false);
+    EXPECT_EQ(a.music, "sound/nothere.mp3");
+    EXPECT_TRUE(missing().count("sound/nothere.mp3"));
+
+    a.playEffect("sound/Quest_create.mp3");
+    a.playEffect("sound/nope.mp3");
+    a.playEffect("");
+    EXPECT_EQ(a.takeEffects(), (std::vector<std::string>{"sound/Quest_create.mp3", "sound/nope.mp3"}));
+    EXPECT_TRUE(a.takeEffects().empty());
+    EXPECT_TRUE(missing().count("sound/nope.mp3"));
+    EXPECT_FALSE(missing().count("sound/Quest_create.mp3"));
+    a.stopAllEffects();
+    EXPECT_EQ(a.stopAllEffectsCalls, 1);
+}
+
+TEST_F(HeadlessBackendTest, WithoutDrawingTexturesStillHaveSizesAndNoShotIsWritten) {
+    df::Sprite* s = df::Sprite::create("bg.jpg");
+    ASSERT_NE(s->texture(), nullptr);
+    EXPECT_GT(s->contentSize().width, 0);
+    EXPECT_TRUE(missing().empty());
+    runLayer(df::Layer::create());
+    sm().runningScene()->addChild(s);
+    auto* null = dynamic_cast<df::NullRenderer*>(backend().renderer());
+    ASSERT_NE(null, nullptr);
+    null->stats() = {};
+    frames(3);
+    EXPECT_GE(null->framesBegun(), 3);
+    EXPECT_EQ(null->stats().geometryCalls, 3) << "one sprite, three frames";
+    EXPECT_FALSE(backend().shot(dftest::makeTempDir() + "/x.png"));
+}
+
+TEST_F(RenderTest, AShotIsThePngOfTheCurrentFrame) {
+    df::ColorLayer* layer = df::ColorLayer::create({0, 255, 0, 255}, 100, 100);
+    layer->setPosition(0, 0);
+    scene()->addChild(layer);
+    df::Sprite* red = df::Sprite::create("red.png");
+    red->setPosition(400, 240);
+    scene()->addChild(red);
+    std::string path = dftest::makeTempDir() + "/shot.png";
+    ASSERT_TRUE(backend().shot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(png);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 800);
+    EXPECT_EQ(rgba->h, 480);
+    auto at = [&](int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return df::Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_COLOR(at(50, 430), kGreen); // the layer, bottom left
+    EXPECT_COLOR(at(400, 240), kRed);  // the sprite, centre
+    EXPECT_COLOR(at(700, 100), background());
+    SDL_FreeSurface(rgba);
+}
+
+TEST_F(RenderTest, ClipLimitsDrawingToTheRectangle) {
+    df::Rect clip(100, 50, 200, 100);
+    surface()->beginFrame({0, 0, 0, 255});
+    surface()->setClip(&clip);
+    surface()->fillRect(df::Rect(0, 0, 800, 480), {255, 0, 0, 255});
+    surface()->setClip(nullptr);
+    surface()->fillRect(df::Rect(600, 400, 10, 10), {0, 0, 255, 255});
+    surface()->endFrame();
+    struct Case {
+        int x, y;
+        df::Color4B want;
+    };
+    const Case cases[] = {
+        {100, 50, kRed},           {299, 149, kRed},
+        {99, 100, {0, 0, 0, 255}}, {300, 100, {0, 0, 0, 255}},
+        {200, 49, {0, 0, 0, 255}}, {200, 150, {0, 0, 0, 255}},
+        {605, 405, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_COLOR(pixel(c.x, c.y), c.want);
+    }
+}
+
+TEST(SdlMediaLoader, DamagedPicturesFailCleanly) {
+    std::string dir = dftest::makeTempDir();
+    writePng(dir + "/good.png", 4, 3, [](int x, int) { return x < 2 ? kRed : kBlue; });
+    std::ifstream in(dir + "/good.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    {
+        std::ofstream(dir + "/truncated.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        std::ofstream(dir + "/garbage.png", std::ios::binary) << "this is not a picture at all";
+        std::ofstream(dir + "/empty.png", std::ios::binary);
+    }
+    df::SdlMediaLoader media;
+    df::Image img;
+    ASSERT_TRUE(media.loadImage(dir + "/good.png", img));
+    EXPECT_EQ(img.width, 4);
+    EXPECT_EQ(img.height, 3);
+    ASSERT_EQ(img.rgba.size(), 4u * 3u * 4u);
+    EXPECT_EQ(img.rgba[0], 255);         // red, straight alpha
+    EXPECT_EQ(img.rgba[3 * 4 + 2], 255); // blue at x 3
+    for (const char* name : {"truncated.png", "garbage.png", "empty.png", "absent.png"}) {
+        SCOPED_TRACE(name);
+        df::Image bad;
+        EXPECT_FALSE(media.loadImage(dir + "/" + name, bad));
+        EXPECT_TRUE(bad.empty());
+    }
+}
+
+TEST(SdlMediaLoader, TextRendersWhiteAndFontsFallBackToDejaVu) {
+    df::SdlMediaLoader media;
+    EXPECT_EQ(media.fontPathFor("No Such Font Family 123").empty(), false);
+    EXPECT_FALSE(media.fontPathFor("DejaVu Sans").empty());
+
+    df::Image one, two, empty;
+    ASSERT_TRUE(media.renderText("Level 12", "Marker Felt", 24, one));
+    ASSERT_TRUE(media.renderText("Level 12\nScore 40", "Marker Felt", 24, two));
+    EXPECT_FALSE(media.renderText("", "Arial", 24, empty));
+    EXPECT_GT(one.width, 40);
+    EXPECT_GT(two.height, one.height * 3 / 2) << "two lines stack";
+    int lit = 0, coloured = 0;
+    for (std::size_t i = 0; i + 3 < one.rgba.size(); i += 4)
+        if (one.rgba[i + 3] > 0) {
+            ++lit;
+            if (one.rgba[i] != 255 || one.rgba[i + 1] != 255 || one.rgba[i + 2] != 255)
+                ++coloured;
+        }
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(coloured, 0) << "text is white; the node's colour tints it";
+
+    df::Image big;
+    ASSERT_TRUE(media.renderText("Level 12", "Marker Felt", 48, big));
+    EXPECT_GT(big.height, one.height * 3 / 2) << "the point size is honoured";
+}
+
+class SdlAudioTest : public RenderTest {
+  protected:
+    std::string assetRoot() override {
+        std::string root = RenderTest::assetRoot();
+        writeWav(root + "/beep.wav");
+        return root;
+    }
+};
+
+TEST_F(SdlAudioTest, PlaysOrStaysSilentWithTheSameStateAndRecordsMissingFiles) {
+    struct Case {
+        const char* driver;
+        bool device;
+    };
+    const Case cases[] = {{"dummy", true}, {"no-such-audio-driver", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        sm().clearMissingAssets();
+        {
+            df::SdlAudio audio;
+            EXPECT_EQ(audio.hasDevice(), c.device);
+            audio.playMusic("beep.wav", true);
+            EXPECT_TRUE(audio.isMusicPlaying());
+            audio.pauseMusic();
+            audio.resumeMusic();
+            audio.stopMusic();
+            EXPECT_FALSE(audio.isMusicPlaying());
+            audio.playMusic("sound/absent.mp3", true);
+            EXPECT_TRUE(audio.isMusicPlaying()) << "asked for, though nothing can be heard";
+            audio.playEffect("beep.wav");
+            audio.playEffect("beep.wav");
+            audio.playEffect("sound/absent_effect.mp3");
+            audio.stopAllEffects();
+            audio.shutdown();
+            EXPECT_FALSE(audio.isMusicPlaying());
+            audio.playEffect("beep.wav"); // after shutdown: nothing, no crash
+        }
+        EXPECT_TRUE(missing().count("sound/absent.mp3"));
+        EXPECT_TRUE(missing().count("sound/absent_effect.mp3"));
+        EXPECT_FALSE(missing().count("beep.wav"));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// --- The desktop launcher, on SDL's dummy video driver (no display needed) ---
+
+namespace {
+dftest::SimResult runLauncher(const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--store", dftest::makeTempDir() + "/store.txt", "--assets", dftest::assetsDir()});
+    return dftest::runProgram(
+        dftest::launcherPath(), all, {},
+        {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+}
+} // namespace
+
+TEST(Launcher, OpensAScreenRunsFramesAndWritesTheLastOne) {
+    std::string shot = dftest::makeTempDir() + "/launch.png";
+    auto r = runLauncher({"--scene", "GameLayer", "--seed", "4", "--frames", "40", "--shot", shot});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 800);
+    EXPECT_EQ(png->h, 480);
+    // The play screen, not a blank window: many different colours.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < rgba->h; y += 7)
+        for (int x = 0; x < rgba->w; x += 7)
+            colours.insert(*reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                                   y * rgba->pitch + x * 4));
+    EXPECT_GT(colours.size(), 50u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}
+
+TEST(Launcher, RefusesBadArgumentsWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--scene", "NoSuchLayer", "--frames", "1"}, "unknown screen \"NoSuchLayer\""},
+        {{"--set", "no_such_global=3", "--frames", "1"}, "no global named \"no_such_global\""},
+        {{"--set", "level=twelve", "--frames", "1"}, "not a 32-bit integer"},
+        {{"--set", "ShengHua=2", "--frames", "1"}, "does not fit"},
+        {{"--seed", "x"}, "--seed wants a whole number"},
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        auto r = runLauncher(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}

@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pack() { return dftest::assetsDir(); }
+std::string pack() {
+    return dftest::assetsDir();
+}
 
 std::vector<uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -164,7 +166,8 @@ struct Picture {
 
 bool decodePvrCcz(const std::vector<uint8_t>& file, Picture& out, std::string& why) {
     auto be32 = [&](size_t i) {
-        return uint32_t(file[i]) << 24 | uint32_t(file[i + 1]) << 16 | uint32_t(file[i + 2]) << 8 | file[i + 3];
+        return uint32_t(file[i]) << 24 | uint32_t(file[i + 1]) << 16 | uint32_t(file[i + 2]) << 8 |
+               file[i + 3];
     };
     if (file.size() < 16 || std::string(file.begin(), file.begin() + 4) != "CCZ!") {
         why = "no CCZ! magic";
@@ -176,12 +179,14 @@ bool decodePvrCcz(const std::vector<uint8_t>& file, Picture& out, std::string& w
     }
     uLongf len = be32(12);
     std::vector<uint8_t> pvr(len);
-    if (uncompress(pvr.data(), &len, file.data() + 16, uLong(file.size() - 16)) != Z_OK || len != pvr.size()) {
+    if (uncompress(pvr.data(), &len, file.data() + 16, uLong(file.size() - 16)) != Z_OK ||
+        len != pvr.size()) {
         why = "zlib stream does not inflate to the stated length";
         return false;
     }
     auto le32 = [&](size_t i) {
-        return uint32_t(pvr[i]) | uint32_t(pvr[i + 1]) << 8 | uint32_t(pvr[i + 2]) << 16 | uint32_t(pvr[i + 3]) << 24;
+        return uint32_t(pvr[i]) | uint32_t(pvr[i + 1]) << 8 | uint32_t(pvr[i + 2]) << 16 |
+               uint32_t(pvr[i + 3]) << 24;
     };
     if (pvr.size() < 52 || le32(0) != 0x03525650 || le32(8) != 0x61626772 || le32(12) != 0x08080808) {
         why = "not a PVR v3 RGBA8888 header";
@@ -214,7 +219,8 @@ bool loadPicture(const std::string& path, Picture& out) {
     out.h = c->h;
     out.rgba.resize(size_t(out.w) * out.h * 4);
     for (int y = 0; y < out.h; ++y)
-        std::copy_n(static_cast<uint8_t*>(c->pixels) + y * c->pitch, out.w * 4, &out.rgba[size_t(y) * out.w * 4]);
+        std::copy_n(static_cast<uint8_t*>(c->pixels) + y * c->pitch, out.w * 4,
+                    &out.rgba[size_t(y) * out.w * 4]);
     SDL_FreeSurface(c);
     return true;
 }
@@ -383,7 +389,8 @@ TEST(AssetPack, PicturesHaveTheSizesTheScreensNeed) {
             << "got " << p.w << "x" << p.h;
     }
     // Each digit cell of a strip holds ink, so every digit 0..9 is drawn in its own cell.
-    for (auto [file, cell] : {std::pair{"gamemenu/levenum.png", 19}, std::pair{"gamemenu/jifennum.png", 15}}) {
+    for (auto [file, cell] :
+         {std::pair{"gamemenu/levenum.png", 19}, std::pair{"gamemenu/jifennum.png", 15}}) {
         Picture p;
         ASSERT_TRUE(loadPicture(pack() + "/" + file, p));
         for (int d = 0; d < 10; ++d) {
@@ -414,7 +421,7 @@ double mp3Seconds(const std::vector<uint8_t>& b) {
     while (i + 4 <= b.size()) {
         if (b[i] != 0xFF || (b[i + 1] & 0xE0) != 0xE0)
             return frames > 0 && i + 128 >= b.size() ? seconds : -1; // allow a trailing tag
-        int version = (b[i + 1] >> 3) & 3; // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
+        int version = (b[i + 1] >> 3) & 3;                           // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
         int layer = (b[i + 1] >> 1) & 3;
         int br = b[i + 2] >> 4, sr = (b[i + 2] >> 2) & 3, pad = (b[i + 2] >> 1) & 1;
         if (version == 1 || layer != 1 || br == 0 || br == 15 || sr == 3)
@@ -568,9 +575,9 @@ TEST_F(AtlasFramesDraw, EveryFrameShowsItsOwnPicture) {
                     for (int dy = -2; dy <= 2 && flat; ++dy)
                         for (int dx = -2; dx <= 2 && flat; ++dx) {
                             const uint8_t* n = src.at(sx + dx, sy + dy);
-                            flat = n[3] == c[3] && (c[3] == 0 || (std::abs(n[0] - c[0]) < 4 &&
-                                                                  std::abs(n[1] - c[1]) < 4 &&
-                                                                  std::abs(n[2] - c[2]) < 4));
+                            flat = n[3] == c[3] &&
+                                   (c[3] == 0 || (std::abs(n[0] - c[0]) < 4 && std::abs(n[1] - c[1]) < 4 &&
+                                                  std::abs(n[2] - c[2]) < 4));
                         }
                     if (!flat)
                         continue;

@@ -10,10 +10,10 @@ namespace {
 
 struct Placed {
     std::string name;
-    int srcW, srcH;      // untrimmed size
-    int tx, ty, tw, th;  // trimmed rect inside the source, origin top left
+    int srcW, srcH;     // untrimmed size
+    int tx, ty, tw, th; // trimmed rect inside the source, origin top left
     bool rotated;
-    int x = 0, y = 0;    // position in the texture
+    int x = 0, y = 0; // position in the texture
     int storedW() const { return rotated ? th : tw; }
     int storedH() const { return rotated ? tw : th; }
 };
@@ -84,7 +84,9 @@ std::string rectStr(int x, int y, int w, int h) {
     return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
            std::to_string(h) + "}}";
 }
-std::string pairStr(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
+std::string pairStr(int a, int b) {
+    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
+}
 
 std::string baseName(const std::string& path) {
     auto slash = path.rfind('/');
@@ -96,7 +98,8 @@ std::string baseName(const std::string& path) {
 std::vector<uint8_t> encodePvrCcz(const Image& image);
 
 void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frames) {
-    std::sort(frames.begin(), frames.end(), [](const AtlasFrame& a, const AtlasFrame& b) { return a.name < b.name; });
+    std::sort(frames.begin(), frames.end(),
+              [](const AtlasFrame& a, const AtlasFrame& b) { return a.name < b.name; });
     std::vector<Placed> placed;
     placed.reserve(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -105,9 +108,14 @@ void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frame
         if (spec.trim)
             trimRect(img, p.tx, p.ty, p.tw, p.th);
         switch (spec.rotate) {
-        case Rotate::Never: break;
-        case Rotate::Tall: p.rotated = p.th > p.tw; break;
-        case Rotate::Alternate: p.rotated = (i % 2) == 1; break;
+        case Rotate::Never:
+            break;
+        case Rotate::Tall:
+            p.rotated = p.th > p.tw;
+            break;
+        case Rotate::Alternate:
+            p.rotated = (i % 2) == 1;
+            break;
         }
         placed.push_back(p);
         pack.addSource(spec.plist, p.name, img);

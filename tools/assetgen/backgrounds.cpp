@@ -1,6 +1,6 @@
 // The play worlds (one per sea area and campaign) and the full-screen front-end pictures.
-#include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/fish.hpp"
+#include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/sea.hpp"
 
 #include <cmath>
@@ -124,13 +124,15 @@ void weed(cairo_t* cr, double x, double by, double h, Rgb c, double sway, double
 
 void kelp(cairo_t* cr, double x, double by, double h, Rgb c, double sway) {
     cairo_move_to(cr, x, by);
-    cairo_curve_to(cr, x + 30 * std::sin(sway), by - h * 0.35, x - 30 * std::sin(sway + 1), by - h * 0.7, x + 15 * std::sin(sway + 2), by - h);
+    cairo_curve_to(cr, x + 30 * std::sin(sway), by - h * 0.35, x - 30 * std::sin(sway + 1), by - h * 0.7,
+                   x + 15 * std::sin(sway + 2), by - h);
     setColor(cr, shade(c, 0.7));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     for (int i = 1; i < 12; ++i) {
         double t = i / 12.0;
-        double lx = x + (30 * std::sin(sway)) * std::sin(t * M_PI) * (1 - t) + 15 * std::sin(sway + 2) * t * t;
+        double lx =
+            x + (30 * std::sin(sway)) * std::sin(t * M_PI) * (1 - t) + 15 * std::sin(sway + 2) * t * t;
         double ly = by - h * t;
         int s = (i % 2) ? 1 : -1;
         cairo_move_to(cr, lx, ly);
@@ -148,7 +150,8 @@ void kelp(cairo_t* cr, double x, double by, double h, Rgb c, double sway) {
     setColor(cr, shade(c, 1.4));
     for (int i = 2; i < 12; i += 3) {
         double t = i / 12.0;
-        double lx = x + (30 * std::sin(sway)) * std::sin(t * M_PI) * (1 - t) + 15 * std::sin(sway + 2) * t * t;
+        double lx =
+            x + (30 * std::sin(sway)) * std::sin(t * M_PI) * (1 - t) + 15 * std::sin(sway + 2) * t * t;
         cairo_arc(cr, lx, by - h * t, 4, 0, 2 * M_PI);
         cairo_fill(cr);
     }
@@ -156,24 +159,24 @@ void kelp(cairo_t* cr, double x, double by, double h, Rgb c, double sway) {
 
 void coral(cairo_t* cr, double x, double by, double size, Rgb c, Rng& rng, int depth = 0) {
     // Branching coral: each branch forks twice toward the light.
-    std::function<void(double, double, double, double, double, int)> branch = [&](double x0, double y0, double ang,
-                                                                                double len, double w, int d) {
-        double x1 = x0 + std::cos(ang) * len, y1 = y0 + std::sin(ang) * len;
-        cairo_move_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-        setColor(cr, shade(c, 0.85 + 0.08 * d));
-        cairo_set_line_width(cr, w);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-        if (d >= 3) {
-            setColor(cr, shade(c, 1.3));
-            cairo_arc(cr, x1, y1, w * 0.6, 0, 2 * M_PI);
-            cairo_fill(cr);
-            return;
-        }
-        branch(x1, y1, ang - rng.range(0.25, 0.55), len * 0.72, w * 0.72, d + 1);
-        branch(x1, y1, ang + rng.range(0.25, 0.55), len * 0.72, w * 0.72, d + 1);
-    };
+    std::function<void(double, double, double, double, double, int)> branch =
+        [&](double x0, double y0, double ang, double len, double w, int d) {
+            double x1 = x0 + std::cos(ang) * len, y1 = y0 + std::sin(ang) * len;
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x1, y1);
+            setColor(cr, shade(c, 0.85 + 0.08 * d));
+            cairo_set_line_width(cr, w);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            if (d >= 3) {
+                setColor(cr, shade(c, 1.3));
+                cairo_arc(cr, x1, y1, w * 0.6, 0, 2 * M_PI);
+                cairo_fill(cr);
+                return;
+            }
+            branch(x1, y1, ang - rng.range(0.25, 0.55), len * 0.72, w * 0.72, d + 1);
+            branch(x1, y1, ang + rng.range(0.25, 0.55), len * 0.72, w * 0.72, d + 1);
+        };
     branch(x, by, -M_PI / 2 + rng.range(-0.2, 0.2), size * 0.38, size * 0.11, depth);
 }
 
@@ -318,7 +321,8 @@ void drawSea(cairo_t* cr, double W, double H, const SeaLook& L, uint32_t seed, d
     for (int i = 0; i < L.weeds; ++i)
         weed(cr, rng.range(0, W), floorY + rng.range(20, 60), rng.range(50, 120), L.weed, rng.range(0, 6), 4);
     for (int i = 0; i < L.glows; ++i)
-        glowPlant(cr, rng.range(0, W), floorY + rng.range(15, 50), rng.range(30, 80), shade(L.weed, 0.8), L.glow);
+        glowPlant(cr, rng.range(0, W), floorY + rng.range(15, 50), rng.range(30, 80), shade(L.weed, 0.8),
+                  L.glow);
     // Shells and starfish on the sand.
     for (int i = 0; i < int(W / 300) + 1; ++i) {
         double x = rng.range(0, W), y = rng.range(floorY + 30, H - 10);
@@ -344,7 +348,8 @@ void drawSea(cairo_t* cr, double W, double H, const SeaLook& L, uint32_t seed, d
         }
     }
     // Vignette into the depth at the bottom corners.
-    cairo_pattern_t* v = cairo_pattern_create_radial(W / 2, H * 0.35, H * 0.3, W / 2, H * 0.5, std::max(W, H) * 0.8);
+    cairo_pattern_t* v =
+        cairo_pattern_create_radial(W / 2, H * 0.35, H * 0.3, W / 2, H * 0.5, std::max(W, H) * 0.8);
     cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(v, 1, L.deep.r * 0.3, L.deep.g * 0.3, L.deep.b * 0.3, 0.35);
     cairo_set_source(cr, v);
@@ -408,12 +413,12 @@ void helpPage(Pack& pack) {
             fillVGrad(cr, y + 2, y + 42, hex(0xFFB347), hex(0xE85D04));
             drawText(cr, "3", 167, y + 22, 20, hex(0xFFFFFF), hex(0x7A2E00), 2);
         }
-        drawWrapped(cr, l.text, 215, y + 4, 450, 18, hex(0xFFFFFF), hex(0x000000, 0.4), 1, Font::SansBold, false,
-                    1.2);
+        drawWrapped(cr, l.text, 215, y + 4, 450, 18, hex(0xFFFFFF), hex(0x000000, 0.4), 1, Font::SansBold,
+                    false, 1.2);
         y += 53;
     }
-    drawText(cr, "Eat fast in a row for praise and bonus points!", 400, 438, 16, hex(0x9FE3FF), hex(0x000000, 0.4),
-             1);
+    drawText(cr, "Eat fast in a row for praise and bonus points!", 400, 438, 16, hex(0x9FE3FF),
+             hex(0x000000, 0.4), 1);
     pack.addJpeg("help-img2.jpg", img, 90);
 }
 

@@ -27,7 +27,9 @@ Rgb shade(Rgb c, double f) {
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-Rgb withAlpha(Rgb c, double a) { return {c.r, c.g, c.b, a}; }
+Rgb withAlpha(Rgb c, double a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Image::Image(int w, int h) : m_w(w), m_h(h) {
     m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -58,7 +60,6 @@ Image& Image::operator=(Image&& o) noexcept {
     }
     return *this;
 }
-
 
 static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
@@ -114,7 +115,9 @@ Image Image::crop(int x, int y, int w, int h, bool rotateClockwise) const {
     return out;
 }
 
-void setColor(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, Rgb c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -194,8 +197,8 @@ void selectFont(cairo_t* cr, Font f, double size) {
     cairo_font_options_destroy(o);
 }
 
-double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb outline,
-                double outlineWidth, Font font, double maxWidth) {
+double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill,
+                Rgb outline, double outlineWidth, Font font, double maxWidth) {
     selectFont(cr, font, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
@@ -224,7 +227,8 @@ double drawText(cairo_t* cr, const std::string& text, double cx, double cy, doub
     return e.x_advance;
 }
 
-void drawTextLeft(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill, Font font) {
+void drawTextLeft(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill,
+                  Font font) {
     selectFont(cr, font, size);
     cairo_save(cr);
     cairo_new_path(cr);

@@ -22,7 +22,7 @@ Rgb withAlpha(Rgb c, double a);
 
 // An ARGB32 surface with its own cairo context; pixels are premultiplied.
 class Image {
-public:
+  public:
     Image() = default;
     Image(int w, int h);
     ~Image();
@@ -49,7 +49,7 @@ public:
     // A copy of the rectangle, optionally rotated 90 degrees clockwise.
     Image crop(int x, int y, int w, int h, bool rotateClockwise = false) const;
 
-private:
+  private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     int m_w = 0, m_h = 0;
@@ -67,8 +67,8 @@ enum class Font { Sans, SansBold, Serif, Condensed };
 void selectFont(cairo_t* cr, Font f, double size);
 // Draws text centred on (cx, cy) with an outline; shrinks it to fit maxWidth when given.
 // Returns the width drawn.
-double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb outline,
-                double outlineWidth, Font font = Font::SansBold, double maxWidth = 0);
+double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill,
+                Rgb outline, double outlineWidth, Font font = Font::SansBold, double maxWidth = 0);
 // Left-aligned at baseline (x, y), no outline.
 void drawTextLeft(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill,
                   Font font = Font::Sans);
@@ -81,13 +81,13 @@ void loadFonts();
 
 // Deterministic across platforms: only raw mt19937 output is used.
 class Rng {
-public:
+  public:
     explicit Rng(uint32_t seed) : m_gen(seed) {}
     double uni() { return double(m_gen()) / 4294967296.0; }
     double range(double a, double b) { return a + (b - a) * uni(); }
     int irange(int a, int b) { return a + int(m_gen() % uint32_t(b - a + 1)); }
 
-private:
+  private:
     std::mt19937 m_gen;
 };
 

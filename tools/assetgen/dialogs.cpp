@@ -1,6 +1,6 @@
 // Dialogs raised in play: level cleared, all cleared, pause, leave, revive and refill.
-#include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/fish.hpp"
+#include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/ui.hpp"
 
 #include <cmath>
@@ -146,20 +146,22 @@ void addDialogJobs(std::vector<Job>& jobs) {
         auto coinIcon = [](cairo_t* cr, double cx, double cy, double s) { iconCoin(cr, cx, cy, s * 0.4); };
         p.addPng("mainmenu/next0.png", pillButton(170, 54, "Buy 20", kGreen, false, coinIcon, 24));
         p.addPng("mainmenu/next1.png", pillButton(170, 54, "Buy 20", kGreen, true, coinIcon, 24));
-        p.addPng("gamemenu/fuhuotitle.png",
-                 offerTitle("Revive?", "3 lives for 20 coins", [](cairo_t* cr, double cx, double cy, double s) {
-                     iconHeart(cr, cx - s * 0.38, cy + s * 0.12, s * 0.22, hex(0xFF4D6D));
-                     iconHeart(cr, cx + s * 0.38, cy + s * 0.12, s * 0.22, hex(0xFF4D6D));
-                     iconHeart(cr, cx, cy - s * 0.05, s * 0.3, hex(0xFF4D6D));
-                 }));
-        p.addPng("gamemenu/refill_speed.png",
-                 offerTitle("Out of Speed!", "10 uses for 20 coins", [](cairo_t* cr, double cx, double cy, double s) {
-                     iconLightning(cr, cx, cy, s * 0.95, hex(0xFFE066));
-                 }));
-        p.addPng("gamemenu/refill_growth.png",
-                 offerTitle("Out of Growth!", "10 uses for 20 coins", [](cairo_t* cr, double cx, double cy, double s) {
-                     iconGrow(cr, cx, cy, s * 0.9, hex(0x8CFF98));
-                 }));
+        p.addPng(
+            "gamemenu/fuhuotitle.png",
+            offerTitle("Revive?", "3 lives for 20 coins", [](cairo_t* cr, double cx, double cy, double s) {
+                iconHeart(cr, cx - s * 0.38, cy + s * 0.12, s * 0.22, hex(0xFF4D6D));
+                iconHeart(cr, cx + s * 0.38, cy + s * 0.12, s * 0.22, hex(0xFF4D6D));
+                iconHeart(cr, cx, cy - s * 0.05, s * 0.3, hex(0xFF4D6D));
+            }));
+        p.addPng("gamemenu/refill_speed.png", offerTitle("Out of Speed!", "10 uses for 20 coins",
+                                                         [](cairo_t* cr, double cx, double cy, double s) {
+                                                             iconLightning(cr, cx, cy, s * 0.95,
+                                                                           hex(0xFFE066));
+                                                         }));
+        p.addPng("gamemenu/refill_growth.png", offerTitle("Out of Growth!", "10 uses for 20 coins",
+                                                          [](cairo_t* cr, double cx, double cy, double s) {
+                                                              iconGrow(cr, cx, cy, s * 0.9, hex(0x8CFF98));
+                                                          }));
         p.addPng("gamemenu/refill_invincible.png",
                  offerTitle("Out of Invincibility!", "10 uses for 20 coins",
                             [](cairo_t* cr, double cx, double cy, double s) {

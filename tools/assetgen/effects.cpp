@@ -1,9 +1,9 @@
 // Play effects: power-up bubbles, decorative bubbles, stun flash, danger sign, mine,
 // explosion frames, praise pictures (the compressed texture) and the joystick and hands atlas.
 #include "tools/assetgen/atlas_writer.hpp"
+#include "tools/assetgen/fish.hpp"
 #include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/sea.hpp"
-#include "tools/assetgen/fish.hpp"
 #include "tools/assetgen/ui.hpp"
 
 #include <cmath>
@@ -194,16 +194,19 @@ Image praise(int k) {
 
 void addEffectJobs(std::vector<Job>& jobs) {
     jobs.push_back([](Pack& p) {
-        p.addPng("tx/starbubble1.png", powerBubble(hex(0xFFD23F), [](cairo_t* cr, double cx, double cy, double s) {
+        p.addPng("tx/starbubble1.png",
+                 powerBubble(hex(0xFFD23F), [](cairo_t* cr, double cx, double cy, double s) {
                      iconStarShape(cr, cx, cy, s * 0.45, hex(0xFFD23F));
                  }));
-        p.addPng("tx/shandianpao.png", powerBubble(hex(0x4EA8DE), [](cairo_t* cr, double cx, double cy, double s) {
+        p.addPng("tx/shandianpao.png",
+                 powerBubble(hex(0x4EA8DE), [](cairo_t* cr, double cx, double cy, double s) {
                      iconLightning(cr, cx, cy, s, hex(0xFFE066));
                  }));
         p.addPng("tx/2bei.png", powerBubble(hex(0x52D273), [](cairo_t* cr, double cx, double cy, double s) {
                      drawText(cr, "x2", cx, cy, s * 0.7, hex(0xFFFFFF), hex(0x1B5E20), 1.6);
                  }));
-        p.addPng("tx/shijian.png", powerBubble(hex(0x7FB3FF), [](cairo_t* cr, double cx, double cy, double s) {
+        p.addPng("tx/shijian.png",
+                 powerBubble(hex(0x7FB3FF), [](cairo_t* cr, double cx, double cy, double s) {
                      iconClock(cr, cx, cy, s * 0.42);
                  }));
         p.addPng("tx/yunpao.png", powerBubble(hex(0xFFB347), [](cairo_t* cr, double cx, double cy, double s) {
@@ -222,14 +225,17 @@ void addEffectJobs(std::vector<Job>& jobs) {
                      setColor(cr, hex(0xFFE066));
                      cairo_fill(cr);
                  }));
-        p.addPng("tx/fishbubble1.png", powerBubble(hex(0xFF6B9A), [](cairo_t* cr, double cx, double cy, double s) {
-                     iconHeart(cr, cx, cy, s * 0.36, hex(0xFF4D6D));
-                     drawText(cr, "+1", cx + s * 0.28, cy + s * 0.3, s * 0.4, hex(0xFFFFFF), hex(0x7A0F2E), 1.2);
-                 }));
-        p.addPng("tx/furybubble1.png", powerBubble(hex(0x2EC4B6), [](cairo_t* cr, double cx, double cy, double s) {
+        p.addPng(
+            "tx/fishbubble1.png", powerBubble(hex(0xFF6B9A), [](cairo_t* cr, double cx, double cy, double s) {
+                iconHeart(cr, cx, cy, s * 0.36, hex(0xFF4D6D));
+                drawText(cr, "+1", cx + s * 0.28, cy + s * 0.3, s * 0.4, hex(0xFFFFFF), hex(0x7A0F2E), 1.2);
+            }));
+        p.addPng("tx/furybubble1.png",
+                 powerBubble(hex(0x2EC4B6), [](cairo_t* cr, double cx, double cy, double s) {
                      iconGrow(cr, cx, cy, s, hex(0x8CFF98));
                  }));
-        p.addPng("tx/mysterybubble1.png", powerBubble(hex(0x9B5DE5), [](cairo_t* cr, double cx, double cy, double s) {
+        p.addPng("tx/mysterybubble1.png",
+                 powerBubble(hex(0x9B5DE5), [](cairo_t* cr, double cx, double cy, double s) {
                      iconShield(cr, cx, cy, s * 0.95, hex(0xC77DFF));
                  }));
         p.addPng("tx/paopao2.png", plainBubble());
@@ -256,7 +262,8 @@ void addEffectJobs(std::vector<Job>& jobs) {
         std::vector<AtlasFrame> frames;
         for (int k = 1; k <= 6; ++k)
             frames.push_back({"chengjiu" + std::to_string(k) + ".png", praise(k)});
-        writeAtlas(p, {"tx/chengjiu.plist", "tx/chengjiu.pvr.ccz", 2, Rotate::Alternate, true}, std::move(frames));
+        writeAtlas(p, {"tx/chengjiu.plist", "tx/chengjiu.pvr.ccz", 2, Rotate::Alternate, true},
+                   std::move(frames));
     });
 }
 

@@ -27,24 +27,24 @@ struct Palette {
 struct Kind {
     const char* base;
     int w, h;
-    double tailFrac;   // share of the width the tail takes
-    double noseExtra;  // share of the width left of the nose (bill)
+    double tailFrac;    // share of the width the tail takes
+    double noseExtra;   // share of the width left of the nose (bill)
     double top, bottom; // half heights of back and belly, share of frame height
     double humpX, bellyX;
-    double blunt;      // 0 pointed snout .. 1 round head
-    double noseDy;     // nose height offset, share of top half height (+ is down)
-    double ped;        // peduncle half height, share of frame height
+    double blunt;  // 0 pointed snout .. 1 round head
+    double noseDy; // nose height offset, share of top half height (+ is down)
+    double ped;    // peduncle half height, share of frame height
     Tail tail;
     double tailSpread; // tail half height, share of frame height
     Dorsal dorsal;
-    bool anal;         // a fin under the body matching the dorsal
+    bool anal; // a fin under the body matching the dorsal
     Marking marking;
     double eyeX, eyeY, eyeR; // eye position (share of body length, share of top) and radius share of height
-    double mouthDepth; // how far into the head the mouth opens, share of body length
-    double mouthY;     // mouth apex height offset, share of half height (+ down)
+    double mouthDepth;       // how far into the head the mouth opens, share of body length
+    double mouthY;           // mouth apex height offset, share of half height (+ down)
     bool teeth;
     Palette pal;
-    double shHue;      // hue turn of the _sh art, degrees
+    double shHue; // hue turn of the _sh art, degrees
 };
 
 // clang-format off
@@ -94,12 +94,24 @@ Rgb hueTurn(Rgb c, double deg, double satBoost) {
     double cc = v * s, x = cc * (1 - std::fabs(std::fmod(h, 2) - 1)), m = v - cc;
     double r = 0, g = 0, b = 0;
     switch (int(h) % 6) {
-    case 0: r = cc, g = x; break;
-    case 1: r = x, g = cc; break;
-    case 2: g = cc, b = x; break;
-    case 3: g = x, b = cc; break;
-    case 4: r = x, b = cc; break;
-    default: r = cc, b = x; break;
+    case 0:
+        r = cc, g = x;
+        break;
+    case 1:
+        r = x, g = cc;
+        break;
+    case 2:
+        g = cc, b = x;
+        break;
+    case 3:
+        g = x, b = cc;
+        break;
+    case 4:
+        r = x, b = cc;
+        break;
+    default:
+        r = cc, b = x;
+        break;
     }
     return {r + m, g + m, b + m, c.a};
 }
@@ -235,8 +247,7 @@ void edgeFin(cairo_t* cr, const Body& b, const Palette& p, double x0, double x1,
     finRays(cr, p, b.unit, {x0, y0}, {x1, y1}, tips);
 }
 
-void drawTail(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, double W, double H, double phase,
-              double flap) {
+void drawTail(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, double W, double H, double phase) {
     double len = W * k.tailFrac + 2;
     double spread = H * k.tailSpread;
     double angle = 0.16 * std::sin(phase);
@@ -318,7 +329,6 @@ void drawTail(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, doubl
         }
         cairo_stroke(cr);
     }
-    (void)flap;
     cairo_restore(cr);
 }
 
@@ -378,8 +388,10 @@ void drawMarkings(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, d
     case Marking::Orca: {
         setColor(cr, p.belly);
         cairo_move_to(cr, b.xAt(0.02), b.cy + b.hb * 0.25);
-        cairo_curve_to(cr, b.xAt(0.3), b.cy + b.hb * 0.1, b.xAt(0.5), b.cy + b.hb * 0.2, b.xAt(0.62), b.cy - b.ht * 0.2);
-        cairo_curve_to(cr, b.xAt(0.75), b.cy - b.ht * 0.3, b.xAt(0.8), b.cy + b.hb * 0.6, b.xAt(0.6), b.cy + b.hb * 1.2);
+        cairo_curve_to(cr, b.xAt(0.3), b.cy + b.hb * 0.1, b.xAt(0.5), b.cy + b.hb * 0.2, b.xAt(0.62),
+                       b.cy - b.ht * 0.2);
+        cairo_curve_to(cr, b.xAt(0.75), b.cy - b.ht * 0.3, b.xAt(0.8), b.cy + b.hb * 0.6, b.xAt(0.6),
+                       b.cy + b.hb * 1.2);
         cairo_line_to(cr, b.xAt(0.0), b.cy + b.hb * 1.2);
         cairo_close_path(cr);
         cairo_fill(cr);
@@ -428,8 +440,10 @@ void drawMarkings(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, d
         // The dark sweep of a blue tang, from the eye to the tail.
         setColor(cr, p.mark);
         cairo_move_to(cr, b.xAt(0.2), b.cy - b.ht * 0.55);
-        cairo_curve_to(cr, b.xAt(0.5), b.cy - b.ht * 0.9, b.xAt(0.8), b.cy - b.ht * 0.6, b.xAt(1.0), b.cy - b.ht * 0.1);
-        cairo_curve_to(cr, b.xAt(0.8), b.cy - b.ht * 0.2, b.xAt(0.65), b.cy + b.hb * 0.2, b.xAt(0.5), b.cy + b.hb * 0.15);
+        cairo_curve_to(cr, b.xAt(0.5), b.cy - b.ht * 0.9, b.xAt(0.8), b.cy - b.ht * 0.6, b.xAt(1.0),
+                       b.cy - b.ht * 0.1);
+        cairo_curve_to(cr, b.xAt(0.8), b.cy - b.ht * 0.2, b.xAt(0.65), b.cy + b.hb * 0.2, b.xAt(0.5),
+                       b.cy + b.hb * 0.15);
         cairo_curve_to(cr, b.xAt(0.4), b.cy, b.xAt(0.55), b.cy - b.ht * 0.45, b.xAt(0.2), b.cy - b.ht * 0.55);
         cairo_close_path(cr);
         cairo_fill(cr);
@@ -471,8 +485,7 @@ void drawMarkings(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, d
     }
 }
 
-void drawShrimp(cairo_t* cr, const Kind& k, const Palette& p, double W, double H, int frame, double phase,
-                double open) {
+void drawShrimp(cairo_t* cr, const Kind& k, const Palette& p, double W, double H, double phase, double open) {
     double u = H / 45.0;
     double cy = H * 0.5;
     Body b;
@@ -480,7 +493,7 @@ void drawShrimp(cairo_t* cr, const Kind& k, const Palette& p, double W, double H
     b.xp = W * 0.72;
     b.cy = cy;
     // Tail fan at the end of the abdomen.
-    drawTail(cr, k, b, p, W, H, phase, 0);
+    drawTail(cr, k, b, p, W, H, phase);
     // Legs paddle under the body.
     cairo_set_line_width(cr, 1.2 * u);
     setColor(cr, shade(p.fin, 0.8));
@@ -539,7 +552,6 @@ void drawShrimp(cairo_t* cr, const Kind& k, const Palette& p, double W, double H
         cairo_line_to(cr, W * 0.0 + 1, cy + 3 * u + 4 * u * open);
         cairo_stroke(cr);
     }
-    (void)frame;
 }
 
 void drawBill(cairo_t* cr, const Body& b, const Kind& k, const Palette& p, double open) {
@@ -567,8 +579,8 @@ void drawMouth(cairo_t* cr, const Kind& k, const Body& b, const Palette& p, Pt n
 
         cairo_set_line_width(cr, 1.3 * u);
         cairo_move_to(cr, nose.x + 1.5 * u, apex.y);
-        cairo_curve_to(cr, apex.x - (apex.x - nose.x) * 0.4, apex.y + 2 * u, apex.x - 2 * u, apex.y + 1 * u, apex.x,
-                       apex.y - 1 * u);
+        cairo_curve_to(cr, apex.x - (apex.x - nose.x) * 0.4, apex.y + 2 * u, apex.x - 2 * u, apex.y + 1 * u,
+                       apex.x, apex.y - 1 * u);
         cairo_stroke(cr);
         if (k.teeth) {
             setColor(cr, hex(0xFFFFFF));
@@ -639,7 +651,7 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (k.tail == Tail::Shrimp) {
-        drawShrimp(cr, k, p, W, H, frame, phase, open);
+        drawShrimp(cr, k, p, W, H, phase, open);
         return;
     }
     double bob = 0.6 * std::sin(phase) * H / 80.0;
@@ -657,8 +669,8 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
         double hgt = name == "shark" ? H * 0.3 : H * 0.12;
         double y0 = b.topAt(x0) + 2 * u, y1 = b.topAt(x1) + 2 * u;
         cairo_move_to(cr, x0, y0);
-        cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, y0 - hgt * 0.6, x0 + (x1 - x0) * 0.6, y0 - hgt, x1 + (x1 - x0) * 0.15,
-                       b.topAt(x1) - hgt);
+        cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, y0 - hgt * 0.6, x0 + (x1 - x0) * 0.6, y0 - hgt,
+                       x1 + (x1 - x0) * 0.15, b.topAt(x1) - hgt);
         cairo_curve_to(cr, x1, y1 - hgt * 0.5, x1, y1 - hgt * 0.2, x1 + (x1 - x0) * 0.15, y1);
         cairo_close_path(cr);
         finStyle(cr, p, u);
@@ -674,7 +686,8 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
         edgeFin(cr, b, p, b.xAt(0.12), b.xAt(0.6), H * 0.36, 0.25, -1, phase, false);
         break;
     case Dorsal::Twin:
-        edgeFin(cr, b, p, b.xAt(0.35), b.xAt(0.55), H * (name == "angler" ? 0.1 : 0.15), 0.4, -1, phase, false);
+        edgeFin(cr, b, p, b.xAt(0.35), b.xAt(0.55), H * (name == "angler" ? 0.1 : 0.15), 0.4, -1, phase,
+                false);
         edgeFin(cr, b, p, b.xAt(0.68), b.xAt(0.85), H * 0.1, 0.4, -1, phase, false);
         break;
     case Dorsal::Orca: {
@@ -682,7 +695,8 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
         double y0 = b.topAt(x0) + 2 * u;
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x0 + 4 * u, y0 - H * 0.25, x0 + 8 * u, y0 - H * 0.38, x0 + 6 * u, y0 - H * 0.42);
-        cairo_curve_to(cr, x1 - 6 * u, y0 - H * 0.25, x1, b.topAt(x1) - 2 * u, x1 + 4 * u, b.topAt(x1) + 2 * u);
+        cairo_curve_to(cr, x1 - 6 * u, y0 - H * 0.25, x1, b.topAt(x1) - 2 * u, x1 + 4 * u,
+                       b.topAt(x1) + 2 * u);
         cairo_close_path(cr);
         finStyle(cr, p, u, 1.0);
         break;
@@ -713,7 +727,7 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
         }
         cairo_fill(cr);
     }
-    drawTail(cr, k, b, p, W, H, phase, 0);
+    drawTail(cr, k, b, p, W, H, phase);
     if (name == "lion") {
         // Feathery fan of pectoral rays spreading behind the head.
         for (int i = 0; i < 9; ++i) {
@@ -874,7 +888,8 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
         setColor(cr, p.accent);
         cairo_move_to(cr, nose.x - 1, nose.y - 3 * u);
         cairo_curve_to(cr, nose.x + 4 * u, nose.y - 6 * u, apex.x, apex.y - 3 * u, apex.x + 2 * u, apex.y);
-        cairo_curve_to(cr, apex.x, apex.y + 3 * u, nose.x + 4 * u, nose.y + 6 * u, nose.x - 1, nose.y + 3 * u);
+        cairo_curve_to(cr, apex.x, apex.y + 3 * u, nose.x + 4 * u, nose.y + 6 * u, nose.x - 1,
+                       nose.y + 3 * u);
         cairo_close_path(cr);
         cairo_fill_preserve(cr);
         setColor(cr, shade(p.accent, 0.5));
@@ -892,7 +907,9 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
 
 } // namespace
 
-const char* fishBase(int kind) { return kKinds[kind].base; }
+const char* fishBase(int kind) {
+    return kKinds[kind].base;
+}
 
 int fishKindByBase(const std::string& base) {
     for (int i = 0; i < kFishKinds; ++i)

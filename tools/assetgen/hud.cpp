@@ -186,13 +186,17 @@ Image skillButton(int skill, bool bright) {
     setColor(cr, hex(0xFFFFFF, bright ? 0.95 : 0.5));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    Rgb ic = bright ? hex(0xFFFFFF) : hex(0xC8C8C8);
     switch (skill) {
-    case 0: iconLightning(cr, c, c, 62, bright ? hex(0xFFE066) : hex(0xBBAA66)); break;
-    case 1: iconGrow(cr, c, c, 56, bright ? hex(0x8CFF98) : hex(0x88AA88)); break;
-    default: iconShield(cr, c, c, 58, bright ? hex(0xE0C3FC) : hex(0xA090B0)); break;
+    case 0:
+        iconLightning(cr, c, c, 62, bright ? hex(0xFFE066) : hex(0xBBAA66));
+        break;
+    case 1:
+        iconGrow(cr, c, c, 56, bright ? hex(0x8CFF98) : hex(0x88AA88));
+        break;
+    default:
+        iconShield(cr, c, c, 58, bright ? hex(0xE0C3FC) : hex(0xA090B0));
+        break;
     }
-    (void)ic;
     // Gloss.
     cairo_save(cr);
     cairo_translate(cr, c, c - 20);

@@ -32,12 +32,14 @@ int main(int argc, char** argv) {
         else if (a == "--jobs")
             threads = std::max(1, std::atoi(value().c_str()));
         else {
-            std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
+            std::fprintf(stderr,
+                         "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
             return 2;
         }
     }
     if (out.empty() && sheet.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
+        std::fprintf(stderr,
+                     "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
         return 2;
     }
     ag::loadFonts();

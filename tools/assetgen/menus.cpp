@@ -1,15 +1,19 @@
 // Main menu buttons and title, coin backdrop, loading strip, back button.
-#include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/fish.hpp"
+#include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/ui.hpp"
 
 #include <cmath>
 
 namespace ag {
 
-void drawBubbleDot(cairo_t* cr, double x, double y, double r);
-
 namespace {
+
+void drawBubbleDot(cairo_t* cr, double x, double y, double r) {
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    setColor(cr, hex(0xFFFFFF, 0.45));
+    cairo_fill(cr);
+}
 
 const Rgb kClassic = hex(0x2E86DE), kEvolution = hex(0xB24BD6), kSmall = hex(0x16A596), kExit = hex(0xE5484D);
 
@@ -100,16 +104,6 @@ Image loadingStrip() {
     return img;
 }
 
-} // namespace
-
-void drawBubbleDot(cairo_t* cr, double x, double y, double r) {
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    setColor(cr, hex(0xFFFFFF, 0.45));
-    cairo_fill(cr);
-}
-
-namespace {
-
 Image ridingFish() {
     // The loading fish swims right along the strip, so it is the left-facing art mirrored.
     Image img(64, 44);
@@ -121,9 +115,9 @@ Image ridingFish() {
 }
 
 Image backButton(bool pressed) {
-    return pillButton(104, 50, "Back", hex(0xF5862E), pressed,
-                      [](cairo_t* cr, double cx, double cy, double s) { iconArrowLeft(cr, cx, cy, s, hex(0xFFFFFF)); },
-                      19);
+    return pillButton(
+        104, 50, "Back", hex(0xF5862E), pressed,
+        [](cairo_t* cr, double cx, double cy, double s) { iconArrowLeft(cr, cx, cy, s, hex(0xFFFFFF)); }, 19);
 }
 
 } // namespace

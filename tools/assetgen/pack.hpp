@@ -11,7 +11,7 @@
 namespace ag {
 
 class Pack {
-public:
+  public:
     // When set, untrimmed frame pictures are kept for the tests under sources/<plist>/<frame>.
     explicit Pack(bool keepSources = false) : m_keepSources(keepSources) {}
 
@@ -26,7 +26,7 @@ public:
     // Writes every file, MANIFEST.txt and (when kept) the sources; false on an I/O error.
     bool writeTo(const std::string& dir, const std::string& sourcesDir) const;
 
-private:
+  private:
     bool m_keepSources;
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<uint8_t>> m_files;

@@ -24,19 +24,19 @@ void putBe16(std::vector<uint8_t>& v, uint16_t x) {
 
 std::vector<uint8_t> encodePvrCcz(const Image& image) {
     std::vector<uint8_t> pvr;
-    putLe32(pvr, 0x03525650);                    // version
-    putLe32(pvr, 0);                             // flags
-    putLe32(pvr, 0x61626772);                    // 'r','g','b','a'
-    putLe32(pvr, 0x08080808);                    // 8 bits each
-    putLe32(pvr, 0);                             // colour space: linear RGB
-    putLe32(pvr, 0);                             // channel type: unsigned byte normalised
+    putLe32(pvr, 0x03525650); // version
+    putLe32(pvr, 0);          // flags
+    putLe32(pvr, 0x61626772); // 'r','g','b','a'
+    putLe32(pvr, 0x08080808); // 8 bits each
+    putLe32(pvr, 0);          // colour space: linear RGB
+    putLe32(pvr, 0);          // channel type: unsigned byte normalised
     putLe32(pvr, uint32_t(image.height()));
     putLe32(pvr, uint32_t(image.width()));
-    putLe32(pvr, 1);                             // depth
-    putLe32(pvr, 1);                             // surfaces
-    putLe32(pvr, 1);                             // faces
-    putLe32(pvr, 1);                             // mipmaps
-    putLe32(pvr, 0);                             // metadata size
+    putLe32(pvr, 1); // depth
+    putLe32(pvr, 1); // surfaces
+    putLe32(pvr, 1); // faces
+    putLe32(pvr, 1); // mipmaps
+    putLe32(pvr, 0); // metadata size
     auto pixels = image.rgbaStraight();
     pvr.insert(pvr.end(), pixels.begin(), pixels.end());
 
@@ -51,9 +51,9 @@ std::vector<uint8_t> encodePvrCcz(const Image& image) {
     out.reserve(16 + z.size());
     for (char c : {'C', 'C', 'Z', '!'})
         out.push_back(uint8_t(c));
-    putBe16(out, 0);  // zlib
-    putBe16(out, 2);  // version
-    putBe32(out, 0);  // reserved
+    putBe16(out, 0); // zlib
+    putBe16(out, 2); // version
+    putBe32(out, 0); // reserved
     putBe32(out, uint32_t(pvr.size()));
     out.insert(out.end(), z.begin(), z.end());
     return out;

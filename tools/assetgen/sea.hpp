@@ -4,10 +4,10 @@
 namespace ag {
 
 struct SeaLook {
-    Rgb surface, deep;     // water at the top and at the floor
+    Rgb surface, deep; // water at the top and at the floor
     Rgb sand, sandDark;
     Rgb rock, weed, coral, glow;
-    double rays;           // strength of the light rays, 0..1
+    double rays; // strength of the light rays, 0..1
     int weeds, rocks, corals, kelp, glows;
 };
 

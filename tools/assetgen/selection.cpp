@@ -88,8 +88,8 @@ Image fishIcon(int kind, const char* name, bool sh, IconState state) {
     drawFishInto(cr, kind, sh, 1, inset, inset, 100 - 2 * inset, 66 - inset);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
-    drawText(cr, name, 50, 74, 13, state == IconState::Selected ? hex(0xFFF3A0) : hex(0xFFFFFF), hex(0x06203D), 2,
-             Font::SansBold, 94);
+    drawText(cr, name, 50, 74, 13, state == IconState::Selected ? hex(0xFFF3A0) : hex(0xFFFFFF),
+             hex(0x06203D), 2, Font::SansBold, 94);
     if (state == IconState::Disabled) {
         // Grey it out in place: desaturate and dim.
         img.flush();
@@ -171,7 +171,8 @@ Image areaCard(int area, bool sh) {
     roundedRect(cr, 14, 200, 189, 60, 14);
     setColor(cr, hex(0x06203D, 0.7));
     cairo_fill(cr);
-    drawText(cr, kAreaNames[sh][area - 1], 108.5, 220, 19, hex(0xFFE066), hex(0x3A2300), 2, Font::SansBold, 180);
+    drawText(cr, kAreaNames[sh][area - 1], 108.5, 220, 19, hex(0xFFE066), hex(0x3A2300), 2, Font::SansBold,
+             180);
     std::string levels = "Levels " + std::to_string(10 * (area - 1) + 1) + "-" + std::to_string(10 * area);
     drawText(cr, levels, 108.5, 244, 15, hex(0xFFFFFF), hex(0x000000, 0.5), 1.2);
     drawText(cr, std::to_string(area), 30, 30, 22, hex(0xFFFFFF), hex(0x06203D), 2.5);
@@ -314,7 +315,8 @@ void addSelectionJobs(std::vector<Job>& jobs) {
                 frames.push_back({prefix + f.frames[0], fishIcon(f.kind, f.name, sh, IconState::Normal)});
                 frames.push_back({prefix + f.frames[1], fishIcon(f.kind, f.name, sh, IconState::Selected)});
                 if (std::string(f.frames[2]) != f.frames[1])
-                    frames.push_back({prefix + f.frames[2], fishIcon(f.kind, f.name, sh, IconState::Disabled)});
+                    frames.push_back(
+                        {prefix + f.frames[2], fishIcon(f.kind, f.name, sh, IconState::Disabled)});
             }
             AtlasSpec spec;
             spec.plist = std::string("fishmenu/xuanyutubiao") + (sh ? "2" : "1") + ".plist";
@@ -344,7 +346,8 @@ void addSelectionJobs(std::vector<Job>& jobs) {
                     if (group == 2)
                         frames.push_back({nameFrame(level), levelName(level)});
                     else
-                        frames.push_back({(group == 1 ? "sh" : "") + pictureFrame(level), levelPicture(level, group == 1)});
+                        frames.push_back({(group == 1 ? "sh" : "") + pictureFrame(level),
+                                          levelPicture(level, group == 1)});
                 }
                 AtlasSpec spec;
                 spec.plist = stems[group] + std::to_string(a) + ".plist";

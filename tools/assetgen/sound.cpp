@@ -14,17 +14,19 @@ namespace {
 
 using Buffer = std::vector<float>;
 
-double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : m_state(seed) {}
     double next() {
         m_state = m_state * 1664525u + 1013904223u;
         return double(m_state >> 8) / double(1 << 23) - 1.0;
     }
 
-private:
+  private:
     uint32_t m_state;
 };
 
@@ -80,7 +82,8 @@ void mallet(Buffer& b, int rate, double start, double length, double hz, double 
         double env = std::min(1.0, t / 0.004) * std::exp(-t / decay);
         double tail = double(n - i) / (0.03 * rate);
         env *= std::min(1.0, tail);
-        double v = std::sin(2 * M_PI * hz * t) + 0.25 * std::sin(2 * M_PI * hz * 4.0 * t) * std::exp(-t / 0.05) +
+        double v = std::sin(2 * M_PI * hz * t) +
+                   0.25 * std::sin(2 * M_PI * hz * 4.0 * t) * std::exp(-t / 0.05) +
                    0.12 * std::sin(2 * M_PI * hz * 2.0 * t);
         b[size_t(s0 + i)] += float(amp * env * v);
     }
@@ -119,7 +122,7 @@ Buffer menuMusic(int rate) {
     // Melody rhythm per bar: eighth-note slots that sound, and which chord tone (index, octave up).
     const std::vector<std::vector<int>> rhythm = {
         {0, 2, 3, 5, 6}, {0, 3, 4, 6}, {0, 1, 2, 4, 6, 7}, {0, 3, 6},
-        {0, 2, 3, 5, 6}, {0, 2, 4, 5}, {0, 1, 2, 4, 6}, {0, 2, 4},
+        {0, 2, 3, 5, 6}, {0, 2, 4, 5}, {0, 1, 2, 4, 6},    {0, 2, 4},
     };
     const int pent[] = {0, 2, 4, 7, 9}; // passing notes of A minor pentatonic around A4
     Noise noise(7);
@@ -263,7 +266,8 @@ Buffer effect(const std::string& name, int rate) {
         b = make(1.1);
         const int notes[] = {76, 80, 83, 88};
         for (int i = 0; i < 4; ++i) {
-            addVoice(b, rate, {noteHz(notes[i]), noteHz(notes[i]), i * 0.05, 1.0 - i * 0.05, 0.25, 0.05, 5, 0.004});
+            addVoice(b, rate,
+                     {noteHz(notes[i]), noteHz(notes[i]), i * 0.05, 1.0 - i * 0.05, 0.25, 0.05, 5, 0.004});
             addVoice(b, rate, {noteHz(notes[i]) * 2.76, noteHz(notes[i]) * 2.76, i * 0.05, 0.4, 0.08, 0});
         }
     } else if (name == "schoolBonus") {
@@ -276,7 +280,8 @@ Buffer effect(const std::string& name, int rate) {
         const int notes[] = {60, 64, 67, 72};
         for (int i = 0; i < 4; ++i) {
             double len = i == 3 ? 0.9 : 0.18;
-            addVoice(b, rate, {noteHz(notes[i]), noteHz(notes[i]), i * 0.13, len, 0.4, 0.7, 5, i == 3 ? 0.006 : 0});
+            addVoice(b, rate,
+                     {noteHz(notes[i]), noteHz(notes[i]), i * 0.13, len, 0.4, 0.7, 5, i == 3 ? 0.006 : 0});
             if (i == 3) {
                 addVoice(b, rate, {noteHz(64), noteHz(64), 0.39, 0.9, 0.25, 0.6});
                 addVoice(b, rate, {noteHz(67), noteHz(67), 0.39, 0.9, 0.25, 0.6});
@@ -303,8 +308,9 @@ void addSoundJobs(std::vector<Job>& jobs) {
         const int rate = 44100;
         pack.addFile("sound/menuMusic.mp3", encodeMp3(menuMusic(rate), rate, 96));
     });
-    for (const char* name : {"mineExplode", "Quest_create", "playerEat", "playerGrow", "playerDie", "starPickup",
-                             "stunBubble", "speedStart", "oysterPearl", "schoolBonus", "levelup"}) {
+    for (const char* name :
+         {"mineExplode", "Quest_create", "playerEat", "playerGrow", "playerDie", "starPickup", "stunBubble",
+          "speedStart", "oysterPearl", "schoolBonus", "levelup"}) {
         std::string n = name;
         jobs.push_back([n](Pack& pack) {
             const int rate = 22050;

@@ -97,15 +97,19 @@ void addTutorialJobs(std::vector<Job>& jobs) {
         };
         const Hint hints[] = {
             {"yindao/yindao1.png", "Pick your fish", "Tap the fish you want to play."},
-            {"yindao/yindao2.png", "Pick a sea", "Tap the sea to dive into. More seas open as you clear levels."},
+            {"yindao/yindao2.png", "Pick a sea",
+             "Tap the sea to dive into. More seas open as you clear levels."},
             {"yindao/yindao3.png", "Pick a level", "Tap the first level to start playing."},
             {"yindao/yindao4.png", "Eat and grow!", "Eat fish smaller than you. Keep away from bigger fish!"},
             {"yindao/yindao5.png", "Touch to swim", "Touch the sea: your fish swims to where you touch."},
             {"yindao/yindao6.png", "Joystick", "Put a finger down anywhere and drag to steer your fish."},
             {"yindao/yindao7.png", "Tilt to swim", "Tilt your device to steer your fish around the sea."},
-            {"yindao/yindao8.png", "Speed skill", "Tap the lightning button to swim twice as fast for a while."},
-            {"yindao/yindao9.png", "Growth skill", "Tap the arrow button to grow one size bigger for a while."},
-            {"yindao/yindao10.png", "Invincibility", "Tap the shield button and nothing can eat you for a while."},
+            {"yindao/yindao8.png", "Speed skill",
+             "Tap the lightning button to swim twice as fast for a while."},
+            {"yindao/yindao9.png", "Growth skill",
+             "Tap the arrow button to grow one size bigger for a while."},
+            {"yindao/yindao10.png", "Invincibility",
+             "Tap the shield button and nothing can eat you for a while."},
             {"yindao/yindao11.png", "Good luck!",
              "Fill the growth bar at the biggest size to clear the level."},
         };

@@ -90,7 +90,8 @@ Image roundButton(int d, Rgb base, bool pressed, const IconFn& icon) {
     return img;
 }
 
-void drawPanel(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom, Rgb border, double radius) {
+void drawPanel(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom, Rgb border,
+               double radius) {
     roundedRect(cr, x + 2, y + 5, w - 4, h - 5, radius);
     setColor(cr, hex(0x000000, 0.35));
     cairo_fill(cr);

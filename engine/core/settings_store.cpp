@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <charconv>
 #include <cstdlib>
+#include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
@@ -65,9 +67,34 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 } // namespace
 
+namespace {
+
+// A process killed mid-flush leaves its "<file>.tmp-<pid>" behind; remove those of dead processes.
+void removeStaleTemporaries(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        auto [ptr, ec] = std::from_chars(first, last, pid);
+        if (ec != std::errc() || ptr != last || pid <= 0 || pid == long(getpid())) continue;
+        if (kill(pid_t(pid), 0) == -1 && errno == ESRCH) ::unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
+}
+
+} // namespace
+
 void SettingsStore::open(const std::string& path) {
     m_path = path;
     m_values = readFile(path);
+    if (!path.empty()) removeStaleTemporaries(path);
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {

@@ -230,9 +230,10 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
         ASSERT_GE(v % 100000, rounds) << "a finished flush was lost";
         ASSERT_GT(v, lastSeen);
         lastSeen = v;
-        for (const auto& name : folderEntries(folder)) {
-            if (name != "store.txt") std::filesystem::remove(folder + "/" + name); // the dead child's temp file
-        }
+        // Opening the store again clears what the dead child left behind.
+        SettingsStore reopened;
+        reopened.open(path);
+        ASSERT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}));
     }
 }
 

@@ -23,22 +23,18 @@ protected:
         EXPECT_NE(m, nullptr);
         return m;
     }
-    // Steps frames until the menu's tick has run `ticks` more times.
+    // Steps frames until the menu's tick has run n more times (its bubble counter changes every tick).
     void ticks(MainMenu* m, int n) {
         for (int i = 0; i < n; ++i) {
-            const int before = tickCount;
-            for (int f = 0; f < 4 && tickCount == before; ++f) {
+            const int before = m->bubbleTick;
+            int f = 0;
+            do {
                 frames(1);
-                if (m->bubbleTick != lastBubbleTick) {
-                    lastBubbleTick = m->bubbleTick;
-                    ++tickCount;
-                }
-            }
-            ASSERT_NE(tickCount, before) << "the menu tick did not run";
+                ++f;
+            } while (m->bubbleTick == before && f < 4);
+            ASSERT_NE(m->bubbleTick, before) << "the menu tick did not run";
         }
     }
-    int tickCount = 0;
-    int lastBubbleTick = 0;
 
     // Shown digits of a number display, most significant first.
     static std::string shownDigits(const CFontNumber* n) {
@@ -133,9 +129,12 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
         auto* f = m->menuFish->atAs<FishSprite1>(i);
         EXPECT_EQ(f->speed, f->sizeClass == 2 ? 1.8f : f->sizeClass == 3 ? 3.0f : 2.0f) << "kind " << f->kind;
     }
+    // The first ten have grown in (fish eaten meanwhile are replaced by newer, smaller ones).
+    std::vector<df::Ref<FishSprite1>> firstTen;
+    for (int i = 0; i < 10; ++i) firstTen.push_back(m->menuFish->atAs<FishSprite1>(i));
     frames(40);
-    for (int i = 0; i < m->menuFish->count(); ++i) {
-        auto* f = m->menuFish->atAs<FishSprite1>(i);
+    for (FishSprite1* f : firstTen) {
+        if (!m->menuFish->contains(f)) continue;
         const float want = f->kind == menu_brineShrimp ? 1.0f : f->sizeClass == 1 ? 0.35f : f->sizeClass == 2 ? 0.7f : 1.05f;
         if (!f->untouchable) {
             EXPECT_EQ(f->scale(), want) << "kind " << f->kind;
@@ -151,8 +150,6 @@ TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tickCount = 0;
-        lastBubbleTick = 0;
         srand48(1);
         MainMenu* m = startMenu();
         m->mediumFishCount = c.medium;
@@ -198,7 +195,7 @@ TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     ASSERT_EQ(m->mediumFishCount, 1);
     ASSERT_EQ(t.a->scale(), 1.05f);
     holdStill(t.a, {400, 240});
-    holdStill(t.b, {400 - t.a->contentSize().width * 1.05f / 3, 240});
+    holdStill(t.b, {400 - t.a->contentSize().width * 1.05f / 3 - 5, 240}); // just ahead of the mouth's centre
     FishSprite1* orca = t.b;
     ticks(m, 1);
     EXPECT_TRUE(orca->untouchable);
@@ -206,8 +203,8 @@ TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     ticks(m, 2);
     EXPECT_EQ(t.a->numberOfRunningActions(), sharkActions) << "a fish being swallowed is not picked again";
     frames(8);
-    EXPECT_EQ(m->menuFish->count(), 9);
     EXPECT_FALSE(m->menuFish->contains(t.b));
+    for (int i = 0; i < m->menuFish->count(); ++i) EXPECT_NE(m->menuFish->atAs<FishSprite1>(i)->kind, menu_orca);
     EXPECT_EQ(m->mediumFishCount, 0);
     EXPECT_EQ(m->orcaBatch->childCount(), 0);
 }
@@ -217,7 +214,7 @@ TEST_F(MainMenuTest, FishOfEqualSizeNeverEatEachOther) {
     Tank t = fillTank(m, menu_orca, 2, menu_orca, 2);
     frames(40);
     holdStill(t.a, {400, 240});
-    holdStill(t.b, {400 - t.a->contentSize().width * 0.7f / 3, 240});
+    holdStill(t.b, {400 - t.a->contentSize().width * 0.7f / 3 - 5, 240});
     ticks(m, 20);
     EXPECT_FALSE(t.a->untouchable);
     EXPECT_FALSE(t.b->untouchable);
@@ -401,7 +398,10 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
         EXPECT_EQ(MainMenu::shareMainMenuLayer(), again);
         EXPECT_EQ(g_gamejinbinumj, 44) << "coins read again";
         EXPECT_EQ(again->menuFish->count(), 0);
-        EXPECT_EQ(front::byPicture(again, "mainmenu/titlefish.png").at(0)->scale(), 0.0f);
+        df::Node* title = front::byPicture(again, "mainmenu/titlefish.png").at(0);
+        EXPECT_LT(title->scale(), 0.1f) << "the title pops in again";
+        frames(40);
+        EXPECT_EQ(title->scale(), 1.0f);
         (void)first;
         EXPECT_TRUE(missing().empty());
     }

@@ -9,7 +9,9 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> runPath(const std::string& script, const std::vector<std::string>& args = {}) {
-    dftest::SimResult r = dftest::runSim(script, args);
+    std::vector<std::string> all = args;
+    all.push_back("--null-render"); // nothing here looks at pixels
+    dftest::SimResult r = dftest::runSim(script, all);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return r.dumps();
 }
@@ -26,14 +28,15 @@ int scaleOf(const json& d, const std::string& picture) {
 }
 
 TEST(FrontEndPath, NewPlayerNormalCampaignWithEveryBackButton) {
-    const std::string script = R"(frames 2
+    const std::string script = R"(run MainMenu
+frames 2
 dump
 press mainmenu/putongmoshi.png
 dump
 back
 frames 2
 dump
-press mainmenu/caozuo2.png
+press mainmenu/caozuo3.png
 frames 1
 dump
 frames 60
@@ -144,7 +147,8 @@ dump
 }
 
 TEST(FrontEndPath, ShengHuaCampaignWithProgressLockedAreaAndLockedLevel) {
-    const std::string script = R"(store level1_count 13
+    const std::string script = R"(run MainMenu
+store level1_count 13
 frames 2
 press mainmenu/shenghuamoshi.png
 dump
@@ -256,10 +260,10 @@ dump
 
 TEST(FrontEndPath, SecondStartKeepsSpentCoinsAndShowsThem) {
     const std::string store = dftest::makeTempDir() + "/store.txt";
-    auto first = runPath("frames 2\nstore g_gamejinbinumj 25\ndump\n", {"--store", store});
+    auto first = runPath("run MainMenu\nframes 2\nstore g_gamejinbinumj 25\ndump\n", {"--store", store});
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0]["storeFile"]["g_fisegamg"], 1) << "reached the file with the next flush";
-    auto second = runPath("frames 4\ndump\n", {"--store", store});
+    auto second = runPath("run MainMenu\nframes 4\ndump\n", {"--store", store});
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0]["globals"]["g_gamejinbinumj"], 25);
     EXPECT_EQ(second[0]["store"]["g_gamejinbinumj"], 25);
@@ -278,7 +282,7 @@ TEST(FrontEndPath, SecondStartKeepsSpentCoinsAndShowsThem) {
 TEST(FrontEndPath, ExitAndBackKeyReachTheLauncherWhichEndsTheGame) {
     for (const char* how : {"press mainmenu/exit.png\nframes 1\n", "back\nframes 2\n"}) {
         SCOPED_TRACE(how);
-        auto d = runPath(std::string("frames 2\n") + how + "dump\n");
+        auto d = runPath(std::string("run MainMenu\nframes 2\n") + how + "dump\n");
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0]["quit"], json::array({0}));
         EXPECT_EQ(d[0]["exited"], true);
@@ -286,7 +290,7 @@ TEST(FrontEndPath, ExitAndBackKeyReachTheLauncherWhichEndsTheGame) {
 }
 
 TEST(FrontEndPath, HelpAndAboutPagesAndBack) {
-    auto d = runPath("frames 2\npress mainmenu/help.png\nframes 1\ndump\npress mainmenu/btn_back0.png\nframes 1\n"
+    auto d = runPath("run MainMenu\nframes 2\npress mainmenu/help.png\nframes 1\ndump\npress mainmenu/btn_back0.png\nframes 1\n"
                      "dump\npress mainmenu/about.png\nframes 1\ndump\npress mainmenu/btn_back0.png\nframes 1\ndump\n");
     ASSERT_EQ(d.size(), 4u);
     expectScreen(d[0], "Help1Layer");

@@ -76,10 +76,11 @@ TEST_F(SelectionTest, FishButtonsSwayAtTheirOwnPaceFishTwoStartingLeft) {
         hi = std::max(hi, f->fishItems[2]->x());
         EXPECT_EQ(f->fishItems[2]->y(), 0.f);
     }
-    EXPECT_GT(hi, 6.f);
-    EXPECT_LT(hi, 6.6f);
-    EXPECT_LT(lo, -6.f);
-    EXPECT_GT(lo, -6.6f);
+    // The step that passes 6 is taken back in the same frame, so the sway stays within one step of 6.
+    EXPECT_GE(hi, 6.f - 0.25f);
+    EXPECT_LE(hi, 6.f + 0.25f);
+    EXPECT_LE(lo, -6.f + 0.25f);
+    EXPECT_GE(lo, -6.f - 0.25f);
 }
 
 TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {

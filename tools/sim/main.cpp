@@ -27,13 +27,14 @@ struct Options {
     long seed = 1;
     bool nullRender = false;
     bool autoplay = false;
+    long maxSeconds = 0; // autoplay: game time cap per level, 0 = the bot's default
     AutoplayOptions autoplayOptions;
 };
 
 const char* kUsage =
     "usage: deepfeast-sim [--script FILE] [--assets DIR] [--store FILE] [--seed N] [--null-render]\n"
     "       deepfeast-sim --autoplay --campaign normal|shenghua --levels A-B [--scheme touch|joystick|tilt]\n"
-    "                     [--seed N]\n";
+    "                     [--seed N] [--max-seconds N]\n";
 
 bool parseLong(const std::string& s, long& out) {
     if (s.empty())
@@ -96,6 +97,9 @@ std::string parseArgs(int argc, char** argv, Options& o) {
             o.autoplayOptions.firstLevel = int(first);
             o.autoplayOptions.lastLevel = int(last);
             sawLevels = true;
+        } else if (a == "--max-seconds") {
+            if (!value(v) || !parseLong(v, o.maxSeconds) || o.maxSeconds < 0 || o.maxSeconds > 1000000)
+                return "--max-seconds needs a whole number of seconds";
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -114,8 +118,12 @@ template <class A> void passSharedOptions(const Options& o, A& ap) {
         ap.assets = o.assets;
     if constexpr (requires { ap.store; })
         ap.store = o.store;
+    // The bot draws nothing unless told otherwise; --null-render can only switch drawing off.
     if constexpr (requires { ap.nullRender; })
-        ap.nullRender = o.nullRender;
+        if (o.nullRender)
+            ap.nullRender = true;
+    if constexpr (requires { ap.maxSeconds; })
+        ap.maxSeconds = int(o.maxSeconds);
 }
 
 class Driver {

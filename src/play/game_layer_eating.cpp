@@ -116,7 +116,7 @@ void GameLayer::enemy_delete(df::Node* node) {
     // Lowered whatever the bar shows, or the caps would count this fish as alive for the rest of the level.
     if (size >= 1 && size <= 4) enemyCountBySize[size - 1] -= 1;
 
-    if (stage == 3 && growthProgress > 10 && growthSkillActive == 0) {
+    if (stage == 3 && growthProgress > 10 && growthSkillActive == 0 && claimLevelEnd()) {
         GameLayer_Pause();
         int& lv = currentLevel();
         if (lv <= 39) {
@@ -227,6 +227,7 @@ void GameLayer::me_delete() {
 
 void GameLayer::gameover() {
     if (fishLife > 0) return;
+    if (!claimLevelEnd()) return;
     GameLayer_Pause();
     if (GameSFFuHuoLayer* dialog = GameSFFuHuoLayer::create()) {
         addToRunningScene(dialog, 2);
@@ -355,7 +356,7 @@ void GameLayer::update_jiafenTX() {
             takeOutOfPlay(text);
         } else if (kind == 2 && x >= 210 && y >= 420) {
             df::Ref<SpecialEffects> keep(text);
-            if (fishLife <= 98) {
+            if (fishLife <= 98 && !gameEnded) {
                 fishLife += 1;
                 saveInt("fishLife", fishLife);
                 if (lifeFont) lifeFont->SetNumber(fishLife);
@@ -367,6 +368,7 @@ void GameLayer::update_jiafenTX() {
 }
 
 void GameLayer::addjifen() {
+    if (gameEnded) return;
     if (fish_jifen <= 9999879) fish_jifen += lastPoints;
     if (fish_jifen_font) {
         fish_jifen_font->SetNumber(fish_jifen);

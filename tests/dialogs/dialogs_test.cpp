@@ -1,0 +1,333 @@
+// The dialogs of play as a player meets them: pause, toggles, leave, revive, refill, level end.
+#include <string>
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/pause_menu.hpp"
+#include "src/play/revive_dialogs.hpp"
+#include "src/widgets/c_font_number.hpp"
+#include "tests/play/play_support.hpp"
+
+namespace {
+
+std::vector<std::string> dialogClasses(const std::vector<df::Node*>& nodes) {
+    std::vector<std::string> out;
+    for (df::Node* n : nodes) out.push_back(n->className());
+    return out;
+}
+
+class Dialogs : public playtest::PlayFixture {
+protected:
+    GameLayer* play(int lvl = 12, int unlocked = 12) {
+        GameLayer* layer = startPlay({.lvl = lvl, .unlocked = unlocked});
+        finishDropIn();
+        return layer;
+    }
+    std::vector<std::string> shownDialogs() const { return dialogClasses(dialogs()); }
+    bool hudEnabled(GameLayer* l) {
+        return l->skillButton1->isEnabled() && l->skillButton3->isEnabled() && l->pauseButton->isEnabled() &&
+               l->musicOnButton->isEnabled() && l->soundOnButton->isEnabled();
+    }
+    // The last life lost: the revive dialog opens as the play code hands over.
+    void loseLastLife(GameLayer* l) {
+        fishLife = 0;
+        l->gameover();
+        frames(1);
+    }
+    void leaveThroughLoading() { frames(100); }
+    // Each case of a table starts from an empty store, as a fresh installation would.
+    void freshStore() {
+        std::remove(storePath().c_str());
+        sm().settings().open(storePath());
+    }
+};
+
+TEST_F(Dialogs, PauseStopsPlayAndResumeGivesTheButtonsBack) {
+    GameLayer* l = play();
+    ASSERT_TRUE(press("gamemenu/uiPause0.png"));
+    EXPECT_TRUE(sm().isPaused());
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
+    EXPECT_FALSE(l->skillButton1->isEnabled());
+    EXPECT_FALSE(l->pauseButton->isEnabled());
+    int tick = l->introTicks, waves = l->waveTick;
+    frames(200);
+    EXPECT_EQ(l->waveTick, waves) << "no timer runs while paused";
+    EXPECT_EQ(l->introTicks, tick);
+    ASSERT_TRUE(press("gamemenu/fan1menu.png"));
+    EXPECT_FALSE(sm().isPaused());
+    EXPECT_TRUE(shownDialogs().empty());
+    EXPECT_TRUE(hudEnabled(l));
+    EXPECT_TRUE(l->skillButton2->isEnabled());
+}
+
+TEST_F(Dialogs, ResumeAtTheLargestStageKeepsAnIdleGrowthButtonOff) {
+    GameLayer* l = play();
+    fishType_size = 3;
+    l->skillPercent2 = 100;
+    ASSERT_TRUE(press("gamemenu/uiPause0.png"));
+    ASSERT_TRUE(press("gamemenu/fan1menu.png"));
+    EXPECT_FALSE(l->skillButton2->isEnabled());
+    EXPECT_TRUE(hudEnabled(l));
+}
+
+TEST_F(Dialogs, SoundToggleClicksOnlyWhenSwitchedOn) {
+    GameLayer* l = play();
+    backend().audio().takeEffects();
+    ASSERT_TRUE(press("gamemenu/yinxiao1.png"));
+    EXPECT_EQ(sound_on_off, 0);
+    EXPECT_TRUE(backend().audio().takeEffects().empty());
+    EXPECT_FALSE(l->soundOnButton->isVisible());
+    EXPECT_TRUE(l->soundOffButton->isVisible());
+    ASSERT_TRUE(press("gamemenu/yinxiao2.png"));
+    EXPECT_EQ(sound_on_off, 1);
+    EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{"sound/Quest_create.mp3"});
+}
+
+TEST_F(Dialogs, MusicToggleStopsAndRestartsTheTune) {
+    play();
+    ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
+    ASSERT_TRUE(press("gamemenu/yinyue1.png"));
+    EXPECT_EQ(music_on_off, 0);
+    EXPECT_FALSE(backend().audio().isMusicPlaying());
+    long starts = backend().audio().musicStarts;
+    ASSERT_TRUE(press("gamemenu/yinyue2.png"));
+    EXPECT_TRUE(backend().audio().isMusicPlaying());
+    EXPECT_EQ(backend().audio().musicStarts, starts + 1);
+}
+
+TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {
+    play();
+    fish_jifen = 340;
+    fishType_size = 2;
+    ASSERT_TRUE(press("gamemenu/uiPause0.png"));
+    ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+    EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"GameMenuLayer", "SFFanZhuLayer"}));
+    EXPECT_FALSE(press("gamemenu/fan1menu.png")) << "the pause menu's items wait behind the question";
+    ASSERT_TRUE(press("gamemenu/fou.png"));
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
+    ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+    ASSERT_TRUE(press("gamemenu/shi.png"));
+    EXPECT_EQ(fish_jifen, 0);
+    EXPECT_EQ(fishType_size, 1);
+    EXPECT_EQ(Loading_type, 2);
+    auto file = storeFile();
+    EXPECT_EQ(file["paihang_i"], 0);
+    EXPECT_EQ(file["jifen0"], 340);
+    EXPECT_EQ(file["fishType_size"], 1);
+    leaveThroughLoading();
+    ASSERT_NE(baseLayer(), nullptr);
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+    EXPECT_TRUE(missing().empty());
+}
+
+TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
+    struct Case { int coins; bool revived; };
+    const Case cases[] = {{60, true}, {20, true}, {0, false}, {19, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins");
+        resetGlobals();
+        freshStore();
+        g_gamejinbinumj = c.coins;
+        fish_jifen = 90;
+        GameLayer* l = play();
+        loseLastLife(l);
+        ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameSFFuHuoLayer"});
+        EXPECT_TRUE(sm().isPaused());
+        ASSERT_TRUE(press("mainmenu/next0.png"));
+        auto file = storeFile();
+        if (c.revived) {
+            EXPECT_EQ(g_gamejinbinumj, c.coins - 20);
+            EXPECT_EQ(fishLife, 3);
+            EXPECT_EQ(file["g_gamejinbinumj"], c.coins - 20);
+            EXPECT_EQ(file["fishLife"], 3) << "the lives reach the file with the coins";
+            EXPECT_FALSE(sm().isPaused());
+            EXPECT_TRUE(shownDialogs().empty());
+            EXPECT_EQ(playtest::shownDigits(lifeFont), "3");
+            EXPECT_EQ(lifeFont->position(), df::Point(211, 428));
+            EXPECT_TRUE(hudEnabled(l));
+            EXPECT_EQ(fish_jifen, 90) << "the game goes on";
+        } else {
+            EXPECT_EQ(g_gamejinbinumj, c.coins);
+            EXPECT_EQ(file.count("g_gamejinbinumj"), 0u);
+            EXPECT_EQ(file["fishLife"], 1);
+            EXPECT_EQ(file["jifen0"], 90);
+            EXPECT_EQ(fish_jifen, 0);
+            EXPECT_EQ(Loading_type, 2);
+            leaveThroughLoading();
+            EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+        }
+    }
+}
+
+TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
+    g_gamejinbinumj = 60;
+    fish_jifen = 1234;
+    shfishType_size = 1;
+    GameLayer* l = play();
+    fishType_size = 3;
+    loseLastLife(l);
+    ASSERT_TRUE(press("gamemenu/close.png"));
+    auto file = storeFile();
+    EXPECT_EQ(file["fishLife"], 1);
+    EXPECT_EQ(file["fishType_size"], 1);
+    EXPECT_EQ(file["jifen0"], 1234);
+    EXPECT_EQ(file.count("g_gamejinbinumj"), 0u) << "closing costs nothing";
+    EXPECT_EQ(fish_jifen, 0);
+    EXPECT_TRUE(l->leaving);
+    leaveThroughLoading();
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+}
+
+TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
+    struct Case { int skill; const char* button; int coins; bool refilled; };
+    const Case cases[] = {{1, "gamemenu/sls_bright0.png", 60, true},
+                          {2, "gamemenu/sls_bright1.png", 20, true},
+                          {3, "gamemenu/sls_bright2.png", 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        resetGlobals();
+        freshStore();
+        skill1_count = skill2_count = skill3_count = 0;
+        store("skill1_count", 0);
+        store("skill2_count", 0);
+        store("skill3_count", 0);
+        g_gamejinbinumj = c.coins;
+        GameLayer* l = play();
+        ASSERT_TRUE(press(c.button));
+        EXPECT_EQ(skill_type, c.skill);
+        ASSERT_EQ(shownDialogs(), std::vector<std::string>{"DaoJuBuGouLayer"});
+        EXPECT_TRUE(sm().isPaused());
+        ASSERT_TRUE(press("mainmenu/next0.png"));
+        int* counts[] = {&skill1_count, &skill2_count, &skill3_count};
+        const char* keys[] = {"skill1_count", "skill2_count", "skill3_count"};
+        auto file = storeFile();
+        EXPECT_EQ(*counts[c.skill - 1], c.refilled ? 10 : 0);
+        EXPECT_EQ(file[keys[c.skill - 1]], c.refilled ? 10 : 0);
+        EXPECT_EQ(file.count("g_gamejinbinumj") ? file["g_gamejinbinumj"] : c.coins, c.refilled ? c.coins - 20 : c.coins);
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_TRUE(shownDialogs().empty());
+        EXPECT_TRUE(l->pauseButton->isEnabled());
+    }
+}
+
+TEST_F(Dialogs, RefillCloseButtonChangesNothing) {
+    skill1_count = 0;
+    store("skill1_count", 0);
+    g_gamejinbinumj = 60;
+    play();
+    ASSERT_TRUE(press("gamemenu/sls_bright0.png"));
+    ASSERT_TRUE(press("gamemenu/close.png"));
+    EXPECT_EQ(skill1_count, 0);
+    EXPECT_EQ(g_gamejinbinumj, 60);
+    EXPECT_TRUE(shownDialogs().empty());
+    EXPECT_FALSE(sm().isPaused());
+}
+
+TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
+    GameLayer* l = play(2, 2);
+    ASSERT_NE(l->clockLabel, nullptr);
+    EXPECT_EQ(l->clockLabel->string(), "00:90");
+    frames(72);
+    EXPECT_EQ(l->clockSeconds, 89);
+    EXPECT_EQ(l->clockLabel->string(), "00:89");
+    l->clockFrozen = true;
+    frames(72);
+    EXPECT_EQ(l->clockSeconds, 89) << "held by the clock effect";
+    l->clockFrozen = false;
+    l->clockSeconds = 10;
+    frames(72);
+    EXPECT_EQ(l->clockLabel->string(), "00: 9");
+    ASSERT_TRUE(press("gamemenu/uiPause0.png"));
+    frames(72 * 3);
+    EXPECT_EQ(l->clockSeconds, 9) << "paused play stops the clock";
+    ASSERT_TRUE(press("gamemenu/fan1menu.png"));
+    l->clockSeconds = 1;
+    frames(72);
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
+    EXPECT_EQ(level, 3);
+    EXPECT_TRUE(sm().isPaused());
+    auto file = storeFile();
+    EXPECT_EQ(level_count, 3);
+    EXPECT_EQ(file["level_count"], 3);
+    EXPECT_EQ(file["fishType_size"], 1);
+    EXPECT_EQ(backend().audio().takeEffects().back(), "sound/levelup.mp3");
+}
+
+TEST_F(Dialogs, NextLevelGoesThroughTheLoadingScreenIntoTheNextLevel) {
+    fish_jifen = 500;
+    GameLayer* l = play(2);
+    l->clockSeconds = 1;
+    frames(72);
+    ASSERT_TRUE(press("gamemenu/xiaguan1.png"));
+    EXPECT_TRUE(l->leaving);
+    EXPECT_EQ(Loading_type, 1);
+    frames(2);
+    ASSERT_STREQ(baseLayer()->className(), "LoadingLayer");
+    frames(100);
+    ASSERT_STREQ(baseLayer()->className(), "GameLayer");
+    GameLayer* next = static_cast<GameLayer*>(baseLayer());
+    EXPECT_EQ(level, 3);
+    EXPECT_EQ(next->clockLabel, nullptr) << "level 3 has no clock";
+    EXPECT_EQ(fish_jifen, 500) << "the score carries over";
+    EXPECT_TRUE(missing().empty());
+}
+
+TEST_F(Dialogs, ASecondLevelEndInTheSameLevelDoesNothing) {
+    GameLayer* l = play(2);
+    l->clockSeconds = 1;
+    frames(72);
+    ASSERT_EQ(level, 3);
+    fishLife = 0;
+    l->gameover();
+    l->clockSeconds = 1;
+    l->ShiZhong_time_djs(0);
+    EXPECT_EQ(level, 3) << "the level advances once";
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
+}
+
+TEST_F(Dialogs, ScoreTextsInFlightAddNothingOnceTheGameHasEnded) {
+    GameLayer* l = play();
+    fish_jifen = 100;
+    l->lastPoints = 30;
+    l->create_jiafenTX(nullptr, 3);
+    ASSERT_TRUE(press("gamemenu/uiPause0.png"));
+    ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+    ASSERT_TRUE(press("gamemenu/shi.png"));
+    ASSERT_EQ(fish_jifen, 0);
+    for (int i = 0; i < 20 && baseLayer() == l; ++i) l->update_jiafenTX();
+    EXPECT_EQ(fish_jifen, 0);
+}
+
+TEST_F(Dialogs, HandlersReachingAGoneLayerDoNothing) {
+    g_gamejinbinumj = 60;
+    GameLayer* l = play();
+    loseLastLife(l);
+    runLayer(MainMenu::create());
+    frames(1);
+    ASSERT_EQ(GameLayer::shareGameLayer(), nullptr);
+    int coins = g_gamejinbinumj;
+    GameFHCGLayer::QueDing(nullptr);
+    GameOverLayer::Back(nullptr);
+    EXPECT_EQ(g_gamejinbinumj, coins);
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+}
+
+TEST_F(Dialogs, EveryDialogFindsAllItsPictures) {
+    GameLayer* l = play(40);
+    ASSERT_TRUE(press("gamemenu/uiPause0.png"));
+    ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+    ASSERT_TRUE(press("gamemenu/fou.png"));
+    ASSERT_TRUE(press("gamemenu/fan1menu.png"));
+    fishLife = 0;
+    l->gameover();
+    ASSERT_TRUE(press("mainmenu/next0.png"));
+    for (int s = 1; s <= 3; ++s) {
+        skill_type = s;
+        sm().runningScene()->addChild(DaoJuBuGouLayer::create(), 0, 1);
+        ASSERT_TRUE(press("gamemenu/close.png"));
+    }
+    EXPECT_TRUE(missing().empty()) << *missing().begin();
+}
+
+} // namespace

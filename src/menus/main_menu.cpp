@@ -362,12 +362,6 @@ void MainMenu::About(df::Object*) {
 
 void MainMenu::Tuichu(df::Object*) {
     GameSound::PlayEddects(1);
-    // A launcher may end the game inside this call; the scene whose menu is still handling the
-    // touch must outlive it until the end of the frame.
-    if (df::Scene* running = df::engine().runningScene()) {
-        running->retain();
-        running->autorelease();
-    }
     QuitGame(0);
 }
 

@@ -495,3 +495,21 @@ TEST(Sim, DumpShowsASplitRowsTransitionWhileItRuns) {
     EXPECT_TRUE(dumps[1]["transition"].is_null()) << dumps[1]["transition"];
     EXPECT_EQ(dumps[1]["scene"], t["to"]);
 }
+
+TEST(Sim, SameSeedSameGameOtherSeedOtherGame) {
+    const std::string script = "set fish_type 2\nset CAOZUO_TYPE 1\nset level_count 5\nset level 3\n"
+                               "run GameLayer\nframes 900\ntouch down 700 400\nframes 300\ndump\n";
+    auto enemiesOf = [&](const std::string& seed) {
+        std::vector<std::string> args = kNoDrawing;
+        args.insert(args.end(), {"--seed", seed});
+        auto r = dftest::runSim(script, args);
+        EXPECT_EQ(r.exitCode, 0) << describe(r);
+        json d = onlyDump(r);
+        return std::make_pair(d["enemies"], d["player"]);
+    };
+    auto a = enemiesOf("7"), b = enemiesOf("7"), c = enemiesOf("8");
+    ASSERT_TRUE(a.first.is_array());
+    ASSERT_FALSE(a.first.empty());
+    EXPECT_EQ(a, b) << "the same seed plays the same game";
+    EXPECT_NE(a.first, c.first) << "another seed sends other fish";
+}

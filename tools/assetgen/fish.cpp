@@ -50,7 +50,7 @@ struct Kind {
 // clang-format off
 const Kind kKinds[kFishKinds] = {
     {"angelFish", 100, 100, 0.20, 0.00, 0.30, 0.30, 0.40, 0.40, 0.95, 0.10, 0.07, Tail::Fan, 0.16, Dorsal::Tall, true, Marking::Stripes,
-     0.20, 0.30, 0.075, 0.14, 0.10, false, {hex(0xF7D038), hex(0xFFF3B0), hex(0xF2B632), hex(0x1B1B3A), hex(0x2E6FD8)}, 200},
+     0.20, 0.30, 0.075, 0.14, 0.10, false, {hex(0xF7D038), hex(0xFFF3B0), hex(0xF2B632), hex(0x1B1B3A), hex(0x2E6FD8)}, 290},
     {"angler", 115, 85, 0.20, 0.00, 0.36, 0.32, 0.30, 0.35, 0.85, -0.25, 0.09, Tail::Fan, 0.20, Dorsal::Twin, true, Marking::Spots,
      0.30, 0.45, 0.07, 0.34, -0.15, true, {hex(0x6B4636), hex(0xB08A66), hex(0x553629), hex(0x3C261C), hex(0xFFF27A)}, 150},
     {"barracuda", 170, 60, 0.15, 0.00, 0.20, 0.18, 0.45, 0.50, 0.10, 0.15, 0.06, Tail::Forked, 0.30, Dorsal::Twin, true, Marking::Bars,

@@ -83,7 +83,7 @@ Image fishIcon(int kind, const char* name, bool sh, IconState state) {
         cairo_paint(cr);
         cairo_pattern_destroy(g);
     }
-    double inset = state == IconState::Selected ? 2 : 8;
+    double inset = state == IconState::Selected ? 1 : 4;
     cairo_push_group(cr);
     drawFishInto(cr, kind, sh, 1, inset, inset, 100 - 2 * inset, 66 - inset);
     cairo_pop_group_to_source(cr);

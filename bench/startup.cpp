@@ -1,0 +1,174 @@
+// Cold start and memory of the real game on SDL's software renderer (the headless backend
+// drawing into an 800 x 480 surface):
+//  - cold start: from spawning a fresh process to its first drawn main-menu frame, so the
+//    dynamic loader, engine set-up, the menu's atlases and the first draw all count;
+//  - resident memory in play: the same process then walks the menus into level 1 as a player
+//    would and plays ten seconds of it; VmRSS (and the peak, VmHWM) is read from /proc.
+//
+//   build/bench/bench_startup [RUNS]      (goals: start <= 150 ms, memory <= 80 MB)
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "src/app/game_app.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kStartGoalMs = 150;
+constexpr double kMemoryGoalMb = 80;
+
+double statusMb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, key) == 0) return std::atof(line.c_str() + n + 1) / 1024.0;
+    return -1;
+}
+
+bool press(df::HeadlessBackend& b, const char* picture) {
+    df::MenuItem* item = df::findPressableItem(df::engine().runningScene(), picture);
+    if (!item) return false;
+    const df::Point p = df::itemCentreOnScreen(item);
+    df::engine().queueTouch(df::TouchPhase::Began, 0, p);
+    b.frames(1);
+    df::engine().queueTouch(df::TouchPhase::Ended, 0, p);
+    b.frames(1);
+    return true;
+}
+
+void tap(df::HeadlessBackend& b, float x, float y) {
+    df::engine().queueTouch(df::TouchPhase::Began, 0, {x, y});
+    b.frames(1);
+    df::engine().queueTouch(df::TouchPhase::Ended, 0, {x, y});
+    b.frames(1);
+}
+
+const char* screen() {
+    df::Scene* s = df::engine().runningScene();
+    return s && !s->children().empty() ? s->children().front()->className() : "";
+}
+
+// The measured process: tells the parent on stdout when the first menu frame is drawn.
+int child(const std::string& store, bool play) {
+    df::HeadlessBackend backend({.assetRoot = DF_DEFAULT_ASSETS_DIR, .storePath = store, .software = true});
+    backend.start();
+    GameApp app;
+    app.applicationDidFinishLaunching();
+    backend.frames(1);
+    std::printf("drawn %s\n", screen());
+    std::fflush(stdout);
+    if (!play) return 0;
+
+    backend.frames(30);
+    bool ok = press(backend, "mainmenu/putongmoshi.png") && press(backend, "mainmenu/caozuo1.png");
+    backend.frames(60);
+    ok = ok && press(backend, "tianshi2.png");
+    backend.frames(60);
+    tap(backend, 400, 240);
+    backend.frames(60);
+    tap(backend, 283, 240);
+    backend.frames(100);
+    const std::string where = screen();
+    backend.frames(600);
+    std::printf("play %s %s rss %.1f hwm %.1f\n", ok ? "ok" : "failed", where.c_str(), statusMb("VmRSS:"),
+                statusMb("VmHWM:"));
+    std::fflush(stdout);
+    return where == "GameLayer" ? 0 : 1;
+}
+
+struct Run {
+    double firstFrameMs = -1;
+    std::string output;
+    int status = -1;
+};
+
+Run spawnChild(const char* self, const std::string& store, bool play) {
+    Run r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::string mode = play ? "--child-play" : "--child";
+    std::vector<char*> argv{const_cast<char*>(self), mode.data(), const_cast<char*>(store.c_str()), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return r;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) {
+        if (r.firstFrameMs < 0 && std::string(buf, std::size_t(n)).find("drawn") != std::string::npos)
+            r.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        r.output.append(buf, std::size_t(n));
+    }
+    close(out[0]);
+    waitpid(pid, &r.status, 0);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && (std::strcmp(argv[1], "--child") == 0 || std::strcmp(argv[1], "--child-play") == 0))
+        return child(argv[2], std::strcmp(argv[1], "--child-play") == 0);
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    char dir[] = "/tmp/df-startup-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    const std::string store = std::string(dir) + "/store.txt";
+
+    std::vector<double> starts;
+    for (int i = 0; i < runs; ++i) {
+        std::remove(store.c_str());
+        Run r = spawnChild(argv[0], store, false);
+        if (r.firstFrameMs < 0 || r.output.find("drawn MainMenu") == std::string::npos) {
+            std::fprintf(stderr, "run %d: no main-menu frame (%s)\n", i, r.output.c_str());
+            return 1;
+        }
+        starts.push_back(r.firstFrameMs);
+    }
+    std::sort(starts.begin(), starts.end());
+    const double median = starts[starts.size() / 2];
+    std::printf("cold start to the first drawn main-menu frame (software renderer, %d runs): "
+                "min %.1f ms, median %.1f ms, max %.1f ms (goal <= %.0f ms)\n",
+                runs, starts.front(), median, starts.back(), kStartGoalMs);
+
+    std::remove(store.c_str());
+    Run p = spawnChild(argv[0], store, true);
+    char result[16] = {}, where[64] = {};
+    double rss = -1, hwm = -1;
+    const std::size_t at = p.output.find("play ");
+    if (at == std::string::npos ||
+        std::sscanf(p.output.c_str() + at, "play %15s %63s rss %lf hwm %lf", result, where, &rss, &hwm) != 4) {
+        std::fprintf(stderr, "the play run did not report (%s)\n", p.output.c_str());
+        return 1;
+    }
+    std::printf("resident memory after 10 s of level 1 reached through the menus (%s): "
+                "VmRSS %.1f MB, peak VmHWM %.1f MB (goal <= %.0f MB)\n",
+                where, rss, hwm, kMemoryGoalMb);
+    const bool met = median <= kStartGoalMs && hwm <= kMemoryGoalMb && std::strcmp(result, "ok") == 0;
+    std::printf("%s\n", met ? "both goals met" : "goal missed");
+    std::remove(store.c_str());
+    rmdir(dir);
+    return met ? 0 : 2;
+}

@@ -30,6 +30,13 @@ void tapPicture(df::HeadlessBackend& backend, const char* picture) {
     backend.frames(1);
 }
 
+// A while between two trades, with nothing else written meanwhile, so a kill can land there.
+void idle(df::HeadlessBackend& backend) {
+    df::engine().pause();
+    backend.frames(2000);
+    df::engine().resume();
+}
+
 // The child: two revives, then a refill of each skill, as fast as the engine goes.
 [[noreturn]] void playTrades(const std::string& storePath) {
     resetGlobals();
@@ -57,10 +64,12 @@ void tapPicture(df::HeadlessBackend& backend, const char* picture) {
         backend.frames(1);
         tapPicture(backend, "mainmenu/next0.png");
         layer->levelEndClaimed = false; // the next loss of a life is a new game over
+        idle(backend);
     }
     for (const char* button : {"gamemenu/sls_bright0.png", "gamemenu/sls_bright1.png", "gamemenu/sls_bright2.png"}) {
         tapPicture(backend, button);
         tapPicture(backend, "mainmenu/next0.png");
+        idle(backend);
     }
     _exit(0);
 }

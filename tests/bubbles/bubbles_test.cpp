@@ -504,3 +504,28 @@ TEST_F(Bubbles, SpriteTicksDoNothingOnceTheLayerHasGone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Bubbles, WithoutAPlayerFishBubblesMinesAndSkillsGoOnQuietly) {
+    startPlay({.fish = 0, .quiet = true});
+    ASSERT_EQ(layer->player.get(), nullptr);
+    ticks(40);
+    PaoPaoSprite* b = bubbleAt(layer->playerPos, 5);
+    FishSprite* f = enemyAt({600, 300}, 2);
+    df::Point fm = mouthOf(f);
+    shuiLeiSprite* m = mineAt({fm.x + 1, fm.y});
+    layer->OnSkills_Acceleration(nullptr);
+    layer->OnSkills_Growing(nullptr);
+    layer->OnSkills_Invincible(nullptr);
+    layer->create_paoTX(2);
+    ticks(2);
+    EXPECT_FALSE(b->taken) << "nobody to take it";
+    EXPECT_FALSE(layer->shuiLeiList->contains(m)) << "enemies still set mines off";
+    EXPECT_FALSE(layer->enemyList->contains(f));
+    ticks(300);
+    EXPECT_EQ(layer->growthSkillActive, 0) << "the growth skill still restores";
+    EXPECT_FALSE(layer->invincible);
+}
+
+} // namespace

@@ -244,25 +244,22 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::step() {
+    // One frame of time per step: instant actions take none, so they run in the frame their
+    // predecessor ends, and an action with a duration runs in the same frame as instants before it.
+    bool consumed = false;
     while (m_current < m_actions.size()) {
         Action* a = m_actions[m_current];
         if (!m_started) {
             a->startWithTarget(m_target);
             m_started = true;
         }
+        if (consumed && a->durationFrames() != 0) return;
         a->step();
+        if (a->durationFrames() != 0) consumed = true;
         if (!a->isDone()) return;
         a->stop();
         ++m_current;
         m_started = false;
-        // An instant successor runs in this same frame; anything longer starts next frame.
-        if (m_current >= m_actions.size() || m_actions[m_current]->durationFrames() != 0) {
-            if (m_current < m_actions.size()) {
-                m_actions[m_current]->startWithTarget(m_target);
-                m_started = true;
-            }
-            return;
-        }
     }
 }
 

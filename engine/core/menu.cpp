@@ -123,6 +123,12 @@ void Menu::onTouchCancelled(Touch&) {
     m_selected.reset();
 }
 
+void Menu::onExit() {
+    if (m_selected) m_selected->unselected();
+    m_selected.reset();
+    Layer::onExit();
+}
+
 // --- ImageMenuItem ---
 
 ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& pressed, MenuHandler handler,

@@ -53,6 +53,8 @@ public:
     void onTouchMoved(Touch& t) override;
     void onTouchEnded(Touch& t) override;
     void onTouchCancelled(Touch& t) override;
+    // Leaving the stage drops a press in progress, so the menu takes touches again when it returns.
+    void onExit() override;
     void describeFields(FieldSink&) const override {}
 
 private:

@@ -183,8 +183,12 @@ Rect Node::boundingBox() const {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
+    // Running an action that already runs restarts it rather than stepping it twice a frame.
+    ActionManager& actions = SceneManager::instance().actions();
+    Ref<Action> keep(action);
+    if (action->target() == this) actions.remove(action);
     action->startWithTarget(this);
-    SceneManager::instance().actions().add(action, this);
+    actions.add(action, this);
     return action;
 }
 

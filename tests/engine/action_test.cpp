@@ -124,6 +124,59 @@ TEST_F(EngineTest, SequenceRunsInstantActionsInTheFrameTheirPredecessorEnds) {
     EXPECT_EQ(n->numberOfRunningActions(), 0);
 }
 
+TEST_F(EngineTest, SequencesLastTheSumOfTheirParts) {
+    struct Case {
+        const char* name;
+        std::function<Action*(std::vector<std::uint64_t>&)> make;
+        std::vector<std::uint64_t> calls;
+        int frames;   // steps until done
+        int duration; // durationFrames()
+    };
+    auto mark = [this](std::vector<std::uint64_t>& log) {
+        return CallFunc::create([this, &log] { log.push_back(sm().frameCount()); });
+    };
+    const Case cases[] = {
+        {"instant first", [&](auto& log) { return Sequence::create(mark(log), DelayTime::create(0.05f), mark(log)); },
+         {1, 3}, 3, 3},
+        {"only instants", [&](auto& log) { return Sequence::create(mark(log), mark(log)); }, {1, 1}, 1, 0},
+        {"delays back to back",
+         [&](auto& log) { return Sequence::create(DelayTime::create(0.05f), DelayTime::create(0.05f), mark(log)); },
+         {6}, 6, 6},
+        {"nested", [&](auto& log) {
+             return Sequence::create(Sequence::create(mark(log), DelayTime::create(0.1f)), mark(log),
+                                     Spawn::create(DelayTime::create(0.05f), mark(log)), mark(log));
+         }, {1, 6, 7, 9}, 9, 9},
+    };
+    Layer* layer = runLayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = runningNode(layer);
+        std::vector<std::uint64_t> log;
+        const std::uint64_t start = sm().frameCount();
+        Action* a = n->runAction(c.make(log));
+        EXPECT_EQ(a->durationFrames(), c.duration);
+        int steps = 0;
+        while (n->numberOfRunningActions() > 0 && steps < 100) {
+            frames(1);
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.frames);
+        for (auto& f : log) f -= start;
+        EXPECT_EQ(log, c.calls);
+    }
+}
+
+TEST_F(EngineTest, RunningARunningActionAgainRestartsIt) {
+    Layer* layer = runLayer();
+    Node* n = runningNode(layer);
+    Action* move = n->runAction(MoveBy::create(0.1f, Point(6, 0)));
+    frames(3);
+    n->runAction(move);
+    EXPECT_EQ(n->numberOfRunningActions(), 1);
+    frames(6);
+    EXPECT_NEAR(n->x(), 3 + 6, 1e-4);
+}
+
 TEST_F(EngineTest, SpawnRepeatAndRepeatForever) {
     Layer* layer = runLayer();
     Node* a = runningNode(layer);

@@ -15,8 +15,9 @@ struct BotRun {
 };
 
 TEST(Soak, BotPlaysEveryLevelWithoutAReport) {
-    // Two minutes of game time per level keeps the whole run within minutes under the sanitizers.
-    setenv("DEEPFEAST_AUTOPLAY_MAX_SECONDS", "120", 1);
+    // The driver inherits these; a leak anywhere but in the system's font library still fails it.
+    const std::string suppressions = "suppressions=" + dftest::sourceDir() + "/tests/soak/lsan_suppressions.txt";
+    setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
     const BotRun runs[] = {
         {"normal", "1-40", "touch", 40},
         {"shenghua", "1-40", "touch", 40},
@@ -25,8 +26,10 @@ TEST(Soak, BotPlaysEveryLevelWithoutAReport) {
     };
     for (const BotRun& run : runs) {
         SCOPED_TRACE(::testing::Message() << run.campaign << " " << run.levels << " " << run.scheme);
-        dftest::SimResult r = dftest::runSim("", {"--autoplay", "--campaign", run.campaign, "--levels", run.levels,
-                                                  "--scheme", run.scheme, "--seed", "1", "--null-render"});
+        // Two minutes of game time per level keeps the whole run within minutes under the sanitizers.
+        dftest::SimResult r =
+            dftest::runSim("", {"--autoplay", "--campaign", run.campaign, "--levels", run.levels, "--scheme",
+                                run.scheme, "--seed", "1", "--null-render", "--max-seconds", "120"});
         EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 4000);
         EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err.substr(0, 4000);
         EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err.substr(0, 4000);

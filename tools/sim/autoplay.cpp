@@ -129,7 +129,7 @@ private:
             if (e->sizeClass > stage) {
                 if (!safe && e->scale() > 0.05f) threats.push_back({at, radiusOf(e) + myRadius, e->speed});
             } else if (!e->untouchable && at.x > 0 && at.x < W && at.y > 0 && at.y < H) {
-                prey.push_back({at, -20.f * float(e->sizeClass)});
+                prey.push_back({at, -70.f * float(e->sizeClass - 1)});
             }
         }
         if (gl->shuiLeiList && !safe)
@@ -157,7 +157,7 @@ private:
         bool haveGoal = false;
         float best = 1e9f;
         for (const auto& [at, bonus] : prey) {
-            float cost = df::distance(p, at) + bonus + 8 * dangerAt(at, 40);
+            float cost = df::distance(p, at) + bonus + 15 * dangerAt(at, 50);
             const df::Point mid = (p + at) * 0.5f;
             cost += 4 * dangerAt(mid, 30);
             if (cost < best) {
@@ -179,9 +179,9 @@ private:
         m_urgent = false;
         for (const Threat& t : threats) {
             const float d = df::distance(p, t.at);
-            const float range = t.reach + 90 + t.speed * 6;
+            const float range = t.reach + 130 + t.speed * 8;
             if (d < range) {
-                const float w = 3.0f * (range - d) / range + (d < t.reach + 30 ? 2.0f : 0.0f);
+                const float w = 4.0f * (range - d) / range + (d < t.reach + 50 ? 4.0f : 0.0f);
                 df::Point away = d > 0.01f ? df::normalize(p - t.at) : df::Point(0, 1);
                 heading = heading + away * w;
                 if (d < t.reach + 40 + t.speed * 3) m_urgent = true;
@@ -237,8 +237,11 @@ private:
             // Close to prey and out of danger: aim at it exactly rather than past it.
             if (m_haveGoal && !m_urgent && df::distance(p, m_goal) < 120 && len > 0.9f) target = m_goal;
             if (len < 0.001f) target = p;
-            df::Point s = offButtons(clampToScreen(worldToScreen(target)));
-            fingerTo(s);
+            // A target on a button would press it: come closer along the same heading instead.
+            df::Point s = clampToScreen(worldToScreen(target));
+            for (float k = 0.8f; onButton(m_buttons, s) && k > 0.05f; k -= 0.15f)
+                s = clampToScreen(worldToScreen(p + (target - p) * k));
+            fingerTo(offButtons(s));
             break;
         }
         case 2: {
@@ -298,6 +301,24 @@ GameLayer* runningPlayLayer() {
     return gl;
 }
 
+// Debug aid: what stood nearest when a life was lost.
+void reportLoss(GameLayer* gl, long frame, df::Point p) {
+    float best = 1e9f, mine = 1e9f;
+    const FishSprite* killer = nullptr;
+    for (int i = 0; i < gl->enemyList->count(); ++i) {
+        auto* e = gl->enemyList->atAs<FishSprite>(i);
+        if (e->sizeClass <= currentFishSize()) continue;
+        const float d = df::distance(e->position(), p);
+        if (d < best) best = d, killer = e;
+    }
+    if (gl->shuiLeiList)
+        for (int i = 0; i < gl->shuiLeiList->count(); ++i)
+            mine = std::min(mine, df::distance(static_cast<df::Node*>(gl->shuiLeiList->at(i))->position(), p));
+    std::fprintf(stderr, "loss at frame %ld stage %d player (%.0f,%.0f): bigger fish d=%.0f size %d speed %.0f state %d; mine d=%.0f\n",
+                 frame, currentFishSize(), p.x, p.y, best, killer ? killer->sizeClass : 0, killer ? killer->speed : 0,
+                 killer ? killer->state : -1, mine);
+}
+
 // A pause with no dialog on top: for the bot only the level end does that.
 bool onlyThePlayLayer() {
     df::Scene* scene = df::engine().runningScene();
@@ -322,10 +343,14 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
         saveInt(sh ? "level1_count" : "level_count", lv);
     }
     (sh ? level1 : level) = lv;
-    // Each level is judged on its own: a fresh game of three lives and no score.
+    // Each level is judged on its own: a fresh game of three lives, three uses of each skill, no score.
     fishLife = 3;
     saveInt("fishLife", 3);
     fish_jifen = 0;
+    skill1_count = skill2_count = skill3_count = 3;
+    saveInt("skill1_count", 3);
+    saveInt("skill2_count", 3);
+    saveInt("skill3_count", 3);
     fishType_size = shfishType_size = 1;
     saveInt(sh ? "shfishType_size" : "fishType_size", 1);
     df::engine().settings().flush();
@@ -347,10 +372,13 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
     Bot bot(o, gl);
     std::set<std::uint64_t> textsSeen;
     int lives = fishLife;
+    df::Point playerWas;
     for (long frame = 0; frame < maxFrames; ++frame) {
         if (frame % 2 == 0) bot.act();
         backend.frames(1);
         if (runningPlayLayer() != gl) break;
+        const df::Point lastPos = playerWas;
+        if (gl->player && !gl->playerDying) playerWas = gl->player->position();
         r.ticks = (frame + 1) / 2;
         r.maxEnemies = std::max(r.maxEnemies, gl->enemyList->count());
         for (int i = 0; i < gl->jiafenList->count(); ++i) {
@@ -359,7 +387,10 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
             const int points = std::atoi(t->string().c_str() + 1);
             if (points >= 10 && points <= 30) r.eatenBySize[points / 10 - 1] += 1;
         }
-        if (fishLife < lives) r.livesLost += lives - fishLife;
+        if (fishLife < lives) {
+            r.livesLost += lives - fishLife;
+            if (std::getenv("DEEPFEAST_AUTOPLAY_DEBUG")) reportLoss(gl, frame, lastPos);
+        }
         lives = fishLife;
         if (currentLevel() != lv || hasDialog("GameGuoGuanLayer") || hasDialog("GameTongGuanLayer")) {
             r.cleared = true;

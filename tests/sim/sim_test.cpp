@@ -513,3 +513,36 @@ TEST(Sim, SameSeedSameGameOtherSeedOtherGame) {
     EXPECT_EQ(a, b) << "the same seed plays the same game";
     EXPECT_NE(a.first, c.first) << "another seed sends other fish";
 }
+
+TEST(Sim, InputCommandsReachThePlayerFish) {
+    struct Case {
+        int scheme;
+        std::string input;
+        int dx, dy; // expected sign of the player's move
+    };
+    const std::vector<Case> cases = {
+        {1, "touch down 600 150\n", +1, -1},
+        {1, "touch down 150 400\ntouch move 150 420\n", -1, +1},
+        {2, "touch down 200 150\nframes 1\ntouch move 260 150\n", +1, 0},
+        {3, "tilt 0.6 0\n", +1, 0},
+        {3, "tilt -0.6 0\n", -1, 0},
+    };
+    auto sign = [](double v) { return v > 0.5 ? 1 : v < -0.5 ? -1 : 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scheme " + std::to_string(c.scheme) + ": " + c.input);
+        // Past the drop-in, away from the HUD buttons.
+        auto r =
+            dftest::runSim("set fish_type 1\nset level_count 3\nset CAOZUO_TYPE " + std::to_string(c.scheme) +
+                               "\nrun GameLayer\nframes 120\ndump\n" + c.input + "frames 40\ndump\n",
+                           kNoDrawing);
+        ASSERT_EQ(r.exitCode, 0) << describe(r);
+        auto dumps = r.dumps();
+        ASSERT_EQ(dumps.size(), 2u);
+        const json &before = dumps[0]["player"], &after = dumps[1]["player"];
+        ASSERT_TRUE(before.is_object() && after.is_object());
+        EXPECT_EQ(sign(after["x"].get<double>() - before["x"].get<double>()), c.dx)
+            << before["x"] << " -> " << after["x"];
+        EXPECT_EQ(sign(after["y"].get<double>() - before["y"].get<double>()), c.dy)
+            << before["y"] << " -> " << after["y"];
+    }
+}

@@ -6,21 +6,21 @@
 //    would and plays ten seconds of it; VmRSS (and the peak, VmHWM) is read from /proc.
 //
 //   build/bench/bench_startup [RUNS]      (goals: start <= 150 ms, memory <= 80 MB)
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "src/app/game_app.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-#include "engine/core/menu.hpp"
-#include "engine/core/scene_manager.hpp"
-#include "engine/headless/headless_backend.hpp"
-#include "src/app/game_app.hpp"
 
 extern char** environ;
 
@@ -34,13 +34,15 @@ double statusMb(const char* key) {
     std::string line;
     const std::size_t n = std::strlen(key);
     while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0) return std::atof(line.c_str() + n + 1) / 1024.0;
+        if (line.compare(0, n, key) == 0)
+            return std::atof(line.c_str() + n + 1) / 1024.0;
     return -1;
 }
 
 bool press(df::HeadlessBackend& b, const char* picture) {
     df::MenuItem* item = df::findPressableItem(df::engine().runningScene(), picture);
-    if (!item) return false;
+    if (!item)
+        return false;
     const df::Point p = df::itemCentreOnScreen(item);
     df::engine().queueTouch(df::TouchPhase::Began, 0, p);
     b.frames(1);
@@ -70,7 +72,8 @@ int child(const std::string& store, bool play) {
     backend.frames(1);
     std::printf("drawn %s\n", screen());
     std::fflush(stdout);
-    if (!play) return 0;
+    if (!play)
+        return 0;
 
     backend.frames(30);
     bool ok = press(backend, "mainmenu/putongmoshi.png") && press(backend, "mainmenu/caozuo1.png");
@@ -98,7 +101,8 @@ struct Run {
 Run spawnChild(const char* self, const std::string& store, bool play) {
     Run r;
     int out[2];
-    if (pipe(out) != 0) return r;
+    if (pipe(out) != 0)
+        return r;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
@@ -118,7 +122,8 @@ Run spawnChild(const char* self, const std::string& store, bool play) {
     ssize_t n;
     while ((n = read(out[0], buf, sizeof buf)) > 0) {
         if (r.firstFrameMs < 0 && std::string(buf, std::size_t(n)).find("drawn") != std::string::npos)
-            r.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            r.firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         r.output.append(buf, std::size_t(n));
     }
     close(out[0]);
@@ -134,7 +139,8 @@ int main(int argc, char** argv) {
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     char dir[] = "/tmp/df-startup-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
+    if (!mkdtemp(dir))
+        return 1;
     const std::string store = std::string(dir) + "/store.txt";
 
     std::vector<double> starts;
@@ -158,8 +164,8 @@ int main(int argc, char** argv) {
     char result[16] = {}, where[64] = {};
     double rss = -1, hwm = -1;
     const std::size_t at = p.output.find("play ");
-    if (at == std::string::npos ||
-        std::sscanf(p.output.c_str() + at, "play %15s %63s rss %lf hwm %lf", result, where, &rss, &hwm) != 4) {
+    if (at == std::string::npos || std::sscanf(p.output.c_str() + at, "play %15s %63s rss %lf hwm %lf",
+                                               result, where, &rss, &hwm) != 4) {
         std::fprintf(stderr, "the play run did not report (%s)\n", p.output.c_str());
         return 1;
     }

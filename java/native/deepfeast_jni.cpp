@@ -1,24 +1,26 @@
 // The JNI side of the launcher bridge, for the desktop JNI check: the game's static calls go to
 // the Java class through JNIEnv, and the check drives a headless game from Java. Built only where
 // a JDK is found, so libdeepfeast.so itself never needs a JDK header.
-#include <jni.h>
-#include <memory>
-#include <string>
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/launcher_bridge.hpp"
+#include <jni.h>
+#include <memory>
+#include <string>
 
 namespace {
 
 JavaVM* g_vm = nullptr;
 
 class JniLauncherBridge : public LauncherBridge {
-public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature, int arg) override {
+  public:
+    void callStaticVoidInt(const char* className, const char* method, const char* signature,
+                           int arg) override {
         JNIEnv* env = nullptr;
-        if (!g_vm || g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) return;
+        if (!g_vm || g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env)
+            return;
         jclass cls = env->FindClass(className);
         if (!cls) {
             env->ExceptionClear();
@@ -47,10 +49,12 @@ struct Game {
 std::unique_ptr<Game> g_game;
 
 std::string toString(JNIEnv* env, jstring s) {
-    if (!s) return {};
+    if (!s)
+        return {};
     const char* chars = env->GetStringUTFChars(s, nullptr);
     std::string out = chars ? chars : "";
-    if (chars) env->ReleaseStringUTFChars(s, chars);
+    if (chars)
+        env->ReleaseStringUTFChars(s, chars);
     return out;
 }
 
@@ -64,10 +68,10 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT jboolean JNICALL Java_tidewell_appPack_JniBridgeCheck_startGame(JNIEnv* env, jclass, jstring assets,
-                                                                         jstring store) {
+                                                                          jstring store) {
     g_game = std::make_unique<Game>();
-    g_game->backend = std::make_unique<df::HeadlessBackend>(
-        df::HeadlessOptions{.assetRoot = toString(env, assets), .storePath = toString(env, store), .software = false});
+    g_game->backend = std::make_unique<df::HeadlessBackend>(df::HeadlessOptions{
+        .assetRoot = toString(env, assets), .storePath = toString(env, store), .software = false});
     g_game->backend->start();
     setLauncherBridge(&g_game->bridge);
     g_game->app = std::make_unique<GameApp>();
@@ -81,14 +85,17 @@ JNIEXPORT jstring JNICALL Java_tidewell_appPack_JniBridgeCheck_runningScreen(JNI
 }
 
 JNIEXPORT void JNICALL Java_tidewell_appPack_JniBridgeCheck_frames(JNIEnv*, jclass, jint n) {
-    if (g_game && g_game->backend) g_game->backend->frames(int(n));
+    if (g_game && g_game->backend)
+        g_game->backend->frames(int(n));
 }
 
 JNIEXPORT jboolean JNICALL Java_tidewell_appPack_JniBridgeCheck_press(JNIEnv* env, jclass, jstring picture) {
-    if (!g_game) return JNI_FALSE;
+    if (!g_game)
+        return JNI_FALSE;
     df::Scene* scene = df::engine().runningScene();
     df::MenuItem* item = scene ? df::findPressableItem(scene, toString(env, picture)) : nullptr;
-    if (!item) return JNI_FALSE;
+    if (!item)
+        return JNI_FALSE;
     const df::Point p = df::itemCentreOnScreen(item);
     df::engine().queueTouch(df::TouchPhase::Began, 0, p);
     g_game->backend->frames(1);
@@ -103,7 +110,8 @@ JNIEXPORT jboolean JNICALL Java_tidewell_appPack_JniBridgeCheck_hasEnded(JNIEnv*
 
 JNIEXPORT void JNICALL Java_tidewell_appPack_JniBridgeCheck_stopGame(JNIEnv*, jclass) {
     setLauncherBridge(nullptr);
-    if (!g_game) return;
+    if (!g_game)
+        return;
     g_game->app.reset();
     df::engine().drainAutoreleasePool();
     g_game->backend.reset();

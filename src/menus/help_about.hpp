@@ -3,7 +3,7 @@
 #include "engine/core/layer.hpp"
 
 class Help1Layer : public df::Layer {
-public:
+  public:
     static Help1Layer* create();
     static df::Scene* scene();
     bool init() override;
@@ -14,7 +14,7 @@ public:
 };
 
 class AboutLayer : public df::Layer {
-public:
+  public:
     static AboutLayer* create();
     static df::Scene* scene();
     bool init() override;

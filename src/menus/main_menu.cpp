@@ -1,6 +1,4 @@
 #include "src/menus/main_menu.hpp"
-#include <cstdlib>
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/quit_game.hpp"
@@ -8,6 +6,8 @@
 #include "src/menus/help_about.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -15,33 +15,50 @@ MainMenu* s_sharedMenu = nullptr;
 
 const char* baseNameOf(int kind) {
     switch (kind) {
-    case menu_brineShrimp: return "brineShrimp";
-    case menu_lion: return "lion";
-    case menu_pufferFish: return "pufferFish";
-    case menu_angelFish: return "angelFish";
-    case menu_orca: return "orca";
-    case menu_shark: return "shark";
-    default: return nullptr;
+    case menu_brineShrimp:
+        return "brineShrimp";
+    case menu_lion:
+        return "lion";
+    case menu_pufferFish:
+        return "pufferFish";
+    case menu_angelFish:
+        return "angelFish";
+    case menu_orca:
+        return "orca";
+    case menu_shark:
+        return "shark";
+    default:
+        return nullptr;
     }
 }
 
 float speedOf(int sizeClass, float current) {
     switch (sizeClass) {
-    case 1: return 2.0f;
-    case 2: return 1.8f;
-    case 3: return 3.0f;
-    default: return current;
+    case 1:
+        return 2.0f;
+    case 2:
+        return 1.8f;
+    case 3:
+        return 3.0f;
+    default:
+        return current;
     }
 }
 
 float finalScaleOf(int kind, int sizeClass) {
-    if (kind == menu_brineShrimp) return 1.0f;
+    if (kind == menu_brineShrimp)
+        return 1.0f;
     switch (sizeClass) {
-    case 1: return 0.35f;
-    case 2: return 0.7f;
-    case 3: return 1.05f;
-    case 4: return 2.0f;
-    default: return 1.0f;
+    case 1:
+        return 0.35f;
+    case 2:
+        return 0.7f;
+    case 3:
+        return 1.05f;
+    case 4:
+        return 2.0f;
+    default:
+        return 1.0f;
     }
 }
 
@@ -51,21 +68,27 @@ MainMenu::MainMenu() : menuFish(df::ObjectArray::create()), bubbles(df::ObjectAr
 
 MainMenu::~MainMenu() {
     // The shared pointer must never outlive the menu it names.
-    if (s_sharedMenu == this) s_sharedMenu = nullptr;
+    if (s_sharedMenu == this)
+        s_sharedMenu = nullptr;
 }
 
-MainMenu* MainMenu::create() { return df::createNode<MainMenu>(); }
+MainMenu* MainMenu::create() {
+    return df::createNode<MainMenu>();
+}
 
 df::Scene* MainMenu::scene() {
     MainMenu* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-MainMenu* MainMenu::shareMainMenuLayer() { return s_sharedMenu; }
+MainMenu* MainMenu::shareMainMenuLayer() {
+    return s_sharedMenu;
+}
 
 df::Menu* MainMenu::addButton(const char* normal, const char* pressed, df::Point at,
                               void (MainMenu::*handler)(df::Object*)) {
-    auto* item = df::ImageMenuItem::create(normal, pressed, [this, handler](df::Object* s) { (this->*handler)(s); });
+    auto* item =
+        df::ImageMenuItem::create(normal, pressed, [this, handler](df::Object* s) { (this->*handler)(s); });
     df::Menu* menu = df::Menu::createWithItem(item);
     menu->setPosition(at);
     addChild(menu, 1);
@@ -73,9 +96,11 @@ df::Menu* MainMenu::addButton(const char* normal, const char* pressed, df::Point
 }
 
 bool MainMenu::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     s_sharedMenu = this;
-    if (music_on_off) GameSound::MusicPlay(0, true);
+    if (music_on_off)
+        GameSound::MusicPlay(0, true);
 
     const df::Size win = df::engine().winSize();
     winWidth = int(win.width);
@@ -122,7 +147,8 @@ bool MainMenu::init() {
     g_gamejinbinumj = store.getInt("g_gamejinbinumj", g_gamejinbinumj);
 
     const float h = float(winHeight);
-    normalModeMenu = addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310}, &MainMenu::Kaishi);
+    normalModeMenu =
+        addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310}, &MainMenu::Kaishi);
     shengHuaModeMenu = addButton("mainmenu/shenghuamoshi.png", "mainmenu/shenghuamoshi1.png", {520, h - 310},
                                  &MainMenu::ShengHuaMoshi);
     helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
@@ -181,18 +207,29 @@ void MainMenu::update(float) {
         spawnTick += 1;
         const df::Point unused{400, 240};
         switch (spawnTick) {
-        case 1: create_enemy(menu_brineShrimp, 2, 1, 1, false, unused); break;
-        case 3: create_enemy(menu_angelFish, 2, 2, 1, false, unused); break;
-        case 5: create_enemy(menu_lion, 2, 3, 1, false, unused); break;
-        case 7: create_enemy(menu_pufferFish, 2, 4, 1, false, unused); break;
+        case 1:
+            create_enemy(menu_brineShrimp, 2, 1, 1, false, unused);
+            break;
+        case 3:
+            create_enemy(menu_angelFish, 2, 2, 1, false, unused);
+            break;
+        case 5:
+            create_enemy(menu_lion, 2, 3, 1, false, unused);
+            break;
+        case 7:
+            create_enemy(menu_pufferFish, 2, 4, 1, false, unused);
+            break;
         case 11:
-            if (mediumFishCount <= 2) create_enemy(menu_orca, 1, 4, 2, false, unused);
+            if (mediumFishCount <= 2)
+                create_enemy(menu_orca, 1, 4, 2, false, unused);
             break;
         case 13:
-            if (largeFishCount <= 0) create_enemy(menu_shark, 1, 1, 3, false, unused);
+            if (largeFishCount <= 0)
+                create_enemy(menu_shark, 1, 1, 3, false, unused);
             spawnTick = 0;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -203,30 +240,41 @@ void MainMenu::update(float) {
 
 df::SpriteBatch* MainMenu::batchForKind(int kind) const {
     switch (kind) {
-    case menu_brineShrimp: return shrimpBatch;
-    case menu_lion: return lionBatch;
-    case menu_pufferFish: return pufferBatch;
-    case menu_angelFish: return angelFishBatch;
-    case menu_orca: return orcaBatch;
-    case menu_shark: return sharkBatch;
-    default: return nullptr;
+    case menu_brineShrimp:
+        return shrimpBatch;
+    case menu_lion:
+        return lionBatch;
+    case menu_pufferFish:
+        return pufferBatch;
+    case menu_angelFish:
+        return angelFishBatch;
+    case menu_orca:
+        return orcaBatch;
+    case menu_shark:
+        return sharkBatch;
+    default:
+        return nullptr;
     }
 }
 
 void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point) {
     const char* base = baseNameOf(kind);
     df::SpriteBatch* batch = batchForKind(kind);
-    if (!base || !batch) return;
+    if (!base || !batch)
+        return;
     for (int i = 0; i < count; ++i) {
         FishSprite1* fish = FishSprite1::createFish(frameCache->frame(std::string(base) + "1.png"));
-        if (!fish) continue;
+        if (!fish)
+            continue;
         SetAction(fish, anim2_swim, base);
         batch->addChild(fish);
 
         fish->speed = speedOf(sizeClass, fish->speed);
         const float finalScale = finalScaleOf(kind, sizeClass);
-        if (sizeClass == 2) mediumFishCount += 1;
-        if (sizeClass == 3) largeFishCount += 1;
+        if (sizeClass == 2)
+            mediumFishCount += 1;
+        if (sizeClass == 3)
+            largeFishCount += 1;
         fish->setScale(0);
         fish->runAction(df::ScaleTo::create(0.6f, finalScale));
 
@@ -238,11 +286,20 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
             fish->setPosition(point);
         } else {
             switch (side) {
-            case 1: fish->setPosition(d, 480 - c); break;
-            case 2: fish->setPosition(d, c); break;
-            case 3: fish->setPosition(a, b); break;
-            case 4: fish->setPosition(800 - a, b); break;
-            default: break;
+            case 1:
+                fish->setPosition(d, 480 - c);
+                break;
+            case 2:
+                fish->setPosition(d, c);
+                break;
+            case 3:
+                fish->setPosition(a, b);
+                break;
+            case 4:
+                fish->setPosition(800 - a, b);
+                break;
+            default:
+                break;
             }
         }
 
@@ -254,7 +311,8 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
 }
 
 void MainMenu::SetAction(FishSprite1* fish, int animation, const char* base) {
-    if (!fish) return;
+    if (!fish)
+        return;
     if (animation == anim2_swim) {
         df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 1, 8, 0.15f, false);
         anim->setDelayPerFrame(0.15f);
@@ -272,9 +330,12 @@ void MainMenu::enemyIsHit() {
         auto* a = menuFish->atAs<FishSprite1>(i);
         for (int j = 0; j < n; ++j) {
             auto* b = menuFish->atAs<FishSprite1>(j);
-            if (b->untouchable || !FishSprite1::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass)) continue;
-            if (a->sizeClass == 2 && a->kind == menu_orca) SetAction(a, anim2_bite, "orca");
-            if (a->sizeClass == 3 && a->kind == menu_shark) SetAction(a, anim2_bite, "shark");
+            if (b->untouchable || !FishSprite1::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
+                continue;
+            if (a->sizeClass == 2 && a->kind == menu_orca)
+                SetAction(a, anim2_bite, "orca");
+            if (a->sizeClass == 3 && a->kind == menu_shark)
+                SetAction(a, anim2_bite, "shark");
             b->untouchable = true;
             b->runAction(df::Sequence::create(
                 df::Spawn::create(df::MoveTo::create(0.1f, a->position()), df::ScaleBy::create(0.1f, 0.01f)),
@@ -286,15 +347,19 @@ void MainMenu::enemyIsHit() {
 
 void MainMenu::enemy_delete1(df::Node* node) {
     auto* fish = static_cast<FishSprite1*>(node);
-    if (!menuFish->contains(fish)) return;
+    if (!menuFish->contains(fish))
+        return;
     // The fish is removed from inside its own action; keep it alive to the end of the frame.
     fish->retain();
     fish->autorelease();
-    if (fish->sizeClass == 2) mediumFishCount -= 1;
-    if (fish->sizeClass == 3) largeFishCount -= 1;
+    if (fish->sizeClass == 2)
+        mediumFishCount -= 1;
+    if (fish->sizeClass == 3)
+        largeFishCount -= 1;
     fish->untouchable = false;
     menuFish->remove(fish);
-    if (df::SpriteBatch* batch = batchForKind(fish->kind)) batch->removeChild(fish, true);
+    if (df::SpriteBatch* batch = batchForKind(fish->kind))
+        batch->removeChild(fish, true);
 }
 
 // --- Bubbles ---
@@ -337,27 +402,35 @@ void MainMenu::delete_pao() {
 
 void MainMenu::startCampaign(flag_t campaign) {
     GameSound::PlayEddects(1);
-    for (df::Menu* m : {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), exitMenu.get(),
-                        musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
+    for (df::Menu* m :
+         {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), exitMenu.get(),
+          musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
         m->setEnabled(false);
     setBackKeyEnabled(false);
     df::engine().pause();
     ShengHua = campaign;
     df::Node* host = parent() ? parent() : static_cast<df::Node*>(df::engine().runningScene());
-    if (XuanCaoZuoLayer* dialog = XuanCaoZuoLayer::create(); dialog && host) host->addChild(dialog, 1);
+    if (XuanCaoZuoLayer* dialog = XuanCaoZuoLayer::create(); dialog && host)
+        host->addChild(dialog, 1);
 }
 
-void MainMenu::Kaishi(df::Object*) { startCampaign(0); }
-void MainMenu::ShengHuaMoshi(df::Object*) { startCampaign(1); }
+void MainMenu::Kaishi(df::Object*) {
+    startCampaign(0);
+}
+void MainMenu::ShengHuaMoshi(df::Object*) {
+    startCampaign(1);
+}
 
 void MainMenu::Help(df::Object*) {
     GameSound::PlayEddects(1);
-    if (df::Scene* s = Help1Layer::scene()) df::engine().replaceScene(s);
+    if (df::Scene* s = Help1Layer::scene())
+        df::engine().replaceScene(s);
 }
 
 void MainMenu::About(df::Object*) {
     GameSound::PlayEddects(1);
-    if (df::Scene* s = AboutLayer::scene()) df::engine().replaceScene(s);
+    if (df::Scene* s = AboutLayer::scene())
+        df::engine().replaceScene(s);
 }
 
 void MainMenu::Tuichu(df::Object*) {
@@ -366,7 +439,8 @@ void MainMenu::Tuichu(df::Object*) {
 }
 
 void MainMenu::onBackKey() {
-    if (isBackKeyEnabled()) Tuichu(nullptr);
+    if (isBackKeyEnabled())
+        Tuichu(nullptr);
 }
 
 void MainMenu::OnYue(df::Object*) {

@@ -11,7 +11,7 @@
 class CFontNumber;
 
 class MainMenu : public df::Layer {
-public:
+  public:
     df::Ref<CFontNumber> coinDisplay;
     df::Ref<df::Menu> normalModeMenu;
     df::Ref<df::Menu> shengHuaModeMenu;
@@ -36,7 +36,7 @@ public:
     df::Ref<df::SpriteBatch> shrimpBatch;
     df::Ref<df::SpriteBatch> pufferBatch;
     df::Ref<df::SpriteBatch> sharkBatch;
-    df::Ref<df::ObjectArray> bubbles;           // live bubbles, Sprite
+    df::Ref<df::ObjectArray> bubbles; // live bubbles, Sprite
     df::Ref<df::SpriteBatch> bubbleBatch;
 
     MainMenu();
@@ -71,8 +71,9 @@ public:
     const char* className() const override { return "MainMenu"; }
     void describeFields(df::FieldSink& out) const override;
 
-private:
-    df::Menu* addButton(const char* normal, const char* pressed, df::Point at, void (MainMenu::*handler)(df::Object*));
+  private:
+    df::Menu* addButton(const char* normal, const char* pressed, df::Point at,
+                        void (MainMenu::*handler)(df::Object*));
     df::SpriteBatch* batchForKind(int kind) const;
     // Freezes the menu and stacks the control-scheme dialog for the chosen campaign.
     void startCampaign(flag_t campaign);

@@ -19,7 +19,7 @@ enum fish_animations2 {
 };
 
 class FishSprite1 : public df::Sprite {
-public:
+  public:
     // Behaviour states and cruise directions share their numbers with the play fish.
     static constexpr int kStatePick = 0;
     static constexpr int kStateCruise = 1;
@@ -42,7 +42,8 @@ public:
     static FishSprite1* createFish(df::SpriteFrame* frame);
     void FishInit();
     // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
-    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay, bool jpg);
+    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
+                                                    bool jpg);
 
     // Starts the cruise tick (every 1/30 s).
     void activate();
@@ -61,6 +62,6 @@ public:
     const char* className() const override { return "FishSprite1"; }
     void describeFields(df::FieldSink& out) const override;
 
-private:
+  private:
     void step(float dx, float dy);
 };

@@ -1,7 +1,7 @@
 #include "src/menus/swipe_selector.hpp"
+#include "engine/core/scene_manager.hpp"
 #include <cmath>
 #include <cstdlib>
-#include "engine/core/scene_manager.hpp"
 
 namespace swipe {
 
@@ -15,15 +15,19 @@ bool isTap(df::Point start, df::Point end) {
 }
 
 int stepDirection(df::Point start, df::Point now) {
-    if (now.x > start.x) return -1;
-    if (now.x < start.x) return +1;
+    if (now.x > start.x)
+        return -1;
+    if (now.x < start.x)
+        return +1;
     return 0;
 }
 
 int steppedIndex(int selected, int direction, int count) {
     int next = selected + direction;
-    if (next < 1) next = 1;
-    if (next > count) next = count;
+    if (next < 1)
+        next = 1;
+    if (next > count)
+        next = count;
     return next;
 }
 

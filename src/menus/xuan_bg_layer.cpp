@@ -1,5 +1,4 @@
 #include "src/menus/xuan_bg_layer.hpp"
-#include <string>
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
@@ -7,17 +6,28 @@
 #include "src/menus/swipe_selector.hpp"
 #include "src/menus/xuan_fish_layer.hpp"
 #include "src/menus/xuan_guan_layer.hpp"
+#include <string>
 
 namespace {
 
-bool firstRun() { return level_count == 1 && level1_count == 1; }
-bool anyProgress() { return level_count > 1 || level1_count > 1; }
-float dotX(int card) { return 325.0f + 50.0f * float(card - 1); }
-float cardX(int card, int selected) { return 400.0f + XuanBGLayer::kCardGap * float(card - selected); }
+bool firstRun() {
+    return level_count == 1 && level1_count == 1;
+}
+bool anyProgress() {
+    return level_count > 1 || level1_count > 1;
+}
+float dotX(int card) {
+    return 325.0f + 50.0f * float(card - 1);
+}
+float cardX(int card, int selected) {
+    return 400.0f + XuanBGLayer::kCardGap * float(card - selected);
+}
 
 } // namespace
 
-XuanBGLayer* XuanBGLayer::create() { return df::createNode<XuanBGLayer>(); }
+XuanBGLayer* XuanBGLayer::create() {
+    return df::createNode<XuanBGLayer>();
+}
 
 df::Scene* XuanBGLayer::scene() {
     XuanBGLayer* layer = create();
@@ -30,7 +40,8 @@ bool XuanBGLayer::isAreaUnlocked(int area) {
 }
 
 bool XuanBGLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     winSize = df::engine().winSize();
     const float w = winSize.width, h = winSize.height;
 
@@ -71,7 +82,8 @@ bool XuanBGLayer::init() {
     level_count = store.getInt("level_count", level_count);
     level1_count = store.getInt("level1_count", level1_count);
     for (int area = 2; area <= 4; ++area)
-        if (!isAreaUnlocked(area)) areaCards[area - 1]->addChild(locks[area - 2]);
+        if (!isAreaUnlocked(area))
+            areaCards[area - 1]->addChild(locks[area - 2]);
 
     slideTime = 0.26f;
 
@@ -84,8 +96,9 @@ bool XuanBGLayer::init() {
         handSprite = df::Sprite::create("shou1.png");
         handSprite->setPosition(400, -100);
         addChild(handSprite);
-        handSprite->runAction(df::Sequence::create(df::MoveTo::create(1.2f, {420, 140}),
-                                                   df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
+        handSprite->runAction(
+            df::Sequence::create(df::MoveTo::create(1.2f, {420, 140}),
+                                 df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
         handPressSprite = df::Sprite::create("shou2.png");
         handPressSprite->setVisible(false);
         addChild(handPressSprite);
@@ -95,13 +108,18 @@ bool XuanBGLayer::init() {
     return true;
 }
 
-void XuanBGLayer::registerWithTouchDispatcher() { swipe::registerHandler(this); }
+void XuanBGLayer::registerWithTouchDispatcher() {
+    swipe::registerHandler(this);
+}
 
-df::Rect XuanBGLayer::atlasRect(const df::Sprite* sprite) { return swipe::atlasRect(sprite); }
+df::Rect XuanBGLayer::atlasRect(const df::Sprite* sprite) {
+    return swipe::atlasRect(sprite);
+}
 
 int XuanBGLayer::selectedCard() const {
     for (int i = 0; i < 4; ++i)
-        if (areaCards[i]->scale() == kSelectedScale) return i + 1;
+        if (areaCards[i]->scale() == kSelectedScale)
+            return i + 1;
     return 0;
 }
 
@@ -113,10 +131,18 @@ void XuanBGLayer::select(int card) {
         areaCards[i - 1]->runAction(df::MoveTo::create(slideTime, {cardX(i, card), winSize.height / 2}));
 }
 
-void XuanBGLayer::xuan1() { select(1); }
-void XuanBGLayer::xuan2() { select(2); }
-void XuanBGLayer::xuan3() { select(3); }
-void XuanBGLayer::xuan4() { select(4); }
+void XuanBGLayer::xuan1() {
+    select(1);
+}
+void XuanBGLayer::xuan2() {
+    select(2);
+}
+void XuanBGLayer::xuan3() {
+    select(3);
+}
+void XuanBGLayer::xuan4() {
+    select(4);
+}
 
 bool XuanBGLayer::onTouchBegan(df::Touch& t) {
     touchStart = t.location;
@@ -124,10 +150,12 @@ bool XuanBGLayer::onTouchBegan(df::Touch& t) {
 }
 
 void XuanBGLayer::onTouchMoved(df::Touch& t) {
-    if (!anyProgress()) return;
+    if (!anyProgress())
+        return;
     const int k = selectedCard();
     const int dir = swipe::stepDirection(touchStart, t.location);
-    if (k == 0 || dir == 0) return;
+    if (k == 0 || dir == 0)
+        return;
     select(swipe::steppedIndex(k, dir, 4));
 }
 
@@ -137,21 +165,28 @@ void XuanBGLayer::tapCard(int card) {
         select(card);
         return;
     }
-    if (!isAreaUnlocked(card)) return;
+    if (!isAreaUnlocked(card))
+        return;
     BG_INDEX = card;
-    if (df::Scene* next = XuanGuanLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+    if (df::Scene* next = XuanGuanLayer::scene())
+        df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void XuanBGLayer::onTouchEnded(df::Touch& t) {
-    if (!swipe::isTap(touchStart, t.location)) return;
-    if (swipe::hits(areaCards[0], t.location)) tapCard(1);
-    if (!anyProgress()) return;
+    if (!swipe::isTap(touchStart, t.location))
+        return;
+    if (swipe::hits(areaCards[0], t.location))
+        tapCard(1);
+    if (!anyProgress())
+        return;
     for (int card = 2; card <= 4; ++card)
-        if (swipe::hits(areaCards[card - 1], t.location)) tapCard(card);
+        if (swipe::hits(areaCards[card - 1], t.location))
+            tapCard(card);
 }
 
 void XuanBGLayer::shou_stop(df::Node* node) {
-    if (!firstRun() || !node || !handPressSprite) return;
+    if (!firstRun() || !node || !handPressSprite)
+        return;
     node->setVisible(false);
     handPressSprite->setPosition(handSprite->position());
     handPressSprite->setVisible(true);
@@ -159,7 +194,8 @@ void XuanBGLayer::shou_stop(df::Node* node) {
 
 void XuanBGLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
-    if (df::Scene* next = XuanFishLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+    if (df::Scene* next = XuanFishLayer::scene())
+        df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void XuanBGLayer::describeFields(df::FieldSink& out) const {

@@ -4,7 +4,7 @@
 #include "engine/core/sprite.hpp"
 
 class XuanBGLayer : public df::Layer {
-public:
+  public:
     static constexpr float kSelectedScale = 1.3f;
     static constexpr float kCardGap = 345;
 
@@ -14,7 +14,7 @@ public:
     df::Size winSize;
     df::Point touchStart;
     float slideTime = 0;
-    df::Sprite* pageDot = nullptr;       // child of the layer
+    df::Sprite* pageDot = nullptr; // child of the layer
 
     static XuanBGLayer* create();
     static df::Scene* scene();
@@ -41,7 +41,7 @@ public:
     const char* className() const override { return "XuanBGLayer"; }
     void describeFields(df::FieldSink& out) const override;
 
-private:
+  private:
     void select(int card);
     void tapCard(int card);
 };

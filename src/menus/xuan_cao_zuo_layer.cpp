@@ -5,7 +5,9 @@
 #include "src/audio/game_sound.hpp"
 #include "src/menus/xuan_fish_layer.hpp"
 
-XuanCaoZuoLayer* XuanCaoZuoLayer::create() { return df::createNode<XuanCaoZuoLayer>(); }
+XuanCaoZuoLayer* XuanCaoZuoLayer::create() {
+    return df::createNode<XuanCaoZuoLayer>();
+}
 
 df::Scene* XuanCaoZuoLayer::scene() {
     XuanCaoZuoLayer* layer = create();
@@ -13,7 +15,8 @@ df::Scene* XuanCaoZuoLayer::scene() {
 }
 
 bool XuanCaoZuoLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     const df::Size win = df::engine().winSize();
 
     df::ColorLayer* dim = df::ColorLayer::create(df::Color4B{0, 0, 0, 120}, win.width, win.height);
@@ -25,7 +28,12 @@ bool XuanCaoZuoLayer::init() {
     board->setPosition(win.width / 2, win.height / 2);
     addChild(board);
 
-    struct Button { const char* normal; const char* pressed; float dy; void (XuanCaoZuoLayer::*handler)(df::Object*); };
+    struct Button {
+        const char* normal;
+        const char* pressed;
+        float dy;
+        void (XuanCaoZuoLayer::*handler)(df::Object*);
+    };
     const Button buttons[] = {
         {"mainmenu/caozuo1.png", "mainmenu/caozuo2.png", 70, &XuanCaoZuoLayer::xuan1},
         {"mainmenu/caozuo3.png", "mainmenu/caozuo4.png", 0, &XuanCaoZuoLayer::xuan2},
@@ -33,7 +41,8 @@ bool XuanCaoZuoLayer::init() {
     };
     for (const Button& b : buttons) {
         auto handler = b.handler;
-        auto* item = df::ImageMenuItem::create(b.normal, b.pressed, [this, handler](df::Object* s) { (this->*handler)(s); });
+        auto* item = df::ImageMenuItem::create(b.normal, b.pressed,
+                                               [this, handler](df::Object* s) { (this->*handler)(s); });
         df::Menu* menu = df::Menu::createWithItem(item);
         menu->setPosition(win.width / 2, win.height / 2 + b.dy);
         addChild(menu, 1);
@@ -45,9 +54,16 @@ void XuanCaoZuoLayer::choose(int scheme) {
     GameSound::PlayEddects(1);
     df::engine().resume();
     CAOZUO_TYPE = scheme;
-    if (df::Scene* next = XuanFishLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+    if (df::Scene* next = XuanFishLayer::scene())
+        df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
-void XuanCaoZuoLayer::xuan1(df::Object*) { choose(1); }
-void XuanCaoZuoLayer::xuan2(df::Object*) { choose(2); }
-void XuanCaoZuoLayer::xuan3(df::Object*) { choose(3); }
+void XuanCaoZuoLayer::xuan1(df::Object*) {
+    choose(1);
+}
+void XuanCaoZuoLayer::xuan2(df::Object*) {
+    choose(2);
+}
+void XuanCaoZuoLayer::xuan3(df::Object*) {
+    choose(3);
+}

@@ -3,7 +3,7 @@
 #include "engine/core/layer.hpp"
 
 class XuanCaoZuoLayer : public df::Layer {
-public:
+  public:
     // nullptr when the layer cannot be set up. Autoreleased.
     static XuanCaoZuoLayer* create();
     // A new scene holding only the dialog (for the scene registry; the game stacks it instead).
@@ -17,6 +17,6 @@ public:
     const char* className() const override { return "XuanCaoZuoLayer"; }
     void describeFields(df::FieldSink&) const override {}
 
-private:
+  private:
     void choose(int scheme);
 };

@@ -1,10 +1,10 @@
 #include "src/menus/xuan_fish_layer.hpp"
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/xuan_bg_layer.hpp"
+#include <string>
 
 namespace {
 
@@ -13,8 +13,8 @@ struct FishButton {
     const char* selected;
     const char* disabled;
     float dx, dy;
-    float step;      // sway per frame
-    float firstDir;  // +1 right, -1 left
+    float step;     // sway per frame
+    float firstDir; // +1 right, -1 left
 };
 
 constexpr FishButton kFish[5] = {
@@ -27,11 +27,15 @@ constexpr FishButton kFish[5] = {
 
 constexpr float kSwayLimit = 6;
 
-bool firstRun() { return level_count == 1 && level1_count == 1; }
+bool firstRun() {
+    return level_count == 1 && level1_count == 1;
+}
 
 } // namespace
 
-XuanFishLayer* XuanFishLayer::create() { return df::createNode<XuanFishLayer>(); }
+XuanFishLayer* XuanFishLayer::create() {
+    return df::createNode<XuanFishLayer>();
+}
 
 df::Scene* XuanFishLayer::scene() {
     XuanFishLayer* layer = create();
@@ -39,7 +43,8 @@ df::Scene* XuanFishLayer::scene() {
 }
 
 bool XuanFishLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     const df::Size win = df::engine().winSize();
     const float w = win.width, h = win.height;
 
@@ -60,24 +65,26 @@ bool XuanFishLayer::init() {
     level_count = store.getInt("level_count", level_count);
     level1_count = store.getInt("level1_count", level1_count);
 
-    for (int& f : wobbleBack) f = 0;
+    for (int& f : wobbleBack)
+        f = 0;
     df::SpriteFrameCache& cache = df::engine().frameCache();
     cache.addFramesFromFile("fishmenu/xuanyutubiao1.plist");
     cache.addFramesFromFile("fishmenu/xuanyutubiao2.plist");
 
     const std::string prefix = ShengHua ? "sh" : "";
     void (XuanFishLayer::*handlers[5])(df::Object*) = {&XuanFishLayer::xuan1, &XuanFishLayer::xuan2,
-                                                      &XuanFishLayer::xuan3, &XuanFishLayer::xuan4,
-                                                      &XuanFishLayer::xuan5};
+                                                       &XuanFishLayer::xuan3, &XuanFishLayer::xuan4,
+                                                       &XuanFishLayer::xuan5};
     for (int i = 0; i < 5; ++i) {
         df::Sprite* normal = df::Sprite::createWithFrameName(prefix + kFish[i].normal);
         df::Sprite* selected = df::Sprite::createWithFrameName(prefix + kFish[i].selected);
         df::Sprite* disabled = df::Sprite::createWithFrameName(prefix + kFish[i].disabled);
         auto handler = handlers[i];
-        fishItems[i] = df::ImageMenuItem::createWithSprites(normal, selected, disabled,
-                                                            [this, handler](df::Object* s) { (this->*handler)(s); });
+        fishItems[i] = df::ImageMenuItem::createWithSprites(
+            normal, selected, disabled, [this, handler](df::Object* s) { (this->*handler)(s); });
     }
-    for (df::ImageMenuItem* item : fishItems) item->setEnabled(true);
+    for (df::ImageMenuItem* item : fishItems)
+        item->setEnabled(true);
     for (int i = 0; i < 5; ++i) {
         fishMenus[i] = df::Menu::createWithItem(fishItems[i]);
         fishMenus[i]->setPosition(w / 2 + kFish[i].dx, h / 2 + kFish[i].dy);
@@ -85,9 +92,11 @@ bool XuanFishLayer::init() {
     }
     for (int i = 0; i < 5; ++i) {
         df::Sprite* bubble = df::Sprite::create("mainmenu/xuanyupaopao.png");
-        const df::Size cs = fishItems[i]->normalImage() ? fishItems[i]->normalImage()->contentSize() : df::Size{};
+        const df::Size cs =
+            fishItems[i]->normalImage() ? fishItems[i]->normalImage()->contentSize() : df::Size{};
         df::Point centre{cs.width / 2, cs.height / 2};
-        if (i == 0) centre = centre + df::Point{6, 2};
+        if (i == 0)
+            centre = centre + df::Point{6, 2};
         bubble->setPosition(centre);
         fishItems[i]->addChild(bubble);
     }
@@ -101,8 +110,9 @@ bool XuanFishLayer::init() {
         handSprite = df::Sprite::create("shou1.png");
         handSprite->setPosition(0, -100);
         fishItems[4]->addChild(handSprite);
-        handSprite->runAction(df::Sequence::create(df::MoveTo::create(1.2f, {-100, 100}),
-                                                   df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
+        handSprite->runAction(
+            df::Sequence::create(df::MoveTo::create(1.2f, {-100, 100}),
+                                 df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
         handPressSprite = df::Sprite::create("shou2.png");
         handPressSprite->setVisible(false);
         fishItems[4]->addChild(handPressSprite);
@@ -119,19 +129,22 @@ void XuanFishLayer::update(float) {
         float x = item->x();
         if (wobbleBack[i] == 0) {
             x += d * s;
-            if (d > 0 ? x > kSwayLimit : x < -kSwayLimit) wobbleBack[i] = 1;
+            if (d > 0 ? x > kSwayLimit : x < -kSwayLimit)
+                wobbleBack[i] = 1;
             item->setPosition(x, item->y());
         }
         if (wobbleBack[i] == 1) {
             x -= d * s;
-            if (d > 0 ? x < -kSwayLimit : x > kSwayLimit) wobbleBack[i] = 0;
+            if (d > 0 ? x < -kSwayLimit : x > kSwayLimit)
+                wobbleBack[i] = 0;
             item->setPosition(x, item->y());
         }
     }
 }
 
 void XuanFishLayer::shou_stop(df::Node* node) {
-    if (!firstRun() || !node || !handPressSprite) return;
+    if (!firstRun() || !node || !handPressSprite)
+        return;
     node->setVisible(false);
     handPressSprite->setPosition(handSprite->position());
     handPressSprite->setVisible(true);
@@ -140,18 +153,30 @@ void XuanFishLayer::shou_stop(df::Node* node) {
 void XuanFishLayer::choose(int fish) {
     GameSound::PlayEddects(1);
     fish_type = fish;
-    if (df::Scene* next = XuanBGLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+    if (df::Scene* next = XuanBGLayer::scene())
+        df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
-void XuanFishLayer::xuan1(df::Object*) { choose(1); }
-void XuanFishLayer::xuan2(df::Object*) { choose(2); }
-void XuanFishLayer::xuan3(df::Object*) { choose(3); }
-void XuanFishLayer::xuan4(df::Object*) { choose(4); }
-void XuanFishLayer::xuan5(df::Object*) { choose(5); }
+void XuanFishLayer::xuan1(df::Object*) {
+    choose(1);
+}
+void XuanFishLayer::xuan2(df::Object*) {
+    choose(2);
+}
+void XuanFishLayer::xuan3(df::Object*) {
+    choose(3);
+}
+void XuanFishLayer::xuan4(df::Object*) {
+    choose(4);
+}
+void XuanFishLayer::xuan5(df::Object*) {
+    choose(5);
+}
 
 void XuanFishLayer::OnBack(df::Object*) {
     GameSound::PlayEddects(1);
-    if (df::Scene* next = MainMenu::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+    if (df::Scene* next = MainMenu::scene())
+        df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void XuanFishLayer::describeFields(df::FieldSink& out) const {

@@ -5,12 +5,12 @@
 #include "engine/core/sprite.hpp"
 
 class XuanFishLayer : public df::Layer {
-public:
-    df::Ref<df::Sprite> handSprite;      // only with the hint
-    df::Ref<df::Sprite> handPressSprite; // only with the hint
+  public:
+    df::Ref<df::Sprite> handSprite;       // only with the hint
+    df::Ref<df::Sprite> handPressSprite;  // only with the hint
     df::ImageMenuItem* fishItems[5] = {}; // owned by fishMenus
     int wobbleBack[5] = {};
-    df::Menu* fishMenus[5] = {};          // children of the layer
+    df::Menu* fishMenus[5] = {}; // children of the layer
 
     static XuanFishLayer* create();
     static df::Scene* scene();
@@ -29,6 +29,6 @@ public:
     const char* className() const override { return "XuanFishLayer"; }
     void describeFields(df::FieldSink& out) const override;
 
-private:
+  private:
     void choose(int fish);
 };

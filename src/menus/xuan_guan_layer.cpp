@@ -1,18 +1,26 @@
 #include "src/menus/xuan_guan_layer.hpp"
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/swipe_selector.hpp"
 #include "src/menus/xuan_bg_layer.hpp"
+#include <string>
 
 namespace {
 
-bool firstRun() { return level_count == 1 && level1_count == 1; }
-bool anyProgress() { return level_count > 1 || level1_count > 1; }
-int pageOfSlot(int slot) { return (slot + 1) / 2; }
-int area() { return BG_INDEX >= 1 && BG_INDEX <= 4 ? BG_INDEX : 1; }
+bool firstRun() {
+    return level_count == 1 && level1_count == 1;
+}
+bool anyProgress() {
+    return level_count > 1 || level1_count > 1;
+}
+int pageOfSlot(int slot) {
+    return (slot + 1) / 2;
+}
+int area() {
+    return BG_INDEX >= 1 && BG_INDEX <= 4 ? BG_INDEX : 1;
+}
 
 // Area 1 shows pictures 21..29 and 20, area 2 1..9 and 10, area 3 31..39 and 30, area 4 41..49 and 40.
 std::string levelPictureName(int a, int slot) {
@@ -23,7 +31,8 @@ std::string levelPictureName(int a, int slot) {
 }
 
 std::string levelLabelName(int a, int slot) {
-    if (a == 1) return "z" + std::to_string(slot) + ".png";
+    if (a == 1)
+        return "z" + std::to_string(slot) + ".png";
     const int number = slot == 10 ? a * 10 : a * 10 + slot;
     return "z" + std::to_string(number) + ".png";
 }
@@ -36,21 +45,27 @@ constexpr float kLabelY[4][10] = {
 };
 
 df::Point picturePos(int slot) {
-    if (slot == 1) return {126, 231};
-    if (slot % 2 == 1) return {123, 234};
+    if (slot == 1)
+        return {126, 231};
+    if (slot % 2 == 1)
+        return {123, 234};
     return {108, 236};
 }
 
 } // namespace
 
-XuanGuanLayer* XuanGuanLayer::create() { return df::createNode<XuanGuanLayer>(); }
+XuanGuanLayer* XuanGuanLayer::create() {
+    return df::createNode<XuanGuanLayer>();
+}
 
 df::Scene* XuanGuanLayer::scene() {
     XuanGuanLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-int XuanGuanLayer::levelOfSlot(int slot) { return 10 * (area() - 1) + slot; }
+int XuanGuanLayer::levelOfSlot(int slot) {
+    return 10 * (area() - 1) + slot;
+}
 
 bool XuanGuanLayer::isSlotOpen(int slot) {
     const int progress = ShengHua ? level1_count : level_count;
@@ -65,7 +80,8 @@ float XuanGuanLayer::slotX(int slot, int page) const {
 }
 
 bool XuanGuanLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     winSize = df::engine().winSize();
     const float w = winSize.width, h = winSize.height;
 
@@ -75,7 +91,8 @@ bool XuanGuanLayer::init() {
 
     df::SpriteFrameCache& cache = df::engine().frameCache();
     for (const char* prefix : {"xiaoguan/xbg", "xiaoguan/shxbg", "xiaoguan/xzt"})
-        for (int i = 1; i <= 8; ++i) cache.addFramesFromFile(prefix + std::to_string(i) + ".plist");
+        for (int i = 1; i <= 8; ++i)
+            cache.addFramesFromFile(prefix + std::to_string(i) + ".plist");
 
     for (int p = 1; p <= 5; ++p) {
         df::Sprite* dot = df::Sprite::create("xuanguan/quan.png");
@@ -116,7 +133,8 @@ bool XuanGuanLayer::init() {
     level_count = store.getInt("level_count", level_count);
     level1_count = store.getInt("level1_count", level1_count);
     for (int s = 2; s <= 10; ++s)
-        if (!isSlotOpen(s)) levelPictures[s - 1]->addChild(padlocks[s - 2]);
+        if (!isSlotOpen(s))
+            levelPictures[s - 1]->addChild(padlocks[s - 2]);
 
     for (int s = 1; s <= 10; ++s) {
         df::Sprite* label = df::Sprite::createWithFrameName(levelLabelName(a, s));
@@ -142,8 +160,9 @@ bool XuanGuanLayer::init() {
         handSprite = df::Sprite::create("shou1.png");
         handSprite->setPosition(400, -100);
         addChild(handSprite);
-        handSprite->runAction(df::Sequence::create(df::MoveTo::create(1.2f, {300, 140}),
-                                                   df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
+        handSprite->runAction(
+            df::Sequence::create(df::MoveTo::create(1.2f, {300, 140}),
+                                 df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
         handPressSprite = df::Sprite::create("shou2.png");
         handPressSprite->setVisible(false);
         addChild(handPressSprite);
@@ -153,13 +172,18 @@ bool XuanGuanLayer::init() {
     return true;
 }
 
-void XuanGuanLayer::registerWithTouchDispatcher() { swipe::registerHandler(this); }
+void XuanGuanLayer::registerWithTouchDispatcher() {
+    swipe::registerHandler(this);
+}
 
-df::Rect XuanGuanLayer::atlasRect(const df::Sprite* sprite) { return swipe::atlasRect(sprite); }
+df::Rect XuanGuanLayer::atlasRect(const df::Sprite* sprite) {
+    return swipe::atlasRect(sprite);
+}
 
 int XuanGuanLayer::shownPage() const {
     for (int p = 1; p <= 5; ++p)
-        if (levelFrames[2 * p - 2]->scale() == kShownScale) return p;
+        if (levelFrames[2 * p - 2]->scale() == kShownScale)
+            return p;
     return 0;
 }
 
@@ -172,11 +196,21 @@ void XuanGuanLayer::showPage(int page) {
         levelFrames[s - 1]->runAction(df::MoveTo::create(slideTime, {slotX(s, page), winSize.height / 2}));
 }
 
-void XuanGuanLayer::xuan1() { showPage(1); }
-void XuanGuanLayer::xuan2() { showPage(2); }
-void XuanGuanLayer::xuan3() { showPage(3); }
-void XuanGuanLayer::xuan4() { showPage(4); }
-void XuanGuanLayer::xuan5() { showPage(5); }
+void XuanGuanLayer::xuan1() {
+    showPage(1);
+}
+void XuanGuanLayer::xuan2() {
+    showPage(2);
+}
+void XuanGuanLayer::xuan3() {
+    showPage(3);
+}
+void XuanGuanLayer::xuan4() {
+    showPage(4);
+}
+void XuanGuanLayer::xuan5() {
+    showPage(5);
+}
 
 bool XuanGuanLayer::onTouchBegan(df::Touch& t) {
     touchStart = t.location;
@@ -184,10 +218,12 @@ bool XuanGuanLayer::onTouchBegan(df::Touch& t) {
 }
 
 void XuanGuanLayer::onTouchMoved(df::Touch& t) {
-    if (!anyProgress()) return;
+    if (!anyProgress())
+        return;
     const int p = shownPage();
     const int dir = swipe::stepDirection(touchStart, t.location);
-    if (p == 0 || dir == 0) return;
+    if (p == 0 || dir == 0)
+        return;
     showPage(swipe::steppedIndex(p, dir, 5));
 }
 
@@ -196,29 +232,35 @@ void XuanGuanLayer::enterLevel(int levelNumber) {
         level1 = levelNumber;
     else
         level = levelNumber;
-    if (music_on_off) GameSound::StopMusic();
+    if (music_on_off)
+        GameSound::StopMusic();
     Loading_type = 1;
-    if (df::Scene* next = LoadingLayer::scene()) df::engine().replaceScene(next);
+    if (df::Scene* next = LoadingLayer::scene())
+        df::engine().replaceScene(next);
 }
 
 void XuanGuanLayer::tapSlot(int slot) {
     GameSound::PlayEddects(1);
     if (levelFrames[slot - 1]->scale() == kShownScale) {
-        if (isSlotOpen(slot)) enterLevel(levelOfSlot(slot));
+        if (isSlotOpen(slot))
+            enterLevel(levelOfSlot(slot));
         return;
     }
     showPage(pageOfSlot(slot));
 }
 
 void XuanGuanLayer::onTouchEnded(df::Touch& t) {
-    if (!swipe::isTap(touchStart, t.location)) return;
+    if (!swipe::isTap(touchStart, t.location))
+        return;
     const int last = anyProgress() ? 10 : 1;
     for (int s = 1; s <= last; ++s)
-        if (swipe::hits(levelFrames[s - 1], t.location)) tapSlot(s);
+        if (swipe::hits(levelFrames[s - 1], t.location))
+            tapSlot(s);
 }
 
 void XuanGuanLayer::shou_stop(df::Node* node) {
-    if (!firstRun() || !node || !handPressSprite) return;
+    if (!firstRun() || !node || !handPressSprite)
+        return;
     node->setVisible(false);
     handPressSprite->setPosition(handSprite->position());
     handPressSprite->setVisible(true);
@@ -226,7 +268,8 @@ void XuanGuanLayer::shou_stop(df::Node* node) {
 
 void XuanGuanLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
-    if (df::Scene* next = XuanBGLayer::scene()) df::engine().replaceSceneWithSplitRows(next, 0.8f);
+    if (df::Scene* next = XuanBGLayer::scene())
+        df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void XuanGuanLayer::describeFields(df::FieldSink& out) const {

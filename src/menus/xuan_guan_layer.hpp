@@ -5,7 +5,7 @@
 #include "engine/core/sprite.hpp"
 
 class XuanGuanLayer : public df::Layer {
-public:
+  public:
     static constexpr float kShownScale = 1.0f;
     static constexpr float kSideScale = 0.4f;
     static constexpr float kPageGap = 345;
@@ -53,7 +53,7 @@ public:
     const char* className() const override { return "XuanGuanLayer"; }
     void describeFields(df::FieldSink& out) const override;
 
-private:
+  private:
     void showPage(int page);
     void tapSlot(int slot);
     void enterLevel(int levelNumber);

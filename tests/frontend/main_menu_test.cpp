@@ -1,19 +1,19 @@
-#include <algorithm>
-#include <map>
-#include <string>
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/frontend/front_support.hpp"
+#include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
 constexpr const char* kClick = "sound/Quest_create.mp3";
 
 class MainMenuTest : public dftest::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         setLauncherBridge(nullptr);
         dftest::EngineFixture::TearDown();
@@ -40,9 +40,11 @@ protected:
     static std::string shownDigits(const CFontNumber* n) {
         std::map<float, int> byX;
         for (df::Sprite* s : n->digitSprites)
-            if (s && s->isVisible()) byX[s->x()] = int(s->textureRect().origin.x) / n->digitWidth;
+            if (s && s->isVisible())
+                byX[s->x()] = int(s->textureRect().origin.x) / n->digitWidth;
         std::string out;
-        for (auto& [x, d] : byX) out += char('0' + d);
+        for (auto& [x, d] : byX)
+            out += char('0' + d);
         return out;
     }
 };
@@ -118,7 +120,8 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     ticks(m, 12);
     ASSERT_EQ(m->menuFish->count(), 10);
     std::map<int, int> kinds;
-    for (int i = 0; i < 10; ++i) kinds[m->menuFish->atAs<FishSprite1>(i)->kind]++;
+    for (int i = 0; i < 10; ++i)
+        kinds[m->menuFish->atAs<FishSprite1>(i)->kind]++;
     EXPECT_EQ(kinds, (std::map<int, int>{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {9, 1}, {11, 1}}));
     EXPECT_EQ(m->mediumFishCount, 1);
     EXPECT_EQ(m->largeFishCount, 1);
@@ -131,11 +134,16 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     }
     // The first ten have grown in (fish eaten meanwhile are replaced by newer, smaller ones).
     std::vector<df::Ref<FishSprite1>> firstTen;
-    for (int i = 0; i < 10; ++i) firstTen.push_back(m->menuFish->atAs<FishSprite1>(i));
+    for (int i = 0; i < 10; ++i)
+        firstTen.push_back(m->menuFish->atAs<FishSprite1>(i));
     frames(40);
     for (FishSprite1* f : firstTen) {
-        if (!m->menuFish->contains(f)) continue;
-        const float want = f->kind == menu_brineShrimp ? 1.0f : f->sizeClass == 1 ? 0.35f : f->sizeClass == 2 ? 0.7f : 1.05f;
+        if (!m->menuFish->contains(f))
+            continue;
+        const float want = f->kind == menu_brineShrimp ? 1.0f
+                           : f->sizeClass == 1         ? 0.35f
+                           : f->sizeClass == 2         ? 0.7f
+                                                       : 1.05f;
         if (!f->untouchable) {
             EXPECT_EQ(f->scale(), want) << "kind " << f->kind;
         }
@@ -143,7 +151,13 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
 }
 
 TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
-    struct Case { const char* name; int medium; int large; bool orca; bool shark; };
+    struct Case {
+        const char* name;
+        int medium;
+        int large;
+        bool orca;
+        bool shark;
+    };
     const Case cases[] = {
         {"three orcas alive", 3, 0, false, true},
         {"a shark alive", 0, 1, true, false},
@@ -173,7 +187,8 @@ struct Tank {
 };
 
 Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
-    for (int i = 0; i < 8; ++i) m->create_enemy(menu_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
+    for (int i = 0; i < 8; ++i)
+        m->create_enemy(menu_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
     m->create_enemy(kindA, 1, 1, sizeA, true, {-3000, 3000});
     m->create_enemy(kindB, 1, 1, sizeB, true, {3000, 3000});
     Tank t;
@@ -204,7 +219,8 @@ TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     EXPECT_EQ(t.a->numberOfRunningActions(), sharkActions) << "a fish being swallowed is not picked again";
     frames(8);
     EXPECT_FALSE(m->menuFish->contains(t.b));
-    for (int i = 0; i < m->menuFish->count(); ++i) EXPECT_NE(m->menuFish->atAs<FishSprite1>(i)->kind, menu_orca);
+    for (int i = 0; i < m->menuFish->count(); ++i)
+        EXPECT_NE(m->menuFish->atAs<FishSprite1>(i)->kind, menu_orca);
     EXPECT_EQ(m->mediumFishCount, 0);
     EXPECT_EQ(m->orcaBatch->childCount(), 0);
 }
@@ -230,7 +246,8 @@ TEST_F(MainMenuTest, BubblesReleaseAtTicksOneTwentyAndFiftyThenAgainAtOne) {
     int before = 0;
     for (int t = 1; t <= 51; ++t) {
         ticks(m, 1);
-        if (m->bubbles->count() > before) releaseTicks.push_back(t);
+        if (m->bubbles->count() > before)
+            releaseTicks.push_back(t);
         before = m->bubbles->count();
     }
     EXPECT_EQ(releaseTicks, (std::vector<int>{1, 20, 50, 51}));
@@ -243,7 +260,8 @@ TEST_F(MainMenuTest, BubblesReleaseAtTicksOneTwentyAndFiftyThenAgainAtOne) {
 TEST_F(MainMenuTest, BubblesAboveTheTopAllLeaveInOneTickWithoutSkippingAny) {
     MainMenu* m = startMenu();
     ticks(m, 1);
-    for (int i = 0; i < 6; ++i) m->create_pao();
+    for (int i = 0; i < 6; ++i)
+        m->create_pao();
     const int n = m->bubbles->count();
     ASSERT_EQ(n, 7);
     const float half = m->bubbles->atAs<df::Sprite>(0)->contentSize().height / 2;
@@ -263,7 +281,11 @@ TEST_F(MainMenuTest, BubblesAboveTheTopAllLeaveInOneTickWithoutSkippingAny) {
 // --- Buttons ---
 
 TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
-    struct Case { const char* button; flag_t before; flag_t after; };
+    struct Case {
+        const char* button;
+        flag_t before;
+        flag_t after;
+    };
     const Case cases[] = {
         {"mainmenu/putongmoshi.png", 1, 0},
         {"mainmenu/shenghuamoshi.png", 0, 1},
@@ -284,9 +306,9 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         auto d = dialogs();
         ASSERT_EQ(d.size(), 1u);
         EXPECT_STREQ(d[0]->className(), "XuanCaoZuoLayer");
-        for (df::Menu* menu : {m->normalModeMenu.get(), m->shengHuaModeMenu.get(), m->helpMenu.get(), m->aboutMenu.get(),
-                               m->exitMenu.get(), m->musicOnMenu.get(), m->soundOnMenu.get(), m->musicOffMenu.get(),
-                               m->soundOffMenu.get()})
+        for (df::Menu* menu : {m->normalModeMenu.get(), m->shengHuaModeMenu.get(), m->helpMenu.get(),
+                               m->aboutMenu.get(), m->exitMenu.get(), m->musicOnMenu.get(),
+                               m->soundOnMenu.get(), m->musicOffMenu.get(), m->soundOffMenu.get()})
             EXPECT_FALSE(menu->isEnabled());
         // The menu's own buttons and the back key do nothing now.
         const int tick = m->bubbleTick;
@@ -303,7 +325,10 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
 }
 
 TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
-    struct Case { const char* name; bool viaBackKey; };
+    struct Case {
+        const char* name;
+        bool viaBackKey;
+    };
     for (const Case& c : {Case{"exit button", false}, Case{"back key", true}}) {
         SCOPED_TRACE(c.name);
         front::RecordingBridge bridge;
@@ -352,7 +377,14 @@ TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
         {"music on, sound on", 0, 1, "gamemenu/yinyue2.png", 1, 1, {kClick}, "sound/menuMusic.mp3"},
         {"music on, sound off: no click", 0, 0, "gamemenu/yinyue2.png", 1, 0, {}, "sound/menuMusic.mp3"},
         {"sound off: no click", 1, 1, "gamemenu/yinxiao1.png", 1, 0, {}, "sound/menuMusic.mp3"},
-        {"sound on: click after switching", 1, 0, "gamemenu/yinxiao2.png", 1, 1, {kClick}, "sound/menuMusic.mp3"},
+        {"sound on: click after switching",
+         1,
+         0,
+         "gamemenu/yinxiao2.png",
+         1,
+         1,
+         {kClick},
+         "sound/menuMusic.mp3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,7 +408,11 @@ TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
 }
 
 TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
-    struct Case { const char* button; const char* page; const char* picture; };
+    struct Case {
+        const char* button;
+        const char* page;
+        const char* picture;
+    };
     for (const Case& c : {Case{"mainmenu/help.png", "Help1Layer", "help-img2.jpg"},
                           Case{"mainmenu/about.png", "AboutLayer", "guanyu.png"}}) {
         SCOPED_TRACE(c.page);
@@ -410,7 +446,7 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
 // --- Menu fish ---
 
 class MenuFishTest : public dftest::EngineFixture {
-protected:
+  protected:
     FishSprite1* makeFish() {
         sm().frameCache().addFramesFromFile("fish/fish8.plist");
         df::Layer* host = run(df::Layer::create());
@@ -421,7 +457,9 @@ protected:
     }
 };
 
-TEST_F(MenuFishTest, NullFrameGivesNoFish) { EXPECT_EQ(FishSprite1::createFish(nullptr), nullptr); }
+TEST_F(MenuFishTest, NullFrameGivesNoFish) {
+    EXPECT_EQ(FishSprite1::createFish(nullptr), nullptr);
+}
 
 TEST_F(MenuFishTest, FirstTickOnlyStartsCruisingThenEachTickMovesSpeed) {
     FishSprite1* f = makeFish();
@@ -438,7 +476,12 @@ TEST_F(MenuFishTest, FirstTickOnlyStartsCruisingThenEachTickMovesSpeed) {
 }
 
 TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
-    struct Case { const char* name; df::Point at; int direction; std::vector<int> allowed; };
+    struct Case {
+        const char* name;
+        df::Point at;
+        int direction;
+        std::vector<int> allowed;
+    };
     FishSprite1* f = makeFish();
     const float w = f->contentSize().width, h = f->contentSize().height;
     const Case cases[] = {
@@ -454,7 +497,8 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
         f->direction = c.direction;
         f->setPosition(c.at);
         f->doRandomAction(0);
-        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), f->direction), c.allowed.end()) << f->direction;
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), f->direction), c.allowed.end())
+            << f->direction;
     }
 }
 
@@ -462,7 +506,8 @@ TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick)
     ShengHua = 1;
     FishSprite1* f = makeFish();
     EXPECT_TRUE(f->untouchable);
-    for (int i = 0; i < 15; ++i) f->doRandomAction(0);
+    for (int i = 0; i < 15; ++i)
+        f->doRandomAction(0);
     EXPECT_TRUE(f->untouchable);
     f->doRandomAction(0);
     EXPECT_FALSE(f->untouchable);

@@ -1,8 +1,8 @@
 // The whole way a new player takes from the main menu into play, through the headless driver.
+#include "tests/frontend/front_support.hpp"
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "tests/frontend/front_support.hpp"
 
 namespace {
 
@@ -272,7 +272,8 @@ TEST(FrontEndPath, SecondStartKeepsSpentCoinsAndShowsThem) {
     ASSERT_EQ(coins.size(), 1u);
     std::vector<std::pair<double, double>> cells;
     for (const json& digit : coins[0]["children"])
-        if (digit["visible"] == true) cells.push_back({digit["x"].get<double>(), digit["rect"]["x"].get<double>()});
+        if (digit["visible"] == true)
+            cells.push_back({digit["x"].get<double>(), digit["rect"]["x"].get<double>()});
     ASSERT_EQ(cells.size(), 2u);
     std::sort(cells.begin(), cells.end());
     EXPECT_EQ(cells[0].second, 2 * 19);
@@ -290,8 +291,10 @@ TEST(FrontEndPath, ExitAndBackKeyReachTheLauncherWhichEndsTheGame) {
 }
 
 TEST(FrontEndPath, HelpAndAboutPagesAndBack) {
-    auto d = runPath("run MainMenu\nframes 2\npress mainmenu/help.png\nframes 1\ndump\npress mainmenu/btn_back0.png\nframes 1\n"
-                     "dump\npress mainmenu/about.png\nframes 1\ndump\npress mainmenu/btn_back0.png\nframes 1\ndump\n");
+    auto d = runPath(
+        "run MainMenu\nframes 2\npress mainmenu/help.png\nframes 1\ndump\npress "
+        "mainmenu/btn_back0.png\nframes 1\n"
+        "dump\npress mainmenu/about.png\nframes 1\ndump\npress mainmenu/btn_back0.png\nframes 1\ndump\n");
     ASSERT_EQ(d.size(), 4u);
     expectScreen(d[0], "Help1Layer");
     expectScreen(d[1], "MainMenu");
@@ -302,8 +305,8 @@ TEST(FrontEndPath, HelpAndAboutPagesAndBack) {
 
 TEST(FrontEndPath, EveryScreenRunsByNameWithNoMissingAsset) {
     for (const char* campaign : {"0", "1"}) {
-        for (const char* cls : {"MainMenu", "XuanFishLayer", "XuanBGLayer", "XuanGuanLayer", "Help1Layer", "AboutLayer",
-                                "XuanCaoZuoLayer"}) {
+        for (const char* cls : {"MainMenu", "XuanFishLayer", "XuanBGLayer", "XuanGuanLayer", "Help1Layer",
+                                "AboutLayer", "XuanCaoZuoLayer"}) {
             SCOPED_TRACE(std::string(cls) + " ShengHua " + campaign);
             auto d = runPath(std::string("set ShengHua ") + campaign + "\nset BG_INDEX 3\nrun " + cls +
                              "\nframes 30\ndump\n");

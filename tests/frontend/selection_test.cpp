@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <string>
-#include <vector>
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
@@ -10,6 +7,9 @@
 #include "src/menus/xuan_fish_layer.hpp"
 #include "src/menus/xuan_guan_layer.hpp"
 #include "tests/frontend/front_support.hpp"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,8 +19,12 @@ using SelectionTest = dftest::EngineFixture;
 // --- Control-scheme dialog ---
 
 TEST_F(SelectionTest, ControlSchemeButtonsResumeSetTheSchemeAndSplitIntoFishSelection) {
-    struct Case { const char* button; int scheme; };
-    const Case cases[] = {{"mainmenu/caozuo1.png", 1}, {"mainmenu/caozuo3.png", 2}, {"mainmenu/caozuo5.png", 3}};
+    struct Case {
+        const char* button;
+        int scheme;
+    };
+    const Case cases[] = {
+        {"mainmenu/caozuo1.png", 1}, {"mainmenu/caozuo3.png", 2}, {"mainmenu/caozuo5.png", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         sm().resume();
@@ -44,7 +48,11 @@ TEST_F(SelectionTest, ControlSchemeButtonsResumeSetTheSchemeAndSplitIntoFishSele
 // --- Fish selection ---
 
 TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
-    struct Case { flag_t campaign; int levels; std::vector<std::string> frames; };
+    struct Case {
+        flag_t campaign;
+        int levels;
+        std::vector<std::string> frames;
+    };
     const Case cases[] = {
         {0, 1, {"tianshi2.png", "shi1.png", "diaoyu1.png", "fang1.png", "jing1.png"}},
         {1, 40, {"shtianshi2.png", "shshi1.png", "shdiaoyu1.png", "shfang1.png", "shjing1.png"}},
@@ -68,7 +76,8 @@ TEST_F(SelectionTest, FishButtonsSwayAtTheirOwnPaceFishTwoStartingLeft) {
     auto* f = run(XuanFishLayer::create());
     frames(1);
     const float expected[5] = {0.2f, -0.3f, 0.25f, 0.3f, 0.2f};
-    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(f->fishItems[i]->x(), expected[i]) << "fish " << i + 1;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(f->fishItems[i]->x(), expected[i]) << "fish " << i + 1;
     float lo = 0, hi = 0;
     for (int n = 0; n < 400; ++n) {
         frames(1);
@@ -84,7 +93,11 @@ TEST_F(SelectionTest, FishButtonsSwayAtTheirOwnPaceFishTwoStartingLeft) {
 }
 
 TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
-    struct Case { int normal; int shenghua; bool hint; };
+    struct Case {
+        int normal;
+        int shenghua;
+        bool hint;
+    };
     const Case cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.normal) + "/" + std::to_string(c.shenghua));
@@ -117,8 +130,13 @@ TEST_F(SelectionTest, HintHandTurnsIntoThePressingHandAfterItsMove) {
 }
 
 TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
-    struct Case { const char* press; int fish; const char* next; };
-    const Case cases[] = {{"jing1.png", 5, "XuanBGLayer"}, {"shi1.png", 2, "XuanBGLayer"},
+    struct Case {
+        const char* press;
+        int fish;
+        const char* next;
+    };
+    const Case cases[] = {{"jing1.png", 5, "XuanBGLayer"},
+                          {"shi1.png", 2, "XuanBGLayer"},
                           {"mainmenu/btn_back0.png", 0, "MainMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
@@ -138,19 +156,26 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
 
 // --- Area selection ---
 
-df::Sprite* card(XuanBGLayer* l, int k) { return l->areaCards[k - 1]; }
+df::Sprite* card(XuanBGLayer* l, int k) {
+    return l->areaCards[k - 1];
+}
 
 TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
-    struct Case { flag_t campaign; int normal; int shenghua; std::vector<bool> locked; int firstPicture; };
+    struct Case {
+        flag_t campaign;
+        int normal;
+        int shenghua;
+        std::vector<bool> locked;
+        int firstPicture;
+    };
     const Case cases[] = {
-        {0, 1, 1, {true, true, true}, 1},
-        {0, 11, 1, {false, true, true}, 1},
-        {0, 31, 1, {false, false, false}, 1},
-        {1, 11, 1, {true, true, true}, 5},
+        {0, 1, 1, {true, true, true}, 1},     {0, 11, 1, {false, true, true}, 1},
+        {0, 31, 1, {false, false, false}, 1}, {1, 11, 1, {true, true, true}, 5},
         {1, 5, 21, {false, false, true}, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.campaign) + " " + std::to_string(c.normal) + "/" + std::to_string(c.shenghua));
+        SCOPED_TRACE(std::to_string(c.campaign) + " " + std::to_string(c.normal) + "/" +
+                     std::to_string(c.shenghua));
         ShengHua = c.campaign;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
@@ -158,7 +183,8 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
         EXPECT_EQ(level_count, c.normal);
         EXPECT_EQ(level1_count, c.shenghua);
         for (int k = 1; k <= 4; ++k) {
-            EXPECT_EQ(card(l, k)->pictureName(), "xuanguan/bg" + std::to_string(c.firstPicture + k - 1) + ".png");
+            EXPECT_EQ(card(l, k)->pictureName(),
+                      "xuanguan/bg" + std::to_string(c.firstPicture + k - 1) + ".png");
             EXPECT_EQ(card(l, k)->position(), df::Point(400 + 345.f * (k - 1), 240));
             EXPECT_EQ(card(l, k)->scale(), k == 1 ? 1.3f : 1.0f);
         }
@@ -177,12 +203,12 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
 // One touch on the area strip: down at (400, 240), moves (each followed by some frames), up.
 struct SwipeCase {
     const char* name;
-    int normal, shenghua;      // saved progress counters
+    int normal, shenghua; // saved progress counters
     flag_t campaign;
     std::vector<std::pair<float, int>> moves; // x of a move event, frames after it
     float endX;
-    int selected;              // card at 1.3 once everything has settled
-    bool opens;                // the level selection comes next
+    int selected; // card at 1.3 once everything has settled
+    bool opens;   // the level selection comes next
 };
 
 TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
@@ -195,8 +221,22 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
         {"first run: a swipe does nothing", 1, 1, 0, {{300, 20}}, 300, 1, false},
         {"one move left steps one card", 11, 1, 0, {{300, 20}}, 300, 2, false},
         {"a second move during the zoom is ignored", 11, 1, 0, {{300, 1}, {250, 20}}, 250, 2, false},
-        {"moves after each finished zoom keep stepping", 31, 1, 0, {{300, 20}, {290, 20}, {280, 20}}, 280, 4, false},
-        {"left on the last card keeps it", 31, 1, 0, {{300, 20}, {290, 20}, {280, 20}, {270, 20}}, 270, 4, false},
+        {"moves after each finished zoom keep stepping",
+         31,
+         1,
+         0,
+         {{300, 20}, {290, 20}, {280, 20}},
+         280,
+         4,
+         false},
+        {"left on the last card keeps it",
+         31,
+         1,
+         0,
+         {{300, 20}, {290, 20}, {280, 20}, {270, 20}},
+         270,
+         4,
+         false},
         {"right on the first card keeps it", 11, 1, 0, {{500, 20}}, 500, 1, false},
         {"a move back level with the start does nothing", 11, 1, 0, {{400, 20}}, 400, 1, true},
         {"ShengHua progress lets normal swipes work", 1, 2, 0, {{300, 20}}, 300, 2, false},
@@ -219,7 +259,8 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
         frames(2);
         EXPECT_EQ(front::incomingClass(), c.opens ? "XuanGuanLayer" : "");
         EXPECT_EQ(BG_INDEX, c.opens ? 1 : 0);
-        if (c.opens) continue;
+        if (c.opens)
+            continue;
         frames(20);
         EXPECT_EQ(l->selectedCard(), c.selected);
         EXPECT_EQ(l->pageDot->x(), 325.f + 50.f * (c.selected - 1));
@@ -228,13 +269,17 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
 }
 
 TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
-    struct Case { flag_t campaign; int normal; int shenghua; int cardTapped; bool opens; };
+    struct Case {
+        flag_t campaign;
+        int normal;
+        int shenghua;
+        int cardTapped;
+        bool opens;
+    };
     const Case cases[] = {
-        {0, 11, 1, 2, true},
-        {0, 11, 1, 3, false},
-        {1, 5, 1, 2, false},   // ShengHua progress 1: area 2 locked though swipes work
-        {1, 1, 13, 2, true},
-        {0, 1, 1, 2, false},   // first run: card 2 ignores taps entirely
+        {0, 11, 1, 2, true}, {0, 11, 1, 3, false},
+        {1, 5, 1, 2, false},                      // ShengHua progress 1: area 2 locked though swipes work
+        {1, 1, 13, 2, true}, {0, 1, 1, 2, false}, // first run: card 2 ignores taps entirely
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " card " + std::to_string(c.cardTapped));
@@ -250,10 +295,12 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
             backend().audio().takeEffects();
             tap(745, 240);
             frames(20);
-            EXPECT_EQ(backend().audio().takeEffects(), firstRun ? std::vector<std::string>{} : std::vector<std::string>{kClick});
+            EXPECT_EQ(backend().audio().takeEffects(),
+                      firstRun ? std::vector<std::string>{} : std::vector<std::string>{kClick});
         }
         EXPECT_EQ(l->selectedCard(), firstRun ? 1 : c.cardTapped);
-        if (firstRun) continue;
+        if (firstRun)
+            continue;
         backend().audio().takeEffects();
         tap(400, 240);
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
@@ -266,7 +313,10 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
 TEST_F(SelectionTest, SwipeHandlerSwallowsAtMenuPriorityYetTheBackButtonWorks) {
     struct Probe : df::TouchHandler {
         int began = 0;
-        bool onTouchBegan(df::Touch&) override { ++began; return true; }
+        bool onTouchBegan(df::Touch&) override {
+            ++began;
+            return true;
+        }
     } probe;
     for (int screen = 0; screen < 2; ++screen) {
         SCOPED_TRACE(screen == 0 ? "area selection" : "level selection");
@@ -294,8 +344,12 @@ TEST_F(SelectionTest, SwipeHandlerSwallowsAtMenuPriorityYetTheBackButtonWorks) {
 }
 
 TEST(SwipeScheme, TapTravelIsTruncatedBeforeItIsCompared) {
-    struct Case { float dx; bool tap; };
-    const Case cases[] = {{0, true}, {4, true}, {4.99f, true}, {-4.99f, true}, {5, false}, {-5, false}, {200, false}};
+    struct Case {
+        float dx;
+        bool tap;
+    };
+    const Case cases[] = {{0, true},  {4, true},   {4.99f, true}, {-4.99f, true},
+                          {5, false}, {-5, false}, {200, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
         EXPECT_EQ(swipe::isTap({100, 100}, {100 + c.dx, 300}), c.tap);
@@ -333,7 +387,14 @@ TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
 }
 
 TEST_F(SelectionTest, LevelPicturesAndNamesByAreaAndCampaign) {
-    struct Case { flag_t campaign; int area; const char* first; const char* tenth; const char* firstName; const char* tenthName; };
+    struct Case {
+        flag_t campaign;
+        int area;
+        const char* first;
+        const char* tenth;
+        const char* firstName;
+        const char* tenthName;
+    };
     const Case cases[] = {
         {0, 1, "t21.png", "t20.png", "z1.png", "z10.png"},
         {0, 2, "t1.png", "t10.png", "z21.png", "z20.png"},
@@ -355,9 +416,16 @@ TEST_F(SelectionTest, LevelPicturesAndNamesByAreaAndCampaign) {
 }
 
 TEST_F(SelectionTest, PadlocksMarkEveryLockedLevel) {
-    struct Case { flag_t campaign; int area; int normal; int shenghua; int firstLockedSlot; };
+    struct Case {
+        flag_t campaign;
+        int area;
+        int normal;
+        int shenghua;
+        int firstLockedSlot;
+    };
     const Case cases[] = {
-        {0, 1, 4, 1, 5}, {1, 2, 1, 13, 4}, {0, 4, 40, 1, 11}, {0, 2, 40, 1, 11}, {0, 3, 5, 40, 2}, {1, 3, 40, 1, 2},
+        {0, 1, 4, 1, 5},   {1, 2, 1, 13, 4}, {0, 4, 40, 1, 11},
+        {0, 2, 40, 1, 11}, {0, 3, 5, 40, 2}, {1, 3, 40, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
@@ -378,7 +446,16 @@ TEST_F(SelectionTest, PadlocksMarkEveryLockedLevel) {
 }
 
 TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) {
-    struct Case { const char* name; flag_t campaign; int area; int normal; int shenghua; int page; float tapX; int want; };
+    struct Case {
+        const char* name;
+        flag_t campaign;
+        int area;
+        int normal;
+        int shenghua;
+        int page;
+        float tapX;
+        int want;
+    };
     const Case cases[] = {
         {"area 1 level 4", 0, 1, 4, 1, 2, 517, 4},
         {"ShengHua area 2 level 12", 1, 2, 1, 13, 1, 517, 12},

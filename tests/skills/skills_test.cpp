@@ -257,6 +257,20 @@ TEST_F(Skills, RestartingInvincibilityReplacesItsPictureCleanly) {
     EXPECT_EQ(childrenWithPicture(layer, "tx/mysterybubble1.png"), 0) << "nothing left behind";
 }
 
+TEST_F(Skills, ASpeedEffectRestartedAfterAShrimpCutItShortKeepsOnePicture) {
+    startReady();
+    layer->OnSkills_Acceleration(nullptr);
+    // A brine shrimp swallowed before the skill's first tick slows the fish but leaves the skill on.
+    player()->speed = 2;
+    df::Point m = mouthOf(player());
+    bubbleAt({m.x + 1, m.y}, 2);
+    ticks(8);
+    EXPECT_FLOAT_EQ(player()->speed, 28);
+    EXPECT_EQ(childrenWithPicture(layer, "tx/shandianpao.png"), 1);
+    ticks(160);
+    EXPECT_EQ(childrenWithPicture(layer, "tx/shandianpao.png"), 0) << "no orphaned picture";
+}
+
 TEST_F(Skills, DoubleGrowthAndClockHoldRunTheirCourseAndASecondBubbleLengthensThem) {
     struct Case {
         int kind;

@@ -19,10 +19,10 @@ TEST_F(AppTest, StartSetsDesignResolutionAndFrameInterval) {
     EXPECT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(sm().winSize(), df::Size(800, 480));
     EXPECT_DOUBLE_EQ(sm().frameInterval(), 1.0 / 60.0);
-    // The first scene is the main menu, or nothing while that screen is not in the build.
-    if (df::Node* layer = baseLayer()) {
-        EXPECT_STREQ(layer->className(), "MainMenu");
-    }
+    ASSERT_NE(baseLayer(), nullptr);
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+    frames(1);
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
 }
 
 TEST_F(AppTest, BackgroundStopsAnimationAndPausesMusicForegroundRestoresBoth) {

@@ -114,6 +114,7 @@ TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
     Loading_type = 2;
     const std::size_t framesBefore = sm().frameCache().size();
     LoadingLayer* layer = run(LoadingLayer::create());
+    df::Ref<LoadingLayer> keep = layer;
     EXPECT_EQ(sm().frameCache().size(), framesBefore);
     std::vector<std::string> pictures;
     for (df::Node* c : layer->children()) pictures.push_back(c->pictureName());
@@ -122,10 +123,8 @@ TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
     EXPECT_EQ(pictures, want);
     frames(98);
     EXPECT_FALSE(layer->isScheduled("update"));
-    // The main menu when it is built; until then the screen just stops.
     ASSERT_NE(baseLayer(), nullptr);
-    const std::string shown = baseLayer()->className();
-    EXPECT_TRUE(shown == "MainMenu" || shown == "LoadingLayer") << shown;
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
     EXPECT_TRUE(missing().empty()) << *missing().begin();
 }
 

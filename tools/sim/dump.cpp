@@ -263,14 +263,12 @@ json storeJson(const std::map<std::string, int>& values) {
 
 } // namespace
 
-namespace {
 df::SplitRowsTransition* runningTransition() {
     df::SceneManager& e = df::engine();
     if (df::SplitRowsTransition* t = e.transition())
         return t;
     return dynamic_cast<df::SplitRowsTransition*>(e.runningScene());
 }
-} // namespace
 
 df::Scene* shownScene() {
     if (df::SplitRowsTransition* t = runningTransition())

@@ -7,6 +7,7 @@ namespace df {
 class Node;
 class Scene;
 class RecordingAudio;
+class SplitRowsTransition;
 } // namespace df
 
 namespace sim {
@@ -18,6 +19,8 @@ struct DumpSources {
 
 nlohmann::json makeDump(const DumpSources& sources);
 
+// The split-rows transition that is running, or nullptr.
+df::SplitRowsTransition* runningTransition();
 // The scene being shown: the running scene, or the incoming one while a transition runs.
 df::Scene* shownScene();
 // The layer the shown scene was made for (its first child), or nullptr.

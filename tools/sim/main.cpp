@@ -181,6 +181,10 @@ class Driver {
             df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), c.name) : nullptr;
             if (!item) {
                 error = "press: no visible, enabled menu item shows \"" + c.name + "\"";
+                if (sim::runningTransition())
+                    error += " (a scene transition is running; nothing takes input until it ends)";
+                else if (!e.runningScene())
+                    error += " (no scene is running)";
                 return false;
             }
             tap(df::itemCentreOnScreen(item));

@@ -477,6 +477,13 @@ void ActionManager::removeAllFor(Node* target) {
     for (auto& a : stopped) a->stop();
 }
 
+void ActionManager::forgetTarget(Node* target) {
+    for (Entry& e : m_entries) {
+        if (e.target == target) e.alive = false;
+    }
+    if (!m_stepping) std::erase_if(m_entries, [](const Entry& e) { return !e.alive; });
+}
+
 int ActionManager::countFor(const Node* target) const {
     int n = 0;
     for (const Entry& e : m_entries) {

@@ -295,6 +295,8 @@ public:
     void add(Action* action, Node* target);
     void remove(Action* action);
     void removeAllFor(Node* target);
+    // For a node being destroyed: drops its actions without calling stop() (nothing may touch it).
+    void forgetTarget(Node* target);
     int countFor(const Node* target) const;
     // One frame for every running action, in the order they were started.
     void stepAll();

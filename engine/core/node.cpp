@@ -48,7 +48,7 @@ Node* Node::create() { return createNode<Node>(); }
 Node::~Node() {
     if (SceneManager::exists()) {
         SceneManager& sm = SceneManager::instance();
-        sm.actions().removeAllFor(this);
+        sm.actions().forgetTarget(this);
         sm.scheduler().unscheduleAllFor(this);
     }
     std::vector<Node*> children;

@@ -57,6 +57,8 @@ SdlMediaLoader::~SdlMediaLoader() {
             TTF_CloseFont(f);
     if (m_ttfReady)
         TTF_Quit();
+    if (m_fontConfig)
+        FcConfigDestroy(m_fontConfig);
 }
 
 bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
@@ -76,13 +78,16 @@ std::string SdlMediaLoader::fontPathFor(const std::string& family) {
     if (it != m_fontPaths.end())
         return it->second;
     std::string path;
-    if (FcInit()) {
+    // Our own configuration rather than fontconfig's process-wide one, so it is freed with us.
+    if (!m_fontConfig)
+        m_fontConfig = FcInitLoadConfigAndFonts();
+    if (m_fontConfig) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
         if (pattern) {
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcConfigSubstitute(m_fontConfig, pattern, FcMatchPattern);
             FcDefaultSubstitute(pattern);
             FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcPattern* match = FcFontMatch(m_fontConfig, pattern, &result);
             FcChar8* file = nullptr;
             if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
                 path = reinterpret_cast<const char*>(file);

@@ -6,6 +6,7 @@
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcConfig FcConfig;
 
 namespace df {
 
@@ -30,6 +31,7 @@ class SdlMediaLoader : public MediaLoader {
     std::map<std::string, std::string> m_fontPaths;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
     bool m_ttfReady = false;
+    FcConfig* m_fontConfig = nullptr; // owned
 };
 
 } // namespace df

@@ -364,4 +364,19 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
     }
 }
 
+TEST_F(Skills, TheDriverCanLeavePlayMidEffect) {
+    // As a player would: skills pressed, then another screen at once while every effect runs.
+    const std::string script =
+        "set fish_type 1\nset CAOZUO_TYPE 1\nset level 30\nset level_count 30\nrun GameLayer\nframes 200\n"
+        "press gamemenu/sls_bright0.png\npress gamemenu/sls_bright1.png\npress gamemenu/sls_bright2.png\n"
+        "frames 300\nrun MainMenu\nframes 400\ndump\n";
+    dftest::SimResult r = dftest::runSim(script, {"--null-render"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.dumps();
+    ASSERT_FALSE(dumps.empty()) << r.out;
+    EXPECT_EQ(dumps.back()["scene"], "MainMenu");
+    EXPECT_EQ(dumps.back()["storeFile"]["skill1_count"], 2);
+    EXPECT_EQ(dumps.back()["storeFile"]["skill3_count"], 2);
+}
+
 } // namespace

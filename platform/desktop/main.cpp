@@ -5,6 +5,8 @@
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/desktop/frame_gate.hpp"
+#include "platform/desktop/launcher_options.hpp"
+#include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/launcher_bridge.hpp"
@@ -28,162 +30,11 @@ extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* cla
 
 namespace {
 
+using desktop::Options;
+using desktop::TiltSource;
+
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxCatchUpFrames = 4; // after a stall, drop time rather than run the game fast
-constexpr double kTiltKeyG = 0.6;
-constexpr double kStickDeadzone = 0.15;
-
-struct Options {
-    bool fullscreen = false;
-    bool software = false;
-    bool seeded = false;
-    long seed = 0;
-    std::string store;
-    std::string assets;
-    std::string scene;
-    long frames = -1;  // quit after this many logic frames (smoke runs)
-    std::string shot;  // PNG of the last frame, written on the way out
-    std::vector<std::pair<std::string, std::string>> sets;
-};
-
-void usage(FILE* to) {
-    std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-                     "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
-                     "  F11 toggles full screen; Escape is the back key.\n");
-}
-
-bool parseLong(const std::string& s, long& out) {
-    if (s.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
-        return false;
-    out = v;
-    return true;
-}
-
-// Exits with a message for bad arguments.
-Options parseArgs(int argc, char** argv) {
-    Options o;
-    auto value = [&](int& i, const char* name) -> std::string {
-        std::string a = argv[i];
-        std::string prefix = std::string(name) + "=";
-        if (a.rfind(prefix, 0) == 0)
-            return a.substr(prefix.size());
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "deepfeast: %s needs a value\n", name);
-            std::exit(2);
-        }
-        return argv[++i];
-    };
-    auto is = [](const std::string& a, const char* name) {
-        return a == name || a.rfind(std::string(name) + "=", 0) == 0;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--fullscreen")
-            o.fullscreen = true;
-        else if (a == "--software")
-            o.software = true;
-        else if (a == "--help" || a == "-h") {
-            usage(stdout);
-            std::exit(0);
-        } else if (is(a, "--store"))
-            o.store = value(i, "--store");
-        else if (is(a, "--assets"))
-            o.assets = value(i, "--assets");
-        else if (is(a, "--scene"))
-            o.scene = value(i, "--scene");
-        else if (is(a, "--shot"))
-            o.shot = value(i, "--shot");
-        else if (is(a, "--frames")) {
-            std::string v = value(i, "--frames");
-            if (!parseLong(v, o.frames) || o.frames < 0) {
-                std::fprintf(stderr, "deepfeast: --frames wants a count, got \"%s\"\n", v.c_str());
-                std::exit(2);
-            }
-        } else if (is(a, "--seed")) {
-            std::string v = value(i, "--seed");
-            if (!parseLong(v, o.seed)) {
-                std::fprintf(stderr, "deepfeast: --seed wants a whole number, got \"%s\"\n", v.c_str());
-                std::exit(2);
-            }
-            o.seeded = true;
-        } else if (is(a, "--set")) {
-            std::string v = value(i, "--set");
-            auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                std::fprintf(stderr, "deepfeast: --set wants NAME=VALUE, got \"%s\"\n", v.c_str());
-                std::exit(2);
-            }
-            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else {
-            std::fprintf(stderr, "deepfeast: unknown argument \"%s\"\n", a.c_str());
-            usage(stderr);
-            std::exit(2);
-        }
-    }
-    return o;
-}
-
-std::string defaultAssets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec))
-            return beside.string();
-    }
-    return DF_DEFAULT_ASSETS_DIR;
-}
-
-// Writes one global from text; a message and false when the name or value is wrong.
-bool setGlobal(const std::string& name, const std::string& text) {
-    GlobalVar* g = findGlobal(name);
-    if (!g) {
-        std::fprintf(stderr, "deepfeast: --set: no global named \"%s\"\n", name.c_str());
-        return false;
-    }
-    std::vector<long> values;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = text.find(',', start);
-        long v = 0;
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!parseLong(part, v) || v < INT_MIN || v > INT_MAX) {
-            std::fprintf(stderr, "deepfeast: --set %s: \"%s\" is not a 32-bit integer\n", name.c_str(),
-                         part.c_str());
-            return false;
-        }
-        values.push_back(v);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    switch (g->kind) {
-    case GlobalVar::Int:
-        if (values.size() != 1)
-            break;
-        *static_cast<int*>(g->ptr) = int(values[0]);
-        return true;
-    case GlobalVar::Flag:
-        if (values.size() != 1 || (values[0] != 0 && values[0] != 1))
-            break;
-        *static_cast<flag_t*>(g->ptr) = flag_t(values[0]);
-        return true;
-    case GlobalVar::IntArray:
-        if (values.size() > std::size_t(g->count))
-            break;
-        for (std::size_t k = 0; k < values.size(); ++k)
-            static_cast<int*>(g->ptr)[k] = int(values[k]);
-        return true;
-    }
-    std::fprintf(stderr, "deepfeast: --set %s: value \"%s\" does not fit that global\n", name.c_str(),
-                 text.c_str());
-    return false;
-}
 
 // "QuitGame" from the game. The end waits for the frame to finish: ending inside the button
 // handler would free the scene whose handler is still running.
@@ -205,76 +56,6 @@ class DesktopBridge : public LauncherBridge {
             Java_tidewell_appPack_JniTestHelper_exitApp(nullptr, nullptr);
     }
     bool quitPending = false;
-};
-
-// Tilt: the accelerometer where SDL has one, else the first game controller's left stick, else
-// arrow keys / WASD.
-class TiltSource {
-  public:
-    void open() {
-        for (int i = 0; i < SDL_NumSensors(); ++i)
-            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-                m_sensor = SDL_SensorOpen(i);
-                if (m_sensor)
-                    return;
-            }
-        for (int i = 0; i < SDL_NumJoysticks() && !m_controller; ++i)
-            if (SDL_IsGameController(i))
-                m_controller = SDL_GameControllerOpen(i);
-    }
-    void close() {
-        if (m_sensor)
-            SDL_SensorClose(m_sensor);
-        if (m_controller)
-            SDL_GameControllerClose(m_controller);
-        m_sensor = nullptr;
-        m_controller = nullptr;
-    }
-    void onDeviceAdded(int index) {
-        if (!m_controller && !m_sensor && SDL_IsGameController(index))
-            m_controller = SDL_GameControllerOpen(index);
-    }
-    void onDeviceRemoved(SDL_JoystickID id) {
-        if (m_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller)) == id) {
-            SDL_GameControllerClose(m_controller);
-            m_controller = nullptr;
-            open();
-        }
-    }
-    void read(double& x, double& y, double& z) {
-        x = y = z = 0;
-        if (m_sensor) {
-            float d[3] = {0, 0, 0};
-            if (SDL_SensorGetData(m_sensor, d, 3) == 0) {
-                x = d[0] / SDL_STANDARD_GRAVITY;
-                y = d[1] / SDL_STANDARD_GRAVITY;
-                z = d[2] / SDL_STANDARD_GRAVITY;
-            }
-            return;
-        }
-        if (m_controller) {
-            x = axis(SDL_CONTROLLER_AXIS_LEFTX);
-            y = -axis(SDL_CONTROLLER_AXIS_LEFTY); // stick up reads negative; tilt up is positive
-            return;
-        }
-        const Uint8* k = SDL_GetKeyboardState(nullptr);
-        int h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]);
-        int v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]);
-        x = h * kTiltKeyG;
-        y = v * kTiltKeyG;
-    }
-
-  private:
-    double axis(SDL_GameControllerAxis a) const {
-        double v = SDL_GameControllerGetAxis(m_controller, a) / 32767.0;
-        if (v > 1)
-            v = 1;
-        if (v < -1)
-            v = -1;
-        return std::abs(v) < kStickDeadzone ? 0 : v;
-    }
-    SDL_Sensor* m_sensor = nullptr;
-    SDL_GameController* m_controller = nullptr;
 };
 
 class Launcher {
@@ -442,7 +223,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     df::SceneManager& sm = df::engine();
     bool setFish = false, setScheme = false;
     for (auto& [name, value] : m_options.sets) {
-        if (!setGlobal(name, value))
+        if (!desktop::setGlobal(name, value))
             return false;
         setFish = setFish || name == "fish_type";
         setScheme = setScheme || name == "CAOZUO_TYPE";
@@ -514,7 +295,7 @@ int Launcher::run() {
     m_tilt.open();
 
     df::EngineConfig config;
-    config.assetRoot = m_options.assets.empty() ? defaultAssets() : m_options.assets;
+    config.assetRoot = m_options.assets.empty() ? desktop::defaultAssets() : m_options.assets;
     config.storePath = m_options.store;
     config.renderer = m_gate.get();
     config.media = m_media.get();
@@ -573,7 +354,8 @@ int Launcher::run() {
             sm.drawScene();
             m_gate->setPresenting(true);
             if (!m_renderer->savePng(m_options.shot)) {
-                std::fprintf(stderr, "deepfeast: cannot write %s: %s\n", m_options.shot.c_str(), SDL_GetError());
+                std::fprintf(stderr, "deepfeast: cannot write %s: %s\n", m_options.shot.c_str(),
+                             SDL_GetError());
                 status = 1;
             }
         }
@@ -594,6 +376,6 @@ int Launcher::run() {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options = parseArgs(argc, argv);
+    Options options = desktop::parseArgs(argc, argv);
     return Launcher(std::move(options)).run();
 }

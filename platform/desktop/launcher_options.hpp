@@ -1,0 +1,30 @@
+#pragma once
+// The launcher's command line.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    bool fullscreen = false;
+    bool software = false;
+    bool seeded = false;
+    long seed = 0;
+    std::string store;
+    std::string assets;
+    std::string scene;
+    long frames = -1; // quit after this many logic frames (smoke runs)
+    std::string shot; // PNG of the last frame, written on the way out
+    std::vector<std::pair<std::string, std::string>> sets;
+};
+
+// Exits with a message (status 2) for bad arguments, or with the usage for --help.
+Options parseArgs(int argc, char** argv);
+// ./assets next to the binary when there is one, else the build's asset pack.
+std::string defaultAssets();
+// Writes one global ("--set NAME=VALUE"; a list "1,2,3" for arrays); false with a message
+// when the name or value is wrong.
+bool setGlobal(const std::string& name, const std::string& text);
+
+} // namespace desktop

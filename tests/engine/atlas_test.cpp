@@ -1,10 +1,12 @@
 // Atlas property lists, frames, sprite quads and sprite batches, checked at the renderer interface.
 #include <string>
 #include <vector>
+#include "engine/core/label.hpp"
 #include "engine/core/radial_progress.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
 #include "tests/engine/engine_test_util.hpp"
+#include "tests/engine/pvr_builders.hpp"
 
 using namespace df;
 using enginetest::DrawTest;
@@ -138,6 +140,49 @@ TEST_F(EngineTest, DamagedOrMissingAtlasesFailAndAreRecorded) {
     EXPECT_EQ(s->pictureName(), "nope.png");
     EXPECT_TRUE(sm().missingAssets().count("nope.png"));
     EXPECT_EQ(Sprite::createWithFrame(nullptr), nullptr);
+}
+
+TEST_F(DrawTest, AtlasOnACompressedPvrTexture) {
+    using namespace pvrtest;
+    const std::vector<std::uint8_t> pixels(32 * 16 * 2, 0x77);
+    enginetest::writeBytes(root() + "/fish/sheet.pvr.ccz", ccz(pvr3(Fmt::RGB565, 32, 16, pixels)));
+    enginetest::writeText(root() + "/fish/sheet.plist",
+                          plist(frame2("f.png", "{{4,2},{8,6}}", "{0,0}", false, "{8,6}"), meta(2, "sheet.pvr.ccz")));
+    ASSERT_TRUE(sm().frameCache().addFramesFromFile("fish/sheet.plist"));
+    Texture* tex = sm().textures().find("fish/sheet.pvr.ccz");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->size(), Size(32, 16));
+    EXPECT_NE(tex->handle(), nullptr) << "made through the renderer";
+    EXPECT_EQ(renderer.stats().texturesCreated, 1);
+    EXPECT_EQ(sm().frameCache().frame("f.png")->texture(), tex);
+    EXPECT_TRUE(sm().missingAssets().empty());
+
+    // A damaged one: recorded, nothing created, never fatal.
+    auto bad = ccz(pvr3(Fmt::RGB565, 32, 16, pixels));
+    bad.resize(bad.size() / 2);
+    enginetest::writeBytes(root() + "/broken.pvr.ccz", bad);
+    EXPECT_EQ(sm().textures().load("broken.pvr.ccz"), nullptr);
+    EXPECT_TRUE(sm().missingAssets().count("broken.pvr.ccz"));
+    Sprite* s = Sprite::create("broken.pvr.ccz");
+    EXPECT_EQ(s->contentSize(), Size());
+    EXPECT_EQ(renderer.stats().texturesCreated, 1);
+}
+
+TEST_F(DrawTest, LabelsRenderTheirTextOnceThroughTheBackend) {
+    Layer* layer = runLayer();
+    Label* l = Label::create(LabelOptions{.text = "Score", .size = 18, .color = Color3B{255, 0, 0}});
+    layer->addChild(l);
+    EXPECT_EQ(media.textRenders, 1);
+    EXPECT_EQ(l->contentSize(), Size(5 * 9, 18));
+    l->setString("Score");
+    EXPECT_EQ(media.textRenders, 1) << "same text, no new texture";
+    l->setString("Hi");
+    EXPECT_EQ(media.textRenders, 2);
+    EXPECT_EQ(l->contentSize(), Size(2 * 9, 18));
+    sm().drawScene();
+    ASSERT_EQ(renderer.geometry.size(), 1u);
+    EXPECT_EQ(renderer.geometry[0].vertices[0].r, 255);
+    EXPECT_EQ(renderer.geometry[0].vertices[0].g, 0) << "colour by tint of white text";
 }
 
 TEST_F(EngineTest, TexturesLoadOnceAndMissingPicturesGiveEmptySprites) {

@@ -546,3 +546,21 @@ TEST(Sim, InputCommandsReachThePlayerFish) {
             << before["y"] << " -> " << after["y"];
     }
 }
+
+TEST(Sim, DialogsAreTheLayersStackedAboveTheScene) {
+    auto r = dftest::runSim("run MainMenu\nframes 30\ndump\npress mainmenu/putongmoshi.png\nframes 2\ndump\n",
+                            kNoDrawing);
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    auto dumps = r.dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["dialogs"], json::array());
+    EXPECT_EQ(dumps[0]["paused"], false);
+    EXPECT_EQ(dumps[1]["scene"], "MainMenu");
+    EXPECT_EQ(dumps[1]["dialogs"], json::array({"XuanCaoZuoLayer"}));
+    EXPECT_EQ(dumps[1]["paused"], true) << "the menu freezes behind the dialog";
+    // The tree holds both, base layer first.
+    const json& kids = dumps[1]["tree"]["children"];
+    ASSERT_GE(kids.size(), 2u);
+    EXPECT_EQ(kids[0]["class"], "MainMenu");
+    EXPECT_EQ(kids[1]["class"], "XuanCaoZuoLayer");
+}

@@ -471,7 +471,9 @@ TEST(Sim, ExampleScriptsRunToTheirEnd) {
         script = std::regex_replace(script, shotLine, "$1shot " + dir + "/$3");
         auto r = dftest::runSim(script);
         EXPECT_EQ(r.exitCode, 0) << describe(r);
-        EXPECT_FALSE(r.dumps().empty());
+        auto dumps = r.dumps();
+        ASSERT_FALSE(dumps.empty());
+        EXPECT_EQ(dumps.back()["missing"], json::array()) << "every asset on this path is in the pack";
         for (const std::string& shot : shots)
             EXPECT_TRUE(readPngSize(shot).ok) << shot;
     }

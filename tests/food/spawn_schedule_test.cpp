@@ -4,6 +4,7 @@
 #include <sstream>
 #include <tuple>
 #include <vector>
+#include "src/play/paopao_sprite.hpp"
 #include "tests/food/play_fixture.hpp"
 
 namespace {
@@ -315,6 +316,68 @@ TEST_F(SpawnSchedule, SchoolsComeEverySixSecondsAfterTheDropIn) {
     EXPECT_EQ(schoolFrames[0], 64u + 60u);
     EXPECT_EQ(schoolFrames[1] - schoolFrames[0], 360u);
     EXPECT_EQ(schoolFrames[2] - schoolFrames[1], 360u);
+}
+
+// The trickle's first cycle: which bubble kind and whether a mine comes at each step, by level.
+TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
+    struct Step {
+        int tick, bubbleFrom, mineFrom;
+        std::set<int> mineExcept;
+        int bubbleKind;
+    };
+    // Bubble at step 10 only on quiet levels (from 0 means: always allowed by level).
+    const Step steps[] = {
+        {12, 3, 99, {}, 1},          {14, 13, 16, {18, 26, 34}, 3}, {16, 15, 19, {26, 34}, 6},
+        {18, 14, 27, {34}, 5},       {20, 5, 31, {34}, 2},
+    };
+    for (int lv : {2, 3, 5, 10, 13, 14, 15, 16, 18, 19, 26, 27, 31, 34, 40}) {
+        SCOPED_TRACE(::testing::Message() << "level " << lv);
+        GameLayer* gl = startPlay({.level = lv});
+        ASSERT_NE(gl, nullptr);
+        std::map<int, int> bubbleAt, minesAt;
+        for (int s = 1; s <= 22; ++s) {
+            const int bubbles = gl->paopaoList->count(), mines = gl->shuiLeiList->count();
+            gl->enemy_zl(1.0f);
+            if (gl->paopaoList->count() > bubbles) {
+                auto* b = gl->paopaoList->atAs<PaoPaoSprite>(gl->paopaoList->count() - 1);
+                bubbleAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = b->bubbleKind;
+                EXPECT_EQ(b->y(), -40);
+                EXPECT_TRUE(b->x() >= 40 && b->x() <= 1139) << b->x();
+            }
+            minesAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = gl->shuiLeiList->count() - mines;
+        }
+        std::map<int, int> wantBubble, wantMines;
+        if (quiet(lv)) wantBubble[10] = 4;
+        for (const Step& st : steps) {
+            if (lv >= st.bubbleFrom) wantBubble[st.tick] = st.bubbleKind;
+            wantMines[st.tick] = lv >= st.mineFrom && !st.mineExcept.count(lv) ? 1 : 0;
+        }
+        EXPECT_EQ(bubbleAt, wantBubble);
+        for (const auto& [tick, n] : wantMines) EXPECT_EQ(minesAt[tick], n) << "trickle step " << tick;
+        int otherMines = 0;
+        for (const auto& [tick, n] : minesAt)
+            if (!wantMines.count(tick)) otherMines += n;
+        EXPECT_EQ(otherMines, 0);
+        // Quiet levels from 15 on hold six bubbles after step 20, which stops the trickle there.
+        EXPECT_EQ(gl->trickleTick, quiet(lv) && lv >= 15 ? 20 : 0) << "the cycle is 22 steps long";
+    }
+}
+
+// Six bubbles alive hold the trickle; the waves go on.
+TEST_F(SpawnSchedule, SixBubblesHoldTheTrickleOnly) {
+    GameLayer* gl = startPlay({.level = 25});
+    ASSERT_NE(gl, nullptr);
+    for (int i = 0; i < 6; ++i) gl->create_Paopao({100, 100}, 1, 1.0f);
+    ASSERT_EQ(gl->paopaoList->count(), 6);
+    gl->trickleTick = 9;
+    gl->enemy_zl(1.0f);
+    EXPECT_EQ(gl->trickleTick, 9);
+    EXPECT_EQ(gl->waveTick, 1);
+    EXPECT_EQ(gl->enemyList->count(), 8) << "the school, and no trickle shrimp";
+    gl->paopaoList->removeAt(0);
+    gl->enemy_zl(1.0f);
+    EXPECT_EQ(gl->trickleTick, 10);
+    EXPECT_EQ(gl->enemyColor, color_green);
 }
 
 } // namespace

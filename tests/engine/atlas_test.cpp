@@ -185,6 +185,62 @@ TEST_F(DrawTest, LabelsRenderTheirTextOnceThroughTheBackend) {
     EXPECT_EQ(renderer.geometry[0].vertices[0].g, 0) << "colour by tint of white text";
 }
 
+TEST_F(EngineTest, BadFrameFieldsAreRejected) {
+    addPicture("t.png", 64, 64);
+    struct Case { const char* rect; const char* offset; const char* source; bool rotated; bool ok; };
+    const Case cases[] = {
+        {"{{0,0},{8,8}}", "{0,0}", "{8,8}", false, true},
+        {"{{56,0},{8,8}}", "{0,0}", "{8,8}", false, true},     // touches the right edge
+        {"{{56,0},{8,9}}", "{0,0}", "{8,9}", true, false},     // turned, 9 wide: one past the edge
+        {"{{0,0},{8,8}}", "{0,0}", "{4,4}", false, false},     // source smaller than the picture
+        {"{{-1,0},{8,8}}", "{0,0}", "{8,8}", false, false},
+        {"{{0,0},{0,8}}", "{0,0}", "{8,8}", false, false},
+        {"{{0,0},{8,-8}}", "{0,0}", "{8,8}", false, false},
+        {"{{nan,0},{8,8}}", "{0,0}", "{8,8}", false, false},
+        {"{{inf,0},{8,8}}", "{0,0}", "{8,8}", false, false},
+        {"{{1e30,0},{8,8}}", "{0,0}", "{8,8}", false, false},
+        {"{{0,0},{8,8},{1,1}}", "{0,0}", "{8,8}", false, false},
+        {"", "{0,0}", "{8,8}", false, false},
+        {"{{0,0},{8,8}}", "{0,zero}", "{8,8}", false, true}, // a bad offset counts as none
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        const std::string name = "atlas" + std::to_string(i++) + ".plist";
+        enginetest::writeText(root() + "/" + name,
+                              plist(frame2("f.png", c.rect, c.offset, c.rotated, c.source), meta(2, "t.png")));
+        sm().frameCache().removeAll();
+        EXPECT_TRUE(sm().frameCache().addFramesFromFile(name));
+        EXPECT_EQ(sm().frameCache().hasFrame("f.png"), c.ok);
+    }
+}
+
+TEST_F(EngineTest, TruncatedOrScrambledAtlasesNeverCrash) {
+    addPicture("fish/fish1.png", 256, 128);
+    const std::string good = fishPlist();
+    srand48(5);
+    for (std::size_t n = 0; n < good.size(); n += 7) {
+        std::string text = good.substr(0, n);
+        if (n % 2) {
+            text = good;
+            for (int k = 0; k < 3; ++k) text[std::size_t(lrand48()) % text.size()] = char(lrand48() % 256);
+        }
+        enginetest::writeText(root() + "/fish/fish1.plist", text);
+        sm().frameCache().removeAll();
+        const bool ok = sm().frameCache().addFramesFromFile("fish/fish1.plist");
+        if (!ok) {
+            EXPECT_EQ(sm().frameCache().size(), 0u);
+        }
+        for (const char* name : {"a.png", "b.png", "z.png"}) {
+            if (sm().frameCache().hasFrame(name)) {
+                SpriteFrame* f = sm().frameCache().frame(name);
+                EXPECT_LE(f->rect().maxX(), 256);
+                EXPECT_LE(f->rect().maxY(), 128);
+            }
+        }
+    }
+}
+
 TEST_F(EngineTest, TexturesLoadOnceAndMissingPicturesGiveEmptySprites) {
     addPicture("bg.jpg", 100, 50);
     Sprite* a = Sprite::create("bg.jpg");

@@ -292,4 +292,43 @@ TEST_F(FishBehaviour, RemovalCallbacksKeepTheCountsInStep) {
     }
 }
 
+// A fish that outlives its play layer (held elsewhere) does nothing on its tick.
+TEST_F(FishBehaviour, FishWithoutAPlayLayerStandsStill) {
+    GameLayer* gl = startPlay({.level = 5});
+    ASSERT_NE(gl, nullptr);
+    df::Ref<FishSprite> fish(placeEnemy(gl, enemy_parrot, 2, {300, 300}));
+    fish->state = state_chase;
+    fish->direction = dir_left;
+    runLayer(df::Layer::create());
+    sm().drainAutoreleasePool();
+    frames(2);
+    ASSERT_EQ(GameLayer::shareGameLayer(), nullptr);
+    fish->doRandomAction(1 / 30.f);
+    fish->FollowMe();
+    fish->EvadeMe();
+    EXPECT_EQ(fish->position(), df::Point(300, 300));
+    EXPECT_EQ(fish->state, state_chase);
+}
+
+// With no player fish (a fish type outside 1..5) the food chain has nothing to do for the player.
+TEST_F(FishBehaviour, NoPlayerFishNoPlayerSwallows) {
+    GameLayer* gl = startPlay({.level = 5, .fishType = 0});
+    ASSERT_NE(gl, nullptr);
+    ASSERT_EQ(gl->player.get(), nullptr);
+    FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {300, 300});
+    fish->state = state_cruise;
+    gl->isHit();
+    gl->growing();
+    gl->me_delete();
+    EXPECT_FALSE(fish->untouchable);
+    EXPECT_FALSE(gl->playerDying);
+    fish->doRandomAction(1 / 30.f);
+    fish->state = state_chase;
+    fish->doRandomAction(1 / 30.f);
+    // The sea still fills and its fish swim and eat each other.
+    gl->introDone = true;
+    frames(60 * 20);
+    EXPECT_GT(gl->enemyList->count(), 8);
+}
+
 } // namespace

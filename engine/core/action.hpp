@@ -144,7 +144,8 @@ private:
     std::uint8_t m_from = 255, m_to;
 };
 
-// Toggles visibility `times` times over the duration; restores the visibility it found at the end.
+// Blinks `times` times over the duration (each blink hides the node, then shows it again);
+// restores the visibility it found at the end, or when stopped early.
 class Blink : public IntervalAction {
 public:
     static Blink* create(float seconds, int times);

@@ -262,6 +262,26 @@ TEST_F(EngineTest, NodeFreedDuringStepAllGetsNoMoreSteps) {
     EXPECT_EQ(layer->childCount(), 1);
 }
 
+TEST_F(EngineTest, ActionsStepInTheOrderStartedAcrossNodes) {
+    Layer* layer = runLayer();
+    Node* a = runningNode(layer);
+    Node* b = runningNode(layer);
+    std::string order;
+    auto tick = [&](const char* tag) {
+        return RepeatForever::create(CallFunc::create([&order, tag] { order += tag; }));
+    };
+    b->runAction(tick("b1"));
+    a->runAction(tick("a1"));
+    b->runAction(tick("b2"));
+    frames(2);
+    EXPECT_EQ(order, "b1a1b2b1a1b2");
+    order.clear();
+    a->stopAllActions();
+    a->runAction(tick("a2")); // restarted actions go to the back
+    frames(1);
+    EXPECT_EQ(order, "b1b2a2");
+}
+
 TEST_F(EngineTest, ActionsOnNodesNotInTheRunningSceneWait) {
     Layer* layer = runLayer();
     Ref<Node> n = Node::create();

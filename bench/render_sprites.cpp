@@ -10,6 +10,7 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#if __has_include(<benchmark/benchmark.h>)
+#if __has_include(<benchmark/benchmark.h>) && !defined(DF_BENCH_PLAIN)
 #include <benchmark/benchmark.h>
 #define DF_HAVE_GBENCH 1
 #endif
@@ -29,14 +30,16 @@
 namespace {
 
 enum class Backend { Software, OpenGL };
-enum class Path { Batch, Copy };
+// Batch: one geometry call per batch; Copy: one copy call per sprite; AsDrawn: the way the
+// backend draws batches when left to itself (Renderer::prefersGeometryBatches).
+enum class Path { Batch, Copy, AsDrawn };
 const int kCounts[] = {500, 2000, 10000};
 
 const char* backendName(Backend b) {
     return b == Backend::Software ? "software" : "opengl";
 }
 const char* pathName(Path p) {
-    return p == Path::Batch ? "batch" : "copy";
+    return p == Path::Batch ? "batch" : p == Path::Copy ? "copy" : "as-drawn";
 }
 
 // --- The atlas: four 32 x 32 pictures with soft edges in a 64 x 64 texture ---
@@ -160,52 +163,57 @@ bool prepare(Backend b, Path p, int n, Prepared& out) {
         return false;
     out.scene = makeScene(n);
     df::engine().replaceSceneNow(out.scene);
-    g_setup.renderer->setPrefersGeometryBatches(p == Path::Batch);
+    g_setup.renderer->setPrefersGeometryBatches(p == Path::AsDrawn ? g_defaultGeometry[int(b)]
+                                                                   : p == Path::Batch);
     drawFrame(out.scene); // textures uploaded, caches warm
     g_setup.renderer->stats() = {};
     return true;
 }
 
+// Every run of one case (Google Benchmark repeats them); the summary takes the median.
 struct Result {
-    double spritesPerMs = 0;
-    long geometryCalls = 0, copyCalls = 0, frames = 0;
+    std::vector<double> spritesPerMs;
+    long geometryCalls = 0, copyCalls = 0, frames = 0; // of the last run
+    double median() const {
+        std::vector<double> v = spritesPerMs;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
 };
 std::map<std::tuple<int, int, int>, Result> g_results;
 
 void record(Backend b, Path p, int n, double seconds, long frames) {
-    Result r;
+    Result& r = g_results[{int(b), int(p), n}];
     r.frames = frames;
-    r.spritesPerMs = seconds > 0 ? double(n) * double(frames) / (seconds * 1000.0) : 0;
+    r.spritesPerMs.push_back(seconds > 0 ? double(n) * double(frames) / (seconds * 1000.0) : 0);
     r.geometryCalls = g_setup.renderer->stats().geometryCalls;
     r.copyCalls = g_setup.renderer->stats().copyCalls;
-    g_results[{int(b), int(p), n}] = r;
 }
 
 void printSummary() {
-    std::printf(
-        "\nsprites per ms (higher is better). geometry: the batch as one geometry call; copy: one copy\n"
-        "call per sprite. The backend draws batches the way it prefers; 'as drawn/copy' compares that\n"
-        "with the per-sprite path.\n");
-    std::printf("%-9s %6s %10s %10s %14s %10s %14s\n", "renderer", "N", "geometry", "copy", "geometry/copy",
-                "batches by", "as drawn/copy");
+    std::printf("\nsprites per ms, median of the runs (higher is better)\n"
+                "  geometry: each batch as one geometry call   copy: one copy call per sprite\n"
+                "  as drawn: batches the way the backend prefers (what the game gets)\n");
+    std::printf("%-9s %6s %10s %10s %10s %14s %11s %15s\n", "renderer", "N", "geometry", "copy", "as drawn",
+                "geometry/copy", "batches by", "as drawn/copy");
     for (Backend b : {Backend::Software, Backend::OpenGL})
         for (int n : kCounts) {
-            auto bi = g_results.find({int(b), int(Path::Batch), n});
+            auto gi = g_results.find({int(b), int(Path::Batch), n});
             auto ci = g_results.find({int(b), int(Path::Copy), n});
-            if (bi == g_results.end() || ci == g_results.end()) {
+            auto ai = g_results.find({int(b), int(Path::AsDrawn), n});
+            if (gi == g_results.end() || ci == g_results.end() || ai == g_results.end()) {
                 std::printf("%-9s %6d   (not available: %s)\n", backendName(b), n,
                             b == Backend::OpenGL ? "no OpenGL renderer; run under xvfb-run" : "failed");
                 continue;
             }
-            const Result& br = bi->second;
-            const Result& cr = ci->second;
-            if (br.frames && br.geometryCalls != br.frames)
+            const Result& gr = gi->second;
+            if (gr.frames && gr.geometryCalls != gr.frames)
                 std::printf("warning: %s batch of %d took %ld geometry calls in %ld frames\n", backendName(b),
-                            n, br.geometryCalls, br.frames);
-            const bool geometry = g_defaultGeometry[int(b)];
-            const double ratio = cr.spritesPerMs > 0 ? br.spritesPerMs / cr.spritesPerMs : 0.0;
-            std::printf("%-9s %6d %10.1f %10.1f %14.2f %10s %14.2f\n", backendName(b), n, br.spritesPerMs,
-                        cr.spritesPerMs, ratio, geometry ? "geometry" : "copies", geometry ? ratio : 1.0);
+                            n, gr.geometryCalls, gr.frames);
+            const double g = gr.median(), cp = ci->second.median(), a = ai->second.median();
+            std::printf("%-9s %6d %10.1f %10.1f %10.1f %14.2f %11s %15.2f\n", backendName(b), n, g, cp, a,
+                        cp > 0 ? g / cp : 0.0, g_defaultGeometry[int(b)] ? "geometry" : "copies",
+                        cp > 0 ? a / cp : 0.0);
         }
 }
 
@@ -251,7 +259,7 @@ void runPlain(Backend b, Path p, int n) {
     }
     record(b, p, n, seconds, frames);
     std::printf("%s/%s/%d: %.1f sprites per ms\n", backendName(b), pathName(p), n,
-                g_results[{int(b), int(p), n}].spritesPerMs);
+                g_results[{int(b), int(p), n}].median());
 }
 
 #endif
@@ -266,7 +274,7 @@ int main(int argc, char** argv) {
 
 #ifdef DF_HAVE_GBENCH
     for (Backend b : {Backend::Software, Backend::OpenGL})
-        for (Path p : {Path::Batch, Path::Copy})
+        for (Path p : {Path::Batch, Path::Copy, Path::AsDrawn})
             for (int n : kCounts) {
                 std::string name = std::string(backendName(b)) + "/" + pathName(p);
                 benchmark::RegisterBenchmark(name.c_str(), BM_Draw, b, p)
@@ -280,7 +288,7 @@ int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     for (Backend b : {Backend::Software, Backend::OpenGL})
-        for (Path p : {Path::Batch, Path::Copy})
+        for (Path p : {Path::Batch, Path::Copy, Path::AsDrawn})
             for (int n : kCounts)
                 runPlain(b, p, n);
 #endif

@@ -3,7 +3,8 @@
 #include "src/menus/main_menu.hpp"
 
 GameApp::~GameApp() {
-    if (df::AudioEngine* audio = df::engine().audio()) audio->shutdown();
+    if (df::AudioEngine* audio = df::engine().audio())
+        audio->shutdown();
 }
 
 bool GameApp::applicationDidFinishLaunching() {
@@ -11,18 +12,23 @@ bool GameApp::applicationDidFinishLaunching() {
     sm.setDesignResolution(800, 480);
     sm.setFrameInterval(1.0 / 60.0);
     // Until the main menu is built its factory gives nothing, and there is nothing to run.
-    if (df::Scene* first = MainMenu::scene()) sm.runWithScene(first);
+    if (df::Scene* first = MainMenu::scene())
+        sm.runWithScene(first);
     return true;
 }
 
 void GameApp::applicationDidEnterBackground() {
     df::engine().stopAnimation();
-    if (df::AudioEngine* audio = df::engine().audio()) audio->pauseMusic();
+    if (df::AudioEngine* audio = df::engine().audio())
+        audio->pauseMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
     df::engine().startAnimation();
-    if (df::AudioEngine* audio = df::engine().audio()) audio->resumeMusic();
+    if (df::AudioEngine* audio = df::engine().audio())
+        audio->resumeMusic();
 }
 
-void exitApp() { df::engine().end(); }
+void exitApp() {
+    df::engine().end();
+}

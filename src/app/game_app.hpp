@@ -2,7 +2,7 @@
 // The application object the platform launcher drives: start, background, foreground, end.
 // The launcher configures the engine (renderer, audio, store) before it calls start.
 class GameApp {
-public:
+  public:
     GameApp() = default;
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;

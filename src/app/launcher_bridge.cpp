@@ -4,5 +4,9 @@ namespace {
 LauncherBridge* g_bridge = nullptr;
 }
 
-void setLauncherBridge(LauncherBridge* bridge) { g_bridge = bridge; }
-LauncherBridge* launcherBridge() { return g_bridge; }
+void setLauncherBridge(LauncherBridge* bridge) {
+    g_bridge = bridge;
+}
+LauncherBridge* launcherBridge() {
+    return g_bridge;
+}

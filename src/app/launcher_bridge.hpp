@@ -2,10 +2,11 @@
 // The game's way to call static methods of the platform launcher's bridge class
 // ("tidewell/appPack/JniTestHelper"). The desktop launcher implements it; the sim records calls.
 class LauncherBridge {
-public:
+  public:
     virtual ~LauncherBridge() = default;
     // A static method taking one int and returning nothing, e.g. "QuitGame" with "(I)V".
-    virtual void callStaticVoidInt(const char* className, const char* method, const char* signature, int arg) = 0;
+    virtual void callStaticVoidInt(const char* className, const char* method, const char* signature,
+                                   int arg) = 0;
 };
 
 // Not owned; nullptr (the default) drops the calls.

@@ -1,19 +1,21 @@
 #include "src/menus/loading_layer.hpp"
-#include <cstdio>
-#include <string>
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr float kStripStep = 7.42f; // strip growth per frame, design units
 
 // The level card of level L: its picture and its name frame.
 void levelCardFrames(int L, bool shengHua, std::string& picture, std::string& name) {
-    if (L < 1) L = 1;
-    if (L > 40) L = 40;
+    if (L < 1)
+        L = 1;
+    if (L > 40)
+        L = 40;
     const int area = (L - 1) / 10 + 1;
     const int inArea = L - 10 * (area - 1); // 1..10
     const int pictureNumber = area == 2 ? inArea : (area == 1 ? 2 : area) * 10 + inArea % 10;
@@ -23,7 +25,9 @@ void levelCardFrames(int L, bool shengHua, std::string& picture, std::string& na
 }
 } // namespace
 
-LoadingLayer* LoadingLayer::create() { return df::createNode<LoadingLayer>(); }
+LoadingLayer* LoadingLayer::create() {
+    return df::createNode<LoadingLayer>();
+}
 
 df::Scene* LoadingLayer::scene() {
     LoadingLayer* layer = create();
@@ -31,7 +35,8 @@ df::Scene* LoadingLayer::scene() {
 }
 
 bool LoadingLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     const float W = df::engine().winSize().width, H = df::engine().winSize().height;
 
     df::Sprite* bg = df::Sprite::create("bg.jpg");
@@ -89,10 +94,13 @@ void LoadingLayer::update(float) {
     loadFrames += 1;
     if (loadFrames > 96) {
         df::Scene* next = nullptr;
-        if (Loading_type == 1) next = GameLayer::scene();
-        else if (Loading_type == 2) next = MainMenu::scene();
+        if (Loading_type == 1)
+            next = GameLayer::scene();
+        else if (Loading_type == 2)
+            next = MainMenu::scene();
         // Until the main menu is built its factory gives nothing; the screen then just stops.
-        if (next) df::engine().replaceScene(next);
+        if (next)
+            df::engine().replaceScene(next);
         DF_UNSCHEDULE(update);
         loadFrames = 0;
     }
@@ -100,4 +108,6 @@ void LoadingLayer::update(float) {
     stripSprite->setTextureRect(df::Rect(0, 0, loadFrames * kStripStep, 75));
 }
 
-void LoadingLayer::describeFields(df::FieldSink& out) const { out.field("loadFrames", loadFrames); }
+void LoadingLayer::describeFields(df::FieldSink& out) const {
+    out.field("loadFrames", loadFrames);
+}

@@ -1,13 +1,14 @@
 #include "src/play/fish_sprite.hpp"
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
-    if (!frame) return nullptr;
+    if (!frame)
+        return nullptr;
     auto* fish = new FishSprite();
     if (!fish->init()) {
         fish->release();
@@ -31,14 +32,16 @@ void FishSprite::FishInit() {
     guardTicks = 0;
 }
 
-df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first, int end, float delay, bool jpg) {
+df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first, int end, float delay,
+                                                     bool jpg) {
     df::SpriteFrameCache& cache = df::engine().frameCache();
     std::vector<df::SpriteFrame*> frames;
     char buf[256];
     for (int i = first; i < end; ++i) {
         std::snprintf(buf, sizeof buf, jpg ? "%s%d.jpg" : "%s%d.png", name ? name : "", i);
         // A missing frame is recorded by the cache and left out of the animation.
-        if (df::SpriteFrame* f = cache.frame(buf)) frames.push_back(f);
+        if (df::SpriteFrame* f = cache.frame(buf))
+            frames.push_back(f);
     }
     return df::Animation::create(frames, delay);
 }

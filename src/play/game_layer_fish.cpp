@@ -14,11 +14,14 @@ constexpr AnimationRow kAnimations[] = {
 } // namespace
 
 void GameLayer::SetAction(FishSprite* fish, int animation, const char* name) {
-    if (!fish || animation < 0 || animation >= int(std::size(kAnimations))) return;
+    if (!fish || animation < 0 || animation >= int(std::size(kAnimations)))
+        return;
     const AnimationRow& row = kAnimations[animation];
-    df::Animation* frames = FishSprite::animationWithSingleFrames(name, row.first, row.last + 1, row.delay, false);
+    df::Animation* frames =
+        FishSprite::animationWithSingleFrames(name, row.first, row.last + 1, row.delay, false);
     // An animation without frames has no length; repeating it forever would never finish a frame.
-    if (frames->frames().empty()) return;
+    if (frames->frames().empty())
+        return;
     frames->setDelayPerFrame(row.delay);
     df::Action* animate = df::Animate::create(frames);
     fish->runAction(row.forever ? static_cast<df::Action*>(df::RepeatForever::create(animate)) : animate);

@@ -5,8 +5,8 @@
 
 namespace {
 // Every button sits alone in its own menu at z-order 1.
-df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed, df::MenuHandler handler,
-                             df::Point at) {
+df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
+                             df::MenuHandler handler, df::Point at) {
     df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
     df::Menu* menu = df::Menu::createWithItem(item);
     menu->setPosition(at);
@@ -32,18 +32,23 @@ void addSprite(df::Node* parent, const char* picture, df::Point at) {
     parent->addChild(s);
 }
 
-bool isClockLevel(int lvl) { return lvl == 2 || lvl == 10 || lvl == 18 || lvl == 26 || lvl == 34; }
+bool isClockLevel(int lvl) {
+    return lvl == 2 || lvl == 10 || lvl == 18 || lvl == 26 || lvl == 34;
+}
 
 // One sideways step of a skill button inside its menu: `sign` is the first direction.
 void bob(df::ImageMenuItem* button, int& dir, float step, float sign) {
-    if (!button) return;
+    if (!button)
+        return;
     if (dir == 0) {
         button->setPosition(button->x() + sign * step, button->y());
-        if (sign > 0 ? button->x() > 6 : button->x() < -6) dir = 1;
+        if (sign > 0 ? button->x() > 6 : button->x() < -6)
+            dir = 1;
     }
     if (dir == 1) {
         button->setPosition(button->x() - sign * step, button->y());
-        if (sign > 0 ? button->x() < -6 : button->x() > 6) dir = 0;
+        if (sign > 0 ? button->x() < -6 : button->x() > 6)
+            dir = 0;
     }
 }
 } // namespace
@@ -142,15 +147,18 @@ void GameLayer::bobSkillButtons() {
 }
 
 void GameLayer::updateProgressBar() {
-    if (progressBar) progressBar->setTextureRect(df::Rect(0, 0, growthProgress * 10.3f, 28));
+    if (progressBar)
+        progressBar->setTextureRect(df::Rect(0, 0, growthProgress * 10.3f, 28));
 }
 
 void GameLayer::GameLayer_Pause() {
     df::SceneManager& sm = df::engine();
-    if (sm.isPaused()) return;
-    for (df::ImageMenuItem* item : {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
-                                    soundOnButton.get(), musicOffButton.get(), soundOffButton.get(),
-                                    pauseButton.get()})
-        if (item) item->setEnabled(false);
+    if (sm.isPaused())
+        return;
+    for (df::ImageMenuItem* item :
+         {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
+          soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+        if (item)
+            item->setEnabled(false);
     sm.pause();
 }

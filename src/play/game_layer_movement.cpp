@@ -1,11 +1,11 @@
-#include <cmath>
-#include <cstdlib>
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "src/widgets/h_rocker.hpp"
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 // Movement bounds of the player in world coordinates, each truncated to an integer.
@@ -22,25 +22,37 @@ Bounds playerBounds(const FishSprite* player, df::Size playerSize, df::Size worl
 }
 
 void clampInto(float& px, float& py, const Bounds& b) {
-    if (px < b.left) px = float(b.left);
-    if (px > b.right) px = float(b.right);
-    if (py < b.bottom) py = float(b.bottom);
-    if (py > b.top) py = float(b.top);
+    if (px < b.left)
+        px = float(b.left);
+    if (px > b.right)
+        px = float(b.right);
+    if (py < b.bottom)
+        py = float(b.bottom);
+    if (py > b.top)
+        py = float(b.top);
 }
 
 // One axis of the touch scheme: step towards the target, never past it, never past a bound.
 void stepTowards(float& p, float target, float step, int low, int high, bool* facingRight) {
     if (target > p) {
-        if (facingRight) *facingRight = true;
-        if (p >= high) p = float(high);
-        else p += step;
-        if (p > target) p = target;
+        if (facingRight)
+            *facingRight = true;
+        if (p >= high)
+            p = float(high);
+        else
+            p += step;
+        if (p > target)
+            p = target;
     }
     if (p > target) {
-        if (facingRight) *facingRight = false;
-        if (p <= low) p = float(low);
-        else p -= step;
-        if (p < target) p = target;
+        if (facingRight)
+            *facingRight = false;
+        if (p <= low)
+            p = float(low);
+        else
+            p -= step;
+        if (p < target)
+            p = target;
     }
 }
 } // namespace
@@ -71,9 +83,12 @@ void GameLayer::update(float) {
         delete_pao();
     }
 
-    if (skill1_font) skill1_font->setVisible(skill1_count > 0);
-    if (skill2_font) skill2_font->setVisible(skill2_count > 0);
-    if (skill3_font) skill3_font->setVisible(skill3_count > 0);
+    if (skill1_font)
+        skill1_font->setVisible(skill1_count > 0);
+    if (skill2_font)
+        skill2_font->setVisible(skill2_count > 0);
+    if (skill3_font)
+        skill3_font->setVisible(skill3_count > 0);
 
     bobSkillButtons();
 }
@@ -81,9 +96,11 @@ void GameLayer::update(float) {
 // --- Drop-in, movement and scrolling ---
 
 void GameLayer::fish_cs() {
-    if (introDone || playerDying) return;
+    if (introDone || playerDying)
+        return;
     playerPos.y -= 15;
-    if (player) player->setPosition(playerPos);
+    if (player)
+        player->setPosition(playerPos);
     ++introTicks;
     if (introTicks > 30) {
         introDone = true;
@@ -98,7 +115,8 @@ void GameLayer::fish_cs() {
 }
 
 void GameLayer::fishMove() {
-    if (!player) return;
+    if (!player)
+        return;
     float px = player->x();
     float py = player->y();
     playerPos = player->position();
@@ -144,18 +162,22 @@ void GameLayer::fishMove() {
     } else if (CAOZUO_TYPE == 3) {
         if (canSteer) {
             clampInto(px, py, playerBounds(player, playerSize, worldSize, 0));
-            if (tiltVelocityX > 0) player->facingRight = true;
-            if (tiltVelocityX < 0) player->facingRight = false;
+            if (tiltVelocityX > 0)
+                player->facingRight = true;
+            if (tiltVelocityX < 0)
+                player->facingRight = false;
             player->setFlipX(player->facingRight);
             player->setPosition(px + tiltVelocityX, py + tiltVelocityY);
         }
     }
 
-    if (!playerDying) setWorldPosition();
+    if (!playerDying)
+        setWorldPosition();
 }
 
 void GameLayer::setWorldPosition() {
-    if (!player || !world) return;
+    if (!player || !world)
+        return;
     const float px = player->x(), py = player->y();
     playerPos = player->position();
     const float s = player->scale();
@@ -164,19 +186,29 @@ void GameLayer::setWorldPosition() {
     const int SW = winWidth, SH = winHeight;
 
     float ox;
-    if (px < (SW - w * s) / 2) ox = 0;
-    else if (px > W - SW / 2) ox = -W;
-    else ox = -(px - SW / 2 + w * s / 2);
+    if (px < (SW - w * s) / 2)
+        ox = 0;
+    else if (px > W - SW / 2)
+        ox = -W;
+    else
+        ox = -(px - SW / 2 + w * s / 2);
 
     float oy;
-    if (py < (SH - h * s) / 2) oy = 0;
-    else if (py > H - SH / 2) oy = -H;
-    else oy = -(py - SH / 2 + h * s / 2);
+    if (py < (SH - h * s) / 2)
+        oy = 0;
+    else if (py > H - SH / 2)
+        oy = -H;
+    else
+        oy = -(py - SH / 2 + h * s / 2);
 
-    if (ox > 0) ox = 0;
-    if (ox < -(W - SW)) ox = -(W - SW);
-    if (oy > 0) oy = 0;
-    if (oy < -(H - SH)) oy = -(H - SH);
+    if (ox > 0)
+        ox = 0;
+    if (ox < -(W - SW))
+        ox = -(W - SW);
+    if (oy > 0)
+        oy = 0;
+    if (oy < -(H - SH))
+        oy = -(H - SH);
 
     worldOffsetX = ox;
     worldOffsetY = oy;
@@ -186,15 +218,19 @@ void GameLayer::setWorldPosition() {
 // --- Invincibility fade ---
 
 void GameLayer::fish_wd() {
-    if (!invincible) return;
-    if (player) player->runAction(df::FadeTo::create(0.8f, 80));
+    if (!invincible)
+        return;
+    if (player)
+        player->runAction(df::FadeTo::create(0.8f, 80));
     ++invincibleTicks;
     if (invincibleTicks > 150) {
         // A lost life makes the player invincible without a picture, and a skill run may have
         // removed its picture already.
-        if (invincibleEffect && invincibleEffect->parent()) invincibleEffect->removeFromParent(true);
+        if (invincibleEffect && invincibleEffect->parent())
+            invincibleEffect->removeFromParent(true);
         invincibleEffect = nullptr;
-        if (player) player->runAction(df::FadeTo::create(0.8f, 255));
+        if (player)
+            player->runAction(df::FadeTo::create(0.8f, 255));
         invincible = false;
         invincibleTicks = 0;
     }
@@ -208,14 +244,16 @@ bool GameLayer::onTouchBegan(df::Touch& touch) {
 }
 
 void GameLayer::onTouchMoved(df::Touch& touch) {
-    if (!world) return;
+    if (!world)
+        return;
     worldOrigin = world->position();
     touchTargetX = touch.location.x - worldOrigin.x;
     touchTargetY = touch.location.y - worldOrigin.y;
 }
 
 void GameLayer::onAccelerometer(double x, double y, double) {
-    if (!player) return;
+    if (!player)
+        return;
     const double k = double(player->speed) * 2.5;
     tiltVelocityX = float(x * k);
     tiltVelocityY = float(y * k);

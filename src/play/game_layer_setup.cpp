@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <string>
 #include "engine/core/action.hpp"
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -9,6 +7,8 @@
 #include "src/play/special_effects.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "src/widgets/h_rocker.hpp"
+#include <cstdio>
+#include <string>
 
 namespace {
 GameLayer* s_sharedGameLayer = nullptr;
@@ -35,14 +35,18 @@ const PlayerFishRow kPlayerFish[5] = {
 };
 } // namespace
 
-GameLayer* GameLayer::create() { return df::createNode<GameLayer>(); }
+GameLayer* GameLayer::create() {
+    return df::createNode<GameLayer>();
+}
 
 df::Scene* GameLayer::scene() {
     GameLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-GameLayer* GameLayer::shareGameLayer() { return s_sharedGameLayer; }
+GameLayer* GameLayer::shareGameLayer() {
+    return s_sharedGameLayer;
+}
 
 GameLayer::GameLayer() {
     frameCache = &df::engine().frameCache();
@@ -72,20 +76,28 @@ GameLayer::GameLayer() {
 
 GameLayer::~GameLayer() {
     // Callbacks that outlive the scene must find no layer rather than a freed one.
-    if (s_sharedGameLayer == this) s_sharedGameLayer = nullptr;
+    if (s_sharedGameLayer == this)
+        s_sharedGameLayer = nullptr;
     // The number-display globals must not outlive the displays this layer owns.
-    if (fish_jifen_font && fish_jifen_font->parent() == this) fish_jifen_font = nullptr;
-    if (lifeFont && lifeFont->parent() == this) lifeFont = nullptr;
-    if (skill1_font && skill1_font->parent() == skillButton1.get()) skill1_font = nullptr;
-    if (skill2_font && skill2_font->parent() == skillButton2.get()) skill2_font = nullptr;
-    if (skill3_font && skill3_font->parent() == skillButton3.get()) skill3_font = nullptr;
+    if (fish_jifen_font && fish_jifen_font->parent() == this)
+        fish_jifen_font = nullptr;
+    if (lifeFont && lifeFont->parent() == this)
+        lifeFont = nullptr;
+    if (skill1_font && skill1_font->parent() == skillButton1.get())
+        skill1_font = nullptr;
+    if (skill2_font && skill2_font->parent() == skillButton2.get())
+        skill2_font = nullptr;
+    if (skill3_font && skill3_font->parent() == skillButton3.get())
+        skill3_font = nullptr;
 }
 
 bool GameLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     df::SceneManager& sm = df::engine();
 
-    if (music_on_off == 1) GameSound::MusicPlay(0, true);
+    if (music_on_off == 1)
+        GameSound::MusicPlay(0, true);
 
     winWidth = int(sm.winSize().width);
     winHeight = int(sm.winSize().height);
@@ -101,7 +113,8 @@ bool GameLayer::init() {
     skill2_count = store.getInt("skill2_count", skill2_count);
     skill3_count = store.getInt("skill3_count", skill3_count);
     fishLife = store.getInt("fishLife", fishLife);
-    if (fishLife < 1) fishLife = 1;
+    if (fishLife < 1)
+        fishLife = 1;
 
     s_sharedGameLayer = this;
 
@@ -152,7 +165,8 @@ bool GameLayer::init() {
     addChild(stunBubbleBatch);
     growthProgress = 0;
     waveTick = 0;
-    for (int& c : enemyCountBySize) c = 0;
+    for (int& c : enemyCountBySize)
+        c = 0;
     trickleTick = 0;
 
     createHudFirstGroup();
@@ -202,18 +216,21 @@ bool GameLayer::init() {
 void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName) {
     player = FishSprite::createFish(frameCache->frame(firstFrameName));
     currentFishSize() = 1;
-    if (!player) return; // a missing frame: play goes on without a player fish
+    if (!player)
+        return; // a missing frame: play goes on without a player fish
     player->setPosition(playerPos);
     playerSize = player->contentSize();
     player->speed = 14;
-    if (batch) batch->addChild(player);
+    if (batch)
+        batch->addChild(player);
     SetAction(player, anim_swim, animationName);
 }
 
 void GameLayer::registerWithTouchDispatcher() {
     // Only the touch scheme steers by touch; the button menus register later at the same
     // priority and so are asked first.
-    if (CAOZUO_TYPE == 1) df::engine().touchDispatcher().addTargetedHandler(this, -128, true);
+    if (CAOZUO_TYPE == 1)
+        df::engine().touchDispatcher().addTargetedHandler(this, -128, true);
 }
 
 void GameLayer::describeFields(df::FieldSink& out) const {

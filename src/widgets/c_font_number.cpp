@@ -5,7 +5,9 @@ namespace {
 constexpr int kPositions = 10;
 }
 
-CFontNumber* CFontNumber::create() { return df::createNode<CFontNumber>(); }
+CFontNumber* CFontNumber::create() {
+    return df::createNode<CFontNumber>();
+}
 
 bool CFontNumber::InitAttribute(const char* picture) {
     for (int p = 0; p < kPositions; ++p) {
@@ -23,13 +25,17 @@ bool CFontNumber::InitAttribute(const char* picture) {
 }
 
 void CFontNumber::SetNumber(int value) {
-    if (!digitSprites[0]) return; // not set up yet
-    if (value < 0) value = 0;
+    if (!digitSprites[0])
+        return; // not set up yet
+    if (value < 0)
+        value = 0;
     int digits[kPositions];
     int n = 0;
-    for (int v = value; v > 0 && n < kPositions; v /= 10) digits[n++] = v % 10;
+    for (int v = value; v > 0 && n < kPositions; v /= 10)
+        digits[n++] = v % 10;
 
-    for (df::Sprite* s : digitSprites) s->setVisible(false);
+    for (df::Sprite* s : digitSprites)
+        s->setVisible(false);
     if (n > 0) {
         const int half = digitWidth * n / 2;
         for (int p = 0; p < n; ++p) {
@@ -44,7 +50,8 @@ void CFontNumber::SetNumber(int value) {
 }
 
 void CFontNumber::SetOnceNumber(int digit, int position) {
-    if (position < 0 || position >= kPositions || !digitSprites[position]) return;
+    if (position < 0 || position >= kPositions || !digitSprites[position])
+        return;
     const int d = ((digit % 10) + 10) % 10;
     df::Sprite* s = digitSprites[position];
     s->setTextureRect(df::Rect(float(d * digitWidth), 0, float(digitWidth), float(digitHeight)));

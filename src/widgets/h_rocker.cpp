@@ -9,7 +9,8 @@ constexpr int kBaseTag = 88;
 HRocker* HRocker::HRockerWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
                                     bool followTouch) {
     HRocker* rocker = df::createNode<HRocker>();
-    if (rocker) rocker->initWithCenter(centre, radius, knob, base, followTouch);
+    if (rocker)
+        rocker->initWithCenter(centre, radius, knob, base, followTouch);
     return rocker;
 }
 
@@ -20,18 +21,22 @@ void HRocker::initWithCenter(df::Point centre, float r, df::Sprite* knob, df::Sp
     centrePoint = followTouch ? df::Point(0, 0) : centre;
     knobPoint = centrePoint;
     knobSprite = knob;
-    if (knobSprite) knobSprite->setPosition(centrePoint);
+    if (knobSprite)
+        knobSprite->setPosition(centrePoint);
     if (base) {
         base->setPosition(centrePoint);
         addChild(base, 0, kBaseTag);
     }
-    if (knobSprite) addChild(knobSprite);
-    if (followTouch) setVisible(false);
+    if (knobSprite)
+        addChild(knobSprite);
+    if (followTouch)
+        setVisible(false);
     Active();
 }
 
 void HRocker::Active() {
-    if (active) return;
+    if (active)
+        return;
     active = true;
     DF_SCHEDULE(updatePos, 0);
     setTouchEnabled(true);
@@ -43,21 +48,26 @@ void HRocker::registerWithTouchDispatcher() {
 }
 
 void HRocker::updatePos(float) {
-    if (!knobSprite) return;
+    if (!knobSprite)
+        return;
     const df::Point p = knobSprite->position();
     knobSprite->setPosition(p + (knobPoint - p) * 0.5f);
 }
 
 bool HRocker::onTouchBegan(df::Touch& t) {
-    if (!active || df::engine().isPaused()) return false;
+    if (!active || df::engine().isPaused())
+        return false;
     setVisible(true);
     const df::Point p = t.location;
-    if (!followTouch && df::distance(p, centrePoint) > radius) return false;
+    if (!followTouch && df::distance(p, centrePoint) > radius)
+        return false;
     knobPoint = p;
     if (followTouch) {
         centrePoint = knobPoint;
-        if (knobSprite) knobSprite->setPosition(centrePoint);
-        if (df::Node* base = getChildByTag(kBaseTag)) base->setPosition(centrePoint);
+        if (knobSprite)
+            knobSprite->setPosition(centrePoint);
+        if (df::Node* base = getChildByTag(kBaseTag))
+            base->setPosition(centrePoint);
     }
     return true;
 }
@@ -72,7 +82,8 @@ void HRocker::onTouchMoved(df::Touch& t) {
 
 void HRocker::onTouchEnded(df::Touch&) {
     knobPoint = centrePoint;
-    if (followTouch) setVisible(false);
+    if (followTouch)
+        setVisible(false);
 }
 
 void HRocker::describeFields(df::FieldSink& out) const {

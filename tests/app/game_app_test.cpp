@@ -1,12 +1,12 @@
-#include <dlfcn.h>
-#include <cstring>
-#include <string>
-#include <vector>
 #include "src/app/game_app.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/launcher_bridge.hpp"
 #include "src/audio/game_sound.hpp"
 #include "tests/support/test_support.hpp"
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,8 +84,9 @@ struct RecordedCall {
 };
 
 class FakeBridge : public LauncherBridge {
-public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature, int arg) override {
+  public:
+    void callStaticVoidInt(const char* className, const char* method, const char* signature,
+                           int arg) override {
         calls.push_back({className, method, signature, arg});
     }
     std::vector<RecordedCall> calls;

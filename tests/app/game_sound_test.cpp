@@ -1,8 +1,8 @@
-#include <string>
-#include <vector>
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "tests/support/test_support.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -10,8 +10,8 @@ using GameSoundTest = dftest::EngineFixture;
 
 TEST_F(GameSoundTest, EveryEffectIdPlaysItsFile) {
     const std::vector<std::string> files = {
-        "sound/mineExplode.mp3", "sound/Quest_create.mp3", "sound/playerEat.mp3",   "sound/playerGrow.mp3",
-        "sound/playerDie.mp3",   "sound/starPickup.mp3",   "sound/stunBubble.mp3",  "sound/speedStart.mp3",
+        "sound/mineExplode.mp3", "sound/Quest_create.mp3", "sound/playerEat.mp3",  "sound/playerGrow.mp3",
+        "sound/playerDie.mp3",   "sound/starPickup.mp3",   "sound/stunBubble.mp3", "sound/speedStart.mp3",
         "sound/oysterPearl.mp3", "sound/schoolBonus.mp3",  "sound/levelup.mp3",
     };
     for (int id = 0; id < int(files.size()); ++id) {
@@ -28,8 +28,8 @@ TEST_F(GameSoundTest, EffectsOutsideTheTableOrWithSoundOffPlayNothing) {
         bool plays;
     };
     const Case cases[] = {
-        {1, 1, true}, {1, 0, false}, {10, 1, true}, {11, 1, false}, {-1, 1, false}, {-100000, 1, false},
-        {1000, 1, false},
+        {1, 1, true},   {1, 0, false},       {10, 1, true},    {11, 1, false},
+        {-1, 1, false}, {-100000, 1, false}, {1000, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id) + " sound " + std::to_string(c.sound));
@@ -79,7 +79,8 @@ TEST_F(GameSoundTest, StopAllEffectsReachesTheEngine) {
 
 TEST_F(GameSoundTest, EverySoundFileIsInTheAssetPack) {
     GameSound::MusicPlay(0, false);
-    for (int id = 0; id <= 10; ++id) GameSound::PlayEddects(id);
+    for (int id = 0; id <= 10; ++id)
+        GameSound::PlayEddects(id);
     EXPECT_TRUE(missing().empty()) << "first missing: " << (missing().empty() ? "" : *missing().begin());
 }
 

@@ -1,17 +1,18 @@
-#include <cstdlib>
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/play/play_support.hpp"
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 class FishSpriteTest : public playtest::PlayFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayFixture::SetUp();
         for (const char* prefix : {"fish/fish", "fish/shfish"})
-            for (int i = 1; i <= 13; ++i) sm().frameCache().addFramesFromFile(prefix + std::to_string(i) + ".plist");
+            for (int i = 1; i <= 13; ++i)
+                sm().frameCache().addFramesFromFile(prefix + std::to_string(i) + ".plist");
     }
     std::string frameName(const FishSprite* f) { return f->displayFrame() ? f->displayFrame()->name() : ""; }
 };
@@ -115,7 +116,8 @@ TEST_F(FishSpriteTest, DescribeFieldsGivesEveryFieldByName) {
     } sink;
     FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
     f->describeFields(sink);
-    EXPECT_EQ(sink.all, "sizeClass facingRight speed state stateTicks direction kind untouchable guardTicks ");
+    EXPECT_EQ(sink.all,
+              "sizeClass facingRight speed state stateTicks direction kind untouchable guardTicks ");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include <algorithm>
-#include <string>
-#include <vector>
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/play/play_support.hpp"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,14 +15,16 @@ using HudTest = playtest::PlayFixture;
 // The direct child of `layer` showing `picture`, or nullptr.
 df::Node* childWithPicture(const df::Node* layer, const std::string& picture) {
     for (df::Node* c : layer->children())
-        if (c->pictureName() == picture) return c;
+        if (c->pictureName() == picture)
+            return c;
     return nullptr;
 }
 
 // The number display placed at `at` on the layer.
 CFontNumber* numberAt(const df::Node* layer, df::Point at) {
     for (df::Node* c : layer->children())
-        if (std::string(c->className()) == "CFontNumber" && c->position() == at) return static_cast<CFontNumber*>(c);
+        if (std::string(c->className()) == "CFontNumber" && c->position() == at)
+            return static_cast<CFontNumber*>(c);
     return nullptr;
 }
 
@@ -71,13 +73,13 @@ TEST_F(HudTest, AreaLevelAndDashFollowBothCampaignCounters) {
         float dashX;
     };
     const Case cases[] = {
-        {0, 10, 1, "1", "10", 135}, {0, 11, 1, "2", "1", 137},  {0, 40, 1, "4", "10", 135},
+        {0, 10, 1, "1", "10", 135}, {0, 11, 1, "2", "1", 137},   {0, 40, 1, "4", "10", 135},
         {0, 9, 20, "1", "9", 135},  {1, 10, 20, "2", "10", 135}, {1, 10, 21, "3", "1", 135},
         {1, 1, 21, "3", "1", 137},  {1, 1, 30, "3", "10", 135},  {0, 25, 33, "3", "5", 137},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.normal) + " level1 " +
-                     std::to_string(c.shenghua));
+        SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.normal) +
+                     " level1 " + std::to_string(c.shenghua));
         level = c.normal;
         level1 = c.shenghua;
         ShengHua = c.campaign;
@@ -180,8 +182,8 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
         int lvl;
         bool clock;
     };
-    const Case cases[] = {{0, 2, true},   {0, 10, true},  {0, 18, true}, {0, 26, true},  {0, 34, true},
-                          {1, 18, true},  {0, 1, false},  {0, 11, false}, {0, 40, false}, {1, 3, false}};
+    const Case cases[] = {{0, 2, true},  {0, 10, true}, {0, 18, true},  {0, 26, true},  {0, 34, true},
+                          {1, 18, true}, {0, 1, false}, {0, 11, false}, {0, 40, false}, {1, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.lvl));
         GameLayer* layer = startPlay({.campaign = c.campaign, .lvl = c.lvl, .unlocked = 40});
@@ -237,7 +239,8 @@ TEST_F(HudTest, SkillButtonsBobOutOfStepBetweenTheirLimits) {
         for (int i = 0; i < 3; ++i) {
             lo[i] = std::min(lo[i], b[i]->x());
             hi[i] = std::max(hi[i], b[i]->x());
-            if (dirs[i] != last[i]) ++flips[i];
+            if (dirs[i] != last[i])
+                ++flips[i];
             last[i] = dirs[i];
             EXPECT_EQ(b[i]->y(), 0);
         }
@@ -266,10 +269,10 @@ TEST_F(HudTest, PauseDisablesTheHudButtonsAndPausesTheEngine) {
     GameLayer* layer = startPlay({});
     layer->GameLayer_Pause();
     EXPECT_TRUE(sm().isPaused());
-    for (df::ImageMenuItem* item : {layer->skillButton1.get(), layer->skillButton2.get(), layer->skillButton3.get(),
-                                    layer->musicOnButton.get(), layer->soundOnButton.get(),
-                                    layer->musicOffButton.get(), layer->soundOffButton.get(),
-                                    layer->pauseButton.get()})
+    for (df::ImageMenuItem* item :
+         {layer->skillButton1.get(), layer->skillButton2.get(), layer->skillButton3.get(),
+          layer->musicOnButton.get(), layer->soundOnButton.get(), layer->musicOffButton.get(),
+          layer->soundOffButton.get(), layer->pauseButton.get()})
         EXPECT_FALSE(item->isEnabled());
     // Already paused: nothing more happens.
     layer->skillButton1->setEnabled(true);

@@ -1,10 +1,10 @@
-#include <algorithm>
-#include <cmath>
-#include <string>
 #include "src/play/game_layer.hpp"
 #include "src/play/special_effects.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include "tests/play/play_support.hpp"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -12,7 +12,9 @@ using playtest::LevelSetup;
 using MovementTest = playtest::PlayFixture;
 
 // Where the player is on the screen.
-df::Point onScreen(const GameLayer* layer) { return layer->player->position() + layer->world->position(); }
+df::Point onScreen(const GameLayer* layer) {
+    return layer->player->position() + layer->world->position();
+}
 
 TEST_F(MovementTest, PlayerDropsInFifteenUnitsPerTickForThirtyOneTicks) {
     GameLayer* layer = startPlay({});
@@ -44,7 +46,8 @@ TEST_F(MovementTest, WorldFollowsTheFallingFish) {
     const float screenY = layer->player->y() + layer->worldOffsetY;
     // Either the fish sits at the screen's middle height or the world stands at an edge.
     const bool atEdge = layer->worldOffsetY == 0 || layer->worldOffsetY == -(H - 480);
-    EXPECT_TRUE(atEdge || screenY == 240 - h / 2) << "offset " << layer->worldOffsetY << " screen y " << screenY;
+    EXPECT_TRUE(atEdge || screenY == 240 - h / 2)
+        << "offset " << layer->worldOffsetY << " screen y " << screenY;
     EXPECT_EQ(layer->world->position().y, layer->worldOffsetY);
 }
 
@@ -194,8 +197,8 @@ TEST_F(MovementTest, ScrollingFollowsThePlayerAndStopsAtTheEdges) {
         float px, py, ox, oy;
     };
     const Case cases[] = {
-        {200, 100, 0, 0},         {600, 500, -250, -310},   {1500, 900, -800, -480},
-        {350, 190, 0, 0},         {1100, 650, -750, -460}, {1201, 721, -800, -480},
+        {200, 100, 0, 0}, {600, 500, -250, -310},  {1500, 900, -800, -480},
+        {350, 190, 0, 0}, {1100, 650, -750, -460}, {1201, 721, -800, -480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("player at " + std::to_string(c.px) + "," + std::to_string(c.py));
@@ -241,7 +244,8 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
 TEST_F(MovementTest, ScoreTextsStillFlyWhileLeaving) {
     GameLayer* layer = startPlay({});
     SpecialEffects* text = SpecialEffects::createSpecialEffects("+10");
-    if (!text) GTEST_SKIP() << "score texts are not in this build yet";
+    if (!text)
+        GTEST_SKIP() << "score texts are not in this build yet";
     text->textKind = 1;
     text->setPosition(100, 100);
     layer->addChild(text, 2);
@@ -269,7 +273,8 @@ TEST_F(MovementTest, InvincibilityFadeEndsWithOrWithoutItsPicture) {
             picture = df::Sprite::create("tx/stunbubble1.png");
             layer->addChild(picture);
             layer->invincibleEffect = picture;
-            if (c.removedBefore) layer->removeChild(picture);
+            if (c.removedBefore)
+                layer->removeChild(picture);
         }
         layer->invincible = true;
         frames(60);

@@ -1,10 +1,10 @@
-#include <algorithm>
-#include <string>
-#include <vector>
 #include "engine/core/menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include "tests/play/play_support.hpp"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,9 +18,9 @@ TEST_F(SetupTest, WorldPictureFollowsTheLevelAndCampaign) {
         const char* picture;
     };
     const Case cases[] = {
-        {0, 1, "bg1.jpg"},    {0, 10, "bg1.jpg"},   {0, 11, "bg2.jpg"},   {0, 20, "bg2.jpg"},
-        {0, 21, "bg3.jpg"},   {0, 30, "bg3.jpg"},   {0, 31, "bg4.jpg"},   {0, 40, "bg4.jpg"},
-        {1, 1, "bg1-1.jpg"},  {1, 11, "bg2-1.jpg"}, {1, 30, "bg3-1.jpg"}, {1, 40, "bg4-1.jpg"},
+        {0, 1, "bg1.jpg"},   {0, 10, "bg1.jpg"},   {0, 11, "bg2.jpg"},   {0, 20, "bg2.jpg"},
+        {0, 21, "bg3.jpg"},  {0, 30, "bg3.jpg"},   {0, 31, "bg4.jpg"},   {0, 40, "bg4.jpg"},
+        {1, 1, "bg1-1.jpg"}, {1, 11, "bg2-1.jpg"}, {1, 30, "bg3-1.jpg"}, {1, 40, "bg4-1.jpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " level " + std::to_string(c.lvl));
@@ -44,14 +44,15 @@ TEST_F(SetupTest, ThirteenFishBatchesInDeclarationOrderForEachCampaign) {
         GameLayer* layer = startPlay({.campaign = campaign});
         ASSERT_NE(layer, nullptr);
         const GameLayer::Ref<df::SpriteBatch>* fields[13] = {
-            &layer->fishBatch1, &layer->fishBatch6,  &layer->fishBatch2,  &layer->fishBatch5, &layer->fishBatch8,
-            &layer->fishBatch4, &layer->fishBatch12, &layer->fishBatch10, &layer->fishBatch3, &layer->fishBatch7,
-            &layer->fishBatch9, &layer->fishBatch11, &layer->fishBatch13};
+            &layer->fishBatch1, &layer->fishBatch6, &layer->fishBatch2,  &layer->fishBatch5,
+            &layer->fishBatch8, &layer->fishBatch4, &layer->fishBatch12, &layer->fishBatch10,
+            &layer->fishBatch3, &layer->fishBatch7, &layer->fishBatch9,  &layer->fishBatch11,
+            &layer->fishBatch13};
         const auto& kids = layer->world->children();
         ASSERT_GE(kids.size(), 13u);
         for (int i = 0; i < 13; ++i) {
-            const std::string want = std::string(campaign ? "fish/shfish" : "fish/fish") +
-                                     std::to_string(pictures[i]) + ".png";
+            const std::string want =
+                std::string(campaign ? "fish/shfish" : "fish/fish") + std::to_string(pictures[i]) + ".png";
             EXPECT_EQ(kids[i], fields[i]->get()) << "batch " << i;
             EXPECT_EQ(kids[i]->pictureName(), want);
             EXPECT_EQ(kids[i]->zOrder(), 0);
@@ -59,7 +60,8 @@ TEST_F(SetupTest, ThirteenFishBatchesInDeclarationOrderForEachCampaign) {
         // The effect batches come after the fish, in the order made.
         std::vector<std::string> rest;
         for (std::size_t i = 13; i < kids.size(); ++i)
-            if (std::string(kids[i]->className()) == "SpriteBatch") rest.push_back(kids[i]->pictureName());
+            if (std::string(kids[i]->className()) == "SpriteBatch")
+                rest.push_back(kids[i]->pictureName());
         const std::vector<std::string> wantRest = {"tx/paopao2.png", "tx/paopao2.png", "tx/main.png",
                                                    "tx/chengjiu.pvr.ccz", "tx/baoza.png"};
         EXPECT_EQ(rest, wantRest);
@@ -77,11 +79,16 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
         const char* secondFrame;
     };
     const Case cases[] = {
-        {1, 0, 1, "angelFish1.png", "angelFish2.png"}, {2, 0, 6, "lion1.png", "lion2.png"},
-        {3, 0, 2, "angler1.png", "angler2.png"},       {4, 0, 5, "JohnDory1.png", "JohnDory2.png"},
-        {5, 0, 8, "orca1.png", "orca2.png"},           {1, 1, 1, "angelFish_sh1.png", "angelFish_sh2.png"},
-        {2, 1, 6, "lion_sh1.png", "lion_sh2.png"},     {3, 1, 2, "angler_sh1.png", "angler_sh2.png"},
-        {4, 1, 5, "JohnDory_sh1.png", "JohnDory_sh2.png"}, {5, 1, 8, "orca_sh1.png", "orca_sh2.png"},
+        {1, 0, 1, "angelFish1.png", "angelFish2.png"},
+        {2, 0, 6, "lion1.png", "lion2.png"},
+        {3, 0, 2, "angler1.png", "angler2.png"},
+        {4, 0, 5, "JohnDory1.png", "JohnDory2.png"},
+        {5, 0, 8, "orca1.png", "orca2.png"},
+        {1, 1, 1, "angelFish_sh1.png", "angelFish_sh2.png"},
+        {2, 1, 6, "lion_sh1.png", "lion_sh2.png"},
+        {3, 1, 2, "angler_sh1.png", "angler_sh2.png"},
+        {4, 1, 5, "JohnDory_sh1.png", "JohnDory_sh2.png"},
+        {5, 1, 8, "orca_sh1.png", "orca_sh2.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstFrame);
@@ -215,9 +222,10 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
     EXPECT_EQ(df::TextMenuItem::defaultFontSize(), 26);
     EXPECT_TRUE(layer->isScheduled("update"));
     EXPECT_EQ(layer->enemyList->count(), 0);
-    for (const df::ObjectArray* list : {layer->jiafenList.get(), layer->paopaoList.get(), layer->paoList.get(),
-                                        layer->shuiLeiList.get(), layer->jingTanList.get(), layer->paoTXList.get(),
-                                        layer->particleList.get(), layer->chengjiuList.get()})
+    for (const df::ObjectArray* list :
+         {layer->jiafenList.get(), layer->paopaoList.get(), layer->paoList.get(), layer->shuiLeiList.get(),
+          layer->jingTanList.get(), layer->paoTXList.get(), layer->particleList.get(),
+          layer->chengjiuList.get()})
         EXPECT_NE(list, nullptr);
     EXPECT_EQ(layer->frameCache, &sm().frameCache());
 }
@@ -256,10 +264,12 @@ TEST_F(SetupTest, DescribeFieldsNamesEveryScalarField) {
     } sink;
     GameLayer* layer = startPlay({});
     layer->describeFields(sink);
-    for (const char* want : {"growthProgress", "introDone", "introTicks", "waveTick", "enemyCountBySize",
-                             "worldOffsetX", "worldOffsetY", "worldSize", "playerPos", "playerSize", "leaving",
-                             "playerDying", "touchTargetX", "tiltVelocityY", "clockSeconds", "enemyColor",
-                             "bobDir3", "skillPercent2", "stunTick", "hugeColor", "worldOrigin", "winWidth"})
+    for (const char* want :
+         {"growthProgress", "introDone",    "introTicks",    "waveTick",      "enemyCountBySize",
+          "worldOffsetX",   "worldOffsetY", "worldSize",     "playerPos",     "playerSize",
+          "leaving",        "playerDying",  "touchTargetX",  "tiltVelocityY", "clockSeconds",
+          "enemyColor",     "bobDir3",      "skillPercent2", "stunTick",      "hugeColor",
+          "worldOrigin",    "winWidth"})
         EXPECT_NE(std::find(sink.names.begin(), sink.names.end(), want), sink.names.end()) << want;
 }
 

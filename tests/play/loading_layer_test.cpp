@@ -1,9 +1,9 @@
-#include <string>
-#include <vector>
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/play/play_support.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -11,7 +11,8 @@ using LoadingTest = dftest::EngineFixture;
 
 df::Node* childWithPicture(const df::Node* layer, const std::string& picture) {
     for (df::Node* c : layer->children())
-        if (c->pictureName() == picture) return c;
+        if (c->pictureName() == picture)
+            return c;
     return nullptr;
 }
 
@@ -52,7 +53,8 @@ TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
     LoadingLayer* layer = run(LoadingLayer::create());
     std::vector<df::Node*> frames_;
     for (df::Node* c : layer->children())
-        if (c->pictureName() == "xuanguan/xiaokuang.png") frames_.push_back(c);
+        if (c->pictureName() == "xuanguan/xiaokuang.png")
+            frames_.push_back(c);
     ASSERT_EQ(frames_.size(), 2u);
     EXPECT_EQ(frames_[0]->position(), df::Point(341.5f, 270));
     EXPECT_EQ(frames_[1]->position(), df::Point(458.5f, 270));
@@ -117,7 +119,8 @@ TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
     df::Ref<LoadingLayer> keep = layer;
     EXPECT_EQ(sm().frameCache().size(), framesBefore);
     std::vector<std::string> pictures;
-    for (df::Node* c : layer->children()) pictures.push_back(c->pictureName());
+    for (df::Node* c : layer->children())
+        pictures.push_back(c->pictureName());
     const std::vector<std::string> want = {"bg.jpg", "mainmenu/loading1.png", "mainmenu/loading2.png",
                                            "mainmenu/fish1.png"};
     EXPECT_EQ(pictures, want);

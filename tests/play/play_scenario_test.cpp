@@ -1,21 +1,23 @@
 // A level entered the way a player enters it, through the headless driver.
+#include "tests/support/test_support.hpp"
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include "tests/support/test_support.hpp"
 
 namespace {
 
 using nlohmann::json;
 
 const json* findNode(const json& node, const std::string& cls, const std::string& picture) {
-    if (node.is_null()) return nullptr;
+    if (node.is_null())
+        return nullptr;
     if (node.value("class", "") == cls && node.contains("picture") && node["picture"].is_string() &&
         node["picture"] == picture)
         return &node;
     if (node.contains("children"))
         for (const json& c : node["children"])
-            if (const json* f = findNode(c, cls, picture)) return f;
+            if (const json* f = findNode(c, cls, picture))
+                return f;
     return nullptr;
 }
 
@@ -25,7 +27,8 @@ int countClassWithPrefix(const json& node, const std::string& cls, const std::st
         node["picture"].get<std::string>().rfind(prefix, 0) == 0)
         ++n;
     if (node.contains("children"))
-        for (const json& c : node["children"]) n += countClassWithPrefix(c, cls, prefix);
+        for (const json& c : node["children"])
+            n += countClassWithPrefix(c, cls, prefix);
     return n;
 }
 
@@ -68,7 +71,8 @@ dump
     const json& landed = d[3];
     EXPECT_EQ(landed["play"]["introDone"], true);
     EXPECT_EQ(landed["player"]["y"].get<float>(), worldH + 50 - 465);
-    for (const json& dump : d) EXPECT_TRUE(dump["missing"].empty()) << dump["missing"].dump();
+    for (const json& dump : d)
+        EXPECT_TRUE(dump["missing"].empty()) << dump["missing"].dump();
 }
 
 TEST(PlayScenario, TouchJoystickAndTiltSteerThePlayer) {
@@ -108,7 +112,8 @@ TEST(PlayScenario, TouchSchemeFishReachesANearTargetInOneTick) {
     auto p = first.dumps();
     ASSERT_EQ(p.size(), 1u);
     const float x = p[0]["player"]["x"].get<float>(), y = p[0]["player"]["y"].get<float>();
-    const float ox = p[0]["play"]["worldOffsetX"].get<float>(), oy = p[0]["play"]["worldOffsetY"].get<float>();
+    const float ox = p[0]["play"]["worldOffsetX"].get<float>(),
+                oy = p[0]["play"]["worldOffsetY"].get<float>();
     char touch[96];
     std::snprintf(touch, sizeof touch, "touch down %.9g %.9g\nframes 2\ndump\n", x + ox + 3, y + oy);
     dftest::SimResult r = dftest::runSim(probe + touch);

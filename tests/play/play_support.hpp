@@ -1,11 +1,11 @@
 #pragma once
 // Helpers for the play tests: a play layer set up as the level selection would leave the globals.
-#include <string>
-#include <vector>
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/support/test_support.hpp"
+#include <string>
+#include <vector>
 
 namespace playtest {
 
@@ -45,16 +45,18 @@ inline std::string shownDigits(const CFontNumber* n) {
 inline std::vector<df::Node*> childrenOfClass(const df::Node* parent, const char* cls) {
     std::vector<df::Node*> out;
     for (df::Node* c : parent->children())
-        if (std::string(c->className()) == cls) out.push_back(c);
+        if (std::string(c->className()) == cls)
+            out.push_back(c);
     return out;
 }
 
 class PlayFixture : public dftest::EngineFixture {
-protected:
+  protected:
     GameLayer* startPlay(const LevelSetup& s) {
         applySetup(s);
         GameLayer* layer = GameLayer::create();
-        if (layer) runLayer(layer);
+        if (layer)
+            runLayer(layer);
         return layer;
     }
     // The drop-in takes 31 ticks of 2 frames.

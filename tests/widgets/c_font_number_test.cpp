@@ -1,7 +1,7 @@
-#include <string>
-#include <vector>
 #include "src/widgets/c_font_number.hpp"
 #include "tests/support/test_support.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +15,8 @@ struct Cell {
 std::vector<Cell> shownCells(const CFontNumber* n) {
     std::vector<Cell> cells;
     for (const df::Sprite* s : n->digitSprites)
-        if (s && s->isVisible()) cells.push_back({s->x(), int(s->textureRect().origin.x) / n->digitWidth});
+        if (s && s->isVisible())
+            cells.push_back({s->x(), int(s->textureRect().origin.x) / n->digitWidth});
     return cells;
 }
 
@@ -59,8 +60,9 @@ TEST_F(CFontNumberTest, DigitsArePlacedUnitsRightmost) {
         {123, 15, {{22, 3}, {7, 2}, {-8, 1}}},
         {-5, 19, {{0, 0}}},
         {40, 19, {{19, 0}, {0, 4}}},
-        {1234567890, 15, {{75, 0}, {60, 9}, {45, 8}, {30, 7}, {15, 6}, {0, 5}, {-15, 4}, {-30, 3}, {-45, 2},
-                          {-60, 1}}},
+        {1234567890,
+         15,
+         {{75, 0}, {60, 9}, {45, 8}, {30, 7}, {15, 6}, {0, 5}, {-15, 4}, {-30, 3}, {-45, 2}, {-60, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value));

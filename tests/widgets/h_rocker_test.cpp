@@ -1,12 +1,12 @@
-#include <cmath>
 #include "engine/core/layer.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include "tests/support/test_support.hpp"
+#include <cmath>
 
 namespace {
 
 class HRockerTest : public dftest::EngineFixture {
-protected:
+  protected:
     HRocker* makeRocker(bool follow, df::Point centre = {100, 100}, float radius = 60) {
         knob = df::Sprite::create("t_u_0.png");
         base = df::Sprite::create("t_d.png");

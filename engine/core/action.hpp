@@ -2,6 +2,7 @@
 // Actions run on a node, one step per engine frame, in the order they were started.
 // Durations are seconds converted to whole frames: round(seconds * 60), at least 1 for a
 // positive duration; a finished interval action leaves its target exactly at the end value.
+// Like timers, actions step only while their node is in the running scene.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,7 +1,9 @@
 #pragma once
 // Frame-exact timers. A timer of interval t fires every round(t * 60) frames (0: every frame),
 // first one interval after the frame it was scheduled in. Timers fire in the order they were
-// first scheduled. Re-scheduling keeps the elapsed count.
+// first scheduled. Re-scheduling keeps the elapsed count. A timer counts only the frames in which
+// its node is in the running scene (a node removed without clean-up, or waiting in a transition's
+// incoming scene, is on hold), so no timer reaches a node that is off the stage.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -267,6 +267,25 @@ TEST_F(EngineTest, RemovalWithCleanupStopsActionsAndTimers) {
     EXPECT_EQ(callbacks, 0);
 }
 
+TEST_F(EngineTest, NodeOffStageHoldsItsTimersAndActions) {
+    Layer* layer = runLayer();
+    Ref<Node> n = Node::create();
+    layer->addChild(n);
+    int ticks = 0;
+    n->schedule("t", [&](float) { ++ticks; }, 0.1f); // every 6 frames
+    n->runAction(MoveBy::create(1.0f, Point(60, 0)));
+    frames(4);
+    layer->removeChild(n, false); // kept, without clean-up
+    frames(50);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_NEAR(n->x(), 4, 1e-4);
+    EXPECT_TRUE(n->isScheduled("t"));
+    layer->addChild(n);
+    frames(2);
+    EXPECT_EQ(ticks, 1) << "the elapsed count was kept while off stage";
+    EXPECT_NEAR(n->x(), 6, 1e-4);
+}
+
 TEST_F(EngineTest, DestroyedNodesGetNoCallbacks) {
     Layer* layer = runLayer();
     int calls = 0;

@@ -1,8 +1,8 @@
 #include "engine/core/action.hpp"
-#include <algorithm>
-#include <cmath>
 #include "engine/core/node.hpp"
 #include "engine/core/sprite.hpp"
+#include <algorithm>
+#include <cmath>
 
 namespace df {
 
@@ -26,15 +26,19 @@ std::uint8_t addByte(std::uint8_t from, int delta, float t) {
 } // namespace
 
 int secondsToFrames(float seconds) {
-    if (!(seconds > 0)) return 0;
+    if (!(seconds > 0))
+        return 0;
     double f = std::round(double(seconds) * 60.0);
-    if (f > 1e9) f = 1e9;
+    if (f > 1e9)
+        f = 1e9;
     return f < 1 ? 1 : int(f);
 }
 
 // --- Action ---
 
-void Action::startWithTarget(Node* target) { m_target = target; }
+void Action::startWithTarget(Node* target) {
+    m_target = target;
+}
 void Action::stop() {}
 
 // --- IntervalAction ---
@@ -46,53 +50,76 @@ void IntervalAction::startWithTarget(Node* target) {
     m_elapsed = 0;
 }
 
-void IntervalAction::step() { stepFrame(); }
+void IntervalAction::step() {
+    stepFrame();
+}
 
 void IntervalAction::stepFrame() {
-    if (isDone()) return;
+    if (isDone())
+        return;
     ++m_elapsed;
     float t = m_frames > 0 ? float(m_elapsed) / float(m_frames) : 1.0f;
-    if (m_elapsed >= m_frames) t = 1.0f;
+    if (m_elapsed >= m_frames)
+        t = 1.0f;
     update(t);
 }
 
 // --- MoveTo / MoveBy ---
 
-MoveTo* MoveTo::create(float seconds, Point to) { return autoreleased(new MoveTo(seconds, to)); }
+MoveTo* MoveTo::create(float seconds, Point to) {
+    return autoreleased(new MoveTo(seconds, to));
+}
 void MoveTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_from = target->position();
 }
 void MoveTo::update(float t) {
-    if (!m_target) return;
-    if (t >= 1.0f) m_target->setPosition(m_to);
-    else m_target->setPosition(m_from + (m_to - m_from) * t);
+    if (!m_target)
+        return;
+    if (t >= 1.0f)
+        m_target->setPosition(m_to);
+    else
+        m_target->setPosition(m_from + (m_to - m_from) * t);
 }
-Action* MoveTo::clone() const { return MoveTo::create(m_seconds, m_to); }
+Action* MoveTo::clone() const {
+    return MoveTo::create(m_seconds, m_to);
+}
 
-MoveBy* MoveBy::create(float seconds, Point delta) { return autoreleased(new MoveBy(seconds, delta)); }
+MoveBy* MoveBy::create(float seconds, Point delta) {
+    return autoreleased(new MoveBy(seconds, delta));
+}
 void MoveBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_from = target->position();
 }
 void MoveBy::update(float t) {
-    if (!m_target) return;
-    if (t >= 1.0f) m_target->setPosition(m_from + m_delta);
-    else m_target->setPosition(m_from + m_delta * t);
+    if (!m_target)
+        return;
+    if (t >= 1.0f)
+        m_target->setPosition(m_from + m_delta);
+    else
+        m_target->setPosition(m_from + m_delta * t);
 }
-Action* MoveBy::clone() const { return MoveBy::create(m_seconds, m_delta); }
+Action* MoveBy::clone() const {
+    return MoveBy::create(m_seconds, m_delta);
+}
 
 // --- ScaleTo / ScaleBy ---
 
-ScaleTo* ScaleTo::create(float seconds, float scale) { return autoreleased(new ScaleTo(seconds, scale, scale)); }
-ScaleTo* ScaleTo::create(float seconds, float sx, float sy) { return autoreleased(new ScaleTo(seconds, sx, sy)); }
+ScaleTo* ScaleTo::create(float seconds, float scale) {
+    return autoreleased(new ScaleTo(seconds, scale, scale));
+}
+ScaleTo* ScaleTo::create(float seconds, float sx, float sy) {
+    return autoreleased(new ScaleTo(seconds, sx, sy));
+}
 void ScaleTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_startX = target->scaleX();
     m_startY = target->scaleY();
 }
 void ScaleTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     if (t >= 1.0f) {
         m_target->setScaleX(m_endX);
         m_target->setScaleY(m_endY);
@@ -101,15 +128,21 @@ void ScaleTo::update(float t) {
         m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
     }
 }
-Action* ScaleTo::clone() const { return ScaleTo::create(m_seconds, m_endX, m_endY); }
+Action* ScaleTo::clone() const {
+    return ScaleTo::create(m_seconds, m_endX, m_endY);
+}
 
-ScaleBy* ScaleBy::create(float seconds, float factor) { return autoreleased(new ScaleBy(seconds, factor)); }
+ScaleBy* ScaleBy::create(float seconds, float factor) {
+    return autoreleased(new ScaleBy(seconds, factor));
+}
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
     m_endX = m_startX * m_factor;
     m_endY = m_startY * m_factor;
 }
-Action* ScaleBy::clone() const { return ScaleBy::create(m_seconds, m_factor); }
+Action* ScaleBy::clone() const {
+    return ScaleBy::create(m_seconds, m_factor);
+}
 
 // --- Tint / Fade ---
 
@@ -121,47 +154,65 @@ void TintTo::startWithTarget(Node* target) {
     m_from = target->color();
 }
 void TintTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     if (t >= 1.0f) {
         m_target->setColor(m_to);
         return;
     }
-    m_target->setColor(Color3B{lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)});
+    m_target->setColor(
+        Color3B{lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)});
 }
-Action* TintTo::clone() const { return TintTo::create(m_seconds, m_to.r, m_to.g, m_to.b); }
+Action* TintTo::clone() const {
+    return TintTo::create(m_seconds, m_to.r, m_to.g, m_to.b);
+}
 
-TintBy* TintBy::create(float seconds, int dr, int dg, int db) { return autoreleased(new TintBy(seconds, dr, dg, db)); }
+TintBy* TintBy::create(float seconds, int dr, int dg, int db) {
+    return autoreleased(new TintBy(seconds, dr, dg, db));
+}
 void TintBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_from = target->color();
 }
 void TintBy::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     // Clamped to the colour range rather than wrapping, so a large delta cannot flip a colour.
-    m_target->setColor(Color3B{addByte(m_from.r, m_dr, t), addByte(m_from.g, m_dg, t), addByte(m_from.b, m_db, t)});
+    m_target->setColor(
+        Color3B{addByte(m_from.r, m_dr, t), addByte(m_from.g, m_dg, t), addByte(m_from.b, m_db, t)});
 }
-Action* TintBy::clone() const { return TintBy::create(m_seconds, m_dr, m_dg, m_db); }
+Action* TintBy::clone() const {
+    return TintBy::create(m_seconds, m_dr, m_dg, m_db);
+}
 
-FadeTo* FadeTo::create(float seconds, std::uint8_t opacity) { return autoreleased(new FadeTo(seconds, opacity)); }
+FadeTo* FadeTo::create(float seconds, std::uint8_t opacity) {
+    return autoreleased(new FadeTo(seconds, opacity));
+}
 void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_from = target->opacity();
 }
 void FadeTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     m_target->setOpacity(t >= 1.0f ? m_to : lerpByte(m_from, m_to, t));
 }
-Action* FadeTo::clone() const { return FadeTo::create(m_seconds, m_to); }
+Action* FadeTo::clone() const {
+    return FadeTo::create(m_seconds, m_to);
+}
 
 // --- Blink / Delay ---
 
-Blink* Blink::create(float seconds, int times) { return autoreleased(new Blink(seconds, times)); }
+Blink* Blink::create(float seconds, int times) {
+    return autoreleased(new Blink(seconds, times));
+}
 void Blink::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_originalVisible = target->isVisible();
 }
 void Blink::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     if (t >= 1.0f || m_times <= 0) {
         m_target->setVisible(m_originalVisible);
         return;
@@ -173,20 +224,28 @@ void Blink::update(float t) {
     m_target->setVisible(firstHalf ? !m_originalVisible : m_originalVisible);
 }
 void Blink::stop() {
-    if (m_target) m_target->setVisible(m_originalVisible);
+    if (m_target)
+        m_target->setVisible(m_originalVisible);
     IntervalAction::stop();
 }
-Action* Blink::clone() const { return Blink::create(m_seconds, m_times); }
+Action* Blink::clone() const {
+    return Blink::create(m_seconds, m_times);
+}
 
-DelayTime* DelayTime::create(float seconds) { return autoreleased(new DelayTime(seconds)); }
-Action* DelayTime::clone() const { return DelayTime::create(m_seconds); }
+DelayTime* DelayTime::create(float seconds) {
+    return autoreleased(new DelayTime(seconds));
+}
+Action* DelayTime::clone() const {
+    return DelayTime::create(m_seconds);
+}
 
 // --- Animation / Animate ---
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerFrame) {
     auto* a = new Animation();
     for (SpriteFrame* f : frames) {
-        if (f) a->m_frames.emplace_back(f);
+        if (f)
+            a->m_frames.emplace_back(f);
     }
     a->m_delay = delayPerFrame;
     a->autorelease();
@@ -196,7 +255,9 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
 Animate::Animate(Animation* a)
     : IntervalAction(a ? a->delayPerFrame() * float(a->frames().size()) : 0.0f), m_animation(a) {}
 
-Animate* Animate::create(Animation* animation) { return autoreleased(new Animate(animation)); }
+Animate* Animate::create(Animation* animation) {
+    return autoreleased(new Animate(animation));
+}
 
 void Animate::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -205,14 +266,18 @@ void Animate::startWithTarget(Node* target) {
 
 void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(m_target);
-    if (!sprite || !m_animation) return;
+    if (!sprite || !m_animation)
+        return;
     const auto& frames = m_animation->frames();
     const int n = int(frames.size());
-    if (n == 0) return;
+    if (n == 0)
+        return;
     // Whole-frame arithmetic: float progress would show some frames a frame early or late.
     long index;
-    if (m_frames > 0) index = long(m_elapsed) * n / m_frames;
-    else index = long(std::floor(t * float(n)));
+    if (m_frames > 0)
+        index = long(m_elapsed) * n / m_frames;
+    else
+        index = long(std::floor(t * float(n)));
     index = std::clamp(index, 0L, long(n - 1));
     if (index != m_lastIndex) {
         m_lastIndex = int(index);
@@ -220,14 +285,17 @@ void Animate::update(float t) {
     }
 }
 
-Action* Animate::clone() const { return Animate::create(m_animation); }
+Action* Animate::clone() const {
+    return Animate::create(m_animation);
+}
 
 // --- Sequence ---
 
 Sequence* Sequence::create(std::vector<Action*> actions) {
     auto* s = new Sequence();
     for (Action* a : actions) {
-        if (a) s->m_actions.emplace_back(a);
+        if (a)
+            s->m_actions.emplace_back(a);
     }
     s->autorelease();
     return s;
@@ -253,26 +321,33 @@ void Sequence::step() {
             a->startWithTarget(m_target);
             m_started = true;
         }
-        if (consumed && a->durationFrames() != 0) return;
+        if (consumed && a->durationFrames() != 0)
+            return;
         a->step();
-        if (a->durationFrames() != 0) consumed = true;
-        if (!a->isDone()) return;
+        if (a->durationFrames() != 0)
+            consumed = true;
+        if (!a->isDone())
+            return;
         a->stop();
         ++m_current;
         m_started = false;
     }
 }
 
-bool Sequence::isDone() const { return m_current >= m_actions.size(); }
+bool Sequence::isDone() const {
+    return m_current >= m_actions.size();
+}
 
 void Sequence::stop() {
-    if (m_current < m_actions.size() && m_started) m_actions[m_current]->stop();
+    if (m_current < m_actions.size() && m_started)
+        m_actions[m_current]->stop();
     Action::stop();
 }
 
 Action* Sequence::clone() const {
     std::vector<Action*> copies;
-    for (const auto& a : m_actions) copies.push_back(a->clone());
+    for (const auto& a : m_actions)
+        copies.push_back(a->clone());
     return Sequence::create(copies);
 }
 
@@ -280,7 +355,8 @@ int Sequence::durationFrames() const {
     int total = 0;
     for (const auto& a : m_actions) {
         int d = a->durationFrames();
-        if (d < 0) return -1;
+        if (d < 0)
+            return -1;
         total += d;
     }
     return total;
@@ -291,7 +367,8 @@ int Sequence::durationFrames() const {
 Spawn* Spawn::create(std::vector<Action*> actions) {
     auto* s = new Spawn();
     for (Action* a : actions) {
-        if (a) s->m_actions.emplace_back(a);
+        if (a)
+            s->m_actions.emplace_back(a);
     }
     s->autorelease();
     return s;
@@ -299,14 +376,17 @@ Spawn* Spawn::create(std::vector<Action*> actions) {
 
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    for (auto& a : m_actions) a->startWithTarget(target);
+    for (auto& a : m_actions)
+        a->startWithTarget(target);
 }
 
 void Spawn::step() {
     for (auto& a : m_actions) {
-        if (a->isDone()) continue;
+        if (a->isDone())
+            continue;
         a->step();
-        if (a->isDone()) a->stop();
+        if (a->isDone())
+            a->stop();
     }
 }
 
@@ -316,14 +396,16 @@ bool Spawn::isDone() const {
 
 void Spawn::stop() {
     for (auto& a : m_actions) {
-        if (!a->isDone()) a->stop();
+        if (!a->isDone())
+            a->stop();
     }
     Action::stop();
 }
 
 Action* Spawn::clone() const {
     std::vector<Action*> copies;
-    for (const auto& a : m_actions) copies.push_back(a->clone());
+    for (const auto& a : m_actions)
+        copies.push_back(a->clone());
     return Spawn::create(copies);
 }
 
@@ -331,7 +413,8 @@ int Spawn::durationFrames() const {
     int longest = 0;
     for (const auto& a : m_actions) {
         int d = a->durationFrames();
-        if (d < 0) return -1;
+        if (d < 0)
+            return -1;
         longest = std::max(longest, d);
     }
     return longest;
@@ -350,27 +433,35 @@ Repeat* Repeat::create(Action* action, int times) {
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_done = 0;
-    if (m_inner && m_times > 0) m_inner->startWithTarget(target);
+    if (m_inner && m_times > 0)
+        m_inner->startWithTarget(target);
 }
 
 void Repeat::step() {
-    if (!m_inner || isDone()) return;
+    if (!m_inner || isDone())
+        return;
     m_inner->step();
-    if (!m_inner->isDone()) return;
+    if (!m_inner->isDone())
+        return;
     m_inner->stop();
     ++m_done;
-    if (m_done < m_times) m_inner->startWithTarget(m_target);
+    if (m_done < m_times)
+        m_inner->startWithTarget(m_target);
 }
 
 void Repeat::stop() {
-    if (m_inner && !isDone()) m_inner->stop();
+    if (m_inner && !isDone())
+        m_inner->stop();
     Action::stop();
 }
 
-Action* Repeat::clone() const { return Repeat::create(m_inner ? m_inner->clone() : nullptr, m_times); }
+Action* Repeat::clone() const {
+    return Repeat::create(m_inner ? m_inner->clone() : nullptr, m_times);
+}
 
 int Repeat::durationFrames() const {
-    if (!m_inner) return 0;
+    if (!m_inner)
+        return 0;
     int d = m_inner->durationFrames();
     return d < 0 ? -1 : d * m_times;
 }
@@ -384,11 +475,13 @@ RepeatForever* RepeatForever::create(Action* action) {
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    if (m_inner) m_inner->startWithTarget(target);
+    if (m_inner)
+        m_inner->startWithTarget(target);
 }
 
 void RepeatForever::step() {
-    if (!m_inner) return;
+    if (!m_inner)
+        return;
     m_inner->step();
     if (m_inner->isDone()) {
         m_inner->stop();
@@ -397,11 +490,14 @@ void RepeatForever::step() {
 }
 
 void RepeatForever::stop() {
-    if (m_inner) m_inner->stop();
+    if (m_inner)
+        m_inner->stop();
     Action::stop();
 }
 
-Action* RepeatForever::clone() const { return RepeatForever::create(m_inner ? m_inner->clone() : nullptr); }
+Action* RepeatForever::clone() const {
+    return RepeatForever::create(m_inner ? m_inner->clone() : nullptr);
+}
 
 // --- Callbacks ---
 
@@ -416,7 +512,8 @@ void CallFunc::startWithTarget(Node* target) {
     m_done = false;
 }
 void CallFunc::step() {
-    if (m_done) return;
+    if (m_done)
+        return;
     m_done = true;
     if (m_fn) {
         // The callback may stop this very action (and so release it): hold a copy.
@@ -424,7 +521,9 @@ void CallFunc::step() {
         fn();
     }
 }
-Action* CallFunc::clone() const { return CallFunc::create(m_fn); }
+Action* CallFunc::clone() const {
+    return CallFunc::create(m_fn);
+}
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     auto* c = new CallFuncN();
@@ -437,19 +536,23 @@ void CallFuncN::startWithTarget(Node* target) {
     m_done = false;
 }
 void CallFuncN::step() {
-    if (m_done) return;
+    if (m_done)
+        return;
     m_done = true;
     if (m_fn) {
         std::function<void(Node*)> fn = m_fn;
         fn(m_target);
     }
 }
-Action* CallFuncN::clone() const { return CallFuncN::create(m_fn); }
+Action* CallFuncN::clone() const {
+    return CallFuncN::create(m_fn);
+}
 
 // --- ActionManager ---
 
 void ActionManager::add(Action* action, Node* target) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     m_entries.push_back(Entry{Ref<Action>(action), target, true});
 }
 
@@ -459,7 +562,8 @@ void ActionManager::remove(Action* action) {
             Ref<Action> keep = m_entries[i].action;
             m_entries[i].alive = false;
             keep->stop();
-            if (!m_stepping) m_entries.erase(m_entries.begin() + long(i));
+            if (!m_stepping)
+                m_entries.erase(m_entries.begin() + long(i));
             return;
         }
     }
@@ -473,21 +577,26 @@ void ActionManager::removeAllFor(Node* target) {
             stopped.push_back(e.action);
         }
     }
-    if (!m_stepping) std::erase_if(m_entries, [](const Entry& e) { return !e.alive; });
-    for (auto& a : stopped) a->stop();
+    if (!m_stepping)
+        std::erase_if(m_entries, [](const Entry& e) { return !e.alive; });
+    for (auto& a : stopped)
+        a->stop();
 }
 
 void ActionManager::forgetTarget(Node* target) {
     for (Entry& e : m_entries) {
-        if (e.target == target) e.alive = false;
+        if (e.target == target)
+            e.alive = false;
     }
-    if (!m_stepping) std::erase_if(m_entries, [](const Entry& e) { return !e.alive; });
+    if (!m_stepping)
+        std::erase_if(m_entries, [](const Entry& e) { return !e.alive; });
 }
 
 int ActionManager::countFor(const Node* target) const {
     int n = 0;
     for (const Entry& e : m_entries) {
-        if (e.alive && e.target == target) ++n;
+        if (e.alive && e.target == target)
+            ++n;
     }
     return n;
 }
@@ -497,9 +606,11 @@ void ActionManager::stepAll() {
     m_stepping = true;
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!m_entries[i].alive) continue;
+        if (!m_entries[i].alive)
+            continue;
         Node* target = m_entries[i].target;
-        if (!target->isRunning()) continue;
+        if (!target->isRunning())
+            continue;
         // Held across the step: a callback may remove this action or free its node.
         Ref<Action> action = m_entries[i].action;
         Ref<Node> keep(target);
@@ -517,7 +628,8 @@ void ActionManager::stepAll() {
 
 void ActionManager::clear() {
     if (m_stepping) {
-        for (Entry& e : m_entries) e.alive = false;
+        for (Entry& e : m_entries)
+            e.alive = false;
         return;
     }
     std::vector<Entry> old;

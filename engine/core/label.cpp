@@ -1,6 +1,6 @@
 #include "engine/core/label.hpp"
-#include <algorithm>
 #include "engine/core/scene_manager.hpp"
+#include <algorithm>
 
 namespace df {
 
@@ -15,7 +15,8 @@ Label* Label::create(const LabelOptions& options) {
 }
 
 bool Label::initWithOptions(const LabelOptions& options) {
-    if (!Sprite::init()) return false;
+    if (!Sprite::init())
+        return false;
     m_options = options;
     m_color = options.color;
     rerender();
@@ -23,7 +24,8 @@ bool Label::initWithOptions(const LabelOptions& options) {
 }
 
 void Label::setString(const std::string& text) {
-    if (text == m_options.text) return;
+    if (text == m_options.text)
+        return;
     m_options.text = text;
     rerender();
 }
@@ -52,11 +54,14 @@ void Label::rerender() {
     SceneManager& sm = SceneManager::instance();
     Image img;
     MediaLoader* media = sm.media();
-    if (!m_options.text.empty() && media && media->renderText(m_options.text, m_options.font, m_options.size, img) &&
-        !img.empty() && img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4) {
+    if (!m_options.text.empty() && media &&
+        media->renderText(m_options.text, m_options.font, m_options.size, img) && !img.empty() &&
+        img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4) {
         std::unique_ptr<RenderTexture> handle;
-        if (Renderer* r = sm.renderer()) handle = r->createTexture(img);
-        Ref<Texture> tex(new Texture("text:" + std::to_string(objectId()), img.width, img.height, std::move(handle)));
+        if (Renderer* r = sm.renderer())
+            handle = r->createTexture(img);
+        Ref<Texture> tex(
+            new Texture("text:" + std::to_string(objectId()), img.width, img.height, std::move(handle)));
         tex->release();
         m_texture = tex;
         setTextureRect(Rect(0, 0, float(img.width), float(img.height)));
@@ -65,7 +70,8 @@ void Label::rerender() {
     m_texture.reset();
     m_rect = Rect();
     m_frame.reset();
-    setContentSize(m_options.text.empty() ? Size(0, m_options.size) : estimateSize(m_options.text, m_options.size));
+    setContentSize(m_options.text.empty() ? Size(0, m_options.size)
+                                          : estimateSize(m_options.text, m_options.size));
 }
 
 } // namespace df

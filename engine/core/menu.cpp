@@ -7,7 +7,8 @@ namespace {
 
 bool visibleWithAncestors(const Node* n) {
     for (; n; n = n->parent()) {
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     }
     return true;
 }
@@ -17,7 +18,8 @@ bool visibleWithAncestors(const Node* n) {
 // --- MenuItem ---
 
 void MenuItem::setEnabled(bool on) {
-    if (m_enabled == on) return;
+    if (m_enabled == on)
+        return;
     m_enabled = on;
     updateLook();
 }
@@ -33,7 +35,8 @@ void MenuItem::unselected() {
 }
 
 void MenuItem::activate() {
-    if (!m_enabled || !m_handler) return;
+    if (!m_enabled || !m_handler)
+        return;
     // The handler may remove this item (or its whole scene): keep both alive until it returns.
     Ref<MenuItem> keep(this);
     MenuHandler handler = m_handler;
@@ -41,31 +44,37 @@ void MenuItem::activate() {
 }
 
 Rect MenuItem::rect() const {
-    return Rect(m_position.x - m_contentSize.width * m_anchor.x, m_position.y - m_contentSize.height * m_anchor.y,
-                m_contentSize.width, m_contentSize.height);
+    return Rect(m_position.x - m_contentSize.width * m_anchor.x,
+                m_position.y - m_contentSize.height * m_anchor.y, m_contentSize.width, m_contentSize.height);
 }
 
 // --- Menu ---
 
-Menu* Menu::create() { return createNode<Menu>(); }
+Menu* Menu::create() {
+    return createNode<Menu>();
+}
 
 Menu* Menu::createWithItem(MenuItem* item) {
     Menu* m = create();
-    if (m && item) m->addChild(item);
+    if (m && item)
+        m->addChild(item);
     return m;
 }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     Menu* m = create();
-    if (!m) return nullptr;
+    if (!m)
+        return nullptr;
     for (MenuItem* i : items) {
-        if (i) m->addChild(i);
+        if (i)
+            m->addChild(i);
     }
     return m;
 }
 
 bool Menu::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const Size win = SceneManager::instance().winSize();
     setPosition(win.width / 2, win.height / 2);
     setTouchEnabled(true);
@@ -81,18 +90,22 @@ MenuItem* Menu::itemAt(Point designPoint) const {
     // Topmost first: that is the item the finger lands on.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         const Point local = item->convertToNodeSpace(designPoint);
         const Size s = item->contentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (Rect(0, 0, s.width, s.height).containsPoint(local))
+            return item;
     }
     return nullptr;
 }
 
 bool Menu::onTouchBegan(Touch& t) {
-    if (!m_enabled || !m_running || m_selected || !visibleWithAncestors(this)) return false;
+    if (!m_enabled || !m_running || m_selected || !visibleWithAncestors(this))
+        return false;
     MenuItem* item = itemAt(t.location);
-    if (!item) return false;
+    if (!item)
+        return false;
     m_selected = item;
     item->selected();
     return true;
@@ -100,47 +113,56 @@ bool Menu::onTouchBegan(Touch& t) {
 
 void Menu::onTouchMoved(Touch& t) {
     MenuItem* item = m_enabled ? itemAt(t.location) : nullptr;
-    if (item == m_selected.get()) return;
-    if (m_selected) m_selected->unselected();
+    if (item == m_selected.get())
+        return;
+    if (m_selected)
+        m_selected->unselected();
     m_selected = item;
-    if (item) item->selected();
+    if (item)
+        item->selected();
 }
 
 void Menu::onTouchEnded(Touch& t) {
     Ref<MenuItem> item = std::move(m_selected);
     m_selected.reset();
-    if (!item) return;
+    if (!item)
+        return;
     item->unselected();
     // Activates only when the finger lifts on the item, and only if it still belongs to this menu.
-    if (m_enabled && item->parent() == this && itemAt(t.location) == item.get() && visibleWithAncestors(this)) {
+    if (m_enabled && item->parent() == this && itemAt(t.location) == item.get() &&
+        visibleWithAncestors(this)) {
         Ref<Menu> keep(this);
         item->activate();
     }
 }
 
 void Menu::onTouchCancelled(Touch&) {
-    if (m_selected) m_selected->unselected();
+    if (m_selected)
+        m_selected->unselected();
     m_selected.reset();
 }
 
 void Menu::onExit() {
-    if (m_selected) m_selected->unselected();
+    if (m_selected)
+        m_selected->unselected();
     m_selected.reset();
     Layer::onExit();
 }
 
 // --- ImageMenuItem ---
 
-ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& pressed, MenuHandler handler,
-                                     const std::string& disabled) {
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& pressed,
+                                     MenuHandler handler, const std::string& disabled) {
     Sprite* n = Sprite::create(normal);
     Sprite* p = (pressed.empty() || pressed == normal) ? Sprite::create(normal) : Sprite::create(pressed);
-    if (!p->texture()) p = Sprite::create(normal);
+    if (!p->texture())
+        p = Sprite::create(normal);
     Sprite* d = disabled.empty() ? nullptr : Sprite::create(disabled);
     return createWithSprites(n, p, d, std::move(handler));
 }
 
-ImageMenuItem* ImageMenuItem::createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, MenuHandler handler) {
+ImageMenuItem* ImageMenuItem::createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled,
+                                                MenuHandler handler) {
     auto* item = new ImageMenuItem();
     if (!item->initWithSprites(normal, pressed, disabled, std::move(handler))) {
         item->release();
@@ -151,10 +173,12 @@ ImageMenuItem* ImageMenuItem::createWithSprites(Sprite* normal, Sprite* pressed,
 }
 
 bool ImageMenuItem::initWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, MenuHandler handler) {
-    if (!MenuItem::init()) return false;
+    if (!MenuItem::init())
+        return false;
     m_handler = std::move(handler);
     auto attach = [this](Sprite* s) {
-        if (!s) return;
+        if (!s)
+            return;
         s->setAnchorPoint({0, 0});
         s->setPosition(0, 0);
         addChild(s);
@@ -165,33 +189,41 @@ bool ImageMenuItem::initWithSprites(Sprite* normal, Sprite* pressed, Sprite* dis
     attach(m_normal);
     attach(m_pressed);
     attach(m_disabled);
-    if (m_normal) setContentSize(m_normal->contentSize());
+    if (m_normal)
+        setContentSize(m_normal->contentSize());
     updateLook();
     return true;
 }
 
-std::string ImageMenuItem::pictureName() const { return m_normal ? m_normal->pictureName() : std::string(); }
+std::string ImageMenuItem::pictureName() const {
+    return m_normal ? m_normal->pictureName() : std::string();
+}
 
 void ImageMenuItem::setOpacity(std::uint8_t o) {
     MenuItem::setOpacity(o);
     for (Sprite* s : {m_normal, m_pressed, m_disabled}) {
-        if (s) s->setOpacity(o);
+        if (s)
+            s->setOpacity(o);
     }
 }
 
 void ImageMenuItem::setColor(Color3B c) {
     MenuItem::setColor(c);
     for (Sprite* s : {m_normal, m_pressed, m_disabled}) {
-        if (s) s->setColor(c);
+        if (s)
+            s->setColor(c);
     }
 }
 
 void ImageMenuItem::updateLook() {
     Sprite* shown = m_normal;
-    if (!m_enabled && m_disabled) shown = m_disabled;
-    else if (m_enabled && m_selected && m_pressed) shown = m_pressed;
+    if (!m_enabled && m_disabled)
+        shown = m_disabled;
+    else if (m_enabled && m_selected && m_pressed)
+        shown = m_pressed;
     for (Sprite* s : {m_normal, m_pressed, m_disabled}) {
-        if (s) s->setVisible(s == shown);
+        if (s)
+            s->setVisible(s == shown);
     }
 }
 
@@ -209,10 +241,18 @@ float& defaultSize() {
 constexpr Color3B kDisabledText{126, 126, 126};
 } // namespace
 
-void TextMenuItem::setDefaultFontName(const std::string& name) { defaultFont() = name; }
-void TextMenuItem::setDefaultFontSize(float size) { defaultSize() = size; }
-const std::string& TextMenuItem::defaultFontName() { return defaultFont(); }
-float TextMenuItem::defaultFontSize() { return defaultSize(); }
+void TextMenuItem::setDefaultFontName(const std::string& name) {
+    defaultFont() = name;
+}
+void TextMenuItem::setDefaultFontSize(float size) {
+    defaultSize() = size;
+}
+const std::string& TextMenuItem::defaultFontName() {
+    return defaultFont();
+}
+float TextMenuItem::defaultFontSize() {
+    return defaultSize();
+}
 
 TextMenuItem* TextMenuItem::create(const std::string& text, MenuHandler handler) {
     auto* item = new TextMenuItem();
@@ -225,10 +265,12 @@ TextMenuItem* TextMenuItem::create(const std::string& text, MenuHandler handler)
 }
 
 bool TextMenuItem::initWithText(const std::string& text, MenuHandler handler) {
-    if (!MenuItem::init()) return false;
+    if (!MenuItem::init())
+        return false;
     m_handler = std::move(handler);
     m_label = Label::create(LabelOptions{.text = text, .font = defaultFont(), .size = defaultSize()});
-    if (!m_label) return false;
+    if (!m_label)
+        return false;
     m_label->setAnchorPoint({0, 0});
     m_label->setPosition(0, 0);
     addChild(m_label);
@@ -237,7 +279,8 @@ bool TextMenuItem::initWithText(const std::string& text, MenuHandler handler) {
 }
 
 void TextMenuItem::setString(const std::string& text) {
-    if (!m_label) return;
+    if (!m_label)
+        return;
     m_label->setString(text);
     setContentSize(m_label->contentSize());
 }
@@ -249,18 +292,23 @@ const std::string& TextMenuItem::string() const {
 
 void TextMenuItem::setColor(Color3B c) {
     MenuItem::setColor(c);
-    if (m_label && m_enabled) m_label->setColor(c);
+    if (m_label && m_enabled)
+        m_label->setColor(c);
 }
 
-Color3B TextMenuItem::color() const { return m_color; }
+Color3B TextMenuItem::color() const {
+    return m_color;
+}
 
 void TextMenuItem::updateLook() {
-    if (m_label) m_label->setColor(m_enabled ? m_color : kDisabledText);
+    if (m_label)
+        m_label->setColor(m_enabled ? m_color : kDisabledText);
 }
 
 void TextMenuItem::setOpacity(std::uint8_t o) {
     MenuItem::setOpacity(o);
-    if (m_label) m_label->setOpacity(o);
+    if (m_label)
+        m_label->setOpacity(o);
 }
 
 // --- Driver helpers ---
@@ -268,9 +316,11 @@ void TextMenuItem::setOpacity(std::uint8_t o) {
 namespace {
 
 bool pressable(const MenuItem* item) {
-    if (!item->isEnabled()) return false;
+    if (!item->isEnabled())
+        return false;
     auto* menu = dynamic_cast<const Menu*>(item->parent());
-    if (!menu || !menu->isEnabled() || !menu->isRunning()) return false;
+    if (!menu || !menu->isEnabled() || !menu->isRunning())
+        return false;
     return visibleWithAncestors(item);
 }
 
@@ -278,24 +328,29 @@ void findItems(Node* n, const std::string& picture, MenuItem*& found) {
     if (auto* item = dynamic_cast<MenuItem*>(n)) {
         bool match = item->pictureName() == picture;
         if (!match) {
-            if (auto* text = dynamic_cast<TextMenuItem*>(item)) match = !picture.empty() && text->string() == picture;
+            if (auto* text = dynamic_cast<TextMenuItem*>(item))
+                match = !picture.empty() && text->string() == picture;
         }
-        if (match && pressable(item)) found = item; // the last in draw order is the topmost
+        if (match && pressable(item))
+            found = item; // the last in draw order is the topmost
     }
-    for (Node* c : n->children()) findItems(c, picture, found);
+    for (Node* c : n->children())
+        findItems(c, picture, found);
 }
 
 } // namespace
 
 MenuItem* findPressableItem(Node* root, const std::string& picture) {
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     MenuItem* found = nullptr;
     findItems(root, picture, found);
     return found;
 }
 
 Point itemCentreOnScreen(const MenuItem* item) {
-    if (!item) return Point();
+    if (!item)
+        return Point();
     const Size s = item->contentSize();
     return item->convertToWorldSpace(Point(s.width / 2, s.height / 2));
 }

@@ -1,6 +1,6 @@
 #include "engine/core/object.hpp"
-#include <cassert>
 #include "engine/core/scene_manager.hpp"
+#include <cassert>
 
 namespace df {
 
@@ -13,7 +13,8 @@ std::uint64_t Object::nextId() {
 
 void Object::release() {
     assert(m_refCount > 0 && "release of an object that has no reference left");
-    if (--m_refCount == 0) delete this;
+    if (--m_refCount == 0)
+        delete this;
 }
 
 Object* Object::autorelease() {

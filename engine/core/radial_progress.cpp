@@ -1,7 +1,7 @@
 #include "engine/core/radial_progress.hpp"
+#include "engine/core/scene_manager.hpp"
 #include <algorithm>
 #include <cmath>
-#include "engine/core/scene_manager.hpp"
 
 namespace df {
 
@@ -16,26 +16,33 @@ RadialProgress* RadialProgress::create(Sprite* sprite) {
 }
 
 bool RadialProgress::initWithSprite(Sprite* sprite) {
-    if (!sprite) return false;
+    if (!sprite)
+        return false;
     m_sprite = sprite;
     setContentSize(sprite->contentSize());
     setAnchorPoint(sprite->anchorPoint());
     return true;
 }
 
-std::string RadialProgress::pictureName() const { return m_sprite ? m_sprite->pictureName() : std::string(); }
+std::string RadialProgress::pictureName() const {
+    return m_sprite ? m_sprite->pictureName() : std::string();
+}
 
 void RadialProgress::setPercentage(float p) {
-    if (!std::isfinite(p)) p = 0;
+    if (!std::isfinite(p))
+        p = 0;
     m_percentage = std::clamp(p, 0.0f, 100.0f);
 }
 
 void RadialProgress::draw(DrawContext& ctx, const Affine& world) {
-    if (!ctx.renderer || !m_sprite || m_percentage <= 0) return;
+    if (!ctx.renderer || !m_sprite || m_percentage <= 0)
+        return;
     Texture* tex = m_sprite->texture();
-    if (!tex || !tex->handle()) return;
+    if (!tex || !tex->handle())
+        return;
     Vertex q[4]; // TL, BL, TR, BR
-    if (!m_sprite->quad(ctx, world, q)) return;
+    if (!m_sprite->quad(ctx, world, q))
+        return;
     for (Vertex& v : q) {
         v.r = m_sprite->color().r;
         v.g = m_sprite->color().g;
@@ -60,7 +67,8 @@ void RadialProgress::draw(DrawContext& ctx, const Affine& world) {
     // The boundary point in direction `angle` (radians, clockwise from 12 o'clock).
     auto edge = [&](float angle) {
         float dx = std::sin(angle), dy = -std::cos(angle);
-        if (m_reverse) dx = -dx;
+        if (m_reverse)
+            dx = -dx;
         const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
         return at(0.5f + dx * k, 0.5f + dy * k);
     };
@@ -72,7 +80,8 @@ void RadialProgress::draw(DrawContext& ctx, const Affine& world) {
     // The corners lie at 45, 135, 225 and 315 degrees.
     for (int i = 0; i < 4; ++i) {
         const float corner = kTwoPi * (0.125f + 0.25f * float(i));
-        if (corner >= sweep) break;
+        if (corner >= sweep)
+            break;
         verts.push_back(edge(corner));
     }
     verts.push_back(edge(sweep));
@@ -82,7 +91,8 @@ void RadialProgress::draw(DrawContext& ctx, const Affine& world) {
         indices.push_back(i);
         indices.push_back(i + 1);
     }
-    ctx.renderer->drawGeometry(tex->handle(), verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+    ctx.renderer->drawGeometry(tex->handle(), verts.data(), int(verts.size()), indices.data(),
+                               int(indices.size()));
 }
 
 } // namespace df

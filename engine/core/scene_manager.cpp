@@ -1,6 +1,6 @@
 #include "engine/core/scene_manager.hpp"
-#include <algorithm>
 #include "engine/core/transition.hpp"
+#include <algorithm>
 
 namespace df {
 
@@ -13,7 +13,9 @@ SceneManager& SceneManager::instance() {
     return sm;
 }
 
-bool SceneManager::exists() { return !g_destroyed; }
+bool SceneManager::exists() {
+    return !g_destroyed;
+}
 
 SceneManager::~SceneManager() {
     shutdown();
@@ -44,25 +46,29 @@ void SceneManager::shutdown() {
     if (m_transition) {
         Ref<Scene> t = std::move(m_transition);
         m_transition.reset();
-        if (auto* tr = static_cast<SplitRowsTransition*>(t.get()); tr->incoming() && tr->incoming()->isRunning()) {
+        if (auto* tr = static_cast<SplitRowsTransition*>(t.get());
+            tr->incoming() && tr->incoming()->isRunning()) {
             tr->incoming()->onExit();
         }
     }
     if (m_running) {
         Ref<Scene> old = std::move(m_running);
         m_running.reset();
-        if (old->isRunning()) old->onExit();
+        if (old->isRunning())
+            old->onExit();
         old->cleanup();
     }
     m_input.clear();
     m_accelLayers.clear();
-    while (!m_pool.empty()) drainAutoreleasePool();
+    while (!m_pool.empty())
+        drainAutoreleasePool();
     m_actions.clear();
     m_scheduler.clear();
     m_touch.clear();
     m_frames.removeAll();
     m_textures.clear();
-    while (!m_pool.empty()) drainAutoreleasePool();
+    while (!m_pool.empty())
+        drainAutoreleasePool();
     if (m_audio) {
         m_audio->shutdown();
         m_audio.reset();
@@ -81,16 +87,20 @@ Point SceneManager::convertToGL(Point windowPixel) const {
 }
 
 std::string SceneManager::assetPath(const std::string& name) const {
-    if (name.empty() || name[0] == '/' || m_assetRoot.empty()) return name;
-    if (m_assetRoot.back() == '/') return m_assetRoot + name;
+    if (name.empty() || name[0] == '/' || m_assetRoot.empty())
+        return name;
+    if (m_assetRoot.back() == '/')
+        return m_assetRoot + name;
     return m_assetRoot + "/" + name;
 }
 
 // --- Scenes ---
 
 void SceneManager::retireScene(Scene* scene) {
-    if (!scene) return;
-    if (scene->isRunning()) scene->onExit();
+    if (!scene)
+        return;
+    if (scene->isRunning())
+        scene->onExit();
     scene->cleanup();
     // Freed at the end of the frame, not now: a handler of that scene may still be on the stack.
     scene->retain();
@@ -101,11 +111,13 @@ void SceneManager::setRunning(Scene* scene) {
     Ref<Scene> old = m_running;
     m_running = scene;
     retireScene(old);
-    if (scene && !scene->isRunning()) scene->onEnter();
+    if (scene && !scene->isRunning())
+        scene->onEnter();
 }
 
 void SceneManager::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (!m_running && !m_transition) {
         m_running = scene;
         scene->onEnter();
@@ -115,13 +127,15 @@ void SceneManager::runWithScene(Scene* scene) {
 }
 
 void SceneManager::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     m_pending = scene;
     m_pendingTransitionSeconds = -1;
 }
 
 void SceneManager::replaceSceneWithSplitRows(Scene* scene, float seconds) {
-    if (!scene) return;
+    if (!scene)
+        return;
     m_pending = scene;
     m_pendingTransitionSeconds = std::max(0.0f, seconds);
 }
@@ -129,7 +143,8 @@ void SceneManager::replaceSceneWithSplitRows(Scene* scene, float seconds) {
 void SceneManager::replaceSceneNow(Scene* scene) {
     m_pending.reset();
     m_pendingTransitionSeconds = -1;
-    if (m_transition) finishTransition();
+    if (m_transition)
+        finishTransition();
     setRunning(scene);
 }
 
@@ -141,20 +156,25 @@ void SceneManager::finishTransition() {
     Ref<Scene> t = std::move(m_transition);
     m_transition.reset();
     auto* tr = static_cast<SplitRowsTransition*>(t.get());
-    if (tr) setRunning(tr->incoming());
+    if (tr)
+        setRunning(tr->incoming());
 }
 
 void SceneManager::applyPendingScene() {
     if (m_transition) {
-        if (transition()->isFinished()) finishTransition();
-        else transition()->advance();
+        if (transition()->isFinished())
+            finishTransition();
+        else
+            transition()->advance();
     }
-    if (!m_pending) return;
+    if (!m_pending)
+        return;
     Ref<Scene> next = std::move(m_pending);
     m_pending.reset();
     const float seconds = m_pendingTransitionSeconds;
     m_pendingTransitionSeconds = -1;
-    if (m_transition) finishTransition();
+    if (m_transition)
+        finishTransition();
     if (seconds >= 0 && m_running) {
         SplitRowsTransition* t = SplitRowsTransition::create(seconds, next, m_running);
         if (t) {
@@ -194,15 +214,20 @@ void SceneManager::queueBackKey() {
 }
 
 void SceneManager::addAccelerometerLayer(Layer* l) {
-    if (l && std::find(m_accelLayers.begin(), m_accelLayers.end(), l) == m_accelLayers.end()) m_accelLayers.push_back(l);
+    if (l && std::find(m_accelLayers.begin(), m_accelLayers.end(), l) == m_accelLayers.end())
+        m_accelLayers.push_back(l);
 }
 
-void SceneManager::removeAccelerometerLayer(Layer* l) { std::erase(m_accelLayers, l); }
+void SceneManager::removeAccelerometerLayer(Layer* l) {
+    std::erase(m_accelLayers, l);
+}
 
 namespace {
 void collectBackKeyLayers(Node* n, std::vector<Ref<Layer>>& out) {
-    if (auto* l = dynamic_cast<Layer*>(n); l && l->isBackKeyEnabled() && l->isRunning()) out.emplace_back(l);
-    for (Node* c : n->children()) collectBackKeyLayers(c, out);
+    if (auto* l = dynamic_cast<Layer*>(n); l && l->isBackKeyEnabled() && l->isRunning())
+        out.emplace_back(l);
+    for (Node* c : n->children())
+        collectBackKeyLayers(c, out);
 }
 } // namespace
 
@@ -210,7 +235,8 @@ void SceneManager::dispatchInput() {
     std::deque<InputEvent> events;
     events.swap(m_input);
     // Neither scene takes input while rows slide apart.
-    if (m_transition) return;
+    if (m_transition)
+        return;
     for (const InputEvent& e : events) {
         switch (e.kind) {
         case InputEvent::TouchEv: {
@@ -223,22 +249,27 @@ void SceneManager::dispatchInput() {
         case InputEvent::Accel: {
             std::vector<Ref<Layer>> layers(m_accelLayers.begin(), m_accelLayers.end());
             for (auto& l : layers) {
-                const bool still = std::find(m_accelLayers.begin(), m_accelLayers.end(), l.get()) != m_accelLayers.end();
-                if (still && l->isRunning() && l->isAccelerometerEnabled()) l->onAccelerometer(e.ax, e.ay, e.az);
+                const bool still =
+                    std::find(m_accelLayers.begin(), m_accelLayers.end(), l.get()) != m_accelLayers.end();
+                if (still && l->isRunning() && l->isAccelerometerEnabled())
+                    l->onAccelerometer(e.ax, e.ay, e.az);
             }
             break;
         }
         case InputEvent::Back: {
-            if (!m_running) break;
+            if (!m_running)
+                break;
             std::vector<Ref<Layer>> layers;
             collectBackKeyLayers(m_running, layers);
             for (auto& l : layers) {
-                if (l->isRunning() && l->isBackKeyEnabled()) l->onBackKey();
+                if (l->isRunning() && l->isBackKeyEnabled())
+                    l->onBackKey();
             }
             break;
         }
         }
-        if (m_ended) break;
+        if (m_ended)
+            break;
     }
 }
 
@@ -257,11 +288,13 @@ void SceneManager::stepFrame() {
         m_scheduler.tick(m_frame);
     }
     drainAutoreleasePool();
-    if (m_renderer) drawScene();
+    if (m_renderer)
+        drawScene();
 }
 
 void SceneManager::drawScene() {
-    if (!m_renderer) return;
+    if (!m_renderer)
+        return;
     m_renderer->beginFrame(Color4B{0, 0, 0, 255});
     DrawContext ctx;
     ctx.renderer = m_renderer;
@@ -269,19 +302,23 @@ void SceneManager::drawScene() {
     ctx.scaleY = float(m_renderer->outputHeight()) / m_designSize.height;
     ctx.designHeight = m_designSize.height;
     const Affine identity;
-    if (m_transition) m_transition->visit(ctx, identity);
-    else if (m_running) m_running->visit(ctx, identity);
+    if (m_transition)
+        m_transition->visit(ctx, identity);
+    else if (m_running)
+        m_running->visit(ctx, identity);
     m_renderer->endFrame();
 }
 
 void SceneManager::addToAutoreleasePool(Object* o) {
-    if (o) m_pool.push_back(o);
+    if (o)
+        m_pool.push_back(o);
 }
 
 void SceneManager::drainAutoreleasePool() {
     std::vector<Object*> pool;
     pool.swap(m_pool);
-    for (Object* o : pool) o->release();
+    for (Object* o : pool)
+        o->release();
 }
 
 } // namespace df

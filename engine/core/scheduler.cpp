@@ -1,19 +1,21 @@
 #include "engine/core/scheduler.hpp"
+#include "engine/core/node.hpp"
 #include <algorithm>
 #include <cmath>
-#include "engine/core/node.hpp"
 
 namespace df {
 
 int Scheduler::intervalToFrames(float seconds) {
-    if (!(seconds > 0)) return 0;
+    if (!(seconds > 0))
+        return 0;
     double frames = std::round(double(seconds) * 60.0);
-    if (frames > 1e9) frames = 1e9;
+    if (frames > 1e9)
+        frames = 1e9;
     return frames < 1 ? 1 : int(frames);
 }
 
-void Scheduler::schedule(Node* target, const std::string& name, std::function<void(float)> fn, float intervalSeconds,
-                         std::uint64_t currentFrame) {
+void Scheduler::schedule(Node* target, const std::string& name, std::function<void(float)> fn,
+                         float intervalSeconds, std::uint64_t currentFrame) {
     const int frames = intervalToFrames(intervalSeconds);
     for (Timer& t : m_timers) {
         if (t.alive && t.target == target && t.name == name) {
@@ -30,7 +32,8 @@ void Scheduler::unschedule(Node* target, const std::string& name) {
         Timer& t = m_timers[i];
         if (t.alive && t.target == target && t.name == name) {
             t.alive = false;
-            if (!m_ticking) m_timers.erase(m_timers.begin() + long(i));
+            if (!m_ticking)
+                m_timers.erase(m_timers.begin() + long(i));
             return;
         }
     }
@@ -38,7 +41,8 @@ void Scheduler::unschedule(Node* target, const std::string& name) {
 
 void Scheduler::unscheduleAllFor(Node* target) {
     for (Timer& t : m_timers) {
-        if (t.target == target) t.alive = false;
+        if (t.target == target)
+            t.alive = false;
     }
     if (!m_ticking) {
         std::erase_if(m_timers, [](const Timer& t) { return !t.alive; });
@@ -47,7 +51,8 @@ void Scheduler::unscheduleAllFor(Node* target) {
 
 bool Scheduler::isScheduled(const Node* target, const std::string& name) const {
     for (const Timer& t : m_timers) {
-        if (t.alive && t.target == target && t.name == name) return true;
+        if (t.alive && t.target == target && t.name == name)
+            return true;
     }
     return false;
 }
@@ -55,7 +60,8 @@ bool Scheduler::isScheduled(const Node* target, const std::string& name) const {
 std::vector<TimerInfo> Scheduler::timersFor(const Node* target) const {
     std::vector<TimerInfo> out;
     for (const Timer& t : m_timers) {
-        if (t.alive && t.target == target) out.push_back(TimerInfo{t.name, t.intervalFrames, t.elapsed});
+        if (t.alive && t.target == target)
+            out.push_back(TimerInfo{t.name, t.intervalFrames, t.elapsed});
     }
     return out;
 }
@@ -67,14 +73,18 @@ void Scheduler::tick(std::uint64_t frame) {
     // erased until the walk is over.
     const std::size_t count = m_timers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!m_timers[i].alive) continue;
-        if (m_timers[i].scheduledFrame >= frame) continue;
+        if (!m_timers[i].alive)
+            continue;
+        if (m_timers[i].scheduledFrame >= frame)
+            continue;
         Node* target = m_timers[i].target;
-        if (!target->isRunning()) continue;
+        if (!target->isRunning())
+            continue;
         Timer& t = m_timers[i];
         ++t.elapsed;
         const int due = t.intervalFrames > 0 ? t.intervalFrames : 1;
-        if (t.elapsed < due) continue;
+        if (t.elapsed < due)
+            continue;
         t.elapsed = 0;
         const float dt = float(due) / 60.0f;
         // The callback may unschedule itself, re-schedule, or free its node: hold both.
@@ -90,7 +100,8 @@ void Scheduler::tick(std::uint64_t frame) {
 
 void Scheduler::clear() {
     if (m_ticking) {
-        for (Timer& t : m_timers) t.alive = false;
+        for (Timer& t : m_timers)
+            t.alive = false;
     } else {
         m_timers.clear();
     }

@@ -1,6 +1,6 @@
 #include "engine/core/sprite.hpp"
-#include <cmath>
 #include "engine/core/scene_manager.hpp"
+#include <cmath>
 
 namespace df {
 
@@ -47,7 +47,8 @@ Sprite* Sprite::createWithTexture(Texture* texture, Rect rect) {
 }
 
 Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
-    if (!frame) return nullptr;
+    if (!frame)
+        return nullptr;
     Sprite* s = createNode<Sprite>();
     s->setDisplayFrame(frame);
     return s;
@@ -63,9 +64,13 @@ Sprite* Sprite::createWithFrameName(const std::string& name) {
     return createWithFrame(f);
 }
 
-std::string Sprite::pictureName() const { return m_picture; }
+std::string Sprite::pictureName() const {
+    return m_picture;
+}
 
-void Sprite::setTexture(Texture* t) { m_texture = t; }
+void Sprite::setTexture(Texture* t) {
+    m_texture = t;
+}
 
 void Sprite::setTextureRect(Rect rect) {
     m_frame.reset();
@@ -76,22 +81,26 @@ void Sprite::setTextureRect(Rect rect) {
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     m_frame = frame;
     m_texture = frame->texture();
     m_rect = frame->rect();
     m_rotated = frame->rotated();
     m_frameOffset = frame->offset();
-    if (!frame->name().empty()) m_picture = frame->name();
+    if (!frame->name().empty())
+        m_picture = frame->name();
     setContentSize(frame->originalSize());
 }
 
 // --- Geometry ---
 
 bool Sprite::quad(const DrawContext& ctx, const Affine& world, Vertex out[4]) const {
-    if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return false;
+    if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0)
+        return false;
     const float tw = float(m_texture->width()), th = float(m_texture->height());
-    if (tw <= 0 || th <= 0) return false;
+    if (tw <= 0 || th <= 0)
+        return false;
 
     // The trimmed picture sits at its offset inside the untrimmed content box; mirroring mirrors
     // the offset as well, so the whole untrimmed picture flips about its centre.
@@ -108,23 +117,35 @@ bool Sprite::quad(const DrawContext& ctx, const Affine& world, Vertex out[4]) co
     const float rx = m_rect.origin.x, ry = m_rect.origin.y;
     if (m_rotated) {
         // Stored turned 90 degrees clockwise: h pixels wide, w pixels tall.
-        u[0] = (rx + h) / tw; v[0] = ry / th;       // TL
-        u[1] = rx / tw;       v[1] = ry / th;       // BL
-        u[2] = (rx + h) / tw; v[2] = (ry + w) / th; // TR
-        u[3] = rx / tw;       v[3] = (ry + w) / th; // BR
+        u[0] = (rx + h) / tw;
+        v[0] = ry / th; // TL
+        u[1] = rx / tw;
+        v[1] = ry / th; // BL
+        u[2] = (rx + h) / tw;
+        v[2] = (ry + w) / th; // TR
+        u[3] = rx / tw;
+        v[3] = (ry + w) / th; // BR
     } else {
-        u[0] = rx / tw;       v[0] = ry / th;
-        u[1] = rx / tw;       v[1] = (ry + h) / th;
-        u[2] = (rx + w) / tw; v[2] = ry / th;
-        u[3] = (rx + w) / tw; v[3] = (ry + h) / th;
+        u[0] = rx / tw;
+        v[0] = ry / th;
+        u[1] = rx / tw;
+        v[1] = (ry + h) / th;
+        u[2] = (rx + w) / tw;
+        v[2] = ry / th;
+        u[3] = (rx + w) / tw;
+        v[3] = (ry + h) / th;
     }
     if (m_flipX) {
-        std::swap(u[0], u[2]); std::swap(v[0], v[2]);
-        std::swap(u[1], u[3]); std::swap(v[1], v[3]);
+        std::swap(u[0], u[2]);
+        std::swap(v[0], v[2]);
+        std::swap(u[1], u[3]);
+        std::swap(v[1], v[3]);
     }
     if (m_flipY) {
-        std::swap(u[0], u[1]); std::swap(v[0], v[1]);
-        std::swap(u[2], u[3]); std::swap(v[2], v[3]);
+        std::swap(u[0], u[1]);
+        std::swap(v[0], v[1]);
+        std::swap(u[2], u[3]);
+        std::swap(v[2], v[3]);
     }
     const Color3B c = color();
     const std::uint8_t a = opacity();
@@ -142,10 +163,23 @@ bool Sprite::quad(const DrawContext& ctx, const Affine& world, Vertex out[4]) co
     return true;
 }
 
+namespace {
+void drawByCopy(Renderer* r, Texture* tex, const Sprite& s, const Vertex q[4], bool rotatedInTexture);
+} // namespace
+
 void Sprite::draw(DrawContext& ctx, const Affine& world) {
-    if (!ctx.renderer || !m_texture || !m_texture->handle()) return;
+    if (!ctx.renderer || !m_texture || !m_texture->handle())
+        return;
     Vertex v[4];
-    if (!quad(ctx, world, v)) return;
+    if (!quad(ctx, world, v))
+        return;
+    // A backend that blits faster than it fills triangles (SDL's software renderer) also samples
+    // each triangle on a grid of its own, which shows as a step along the diagonal of a magnified
+    // picture; a blit has neither problem.
+    if (!ctx.renderer->prefersGeometryBatches()) {
+        drawByCopy(ctx.renderer, m_texture, *this, v, isTextureRectRotated());
+        return;
+    }
     ctx.renderer->drawGeometry(m_texture->handle(), v, 4, kQuadIndices, 6);
 }
 
@@ -162,7 +196,9 @@ SpriteBatch* SpriteBatch::create(const std::string& file, int capacity) {
     return b;
 }
 
-std::string SpriteBatch::pictureName() const { return m_file; }
+std::string SpriteBatch::pictureName() const {
+    return m_file;
+}
 
 namespace {
 
@@ -187,17 +223,19 @@ void drawByCopy(Renderer* r, Texture* tex, const Sprite& s, const Vertex q[4], b
         std::swap(flipX, flipY);
     }
     const Color3B c = s.color();
-    r->drawCopy(tex->handle(), src, Rect(cx - w / 2, cy - h / 2, w, h), Color4B{c.r, c.g, c.b, s.opacity()}, flipX, flipY,
-                angle);
+    r->drawCopy(tex->handle(), src, Rect(cx - w / 2, cy - h / 2, w, h), Color4B{c.r, c.g, c.b, s.opacity()},
+                flipX, flipY, angle);
 }
 
 } // namespace
 
 void SpriteBatch::visit(DrawContext& ctx, const Affine& parentTransform) {
-    if (!m_visible) return;
+    if (!m_visible)
+        return;
     const Affine world = parentTransform * nodeToParentTransform();
     Renderer* r = ctx.renderer;
-    if (!r) return;
+    if (!r)
+        return;
     const bool geometry = r->prefersGeometryBatches();
     RenderTexture* handle = m_texture ? m_texture->handle() : nullptr;
     m_vertices.clear();
@@ -205,7 +243,8 @@ void SpriteBatch::visit(DrawContext& ctx, const Affine& parentTransform) {
 
     auto flush = [&] {
         if (!m_indices.empty() && handle) {
-            r->drawGeometry(handle, m_vertices.data(), int(m_vertices.size()), m_indices.data(), int(m_indices.size()));
+            r->drawGeometry(handle, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
+                            int(m_indices.size()));
         }
         m_vertices.clear();
         m_indices.clear();
@@ -220,29 +259,35 @@ void SpriteBatch::visit(DrawContext& ctx, const Affine& parentTransform) {
             return;
         }
         Vertex q[4];
-        if (!handle || !s->quad(ctx, t, q)) return;
+        if (!handle || !s->quad(ctx, t, q))
+            return;
         if (!geometry) {
             drawByCopy(r, m_texture, *s, q, s->isTextureRectRotated());
             return;
         }
         const int base = int(m_vertices.size());
         m_vertices.insert(m_vertices.end(), q, q + 4);
-        for (int i : kQuadIndices) m_indices.push_back(base + i);
+        for (int i : kQuadIndices)
+            m_indices.push_back(base + i);
     };
 
     // Walks the descendants in draw order (negative z below the parent).
     auto walk = [&](auto&& self, Node* n, const Affine& parentT) -> void {
-        if (!n->isVisible()) return;
+        if (!n->isVisible())
+            return;
         const Affine t = parentT * n->nodeToParentTransform();
         const auto& kids = n->children();
         std::size_t i = 0;
-        for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) self(self, kids[i], t);
+        for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
+            self(self, kids[i], t);
         emit(n, t);
-        for (; i < kids.size(); ++i) self(self, kids[i], t);
+        for (; i < kids.size(); ++i)
+            self(self, kids[i], t);
     };
 
     const auto& kids = children();
-    for (Node* child : kids) walk(walk, child, world);
+    for (Node* child : kids)
+        walk(walk, child, world);
     flush();
 }
 

@@ -1,10 +1,10 @@
 #include "engine/core/sprite_frame_cache.hpp"
+#include "engine/core/scene_manager.hpp"
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
 #include <vector>
-#include "engine/core/scene_manager.hpp"
 
 namespace df {
 
@@ -21,7 +21,8 @@ struct PlistValue {
     std::vector<PlistValue> array;
 
     const PlistValue* get(const std::string& key) const {
-        if (kind != Dict) return nullptr;
+        if (kind != Dict)
+            return nullptr;
         auto it = dict.find(key);
         return it == dict.end() ? nullptr : &it->second;
     }
@@ -30,7 +31,8 @@ struct PlistValue {
 constexpr int kMaxDepth = 32;
 
 bool parseValue(const pugi::xml_node& n, PlistValue& out, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > kMaxDepth)
+        return false;
     const std::string name = n.name();
     if (name == "string" || name == "date" || name == "data") {
         out.kind = PlistValue::String;
@@ -54,16 +56,19 @@ bool parseValue(const pugi::xml_node& n, PlistValue& out, int depth) {
         std::string key;
         bool haveKey = false;
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
+            if (c.type() != pugi::node_element)
+                continue;
             if (std::string(c.name()) == "key") {
                 key = c.child_value();
                 haveKey = true;
                 continue;
             }
-            if (!haveKey) return false;
+            if (!haveKey)
+                return false;
             PlistValue v;
             // A damaged entry is dropped on its own; its neighbours stay.
-            if (parseValue(c, v, depth + 1)) out.dict[key] = std::move(v);
+            if (parseValue(c, v, depth + 1))
+                out.dict[key] = std::move(v);
             haveKey = false;
         }
         return true;
@@ -71,9 +76,11 @@ bool parseValue(const pugi::xml_node& n, PlistValue& out, int depth) {
     if (name == "array") {
         out.kind = PlistValue::Array;
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
+            if (c.type() != pugi::node_element)
+                continue;
             PlistValue v;
-            if (parseValue(c, v, depth + 1)) out.array.push_back(std::move(v));
+            if (parseValue(c, v, depth + 1))
+                out.array.push_back(std::move(v));
         }
         return true;
     }
@@ -91,8 +98,10 @@ bool parseNumbers(const std::string& s, int count, float* out) {
         }
         char* end = nullptr;
         const double v = std::strtod(p, &end);
-        if (end == p || !std::isfinite(v) || std::fabs(v) > 1e7) return false;
-        if (found >= count) return false;
+        if (end == p || !std::isfinite(v) || std::fabs(v) > 1e7)
+            return false;
+        if (found >= count)
+            return false;
         out[found++] = float(v);
         p = end;
     }
@@ -101,29 +110,35 @@ bool parseNumbers(const std::string& s, int count, float* out) {
 
 bool readRect(const PlistValue* v, Rect& r) {
     float n[4];
-    if (!v || v->kind != PlistValue::String || !parseNumbers(v->str, 4, n)) return false;
+    if (!v || v->kind != PlistValue::String || !parseNumbers(v->str, 4, n))
+        return false;
     r = Rect(n[0], n[1], n[2], n[3]);
     return true;
 }
 
 bool readPoint(const PlistValue* v, Point& p) {
     float n[2];
-    if (!v || v->kind != PlistValue::String || !parseNumbers(v->str, 2, n)) return false;
+    if (!v || v->kind != PlistValue::String || !parseNumbers(v->str, 2, n))
+        return false;
     p = Point(n[0], n[1]);
     return true;
 }
 
 bool readSize(const PlistValue* v, Size& s) {
     float n[2];
-    if (!v || v->kind != PlistValue::String || !parseNumbers(v->str, 2, n)) return false;
+    if (!v || v->kind != PlistValue::String || !parseNumbers(v->str, 2, n))
+        return false;
     s = Size(n[0], n[1]);
     return true;
 }
 
 bool readBool(const PlistValue* v, bool fallback) {
-    if (!v) return fallback;
-    if (v->kind == PlistValue::Bool) return v->flag;
-    if (v->kind == PlistValue::Number) return v->num != 0;
+    if (!v)
+        return fallback;
+    if (v->kind == PlistValue::Bool)
+        return v->flag;
+    if (v->kind == PlistValue::Number)
+        return v->num != 0;
     return fallback;
 }
 
@@ -141,37 +156,49 @@ struct ParsedFrame {
 };
 
 bool parseFrame(const PlistValue& d, int format, const Texture& tex, ParsedFrame& f) {
-    if (d.kind != PlistValue::Dict) return false;
+    if (d.kind != PlistValue::Dict)
+        return false;
     if (format == 3) {
-        if (!readRect(d.get("textureRect"), f.rect)) return false;
-        if (!readPoint(d.get("spriteOffset"), f.offset)) f.offset = Point();
+        if (!readRect(d.get("textureRect"), f.rect))
+            return false;
+        if (!readPoint(d.get("spriteOffset"), f.offset))
+            f.offset = Point();
         f.rotated = readBool(d.get("textureRotated"), false);
-        if (!readSize(d.get("spriteSourceSize"), f.original)) f.original = f.rect.size;
+        if (!readSize(d.get("spriteSourceSize"), f.original))
+            f.original = f.rect.size;
         if (const PlistValue* a = d.get("aliases"); a && a->kind == PlistValue::Array) {
             for (const PlistValue& alias : a->array) {
-                if (alias.kind == PlistValue::String && !alias.str.empty()) f.aliases.push_back(alias.str);
+                if (alias.kind == PlistValue::String && !alias.str.empty())
+                    f.aliases.push_back(alias.str);
             }
         }
     } else {
-        if (!readRect(d.get("frame"), f.rect)) return false;
-        if (!readPoint(d.get("offset"), f.offset)) f.offset = Point();
+        if (!readRect(d.get("frame"), f.rect))
+            return false;
+        if (!readPoint(d.get("offset"), f.offset))
+            f.offset = Point();
         f.rotated = readBool(d.get("rotated"), false);
-        if (!readSize(d.get("sourceSize"), f.original)) f.original = f.rect.size;
+        if (!readSize(d.get("sourceSize"), f.original))
+            f.original = f.rect.size;
     }
     const Rect& r = f.rect;
-    if (r.origin.x < 0 || r.origin.y < 0 || r.size.width <= 0 || r.size.height <= 0) return false;
-    if (f.original.width < r.size.width || f.original.height < r.size.height) return false;
+    if (r.origin.x < 0 || r.origin.y < 0 || r.size.width <= 0 || r.size.height <= 0)
+        return false;
+    if (f.original.width < r.size.width || f.original.height < r.size.height)
+        return false;
     // Stored size in the texture: a rotated frame occupies height x width pixels.
     const float storedW = f.rotated ? r.size.height : r.size.width;
     const float storedH = f.rotated ? r.size.width : r.size.height;
-    if (r.origin.x + storedW > float(tex.width()) || r.origin.y + storedH > float(tex.height())) return false;
+    if (r.origin.x + storedW > float(tex.width()) || r.origin.y + storedH > float(tex.height()))
+        return false;
     return true;
 }
 
 } // namespace
 
 bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
-    if (m_loadedFiles.count(plistName)) return true;
+    if (m_loadedFiles.count(plistName))
+        return true;
     SceneManager& sm = SceneManager::instance();
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(sm.assetPath(plistName).c_str());
@@ -180,7 +207,8 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
         return false;
     }
     pugi::xml_node root = doc.child("plist").first_child();
-    while (root && root.type() != pugi::node_element) root = root.next_sibling();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
     PlistValue top;
     if (!root || !parseValue(root, top, 0) || top.kind != PlistValue::Dict) {
         sm.recordMissing(plistName);
@@ -194,7 +222,8 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     }
     int format = 0;
     if (meta) {
-        if (const PlistValue* f = meta->get("format"); f && f->kind == PlistValue::Number) format = int(f->num);
+        if (const PlistValue* f = meta->get("format"); f && f->kind == PlistValue::Number)
+            format = int(f->num);
     }
     if (format != 2 && format != 3) {
         sm.recordMissing(plistName);
@@ -214,14 +243,17 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
         textureFile = folderOf(plistName) + textureFile;
     }
     Texture* tex = sm.textures().load(textureFile);
-    if (!tex) return false; // recorded as missing by the texture cache
+    if (!tex)
+        return false; // recorded as missing by the texture cache
 
     for (const auto& [name, value] : frames->dict) {
         ParsedFrame f;
-        if (!parseFrame(value, format, *tex, f)) continue;
+        if (!parseFrame(value, format, *tex, f))
+            continue;
         SpriteFrame* frame = SpriteFrame::create(tex, f.rect, f.rotated, f.offset, f.original, name);
         addFrame(name, frame);
-        for (const std::string& alias : f.aliases) addFrame(alias, frame);
+        for (const std::string& alias : f.aliases)
+            addFrame(alias, frame);
     }
     m_loadedFiles.insert(plistName);
     return true;
@@ -236,10 +268,13 @@ SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
     return it->second.get();
 }
 
-bool SpriteFrameCache::hasFrame(const std::string& name) const { return m_frames.count(name) != 0; }
+bool SpriteFrameCache::hasFrame(const std::string& name) const {
+    return m_frames.count(name) != 0;
+}
 
 void SpriteFrameCache::addFrame(const std::string& name, SpriteFrame* frame) {
-    if (frame) m_frames[name] = frame;
+    if (frame)
+        m_frames[name] = frame;
 }
 
 void SpriteFrameCache::removeAll() {

@@ -1,8 +1,8 @@
 #include "engine/core/texture.hpp"
-#include <fstream>
-#include <iterator>
 #include "engine/core/image.hpp"
 #include "engine/core/scene_manager.hpp"
+#include <fstream>
+#include <iterator>
 
 namespace df {
 
@@ -17,20 +17,24 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size < 0 || size > (std::streamoff(256) << 20)) return false;
+    if (size < 0 || size > (std::streamoff(256) << 20))
+        return false;
     in.seekg(0, std::ios::beg);
     out.resize(std::size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
+        return false;
     return true;
 }
 
 } // namespace
 
 Texture* TextureCache::load(const std::string& name) {
-    if (Texture* t = find(name)) return t;
+    if (Texture* t = find(name))
+        return t;
     SceneManager& sm = SceneManager::instance();
     if (name.empty()) {
         sm.recordMissing(name);
@@ -51,7 +55,8 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     }
     std::unique_ptr<RenderTexture> handle;
-    if (Renderer* r = sm.renderer()) handle = r->createTexture(img);
+    if (Renderer* r = sm.renderer())
+        handle = r->createTexture(img);
     Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle)));
     tex->release(); // the handle holds the only reference
     m_textures[name] = tex;

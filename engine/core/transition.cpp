@@ -1,8 +1,8 @@
 #include "engine/core/transition.hpp"
-#include <algorithm>
 #include "engine/core/action.hpp"
 #include "engine/core/renderer.hpp"
 #include "engine/core/scene_manager.hpp"
+#include <algorithm>
 
 namespace df {
 
@@ -17,7 +17,8 @@ SplitRowsTransition* SplitRowsTransition::create(float seconds, Scene* incoming,
 }
 
 bool SplitRowsTransition::initWith(float seconds, Scene* incoming, Scene* outgoing) {
-    if (!Scene::init() || !incoming) return false;
+    if (!Scene::init() || !incoming)
+        return false;
     m_in = incoming;
     m_out = outgoing;
     m_frames = std::max(1, secondsToFrames(seconds));
@@ -30,12 +31,15 @@ float SplitRowsTransition::progress() const {
 }
 
 void SplitRowsTransition::advance() {
-    if (m_elapsed < m_frames) ++m_elapsed;
+    if (m_elapsed < m_frames)
+        ++m_elapsed;
 }
 
 void SplitRowsTransition::visit(DrawContext& ctx, const Affine& parentTransform) {
-    if (m_in) m_in->visit(ctx, parentTransform);
-    if (!m_out) return;
+    if (m_in)
+        m_in->visit(ctx, parentTransform);
+    if (!m_out)
+        return;
     const Size win = SceneManager::instance().winSize();
     const float rowHeight = win.height / float(kRows);
     const float shift = progress() * win.width;
@@ -49,10 +53,12 @@ void SplitRowsTransition::visit(DrawContext& ctx, const Affine& parentTransform)
         Affine move;
         move.tx = (row % 2 == 0) ? -shift : shift;
         t = move * t;
-        if (ctx.renderer) ctx.renderer->setClip(&clip);
+        if (ctx.renderer)
+            ctx.renderer->setClip(&clip);
         m_out->visit(ctx, t);
     }
-    if (ctx.renderer) ctx.renderer->setClip(nullptr);
+    if (ctx.renderer)
+        ctx.renderer->setClip(nullptr);
 }
 
 } // namespace df

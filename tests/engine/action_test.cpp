@@ -1,10 +1,10 @@
 // Actions: durations in whole frames, exact end values, composites and callbacks.
-#include <string>
-#include <vector>
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame.hpp"
 #include "tests/engine/engine_test_util.hpp"
+#include <string>
+#include <vector>
 
 using namespace df;
 using enginetest::EngineTest;
@@ -21,7 +21,10 @@ Node* runningNode(Layer* layer) {
 } // namespace
 
 TEST(Actions, DurationsAreWholeFrames) {
-    struct Case { float seconds; int frames; };
+    struct Case {
+        float seconds;
+        int frames;
+    };
     const Case cases[] = {{0, 0}, {0.001f, 1}, {1.0f / 60, 1}, {0.15f, 9}, {0.5f, 30}, {1, 60}, {2.5f, 150}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -41,15 +44,20 @@ TEST_F(EngineTest, IntervalActionsReachTheirEndOnTheLastFrame) {
          [](Node* n) { return n->position() == Point(10.1f, 20.2f); }},
         {"MoveBy", [] { return MoveBy::create(0.25f, Point(4, -2)); }, 15,
          [](Node* n) { return n->position() == Point(5, 0); }},
-        {"ScaleTo", [] { return ScaleTo::create(1.0f, 1.3f); }, 60, [](Node* n) { return n->scale() == 1.3f; }},
+        {"ScaleTo", [] { return ScaleTo::create(1.0f, 1.3f); }, 60,
+         [](Node* n) { return n->scale() == 1.3f; }},
         {"ScaleTo xy", [] { return ScaleTo::create(0.1f, 0.5f, 2.0f); }, 6,
          [](Node* n) { return n->scaleX() == 0.5f && n->scaleY() == 2.0f; }},
         {"ScaleBy", [] { return ScaleBy::create(0.15f, 0.01f); }, 9,
          [](Node* n) { return n->scaleX() == 2.0f * 0.01f && n->scaleY() == 3.0f * 0.01f; }},
         {"TintTo", [] { return TintTo::create(0.2f, 10, 20, 30); }, 12,
-         [](Node* n) { return n->color() == Color3B{10, 20, 30}; }},
+         [](Node* n) {
+             return n->color() == Color3B{10, 20, 30};
+         }},
         {"TintBy", [] { return TintBy::create(0.2f, -100, 10, 300); }, 12,
-         [](Node* n) { return n->color() == Color3B{100, 210, 255}; }},
+         [](Node* n) {
+             return n->color() == Color3B{100, 210, 255};
+         }},
         {"FadeTo", [] { return FadeTo::create(0.3f, 0); }, 18, [](Node* n) { return n->opacity() == 0; }},
         {"DelayTime", [] { return DelayTime::create(0.05f); }, 3, [](Node*) { return true; }},
     };
@@ -81,7 +89,8 @@ TEST_F(EngineTest, MoveToProgressIsElapsedOverFrames) {
         xs.push_back(n->x());
     }
     const float expected[] = {10, 20, 30, 40, 50, 60};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(xs[std::size_t(i)], expected[i], 1e-4) << "frame " << i + 1;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(xs[std::size_t(i)], expected[i], 1e-4) << "frame " << i + 1;
 }
 
 TEST_F(EngineTest, BlinkTogglesAndRestores) {
@@ -92,7 +101,8 @@ TEST_F(EngineTest, BlinkTogglesAndRestores) {
     bool last = n->isVisible();
     for (int i = 0; i < 60; ++i) {
         frames(1);
-        if (n->isVisible() != last) ++toggles;
+        if (n->isVisible() != last)
+            ++toggles;
         last = n->isVisible();
     }
     EXPECT_TRUE(n->isVisible());
@@ -113,11 +123,13 @@ TEST_F(EngineTest, SequenceRunsInstantActionsInTheFrameTheirPredecessorEnds) {
     Node* n = runningNode(layer);
     std::vector<std::uint64_t> calls;
     Node* seen = nullptr;
-    n->runAction(Sequence::create(MoveTo::create(0.15f, Point(9, 9)),
-                                  CallFunc::create([&] { calls.push_back(sm().frameCount()); }),
-                                  CallFuncN::create([&](Node* t) { seen = t; calls.push_back(sm().frameCount()); }),
-                                  DelayTime::create(0.05f),
-                                  CallFunc::create([&] { calls.push_back(sm().frameCount()); })));
+    n->runAction(Sequence::create(
+        MoveTo::create(0.15f, Point(9, 9)), CallFunc::create([&] { calls.push_back(sm().frameCount()); }),
+        CallFuncN::create([&](Node* t) {
+            seen = t;
+            calls.push_back(sm().frameCount());
+        }),
+        DelayTime::create(0.05f), CallFunc::create([&] { calls.push_back(sm().frameCount()); })));
     frames(20);
     EXPECT_EQ(calls, (std::vector<std::uint64_t>{9, 9, 12}));
     EXPECT_EQ(seen, n);
@@ -136,16 +148,27 @@ TEST_F(EngineTest, SequencesLastTheSumOfTheirParts) {
         return CallFunc::create([this, &log] { log.push_back(sm().frameCount()); });
     };
     const Case cases[] = {
-        {"instant first", [&](auto& log) { return Sequence::create(mark(log), DelayTime::create(0.05f), mark(log)); },
-         {1, 3}, 3, 3},
+        {"instant first",
+         [&](auto& log) { return Sequence::create(mark(log), DelayTime::create(0.05f), mark(log)); },
+         {1, 3},
+         3,
+         3},
         {"only instants", [&](auto& log) { return Sequence::create(mark(log), mark(log)); }, {1, 1}, 1, 0},
         {"delays back to back",
-         [&](auto& log) { return Sequence::create(DelayTime::create(0.05f), DelayTime::create(0.05f), mark(log)); },
-         {6}, 6, 6},
-        {"nested", [&](auto& log) {
+         [&](auto& log) {
+             return Sequence::create(DelayTime::create(0.05f), DelayTime::create(0.05f), mark(log));
+         },
+         {6},
+         6,
+         6},
+        {"nested",
+         [&](auto& log) {
              return Sequence::create(Sequence::create(mark(log), DelayTime::create(0.1f)), mark(log),
                                      Spawn::create(DelayTime::create(0.05f), mark(log)), mark(log));
-         }, {1, 6, 7, 9}, 9, 9},
+         },
+         {1, 6, 7, 9},
+         9,
+         9},
     };
     Layer* layer = runLayer();
     for (const auto& c : cases) {
@@ -161,7 +184,8 @@ TEST_F(EngineTest, SequencesLastTheSumOfTheirParts) {
             ++steps;
         }
         EXPECT_EQ(steps, c.frames);
-        for (auto& f : log) f -= start;
+        for (auto& f : log)
+            f -= start;
         EXPECT_EQ(log, c.calls);
     }
 }
@@ -190,8 +214,8 @@ TEST_F(EngineTest, SpawnRepeatAndRepeatForever) {
 
     Node* b = runningNode(layer);
     int count = 0;
-    b->runAction(Repeat::create(Sequence::create(MoveBy::create(0.05f, Point(1, 0)),
-                                                 CallFunc::create([&] { ++count; })), 4));
+    b->runAction(Repeat::create(
+        Sequence::create(MoveBy::create(0.05f, Point(1, 0)), CallFunc::create([&] { ++count; })), 4));
     frames(11);
     EXPECT_EQ(count, 3);
     frames(1);
@@ -203,7 +227,8 @@ TEST_F(EngineTest, SpawnRepeatAndRepeatForever) {
 
     Node* c = runningNode(layer);
     int forever = 0;
-    c->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++forever; }))));
+    c->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++forever; }))));
     frames(600);
     EXPECT_EQ(forever, 100);
     EXPECT_EQ(c->numberOfRunningActions(), 1);
@@ -213,7 +238,8 @@ TEST_F(EngineTest, AnimateShowsFrameFloorOfProgressTimesCount) {
     Layer* layer = runLayer();
     std::vector<SpriteFrame*> list;
     for (int i = 0; i < 4; ++i) {
-        list.push_back(SpriteFrame::create(nullptr, Rect(float(i) * 10, 0, 10, 10), false, {}, {}, "f" + std::to_string(i)));
+        list.push_back(SpriteFrame::create(nullptr, Rect(float(i) * 10, 0, 10, 10), false, {}, {},
+                                           "f" + std::to_string(i)));
     }
     Sprite* s = Sprite::createWithFrame(list[0]);
     layer->addChild(s);
@@ -223,7 +249,7 @@ TEST_F(EngineTest, AnimateShowsFrameFloorOfProgressTimesCount) {
         frames(1);
         shown += s->displayFrame()->name().substr(1);
     }
-    EXPECT_EQ(shown, "000001111112222223333333"  // frame k of 24 shows floor(k*4/24), the last one 3
+    EXPECT_EQ(shown, "000001111112222223333333" // frame k of 24 shows floor(k*4/24), the last one 3
                      "000001111112222223333333");
     EXPECT_EQ(s->pictureName(), "f3");
 }
@@ -236,7 +262,7 @@ TEST_F(EngineTest, ActionsAddedAndRemovedDuringStepAll) {
     Action* bMove = nullptr;
     a->runAction(CallFunc::create([&] {
         log.push_back("a");
-        b->stopAction(bMove);        // a later action of this same walk
+        b->stopAction(bMove);                                            // a later action of this same walk
         a->runAction(CallFunc::create([&] { log.push_back("added"); })); // starts next frame
         layer->removeChild(b, true);
     }));

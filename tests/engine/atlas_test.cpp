@@ -1,12 +1,12 @@
 // Atlas property lists, frames, sprite quads and sprite batches, checked at the renderer interface.
-#include <string>
-#include <vector>
 #include "engine/core/label.hpp"
 #include "engine/core/radial_progress.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
 #include "tests/engine/engine_test_util.hpp"
 #include "tests/engine/pvr_builders.hpp"
+#include <string>
+#include <vector>
 
 using namespace df;
 using enginetest::DrawTest;
@@ -16,15 +16,17 @@ namespace {
 
 std::string plist(const std::string& framesXml, const std::string& metaXml) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\"><dict><key>frames</key><dict>" +
            framesXml + "</dict><key>metadata</key><dict>" + metaXml + "</dict></dict></plist>\n";
 }
 
 std::string frame2(const std::string& name, const std::string& rect, const std::string& offset, bool rotated,
                    const std::string& source) {
-    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string><key>offset</key><string>" +
-           offset + "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" +
+           (rotated ? "<true/>" : "<false/>") +
            "<key>sourceColorRect</key><string>{{0,0},{1,1}}</string><key>sourceSize</key><string>" + source +
            "</string></dict>";
 }
@@ -32,14 +34,16 @@ std::string frame2(const std::string& name, const std::string& rect, const std::
 std::string frame3(const std::string& name, const std::string& rect, const std::string& offset, bool rotated,
                    const std::string& source, const std::string& alias) {
     return "<key>" + name + "</key><dict><key>aliases</key><array><string>" + alias +
-           "</string></array><key>spriteOffset</key><string>" + offset + "</string><key>spriteSize</key><string>{1,1}"
-           "</string><key>spriteSourceSize</key><string>" + source + "</string><key>textureRect</key><string>" + rect +
-           "</string><key>textureRotated</key>" + (rotated ? "<true/>" : "<false/>") + "</dict>";
+           "</string></array><key>spriteOffset</key><string>" + offset +
+           "</string><key>spriteSize</key><string>{1,1}"
+           "</string><key>spriteSourceSize</key><string>" +
+           source + "</string><key>textureRect</key><string>" + rect + "</string><key>textureRotated</key>" +
+           (rotated ? "<true/>" : "<false/>") + "</dict>";
 }
 
 std::string meta(int format, const std::string& texture, const char* key = "textureFileName") {
-    return "<key>format</key><integer>" + std::to_string(format) + "</integer><key>" + key + "</key><string>" +
-           texture + "</string><key>size</key><string>{256,128}</string>";
+    return "<key>format</key><integer>" + std::to_string(format) + "</integer><key>" + key +
+           "</key><string>" + texture + "</string><key>size</key><string>{256,128}</string>";
 }
 
 // The fish atlas used by most tests: texture "fish/fish1.png", 256 x 128.
@@ -118,17 +122,19 @@ TEST_F(EngineTest, DamagedOrMissingAtlasesFailAndAreRecorded) {
         {"no file", "", "atlas.plist"},
         {"not XML", "this is not a plist", "atlas.plist"},
         {"truncated XML", fishPlist().substr(0, 300), "atlas.plist"},
-        {"format 1", plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta(1, "ok.png")), "atlas.plist"},
+        {"format 1", plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta(1, "ok.png")),
+         "atlas.plist"},
         {"no frames", "<plist><dict><key>metadata</key><dict>" + meta(2, "ok.png") + "</dict></dict></plist>",
          "atlas.plist"},
-        {"missing texture", plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta(2, "gone.png")),
-         "gone.png"},
+        {"missing texture",
+         plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta(2, "gone.png")), "gone.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sm().clearMissingAssets();
         std::filesystem::remove(root() + "/atlas.plist");
-        if (!c.text.empty()) enginetest::writeText(root() + "/atlas.plist", c.text);
+        if (!c.text.empty())
+            enginetest::writeText(root() + "/atlas.plist", c.text);
         EXPECT_FALSE(sm().frameCache().addFramesFromFile("atlas.plist"));
         EXPECT_TRUE(sm().missingAssets().count(c.missing));
         EXPECT_FALSE(sm().frameCache().hasFrame("a.png"));
@@ -146,8 +152,9 @@ TEST_F(DrawTest, AtlasOnACompressedPvrTexture) {
     using namespace pvrtest;
     const std::vector<std::uint8_t> pixels(32 * 16 * 2, 0x77);
     enginetest::writeBytes(root() + "/fish/sheet.pvr.ccz", ccz(pvr3(Fmt::RGB565, 32, 16, pixels)));
-    enginetest::writeText(root() + "/fish/sheet.plist",
-                          plist(frame2("f.png", "{{4,2},{8,6}}", "{0,0}", false, "{8,6}"), meta(2, "sheet.pvr.ccz")));
+    enginetest::writeText(
+        root() + "/fish/sheet.plist",
+        plist(frame2("f.png", "{{4,2},{8,6}}", "{0,0}", false, "{8,6}"), meta(2, "sheet.pvr.ccz")));
     ASSERT_TRUE(sm().frameCache().addFramesFromFile("fish/sheet.plist"));
     Texture* tex = sm().textures().find("fish/sheet.pvr.ccz");
     ASSERT_NE(tex, nullptr);
@@ -187,12 +194,18 @@ TEST_F(DrawTest, LabelsRenderTheirTextOnceThroughTheBackend) {
 
 TEST_F(EngineTest, BadFrameFieldsAreRejected) {
     addPicture("t.png", 64, 64);
-    struct Case { const char* rect; const char* offset; const char* source; bool rotated; bool ok; };
+    struct Case {
+        const char* rect;
+        const char* offset;
+        const char* source;
+        bool rotated;
+        bool ok;
+    };
     const Case cases[] = {
         {"{{0,0},{8,8}}", "{0,0}", "{8,8}", false, true},
-        {"{{56,0},{8,8}}", "{0,0}", "{8,8}", false, true},     // touches the right edge
-        {"{{56,0},{8,9}}", "{0,0}", "{8,9}", true, false},     // turned, 9 wide: one past the edge
-        {"{{0,0},{8,8}}", "{0,0}", "{4,4}", false, false},     // source smaller than the picture
+        {"{{56,0},{8,8}}", "{0,0}", "{8,8}", false, true}, // touches the right edge
+        {"{{56,0},{8,9}}", "{0,0}", "{8,9}", true, false}, // turned, 9 wide: one past the edge
+        {"{{0,0},{8,8}}", "{0,0}", "{4,4}", false, false}, // source smaller than the picture
         {"{{-1,0},{8,8}}", "{0,0}", "{8,8}", false, false},
         {"{{0,0},{0,8}}", "{0,0}", "{8,8}", false, false},
         {"{{0,0},{8,-8}}", "{0,0}", "{8,8}", false, false},
@@ -207,8 +220,9 @@ TEST_F(EngineTest, BadFrameFieldsAreRejected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rect);
         const std::string name = "atlas" + std::to_string(i++) + ".plist";
-        enginetest::writeText(root() + "/" + name,
-                              plist(frame2("f.png", c.rect, c.offset, c.rotated, c.source), meta(2, "t.png")));
+        enginetest::writeText(
+            root() + "/" + name,
+            plist(frame2("f.png", c.rect, c.offset, c.rotated, c.source), meta(2, "t.png")));
         sm().frameCache().removeAll();
         EXPECT_TRUE(sm().frameCache().addFramesFromFile(name));
         EXPECT_EQ(sm().frameCache().hasFrame("f.png"), c.ok);
@@ -223,7 +237,8 @@ TEST_F(EngineTest, TruncatedOrScrambledAtlasesNeverCrash) {
         std::string text = good.substr(0, n);
         if (n % 2) {
             text = good;
-            for (int k = 0; k < 3; ++k) text[std::size_t(lrand48()) % text.size()] = char(lrand48() % 256);
+            for (int k = 0; k < 3; ++k)
+                text[std::size_t(lrand48()) % text.size()] = char(lrand48() % 256);
         }
         enginetest::writeText(root() + "/fish/fish1.plist", text);
         sm().frameCache().removeAll();
@@ -408,14 +423,18 @@ TEST_F(DrawTest, RadialProgressSweepsClockwiseFromTwelve) {
     EXPECT_EQ(r->contentSize(), Size(100, 100));
     r->setPosition(400, 240);
     layer->addChild(r);
-    struct Case { float pct; std::size_t triangles; };
+    struct Case {
+        float pct;
+        std::size_t triangles;
+    };
     const Case cases[] = {{0, 0}, {10, 1}, {25, 2}, {50, 3}, {99, 5}, {100, 2}, {150, 2}, {-5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pct);
         r->setPercentage(c.pct);
         sm().drawScene();
         std::size_t tris = 0;
-        for (const auto& g : renderer.geometry) tris += g.indices.size() / 3;
+        for (const auto& g : renderer.geometry)
+            tris += g.indices.size() / 3;
         EXPECT_EQ(tris, c.triangles);
     }
     r->setPercentage(25);

@@ -1,17 +1,17 @@
 #pragma once
 // A bare engine per test (no backend, no asset pack), a counting renderer and small helpers.
-#include <gtest/gtest.h>
+#include "engine/core/layer.hpp"
+#include "engine/core/renderer.hpp"
+#include "engine/core/scene_manager.hpp"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/core/layer.hpp"
-#include "engine/core/renderer.hpp"
-#include "engine/core/scene_manager.hpp"
 
 namespace enginetest {
 
@@ -36,7 +36,7 @@ inline void writeText(const std::string& path, const std::string& text) {
 
 // Remembers what was drawn; no pixels.
 class CountingRenderer : public df::Renderer {
-public:
+  public:
     struct Tex : df::RenderTexture {
         int w, h;
         Tex(int w_, int h_) : w(w_), h(h_) {}
@@ -79,7 +79,8 @@ public:
         geometry.push_back(Geometry{t, std::vector<df::Vertex>(v, v + n),
                                     idx ? std::vector<int>(idx, idx + ni) : std::vector<int>{}});
     }
-    void drawCopy(df::RenderTexture* t, df::Rect src, df::Rect dst, df::Color4B m, bool fx, bool fy, double a) override {
+    void drawCopy(df::RenderTexture* t, df::Rect src, df::Rect dst, df::Color4B m, bool fx, bool fy,
+                  double a) override {
         ++m_stats.copyCalls;
         copies.push_back(Copy{t, src, dst, m, fx, fy, a});
     }
@@ -98,12 +99,13 @@ public:
 
 // Pictures by name from memory (solid colour of the given size), so no image library is needed.
 class FakeMedia : public df::MediaLoader {
-public:
+  public:
     std::map<std::string, std::pair<int, int>> images; // absolute path -> size
     int textRenders = 0;
     bool loadImage(const std::string& path, df::Image& out) override {
         auto it = images.find(path);
-        if (it == images.end()) return false;
+        if (it == images.end())
+            return false;
         out.width = it->second.first;
         out.height = it->second.second;
         out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 255);
@@ -120,7 +122,7 @@ public:
 
 // Each test: a freshly configured engine with its own asset folder and store; no backend.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { configure(false); }
     void TearDown() override { df::engine().shutdown(); }
 
@@ -135,7 +137,8 @@ protected:
     }
     df::SceneManager& sm() { return df::engine(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) sm().stepFrame();
+        for (int i = 0; i < n; ++i)
+            sm().stepFrame();
     }
     // A running scene holding a plain layer; returns the layer.
     df::Layer* runLayer() {
@@ -150,13 +153,13 @@ protected:
     CountingRenderer renderer;
     FakeMedia media;
 
-private:
+  private:
     std::string m_root;
 };
 
 // Like EngineTest, with the counting renderer attached.
 class DrawTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override { configure(true); }
 };
 

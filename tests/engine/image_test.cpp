@@ -1,12 +1,12 @@
 // The .pvr.ccz reader: every pixel format, both PVR versions, and damaged files of every kind.
-#include <gtest/gtest.h>
+#include "engine/core/image.hpp"
+#include "tests/engine/pvr_builders.hpp"
 #include <cstdint>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include <zlib.h>
-#include "engine/core/image.hpp"
-#include "tests/engine/pvr_builders.hpp"
 
 using df::Image;
 
@@ -30,10 +30,12 @@ TEST(PvrCcz, DecodesEveryPixelFormatInBothVersions) {
 TEST(PvrCcz, NonSquarePictureKeepsRowOrder) {
     std::vector<std::uint8_t> raw;
     for (int i = 0; i < 3 * 2; ++i) {
-        for (int k = 0; k < 4; ++k) raw.push_back(std::uint8_t(i * 10 + k));
+        for (int k = 0; k < 4; ++k)
+            raw.push_back(std::uint8_t(i * 10 + k));
     }
     Image img;
-    ASSERT_TRUE(df::decodePvr(pvr3(Fmt::RGBA8888, 3, 2, raw).data(), pvr3(Fmt::RGBA8888, 3, 2, raw).size(), img));
+    ASSERT_TRUE(
+        df::decodePvr(pvr3(Fmt::RGBA8888, 3, 2, raw).data(), pvr3(Fmt::RGBA8888, 3, 2, raw).size(), img));
     EXPECT_EQ(img.width, 3);
     EXPECT_EQ(img.height, 2);
     EXPECT_EQ(img.rgba, raw);
@@ -55,7 +57,8 @@ TEST(PvrCcz, DamagedHeadersFail) {
     auto patchPvr = [good](std::size_t at, std::uint32_t v) {
         return [=] {
             auto p = good;
-            for (int i = 0; i < 4; ++i) p[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                p[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
             return ccz(p);
         };
     };
@@ -64,16 +67,19 @@ TEST(PvrCcz, DamagedHeadersFail) {
         {"wrong magic", patchCcz(0, 'X')},
         {"unknown compression", patchCcz(5, 1)},
         {"length too large", patchCcz(12, 0x7F)},
-        {"length zero", [] {
+        {"length zero",
+         [] {
              auto f = ccz(pvr3(Fmt::RGBA8888, 2, 2, pixelCases()[0].raw));
              f[12] = f[13] = f[14] = f[15] = 0;
              return f;
          }},
         {"declared length one short", [good] { return ccz(good, -1); }},
         {"declared length one long", [good] { return ccz(good, +1); }},
-        {"zlib body damaged", [good] {
+        {"zlib body damaged",
+         [good] {
              auto f = ccz(good);
-             for (std::size_t i = 18; i < f.size(); ++i) f[i] ^= 0x5A;
+             for (std::size_t i = 18; i < f.size(); ++i)
+                 f[i] ^= 0x5A;
              return f;
          }},
         {"not a PVR inside", [] { return ccz(std::vector<std::uint8_t>(80, 7)); }},
@@ -85,13 +91,15 @@ TEST(PvrCcz, DamagedHeadersFail) {
         {"v3 unsupported format", patchPvr(8, 0x12345678)},
         {"v3 depth 2", patchPvr(32, 2)},
         {"v3 no mipmaps", patchPvr(44, 0)},
-        {"v2 header length", [] {
+        {"v2 header length",
+         [] {
              auto p = pvr2(0x12, 2, 2, pixelCases()[0].raw);
              p[0] = 44;
              return ccz(p);
          }},
         {"v2 unknown type", [] { return ccz(pvr2(0x0D, 2, 2, pixelCases()[0].raw)); }},
-        {"v2 data length short", [] {
+        {"v2 data length short",
+         [] {
              auto p = pvr2(0x12, 2, 2, pixelCases()[0].raw);
              p[20] = 8;
              return ccz(p);
@@ -110,7 +118,8 @@ TEST(PvrCcz, DamagedHeadersFail) {
 }
 
 TEST(PvrCcz, EveryTruncationFailsWithoutOverRead) {
-    // Each prefix is copied into a buffer of exactly its size, so the sanitizer build catches any read past it.
+    // Each prefix is copied into a buffer of exactly its size, so the sanitizer build catches any read past
+    // it.
     for (const auto& c : pixelCases()) {
         for (int version : {2, 3}) {
             SCOPED_TRACE(std::string(c.name) + " v" + std::to_string(version));
@@ -137,7 +146,8 @@ TEST(PvrCcz, RandomCorruptionNeverCrashes) {
     for (int iter = 0; iter < 4000; ++iter) {
         auto p = base;
         const int flips = 1 + int(lrand48() % 4);
-        for (int k = 0; k < flips; ++k) p[std::size_t(lrand48()) % p.size()] = std::uint8_t(lrand48());
+        for (int k = 0; k < flips; ++k)
+            p[std::size_t(lrand48()) % p.size()] = std::uint8_t(lrand48());
         Image img;
         if (df::decodePvr(p.data(), p.size(), img)) {
             ++decoded;

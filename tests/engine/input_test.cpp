@@ -1,10 +1,10 @@
 // Touch dispatch order, swallowing, menus, accelerometer and the back key.
-#include <string>
-#include <vector>
 #include "engine/core/action.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/transition.hpp"
 #include "tests/engine/engine_test_util.hpp"
+#include <string>
+#include <vector>
 
 using namespace df;
 using enginetest::EngineTest;
@@ -51,7 +51,8 @@ struct TouchLayer : Layer {
 };
 
 ImageMenuItem* button(float w, float h, MenuHandler handler) {
-    auto* item = ImageMenuItem::createWithSprites(Sprite::create("missing.png"), nullptr, nullptr, std::move(handler));
+    auto* item =
+        ImageMenuItem::createWithSprites(Sprite::create("missing.png"), nullptr, nullptr, std::move(handler));
     item->setContentSize(Size(w, h));
     return item;
 }
@@ -65,9 +66,11 @@ TEST(TouchDispatcher, LowerPriorityFirstAndLaterRegisteredFirstAmongEquals) {
         std::vector<std::string> expected;                              // began, then ended
     };
     const Case cases[] = {
-        {"priorities", {{"a", 0, false, false}, {"b", -10, false, false}, {"c", 5, false, false}},
+        {"priorities",
+         {{"a", 0, false, false}, {"b", -10, false, false}, {"c", 5, false, false}},
          {"b.began", "a.began", "c.began"}},
-        {"equal priorities: later first", {{"a", 0, false, false}, {"b", 0, false, false}, {"c", 0, false, false}},
+        {"equal priorities: later first",
+         {{"a", 0, false, false}, {"b", 0, false, false}, {"c", 0, false, false}},
          {"c.began", "b.began", "a.began"}},
         {"swallowing claim hides the touch",
          {{"low", 0, false, true}, {"menu", -128, true, true}, {"x", -200, false, false}},
@@ -117,7 +120,8 @@ TEST(TouchDispatcher, RemovalDuringDispatchIsSafe) {
         std::vector<TouchHandler*> victims;
         using Recorder::Recorder;
         bool onTouchBegan(Touch& t) override {
-            for (auto* v : victims) d->removeHandler(v);
+            for (auto* v : victims)
+                d->removeHandler(v);
             d->removeHandler(this);
             return Recorder::onTouchBegan(t);
         }
@@ -196,10 +200,12 @@ TEST_F(EngineTest, MenuClaimsOnlyEnabledVisibleItems) {
         {"menu hidden", [](Menu* m, MenuItem*, Node*) { m->setVisible(false); }, false},
         {"ancestor hidden", [](Menu*, MenuItem*, Node* holder) { holder->setVisible(false); }, false},
         {"touch beside the item", [](Menu*, MenuItem* i, Node*) { i->setPosition(200, 0); }, false},
-        {"scaled item grows its hit area", [](Menu*, MenuItem* i, Node*) {
+        {"scaled item grows its hit area",
+         [](Menu*, MenuItem* i, Node*) {
              i->setContentSize(Size(4, 4));
              i->setScale(10);
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,10 @@
 // The node tree: ownership, draw order, safe removal, transforms.
-#include <cmath>
-#include <string>
-#include <vector>
 #include "engine/core/object_array.hpp"
 #include "engine/core/sprite.hpp"
 #include "tests/engine/engine_test_util.hpp"
+#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace df;
 using enginetest::DrawTest;
@@ -19,7 +19,8 @@ void expectNear(Point got, Point want, const char* what) {
 
 std::string tags(const Node* n) {
     std::string out;
-    for (Node* c : n->children()) out += std::to_string(c->tag()) + " ";
+    for (Node* c : n->children())
+        out += std::to_string(c->tag()) + " ";
     return out;
 }
 
@@ -27,9 +28,12 @@ std::string tags(const Node* n) {
 
 TEST_F(EngineTest, ChildrenSortByZThenArrival) {
     Ref<Node> root = Node::create();
-    struct Case { int z, tag; };
+    struct Case {
+        int z, tag;
+    };
     const Case adds[] = {{0, 1}, {1, 2}, {-1, 3}, {0, 4}, {1, 5}, {-1, 6}};
-    for (const auto& c : adds) root->addChild(Node::create(), c.z, c.tag);
+    for (const auto& c : adds)
+        root->addChild(Node::create(), c.z, c.tag);
     EXPECT_EQ(tags(root), "3 6 1 4 2 5 ");
     root->reorderChild(root->getChildByTag(1), 0); // re-ordering counts as a new arrival
     EXPECT_EQ(tags(root), "3 6 4 1 2 5 ");
@@ -70,7 +74,8 @@ TEST_F(EngineTest, RemovalDuringEnterAndExitWalksIsSafe) {
     struct Remover : Node {
         Node* victim = nullptr;
         void onExit() override {
-            if (victim && victim->parent()) victim->removeFromParent();
+            if (victim && victim->parent())
+                victim->removeFromParent();
             Node::onExit();
         }
     };
@@ -88,7 +93,8 @@ TEST_F(EngineTest, RemovalDuringEnterAndExitWalksIsSafe) {
     layer->removeChild(group);
     EXPECT_FALSE(group->isRunning());
     EXPECT_EQ(group->childCount(), 2);
-    for (Node* c : group->children()) EXPECT_FALSE(c->isRunning());
+    for (Node* c : group->children())
+        EXPECT_FALSE(c->isRunning());
 }
 
 TEST_F(EngineTest, ObjectArrayWalkToleratesRemoval) {
@@ -105,8 +111,9 @@ TEST_F(EngineTest, ObjectArrayWalkToleratesRemoval) {
     arr->forEach([&](Object* o) {
         auto* n = static_cast<Node*>(o);
         visited += std::to_string(n->tag());
-        arr->remove(n);                 // itself
-        if (n->tag() == 1) arr->removeAt(0); // and the next one
+        arr->remove(n); // itself
+        if (n->tag() == 1)
+            arr->removeAt(0); // and the next one
     });
     EXPECT_EQ(visited, "012345") << "nothing skipped, nothing visited after being freed";
     EXPECT_EQ(arr->count(), 0);
@@ -155,9 +162,14 @@ TEST_F(EngineTest, LayersPlaceTheirCornerAndScaleAboutTheirCentre) {
 }
 
 TEST_F(DrawTest, DrawContextMapsDesignToWindowExactFit) {
-    struct Case { int w, h; Point design, window; };
-    const Case cases[] = {{800, 480, {0, 0}, {0, 480}},       {800, 480, {800, 480}, {800, 0}},
-                          {1600, 480, {100, 100}, {200, 380}}, {400, 960, {100, 100}, {50, 760}},
+    struct Case {
+        int w, h;
+        Point design, window;
+    };
+    const Case cases[] = {{800, 480, {0, 0}, {0, 480}},
+                          {800, 480, {800, 480}, {800, 0}},
+                          {1600, 480, {100, 100}, {200, 380}},
+                          {400, 960, {100, 100}, {50, 760}},
                           {1024, 768, {400, 240}, {512, 384}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

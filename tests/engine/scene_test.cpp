@@ -1,9 +1,9 @@
 // Scene changes: next-frame replace, the split-rows transition, end, configure.
-#include <string>
-#include <vector>
 #include "engine/core/menu.hpp"
 #include "engine/core/transition.hpp"
 #include "tests/engine/engine_test_util.hpp"
+#include <string>
+#include <vector>
 
 using namespace df;
 using enginetest::DrawTest;
@@ -43,7 +43,7 @@ struct LifeLayer : Layer {
 
 // The log outlives every layer: the engine shuts down (and the layers exit) before the fixture goes.
 class SceneTest : public DrawTest {
-protected:
+  protected:
     std::vector<std::string> log;
 };
 
@@ -128,8 +128,8 @@ TEST_F(SceneTest, ANewReplaceDuringATransitionFinishesItFirst) {
     sm().replaceScene(Scene::createWith(LifeLayer::make(&log, "c")));
     frames(1);
     EXPECT_EQ(sm().transition(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "a.cleanup", "b.enter", "b.exit", "b.cleanup",
-                                             "c.enter"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.exit", "a.cleanup", "b.enter", "b.exit",
+                                             "b.cleanup", "c.enter"}));
 }
 
 TEST_F(SceneTest, ReplaceSceneNowAndEnd) {
@@ -148,7 +148,8 @@ TEST_F(SceneTest, ReplaceSceneNowAndEnd) {
 
 TEST_F(EngineTest, ConfigureStartsAfresh) {
     Layer* l = runLayer();
-    l->schedule("t", [](float) {}, 0);
+    l->schedule(
+        "t", [](float) {}, 0);
     l->setTouchEnabled(true);
     sm().recordMissing("x.png");
     sm().pause();

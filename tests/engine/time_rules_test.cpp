@@ -1,17 +1,20 @@
 // Frame-exact timers, pause, background and the fixed order of one frame.
-#include <string>
-#include <vector>
 #include "engine/core/action.hpp"
 #include "engine/core/menu.hpp"
 #include "tests/engine/engine_test_util.hpp"
+#include <string>
+#include <vector>
 
 using namespace df;
 using enginetest::EngineTest;
 
 TEST(Scheduler, IntervalToFramesRounds) {
-    struct Case { float seconds; int frames; };
-    const Case cases[] = {{1.0f / 30, 2}, {1.2f, 72}, {1.0f, 60}, {0.0f, 0}, {-1.0f, 0}, {1.0f / 60, 1},
-                          {0.001f, 1}, {6.0f, 360}, {0.15f, 9}, {0.8f, 48}};
+    struct Case {
+        float seconds;
+        int frames;
+    };
+    const Case cases[] = {{1.0f / 30, 2}, {1.2f, 72},  {1.0f, 60},  {0.0f, 0},  {-1.0f, 0},
+                          {1.0f / 60, 1}, {0.001f, 1}, {6.0f, 360}, {0.15f, 9}, {0.8f, 48}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(Scheduler::intervalToFrames(c.seconds), c.frames);
@@ -19,14 +22,18 @@ TEST(Scheduler, IntervalToFramesRounds) {
 }
 
 TEST_F(EngineTest, TimerPeriodsOverTenThousandFrames) {
-    struct Case { float seconds; int period; };
+    struct Case {
+        float seconds;
+        int period;
+    };
     const Case cases[] = {{1.0f / 30, 2}, {1.2f, 72}, {1.0f, 60}, {0.0f, 1}, {0.1f, 6}};
     Layer* layer = runLayer();
     std::vector<std::vector<std::uint64_t>> fired(std::size(cases));
     const std::uint64_t start = sm().frameCount();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        layer->schedule("t" + std::to_string(i), [&, i](float) { fired[i].push_back(sm().frameCount()); },
-                        cases[i].seconds);
+        layer->schedule(
+            "t" + std::to_string(i), [&, i](float) { fired[i].push_back(sm().frameCount()); },
+            cases[i].seconds);
     }
     frames(10000);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -44,9 +51,18 @@ TEST_F(EngineTest, RescheduleEveryTickKeepsElapsedCount) {
     int spawns = 0;
     std::vector<std::uint64_t> when;
     // As the play tick does: every 1/30 s it re-schedules a 1 s timer.
-    layer->schedule("update", [&](float) {
-        layer->schedule("enemy_zl", [&](float) { ++spawns; when.push_back(sm().frameCount()); }, 1.0f);
-    }, 1.0f / 30);
+    layer->schedule(
+        "update",
+        [&](float) {
+            layer->schedule(
+                "enemy_zl",
+                [&](float) {
+                    ++spawns;
+                    when.push_back(sm().frameCount());
+                },
+                1.0f);
+        },
+        1.0f / 30);
     frames(600);
     // First scheduled in frame 2 (the first tick), so due at 62, 122, ...
     ASSERT_EQ(spawns, 9);
@@ -61,9 +77,11 @@ TEST_F(EngineTest, RescheduleEveryTickKeepsElapsedCount) {
 TEST_F(EngineTest, RescheduleChangesOnlyTheInterval) {
     Layer* layer = runLayer();
     int calls = 0;
-    layer->schedule("t", [&](float) { ++calls; }, 1.0f);
+    layer->schedule(
+        "t", [&](float) { ++calls; }, 1.0f);
     frames(50);
-    layer->schedule("t", [&](float) { calls += 100; }, 1.0f / 30); // elapsed 50 >= 2: due next frame
+    layer->schedule(
+        "t", [&](float) { calls += 100; }, 1.0f / 30); // elapsed 50 >= 2: due next frame
     frames(1);
     EXPECT_EQ(calls, 1) << "the original callback stays; the elapsed count was kept";
     frames(2);
@@ -73,13 +91,18 @@ TEST_F(EngineTest, RescheduleChangesOnlyTheInterval) {
 TEST_F(EngineTest, UnscheduleFromInsideCallbacksIsSafe) {
     Layer* layer = runLayer();
     std::vector<std::string> log;
-    layer->schedule("a", [&](float) {
-        log.push_back("a");
-        layer->unschedule("a");
-        layer->unschedule("b"); // another timer, due in this same frame
-    }, 0);
-    layer->schedule("b", [&](float) { log.push_back("b"); }, 0);
-    layer->schedule("c", [&](float) { log.push_back("c"); }, 0);
+    layer->schedule(
+        "a",
+        [&](float) {
+            log.push_back("a");
+            layer->unschedule("a");
+            layer->unschedule("b"); // another timer, due in this same frame
+        },
+        0);
+    layer->schedule(
+        "b", [&](float) { log.push_back("b"); }, 0);
+    layer->schedule(
+        "c", [&](float) { log.push_back("c"); }, 0);
     frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "c", "c"}));
     EXPECT_FALSE(layer->isScheduled("a"));
@@ -89,12 +112,16 @@ TEST_F(EngineTest, UnscheduleFromInsideCallbacksIsSafe) {
 TEST_F(EngineTest, TimersFireInTheOrderFirstScheduled) {
     Layer* layer = runLayer();
     std::string order;
-    layer->schedule("z", [&](float) { order += "z"; }, 0);
-    layer->schedule("a", [&](float) { order += "a"; }, 0);
+    layer->schedule(
+        "z", [&](float) { order += "z"; }, 0);
+    layer->schedule(
+        "a", [&](float) { order += "a"; }, 0);
     Node* child = Node::create();
     layer->addChild(child);
-    child->schedule("m", [&](float) { order += "m"; }, 0);
-    layer->schedule("z", [&](float) { order += "Z"; }, 0); // re-schedule keeps its place
+    child->schedule(
+        "m", [&](float) { order += "m"; }, 0);
+    layer->schedule(
+        "z", [&](float) { order += "Z"; }, 0); // re-schedule keeps its place
     frames(1);
     EXPECT_EQ(order, "zam");
 }
@@ -104,9 +131,11 @@ TEST_F(EngineTest, TimerScheduledInAFrameFirstFiresOneIntervalLater) {
     std::vector<std::uint64_t> fired;
     // Scheduled from an action callback in frame 5, interval 2 frames: first firing in frame 7.
     layer->runAction(Sequence::create(DelayTime::create(5.0f / 60), CallFunc::create([&] {
-        EXPECT_EQ(sm().frameCount(), 5u);
-        layer->schedule("late", [&](float) { fired.push_back(sm().frameCount()); }, 1.0f / 30);
-    })));
+                                          EXPECT_EQ(sm().frameCount(), 5u);
+                                          layer->schedule(
+                                              "late", [&](float) { fired.push_back(sm().frameCount()); },
+                                              1.0f / 30);
+                                      })));
     frames(12);
     EXPECT_EQ(fired, (std::vector<std::uint64_t>{7, 9, 11}));
 }
@@ -134,7 +163,8 @@ TEST_F(EngineTest, FinishedIntervalActionsLeaveExactEndValues) {
 TEST_F(EngineTest, PauseStopsTimersAndActionsButMenusTakeTouches) {
     Layer* layer = runLayer();
     int ticks = 0, taps = 0;
-    layer->schedule("tick", [&](float) { ++ticks; }, 0);
+    layer->schedule(
+        "tick", [&](float) { ++ticks; }, 0);
     Node* n = Node::create();
     layer->addChild(n);
     n->runAction(MoveBy::create(1.0f, Point(60, 0)));
@@ -165,7 +195,8 @@ TEST_F(EngineTest, PauseStopsTimersAndActionsButMenusTakeTouches) {
 TEST_F(EngineTest, BackgroundFramesDoNothing) {
     Layer* layer = runLayer();
     int ticks = 0;
-    layer->schedule("tick", [&](float) { ++ticks; }, 0);
+    layer->schedule(
+        "tick", [&](float) { ++ticks; }, 0);
     sm().stopAnimation();
     const auto frame0 = sm().frameCount();
     sm().queueBackKey();
@@ -182,8 +213,10 @@ TEST_F(EngineTest, SceneReplaceTakesEffectNextFrame) {
     Ref<Layer> second = Layer::create();
     Ref<Layer> keepFirst(first);
     int firstTicks = 0, secondTicks = 0;
-    first->schedule("t", [&](float) { ++firstTicks; }, 0);
-    second->schedule("t", [&](float) { ++secondTicks; }, 0);
+    first->schedule(
+        "t", [&](float) { ++firstTicks; }, 0);
+    second->schedule(
+        "t", [&](float) { ++secondTicks; }, 0);
     frames(3);
     sm().replaceScene(Scene::createWith(second));
     EXPECT_TRUE(first->isRunning());
@@ -202,16 +235,23 @@ TEST_F(EngineTest, AskedInATimerTheReplaceHappensAtTheNextFrame) {
     Layer* loading = runLayer();
     std::uint64_t playFirstFrame = 0;
     int count = 0;
-    loading->schedule("count", [&](float) {
-        if (++count == 97) {
-            Layer* play = Layer::create();
-            play->schedule("first", [&, play](float) {
-                if (!playFirstFrame) playFirstFrame = sm().frameCount();
-                (void)play;
-            }, 0);
-            sm().replaceScene(Scene::createWith(play));
-        }
-    }, 0);
+    loading->schedule(
+        "count",
+        [&](float) {
+            if (++count == 97) {
+                Layer* play = Layer::create();
+                play->schedule(
+                    "first",
+                    [&, play](float) {
+                        if (!playFirstFrame)
+                            playFirstFrame = sm().frameCount();
+                        (void)play;
+                    },
+                    0);
+                sm().replaceScene(Scene::createWith(play));
+            }
+        },
+        0);
     frames(100);
     EXPECT_EQ(count, 97);
     EXPECT_EQ(playFirstFrame, 98u);
@@ -252,8 +292,10 @@ TEST_F(EngineTest, RemovalWithCleanupStopsActionsAndTimers) {
     parent->addChild(child);
     layer->addChild(parent);
     int ticks = 0, callbacks = 0;
-    parent->schedule("t", [&](float) { ++ticks; }, 0);
-    child->schedule("t", [&](float) { ++ticks; }, 0);
+    parent->schedule(
+        "t", [&](float) { ++ticks; }, 0);
+    child->schedule(
+        "t", [&](float) { ++ticks; }, 0);
     child->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++callbacks; })));
     Ref<Node> keep(parent);
     frames(2);
@@ -272,7 +314,8 @@ TEST_F(EngineTest, NodeOffStageHoldsItsTimersAndActions) {
     Ref<Node> n = Node::create();
     layer->addChild(n);
     int ticks = 0;
-    n->schedule("t", [&](float) { ++ticks; }, 0.1f); // every 6 frames
+    n->schedule(
+        "t", [&](float) { ++ticks; }, 0.1f); // every 6 frames
     n->runAction(MoveBy::create(1.0f, Point(60, 0)));
     frames(4);
     layer->removeChild(n, false); // kept, without clean-up
@@ -291,7 +334,8 @@ TEST_F(EngineTest, DestroyedNodesGetNoCallbacks) {
     int calls = 0;
     {
         Node* doomed = Node::create();
-        doomed->schedule("t", [&](float) { ++calls; }, 0);
+        doomed->schedule(
+            "t", [&](float) { ++calls; }, 0);
         doomed->runAction(RepeatForever::create(CallFunc::create([&] { ++calls; })));
         layer->addChild(doomed);
         layer->removeChild(doomed, false); // no cleanup: only its destruction stops them
@@ -305,14 +349,15 @@ TEST_F(EngineTest, NodeFreedByItsOwnTimerIsSafe) {
     Node* n = Node::create();
     layer->addChild(n);
     int calls = 0;
-    n->schedule("bye", [&, n](float) {
-        ++calls;
-        n->removeFromParent(true);
-        n->unschedule("bye");
-    }, 0);
-    n->runAction(RepeatForever::create(CallFuncN::create([&](Node* self) {
-        self->removeFromParent(true);
-    })));
+    n->schedule(
+        "bye",
+        [&, n](float) {
+            ++calls;
+            n->removeFromParent(true);
+            n->unschedule("bye");
+        },
+        0);
+    n->runAction(RepeatForever::create(CallFuncN::create([&](Node* self) { self->removeFromParent(true); })));
     frames(3);
     EXPECT_EQ(calls, 0) << "the action, stepping first, removed the node";
     EXPECT_EQ(layer->childCount(), 0);
@@ -355,12 +400,15 @@ TEST_F(EngineTest, FrameOrderIsReplaceInputActionsTimersAutoreleaseDraw) {
     d->autorelease();
     probe->addChild(d);
     probe->runAction(CallFunc::create([&] { log.push_back("action"); }));
-    probe->schedule("t", [&](float) {
-        log.push_back("timer");
-        auto* f = new Freed();
-        f->log = &log;
-        f->autorelease();
-    }, 0);
+    probe->schedule(
+        "t",
+        [&](float) {
+            log.push_back("timer");
+            auto* f = new Freed();
+            f->log = &log;
+            f->autorelease();
+        },
+        0);
     sm().replaceScene(Scene::createWith(probe));
     sm().queueTouch(TouchPhase::Began, 1, Point(10, 10));
     frames(1);

@@ -1,16 +1,16 @@
 // The settings store: file format, damaged lines, atomic flush under faults and kills.
-#include <gtest/gtest.h>
+#include "engine/core/settings_store.hpp"
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "engine/core/settings_store.hpp"
 
 using df::SettingsStore;
 
@@ -18,7 +18,8 @@ namespace {
 
 std::string tempFolder() {
     std::string templ = (std::filesystem::temp_directory_path() / "df-store-XXXXXX").string();
-    if (!mkdtemp(templ.data())) ADD_FAILURE() << "mkdtemp failed";
+    if (!mkdtemp(templ.data()))
+        ADD_FAILURE() << "mkdtemp failed";
     return templ;
 }
 
@@ -36,13 +37,14 @@ void writeAll(const std::string& path, const std::string& text) {
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = tempFolder();
         path = folder + "/store.txt";
@@ -68,14 +70,18 @@ TEST_F(StoreTest, RoundTripWritesSortedKeyValueLines) {
     EXPECT_EQ(again.values(), s.values());
     EXPECT_EQ(again.getInt("alpha", 0), -2147483647 - 1);
     EXPECT_EQ(SettingsStore::readFile(path), s.values());
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"})) << "no temporary file left behind";
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}))
+        << "no temporary file left behind";
 }
 
 TEST_F(StoreTest, KeysMustBePlainIdentifiers) {
-    struct Case { std::string key; bool ok; };
-    const Case cases[] = {{"coins", true}, {"_x9", true}, {"A_b_C", true}, {"", false}, {"9lives", false},
-                          {"with space", false}, {"a=b", false}, {"a\nb", false}, {"caf\xc3\xa9", false},
-                          {"semi;colon", false}, {"dash-key", false}};
+    struct Case {
+        std::string key;
+        bool ok;
+    };
+    const Case cases[] = {{"coins", true},        {"_x9", true},         {"A_b_C", true},    {"", false},
+                          {"9lives", false},      {"with space", false}, {"a=b", false},     {"a\nb", false},
+                          {"caf\xc3\xa9", false}, {"semi;colon", false}, {"dash-key", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         SettingsStore s;
@@ -87,7 +93,11 @@ TEST_F(StoreTest, KeysMustBePlainIdentifiers) {
 }
 
 TEST_F(StoreTest, DamagedLinesAreSkippedAndGoodNeighboursKept) {
-    struct Case { const char* line; bool kept; int value; };
+    struct Case {
+        const char* line;
+        bool kept;
+        int value;
+    };
     const Case cases[] = {
         {"good=5", true, 5},
         {"good=-17", true, -17},
@@ -133,18 +143,23 @@ TEST_F(StoreTest, BinaryGarbageNeverCrashes) {
     for (int iter = 0; iter < 200; ++iter) {
         std::string junk;
         const int n = int(lrand48() % 400);
-        for (int i = 0; i < n; ++i) junk.push_back(char(lrand48() % 256));
+        for (int i = 0; i < n; ++i)
+            junk.push_back(char(lrand48() % 256));
         writeAll(path, "keep=7\n" + junk + "\nlast=9\n");
         SettingsStore s;
         s.open(path);
         EXPECT_EQ(s.getInt("keep", 0), 7);
         EXPECT_EQ(s.getInt("last", 0), 9);
-        for (const auto& [k, v] : s.values()) EXPECT_TRUE(SettingsStore::isValidKey(k)) << k;
+        for (const auto& [k, v] : s.values())
+            EXPECT_TRUE(SettingsStore::isValidKey(k)) << k;
     }
 }
 
 TEST_F(StoreTest, FlushFailedAtEachStepLeavesACompleteFile) {
-    struct Case { const char* step; bool newFileInPlace; };
+    struct Case {
+        const char* step;
+        bool newFileInPlace;
+    };
     const Case cases[] = {{"write", false}, {"fsync", false}, {"rename", false}, {"dirsync", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -200,20 +215,25 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
             SettingsStore s;
             s.open(path);
             for (int round = 1;; ++round) {
-                for (int k = 0; k < kKeys; ++k) s.setInt("key_" + std::to_string(k), iter * 100000 + round);
-                if (!s.flush()) _exit(3);
+                for (int k = 0; k < kKeys; ++k)
+                    s.setInt("key_" + std::to_string(k), iter * 100000 + round);
+                if (!s.flush())
+                    _exit(3);
                 const char b = 'x';
-                if (write(fds[1], &b, 1) != 1) _exit(4);
+                if (write(fds[1], &b, 1) != 1)
+                    _exit(4);
             }
         }
         close(fds[1]);
         const int rounds = 1 + int(lrand48() % 5);
         char b;
-        for (int i = 0; i < rounds; ++i) ASSERT_EQ(read(fds[0], &b, 1), 1);
+        for (int i = 0; i < rounds; ++i)
+            ASSERT_EQ(read(fds[0], &b, 1), 1);
         // A little more work before the kill lands at different points of the next flush.
         volatile long spin = 0;
         const long spins = lrand48() % 200000;
-        for (long i = 0; i < spins; ++i) spin = spin + 1;
+        for (long i = 0; i < spins; ++i)
+            spin = spin + 1;
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -226,7 +246,8 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
         const auto values = SettingsStore::readFile(path);
         ASSERT_EQ(values.size(), std::size_t(kKeys)) << text;
         const int v = values.begin()->second;
-        for (const auto& [k, val] : values) ASSERT_EQ(val, v) << "mixed rounds in " << k;
+        for (const auto& [k, val] : values)
+            ASSERT_EQ(val, v) << "mixed rounds in " << k;
         ASSERT_GE(v % 100000, rounds) << "a finished flush was lost";
         ASSERT_GT(v, lastSeen);
         lastSeen = v;
@@ -252,13 +273,16 @@ TEST(StorePath, DefaultPathFollowsTheEnvironment) {
         {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/deepfeast/store.txt"},
     };
     auto setOrUnset = [](const char* name, const char* v) {
-        if (v) setenv(name, v, 1);
-        else unsetenv(name);
+        if (v)
+            setenv(name, v, 1);
+        else
+            unsetenv(name);
     };
     const char* savedStore = getenv("DEEPFEAST_STORE");
     const char* savedXdg = getenv("XDG_DATA_HOME");
     const char* savedHome = getenv("HOME");
-    const std::string s1 = savedStore ? savedStore : "", s2 = savedXdg ? savedXdg : "", s3 = savedHome ? savedHome : "";
+    const std::string s1 = savedStore ? savedStore : "", s2 = savedXdg ? savedXdg : "",
+                      s3 = savedHome ? savedHome : "";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         setOrUnset("DEEPFEAST_STORE", c.store);

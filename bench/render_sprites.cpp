@@ -174,7 +174,10 @@ bool prepare(Backend b, Path p, int n, Prepared& out) {
 struct Result {
     std::vector<double> spritesPerMs;
     long geometryCalls = 0, copyCalls = 0, frames = 0; // of the last run
+    double reportedMedian = -1;                        // Google Benchmark's, over repetitions
     double median() const {
+        if (reportedMedian >= 0)
+            return reportedMedian;
         std::vector<double> v = spritesPerMs;
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[v.size() / 2];
@@ -182,10 +185,12 @@ struct Result {
 };
 std::map<std::tuple<int, int, int>, Result> g_results;
 
+// `seconds` < 0: the rate comes from Google Benchmark's report of the run instead.
 void record(Backend b, Path p, int n, double seconds, long frames) {
     Result& r = g_results[{int(b), int(p), n}];
     r.frames = frames;
-    r.spritesPerMs.push_back(seconds > 0 ? double(n) * double(frames) / (seconds * 1000.0) : 0);
+    if (seconds >= 0)
+        r.spritesPerMs.push_back(seconds > 0 ? double(n) * double(frames) / (seconds * 1000.0) : 0);
     r.geometryCalls = g_setup.renderer->stats().geometryCalls;
     r.copyCalls = g_setup.renderer->stats().copyCalls;
 }
@@ -201,7 +206,10 @@ void printSummary() {
             auto gi = g_results.find({int(b), int(Path::Batch), n});
             auto ci = g_results.find({int(b), int(Path::Copy), n});
             auto ai = g_results.find({int(b), int(Path::AsDrawn), n});
-            if (gi == g_results.end() || ci == g_results.end() || ai == g_results.end()) {
+            if (gi == g_results.end() && ci == g_results.end() && ai == g_results.end())
+                continue; // filtered out
+            if (gi == g_results.end() || ci == g_results.end() || ai == g_results.end() ||
+                gi->second.median() <= 0 || ci->second.median() <= 0 || ai->second.median() <= 0) {
                 std::printf("%-9s %6d   (not available: %s)\n", backendName(b), n,
                             b == Backend::OpenGL ? "no OpenGL renderer; run under xvfb-run" : "failed");
                 continue;
@@ -228,18 +236,43 @@ void BM_Draw(benchmark::State& state, Backend b, Path p) {
         return;
     }
     long frames = 0;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         drawFrame(prep.scene);
         ++frames;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["sprites_per_ms"] =
         benchmark::Counter(double(n) * double(frames) / 1000.0, benchmark::Counter::kIsRate);
-    record(b, p, n, seconds, frames);
+    record(b, p, n, -1, frames);
     df::engine().replaceSceneNow(df::Scene::create());
     df::engine().drainAutoreleasePool();
 }
+
+// Takes each repetition's final run (the ones Google Benchmark reports) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
+                continue;
+            for (Backend b : {Backend::Software, Backend::OpenGL})
+                for (Path p : {Path::Batch, Path::Copy, Path::AsDrawn}) {
+                    if (run.run_name.function_name != std::string(backendName(b)) + "/" + pathName(p))
+                        continue;
+                    const int n = std::atoi(run.run_name.args.c_str());
+                    const double msPerFrame = run.GetAdjustedRealTime(); // the benchmarks report in ms
+                    if (msPerFrame <= 0)
+                        continue;
+                    Result& r = g_results[{int(b), int(p), n}];
+                    if (median)
+                        r.reportedMedian = double(n) / msPerFrame;
+                    else
+                        r.spritesPerMs.push_back(double(n) / msPerFrame);
+                }
+        }
+    }
+};
 
 #else
 
@@ -283,7 +316,8 @@ int main(int argc, char** argv) {
                     ->UseRealTime();
             }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 #else
     (void)argc;
     (void)argv;

@@ -287,4 +287,6 @@ void GameLayer::describeFields(df::FieldSink& out) const {
     out.field("largeColor", largeColor);
     out.field("hugeColor", hugeColor);
     out.field("playerDying", playerDying);
+    out.field("levelEndClaimed", levelEndClaimed);
+    out.field("gameEnded", gameEnded);
 }

@@ -84,6 +84,7 @@ std::string g_assets;
 std::unique_ptr<df::SdlMediaLoader> g_media;
 Setup g_setup;
 bool g_configured = false;
+std::string g_glRendererName;
 std::map<int, bool> g_defaultGeometry; // what each backend picks for batches on its own
 
 void teardown() {
@@ -114,6 +115,12 @@ bool configure(Backend b) {
             g_setup.window, {.accelerated = true, .vsync = false, .smoothScaling = true});
         if (g_setup.renderer && g_setup.renderer->driverName() != "opengl")
             g_setup.renderer.reset();
+        if (g_setup.renderer) {
+            using GetString = const unsigned char* (*)(unsigned int);
+            auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            const unsigned char* name = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
+            g_glRendererName = name ? reinterpret_cast<const char*>(name) : "?";
+        }
     }
     if (!g_setup.renderer)
         return false;
@@ -215,6 +222,12 @@ void printSummary() {
                 continue;
             }
             const Result& gr = gi->second;
+            if (b == Backend::OpenGL && n == kCounts[0]) {
+                const char* video = SDL_GetCurrentVideoDriver();
+                const char* gl = g_glRendererName.c_str();
+                std::printf("(OpenGL through SDL's \"%s\" video driver, GL renderer \"%s\")\n",
+                            video ? video : "?", gl);
+            }
             if (gr.frames && gr.geometryCalls != gr.frames)
                 std::printf("warning: %s batch of %d took %ld geometry calls in %ld frames\n", backendName(b),
                             n, gr.geometryCalls, gr.frames);

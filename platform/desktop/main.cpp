@@ -249,7 +249,9 @@ bool Launcher::openFirstScene(GameApp& app) {
         return true;
     }
 
-    app.applicationDidFinishLaunching(); // design resolution and frame interval, as at every start
+    // The start steps without the main menu, whose creation would touch the store and the music.
+    sm.setDesignResolution(800, 480);
+    sm.setFrameInterval(kStep);
     if (!isKnownSceneClass(m_options.scene)) {
         std::fprintf(stderr, "deepfeast: --scene: unknown screen \"%s\"; known:", m_options.scene.c_str());
         for (const auto& n : sceneClassNames())

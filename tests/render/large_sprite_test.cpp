@@ -25,8 +25,8 @@ TEST_F(LargeSprite, WorldPictureCrossingTheScreenEdgesDrawsOnlyItsPixels) {
         frames(1);
         auto* r = static_cast<df::SdlRenderer*>(backend().renderer());
         int wrong = 0;
-        for (int py = 0; py < 480; py += 7)
-            for (int px = 0; px < 800; px += 7) {
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 800; ++px) {
                 float dx = float(px) + 0.5f, dy = 480.0f - (float(py) + 0.5f); // design units of this pixel
                 bool covered = dx >= c.x && dx < c.x + 1200 && dy >= c.y && dy < c.y + 720;
                 df::Color4B got = r->readPixel(px, py);

@@ -97,7 +97,7 @@ std::string baseName(const std::string& path) {
 
 std::vector<uint8_t> encodePvrCcz(const Image& image);
 
-void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frames) {
+void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frames) {
     std::sort(frames.begin(), frames.end(),
               [](const AtlasFrame& a, const AtlasFrame& b) { return a.name < b.name; });
     std::vector<Placed> placed;
@@ -105,9 +105,9 @@ void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frame
     for (size_t i = 0; i < frames.size(); ++i) {
         const Image& img = frames[i].image;
         Placed p{frames[i].name, img.width(), img.height(), 0, 0, img.width(), img.height(), false};
-        if (spec.trim)
+        if (plan.trim)
             trimRect(img, p.tx, p.ty, p.tw, p.th);
-        switch (spec.rotate) {
+        switch (plan.rotate) {
         case Rotate::Never:
             break;
         case Rotate::Tall:
@@ -118,8 +118,8 @@ void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frame
             break;
         }
         placed.push_back(p);
-        pack.addSource(spec.plist, p.name, img);
-        pack.addFrame(spec.plist, p.name);
+        pack.addSource(plan.plist, p.name, img);
+        pack.addFrame(plan.plist, p.name);
     }
     std::vector<Placed*> order;
     for (auto& p : placed)
@@ -136,7 +136,7 @@ void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frame
         }
     }
     if (texW == 0) {
-        std::fprintf(stderr, "assetgen: atlas %s does not fit in 1024x1024\n", spec.plist.c_str());
+        std::fprintf(stderr, "assetgen: atlas %s does not fit in 1024x1024\n", plan.plist.c_str());
         std::abort();
     }
     // Heights rounded to a multiple of 4 keep textures tidy without wasting much.
@@ -170,7 +170,7 @@ void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frame
         int oy = (p.srcH - 2 * p.ty - p.th) / 2;
         bool trimmed = p.tw != p.srcW || p.th != p.srcH;
         xml += "\t\t<key>" + p.name + "</key>\n\t\t<dict>\n";
-        if (spec.format == 2) {
+        if (plan.format == 2) {
             kv("frame", rectStr(p.x, p.y, p.tw, p.th));
             kv("offset", pairStr(ox, oy));
             kb("rotated", p.rotated);
@@ -187,19 +187,19 @@ void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frame
         }
         xml += "\t\t</dict>\n";
     }
-    std::string texName = baseName(spec.texture);
+    std::string texName = baseName(plan.texture);
     xml += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n";
-    xml += "\t\t<key>format</key>\n\t\t<integer>" + std::to_string(spec.format) + "</integer>\n";
+    xml += "\t\t<key>format</key>\n\t\t<integer>" + std::to_string(plan.format) + "</integer>\n";
     xml += "\t\t<key>realTextureFileName</key>\n\t\t<string>" + texName + "</string>\n";
     xml += "\t\t<key>size</key>\n\t\t<string>" + pairStr(texW, texH) + "</string>\n";
     xml += "\t\t<key>textureFileName</key>\n\t\t<string>" + texName + "</string>\n";
     xml += "\t</dict>\n</dict>\n</plist>\n";
 
-    pack.addFile(spec.plist, std::vector<uint8_t>(xml.begin(), xml.end()));
-    if (spec.texture.size() > 8 && spec.texture.substr(spec.texture.size() - 8) == ".pvr.ccz")
-        pack.addFile(spec.texture, encodePvrCcz(texture));
+    pack.addFile(plan.plist, std::vector<uint8_t>(xml.begin(), xml.end()));
+    if (plan.texture.size() > 8 && plan.texture.substr(plan.texture.size() - 8) == ".pvr.ccz")
+        pack.addFile(plan.texture, encodePvrCcz(texture));
     else
-        pack.addPng(spec.texture, texture);
+        pack.addPng(plan.texture, texture);
 }
 
 } // namespace ag

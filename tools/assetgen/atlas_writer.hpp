@@ -15,7 +15,7 @@ struct AtlasFrame {
     Image image;
 };
 
-struct AtlasSpec {
+struct AtlasPlan {
     std::string plist;   // pack path, e.g. "fish/fish1.plist"
     std::string texture; // pack path in the same folder, ".png" or ".pvr.ccz"
     int format = 2;
@@ -23,7 +23,7 @@ struct AtlasSpec {
     bool trim = true;
 };
 
-void writeAtlas(Pack& pack, const AtlasSpec& spec, std::vector<AtlasFrame> frames);
+void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frames);
 
 // CCZ container (zlib) around a PVR v3 RGBA8888 texture, straight alpha.
 std::vector<uint8_t> encodePvrCcz(const Image& image);

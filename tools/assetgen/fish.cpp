@@ -951,17 +951,17 @@ void addFishJobs(std::vector<Job>& jobs) {
             jobs.push_back([kind, sh](Pack& pack) {
                 int batch = kind + 1;
                 std::string stem = (sh ? "fish/shfish" : "fish/fish") + std::to_string(batch);
-                AtlasSpec spec;
-                spec.plist = stem + ".plist";
-                spec.texture = stem + ".png";
+                AtlasPlan plan;
+                plan.plist = stem + ".plist";
+                plan.texture = stem + ".png";
                 // Mix the formats and rotation so both reader paths meet real data.
-                spec.format = (batch % 2) ? 2 : 3;
-                spec.rotate = (batch % 4 == 3) ? Rotate::Alternate : Rotate::Never;
+                plan.format = (batch % 2) ? 2 : 3;
+                plan.rotate = (batch % 4 == 3) ? Rotate::Alternate : Rotate::Never;
                 std::vector<AtlasFrame> frames;
                 std::string base = std::string(kKinds[kind].base) + (sh ? "_sh" : "");
                 for (int f = 1; f <= 12; ++f)
                     frames.push_back({base + std::to_string(f) + ".png", drawFishFrame(kind, sh != 0, f)});
-                writeAtlas(pack, spec, std::move(frames));
+                writeAtlas(pack, plan, std::move(frames));
             });
 }
 

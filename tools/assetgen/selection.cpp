@@ -318,12 +318,12 @@ void addSelectionJobs(std::vector<Job>& jobs) {
                     frames.push_back(
                         {prefix + f.frames[2], fishIcon(f.kind, f.name, sh, IconState::Disabled)});
             }
-            AtlasSpec spec;
-            spec.plist = std::string("fishmenu/xuanyutubiao") + (sh ? "2" : "1") + ".plist";
-            spec.texture = std::string("fishmenu/xuanyutubiao") + (sh ? "2" : "1") + ".png";
-            spec.format = sh ? 3 : 2;
-            spec.rotate = sh ? Rotate::Alternate : Rotate::Never;
-            writeAtlas(p, spec, std::move(frames));
+            AtlasPlan plan;
+            plan.plist = std::string("fishmenu/xuanyutubiao") + (sh ? "2" : "1") + ".plist";
+            plan.texture = std::string("fishmenu/xuanyutubiao") + (sh ? "2" : "1") + ".png";
+            plan.format = sh ? 3 : 2;
+            plan.rotate = sh ? Rotate::Alternate : Rotate::Never;
+            writeAtlas(p, plan, std::move(frames));
         });
     for (int card = 1; card <= 8; ++card)
         jobs.push_back([card](Pack& p) {
@@ -349,12 +349,12 @@ void addSelectionJobs(std::vector<Job>& jobs) {
                         frames.push_back({(group == 1 ? "sh" : "") + pictureFrame(level),
                                           levelPicture(level, group == 1)});
                 }
-                AtlasSpec spec;
-                spec.plist = stems[group] + std::to_string(a) + ".plist";
-                spec.texture = stems[group] + std::to_string(a) + ".png";
-                spec.format = (a % 2) ? 3 : 2;
-                spec.rotate = (a % 3 == 0) ? Rotate::Alternate : Rotate::Never;
-                writeAtlas(p, spec, std::move(frames));
+                AtlasPlan plan;
+                plan.plist = stems[group] + std::to_string(a) + ".plist";
+                plan.texture = stems[group] + std::to_string(a) + ".png";
+                plan.format = (a % 2) ? 3 : 2;
+                plan.rotate = (a % 3 == 0) ? Rotate::Alternate : Rotate::Never;
+                writeAtlas(p, plan, std::move(frames));
             });
 }
 

@@ -63,7 +63,7 @@ float radiusOf(const df::Node* n) {
 
 class Bot {
 public:
-    Bot(const AutoplayOptions& o, GameLayer* layer) : m_options(o), m_layer(layer) {
+    Bot(const AutoplayOptions& o, GameLayer* layer) : m_layer(layer) {
         collectButtonRects(df::engine().runningScene(), m_buttons);
         m_scheme = o.scheme == "joystick" ? 2 : o.scheme == "tilt" ? 3 : 1;
     }
@@ -274,7 +274,6 @@ private:
         m_fingerAt = s;
     }
 
-    const AutoplayOptions& m_options;
     GameLayer* m_layer;
     std::vector<df::Rect> m_buttons;
     int m_scheme = 1;

@@ -254,23 +254,43 @@ dftest::SimResult runLauncher(const std::vector<std::string>& args) {
 } // namespace
 
 TEST(Launcher, OpensAScreenRunsFramesAndWritesTheLastOne) {
-    std::string shot = dftest::makeTempDir() + "/launch.png";
-    auto r = runLauncher({"--scene", "GameLayer", "--seed", "4", "--frames", "40", "--shot", shot});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    SDL_Surface* png = IMG_Load(shot.c_str());
-    ASSERT_NE(png, nullptr) << IMG_GetError();
-    EXPECT_EQ(png->w, 800);
-    EXPECT_EQ(png->h, 480);
-    // The play screen, not a blank window: many different colours.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < rgba->h; y += 7)
-        for (int x = 0; x < rgba->w; x += 7)
-            colours.insert(*reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(rgba->pixels) +
-                                                                   y * rgba->pitch + x * 4));
-    EXPECT_GT(colours.size(), 50u);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(png);
+    struct Case {
+        std::vector<std::string> args;
+        bool windowSized; // 800 x 480 (full screen takes the dummy display's size)
+    };
+    const Case cases[] = {
+        {{"--scene", "GameLayer", "--seed", "4"}, true},
+        {{"--scene", "LoadingLayer", "--software"}, true},
+        {{}, true}, // the main menu, through the application's start
+        {{"--fullscreen", "--scene", "XuanFishLayer"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& a : c.args)
+            what += a + " ";
+        SCOPED_TRACE(what);
+        std::string shot = dftest::makeTempDir() + "/launch.png";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "40", "--shot", shot});
+        auto r = runLauncher(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        if (c.windowSized) {
+            EXPECT_EQ(png->w, 800);
+            EXPECT_EQ(png->h, 480);
+        }
+        // A screen of the game, not a blank window: many different colours.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < rgba->h; y += 7)
+            for (int x = 0; x < rgba->w; x += 7)
+                colours.insert(*reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4));
+        EXPECT_GT(colours.size(), 50u);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(png);
+    }
 }
 
 TEST(Launcher, RefusesBadArgumentsWithAReason) {

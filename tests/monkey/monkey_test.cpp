@@ -40,6 +40,12 @@ int envInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
+// The system font library keeps its configuration to the end of the process; any other leak fails.
+std::string lsanOptions() {
+    return "LSAN_OPTIONS=" + envOr("LSAN_OPTIONS", "suppressions=" + dftest::sourceDir() +
+                                                       "/tests/soak/lsan_suppressions.txt:print_suppressions=0");
+}
+
 struct SimRun {
     dftest::SimResult result;
     std::vector<json> dumps;
@@ -50,7 +56,7 @@ SimRun runScript(const std::string& script, long seed) {
     r.result = dftest::runProgram(envOr("DF_MONKEY_SIM", dftest::simPath()),
                                   {"--null-render", "--seed", std::to_string(seed), "--store",
                                    dftest::makeTempDir() + "/store.txt", "--assets", dftest::assetsDir()},
-                                  script);
+                                  script, {lsanOptions()});
     r.dumps = r.result.dumps();
     return r;
 }
@@ -82,6 +88,10 @@ std::string fault(const SimRun& r, size_t expectDumps) {
         const std::string at = " (dump " + std::to_string(i + 1) + ")";
         if (!d["missing"].empty())
             return "missing assets: " + d["missing"].dump() + at;
+        // Counts a player can see never go below zero: lives, coins, skill uses.
+        for (const char* name : {"fishLife", "g_gamejinbinumj", "skill1_count", "skill2_count", "skill3_count"})
+            if (d["globals"][name].is_number() && d["globals"][name].get<int>() < 0)
+                return std::string("negative ") + name + " " + d["globals"][name].dump() + at;
         const bool exited = d.value("exited", false);
         if (exited)
             continue;

@@ -227,7 +227,9 @@ void GameLayer::me_delete() {
 
 void GameLayer::gameover() {
     if (fishLife > 0) return;
-    if (!claimLevelEnd()) return;
+    // Nothing after the level has ended; but a game over claims nothing, since a revive goes on
+    // with the same level, which must still be able to end (or to end the game again).
+    if (levelEndClaimed) return;
     GameLayer_Pause();
     if (GameSFFuHuoLayer* dialog = GameSFFuHuoLayer::create()) {
         addToRunningScene(dialog, 2);

@@ -480,4 +480,46 @@ TEST_F(FoodChain, ScaleEasesTowardTheStage) {
     }
 }
 
+// A revive goes on with the same level: a later loss of every life asks again, and the goal still ends it.
+TEST_F(FoodChain, AfterAReviveTheLevelCanStillEndEitherWay) {
+    for (bool clearAfterRevive : {true, false}) {
+        SCOPED_TRACE(clearAfterRevive ? "cleared after the revive" : "lost again after the revive");
+        GameLayer* gl = startPlay({.level = 5});
+        ASSERT_NE(gl, nullptr);
+        g_gamejinbinumj = 60;
+        auto loseLastLife = [&] {
+            fishLife = 1;
+            setStage(gl, 1);
+            placePlayer(gl, {600, 300});
+            gl->invincible = false;
+            FishSprite* big = placeEnemy(gl, enemy_parrot, 2, {610, 300});
+            gl->isHit();
+            ASSERT_TRUE(gl->playerDying);
+            gl->leaving = true;
+            frames(60);
+            gl->leaving = false;
+            big->setPosition(50, 50);
+        };
+        loseLastLife();
+        ASSERT_EQ(dialogNames(), std::vector<std::string>{"GameSFFuHuoLayer"});
+        ASSERT_TRUE(press("mainmenu/next0.png")) << "the revive button";
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_EQ(fishLife, 3);
+        EXPECT_TRUE(dialogNames().empty());
+        if (clearAfterRevive) {
+            setStage(gl, 3);
+            gl->growthProgress = 9.9f;
+            eat(gl, 3);
+            EXPECT_TRUE(sm().isPaused());
+            EXPECT_EQ(level, 6);
+            EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameGuoGuanLayer"});
+        } else {
+            loseLastLife();
+            EXPECT_TRUE(sm().isPaused());
+            EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameSFFuHuoLayer"});
+        }
+        sm().resume();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/headless/headless_backend.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/null_renderer.hpp"
+#include "engine/sdl/gated_renderer.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include <unistd.h>
@@ -104,6 +105,7 @@ void NullRenderer::fillRect(Rect, Color4B) {
 
 struct HeadlessBackend::Impl {
     std::unique_ptr<SdlRenderer> sdl;
+    std::unique_ptr<GatedRenderer> gate; // what the engine draws to when sdl is on
     std::unique_ptr<NullRenderer> null;
     std::unique_ptr<SdlMediaLoader> media;
     bool started = false;
@@ -128,14 +130,20 @@ void HeadlessBackend::start() {
     if (m_options.software) {
         if (!m_impl->sdl)
             m_impl->sdl = SdlRenderer::createForSurface(m_options.width, m_options.height);
-        renderer = m_impl->sdl.get();
+        if (m_impl->sdl) {
+            if (!m_impl->gate)
+                m_impl->gate = std::make_unique<GatedRenderer>(*m_impl->sdl);
+            m_impl->gate->setDrawing(m_options.drawEachFrame);
+            m_impl->sdl->stats() = {};
+            renderer = m_impl->gate.get();
+        }
     }
     if (!renderer) {
         if (!m_impl->null)
             m_impl->null = std::make_unique<NullRenderer>(m_options.width, m_options.height);
         renderer = m_impl->null.get();
+        renderer->stats() = {};
     }
-    renderer->stats() = {};
 
     EngineConfig config;
     config.assetRoot = m_options.assetRoot.empty() ? std::string(DF_DEFAULT_ASSETS_DIR) : m_options.assetRoot;
@@ -159,10 +167,18 @@ void HeadlessBackend::frames(int n) {
 }
 
 bool HeadlessBackend::shot(const std::string& pngPath) {
-    if (!m_impl->sdl || renderer() != m_impl->sdl.get())
+    if (!m_impl->sdl || !m_impl->gate || engine().renderer() != m_impl->gate.get())
         return false;
+    m_impl->gate->setDrawing(true);
     engine().drawScene();
+    m_impl->gate->setDrawing(m_options.drawEachFrame);
     return m_impl->sdl->savePng(pngPath);
+}
+
+void HeadlessBackend::setDrawEachFrame(bool on) {
+    m_options.drawEachFrame = on;
+    if (m_impl->gate)
+        m_impl->gate->setDrawing(on);
 }
 
 Renderer* HeadlessBackend::renderer() const {

@@ -38,6 +38,9 @@ struct HeadlessOptions {
     std::string storePath;         // "" = SettingsStore::defaultPath()
     bool software = true;          // false: draw nothing (fastest; shots unavailable)
     int width = 800, height = 480; // surface size for the software renderer
+    // With software drawing: false skips drawing in frames (about ten times faster); shots
+    // still draw the current frame.
+    bool drawEachFrame = true;
 };
 
 class HeadlessBackend {
@@ -54,6 +57,7 @@ class HeadlessBackend {
     Renderer* renderer() const;
     // The surface renderer when drawing is on (pixels for tests), else nullptr.
     SdlRenderer* softwareRenderer() const;
+    void setDrawEachFrame(bool on);
 
   private:
     struct Impl;

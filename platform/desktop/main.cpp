@@ -1,10 +1,10 @@
 // The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
 // display's pace, and the bridge the game uses to quit.
 #include "engine/core/scene_manager.hpp"
+#include "engine/sdl/gated_renderer.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
-#include "platform/desktop/frame_gate.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
@@ -74,7 +74,7 @@ class Launcher {
     Options m_options;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<df::SdlRenderer> m_renderer;
-    std::unique_ptr<FrameGate> m_gate;
+    std::unique_ptr<df::GatedRenderer> m_gate;
     std::unique_ptr<df::SdlMediaLoader> m_media;
     DesktopBridge m_bridge;
     TiltSource m_tilt;
@@ -103,7 +103,7 @@ bool Launcher::createWindow() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer->sdlRenderer(), &info);
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    m_gate = std::make_unique<FrameGate>(*m_renderer);
+    m_gate = std::make_unique<df::GatedRenderer>(*m_renderer);
     return true;
 }
 

@@ -120,6 +120,33 @@ TEST_F(RenderTest, AShotIsThePngOfTheCurrentFrame) {
     SDL_FreeSurface(rgba);
 }
 
+TEST_F(RenderTest, FramesCanSkipDrawingWhileShotsStillDrawTheCurrentFrame) {
+    scene()->addChild(df::ColorLayer::create({255, 0, 0, 255}));
+    backend().setDrawEachFrame(false);
+    surface()->stats() = {};
+    frames(3);
+    EXPECT_EQ(surface()->stats().fillCalls + surface()->stats().geometryCalls, 0);
+    EXPECT_COLOR(pixel(400, 240), background());
+
+    std::string path = dftest::makeTempDir() + "/shot.png";
+    ASSERT_TRUE(backend().shot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + 240 * rgba->pitch + 400 * 4;
+    EXPECT_COLOR((df::Color4B{p[0], p[1], p[2], p[3]}), kRed);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+
+    scene()->removeAllChildren();
+    scene()->addChild(df::ColorLayer::create({0, 0, 255, 255}));
+    frames(1);
+    EXPECT_COLOR(pixel(400, 240), kRed) << "still the shot's frame: nothing drawn since";
+    backend().setDrawEachFrame(true);
+    frames(1);
+    EXPECT_COLOR(pixel(400, 240), kBlue);
+}
+
 TEST_F(RenderTest, ClipLimitsDrawingToTheRectangle) {
     df::Rect clip(100, 50, 200, 100);
     surface()->beginFrame({0, 0, 0, 255});

@@ -1,36 +1,40 @@
 #pragma once
-// Passes drawing through to the window's renderer, or drops a whole frame of it: when the loop
-// catches up several logic frames at once, only the last is drawn and presented, so a stall is
-// not followed by a run of blocking presents.
+// Passes drawing through to another renderer, or drops whole frames of it. The desktop loop
+// draws only the last of several catch-up frames (so a stall is not followed by a run of
+// blocking presents); the headless backend can skip drawing until a shot asks for a frame.
+// Textures are always created in the target.
 #include "engine/core/renderer.hpp"
 
-class FrameGate : public df::Renderer {
+namespace df {
+
+class GatedRenderer : public Renderer {
   public:
-    explicit FrameGate(df::Renderer& target) : m_target(target) {}
+    explicit GatedRenderer(Renderer& target) : m_target(target) {}
     void setDrawing(bool on) { m_drawing = on; }
+    bool isDrawing() const { return m_drawing; }
     // Off: a drawn frame is kept back from the screen (so it can be read back).
     void setPresenting(bool on) { m_presenting = on; }
 
     int outputWidth() const override { return m_target.outputWidth(); }
     int outputHeight() const override { return m_target.outputHeight(); }
-    std::unique_ptr<df::RenderTexture> createTexture(const df::Image& image) override {
+    std::unique_ptr<RenderTexture> createTexture(const Image& image) override {
         return m_target.createTexture(image);
     }
-    void beginFrame(df::Color4B clear) override {
+    void beginFrame(Color4B clear) override {
         if (m_drawing)
             m_target.beginFrame(clear);
     }
-    void drawGeometry(df::RenderTexture* texture, const df::Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount) override {
+    void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override {
         if (m_drawing)
             m_target.drawGeometry(texture, vertices, vertexCount, indices, indexCount);
     }
-    void drawCopy(df::RenderTexture* texture, df::Rect src, df::Rect dst, df::Color4B modulate, bool flipX,
-                  bool flipY, double angleDegrees) override {
+    void drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX, bool flipY,
+                  double angleDegrees) override {
         if (m_drawing)
             m_target.drawCopy(texture, src, dst, modulate, flipX, flipY, angleDegrees);
     }
-    void fillRect(df::Rect dst, df::Color4B color) override {
+    void fillRect(Rect dst, Color4B color) override {
         if (m_drawing)
             m_target.fillRect(dst, color);
     }
@@ -38,14 +42,16 @@ class FrameGate : public df::Renderer {
         if (m_drawing && m_presenting)
             m_target.endFrame();
     }
-    void setClip(const df::Rect* windowRect) override {
+    void setClip(const Rect* windowRect) override {
         if (m_drawing)
             m_target.setClip(windowRect);
     }
     bool prefersGeometryBatches() const override { return m_target.prefersGeometryBatches(); }
 
   private:
-    df::Renderer& m_target;
+    Renderer& m_target;
     bool m_drawing = true;
     bool m_presenting = true;
 };
+
+} // namespace df

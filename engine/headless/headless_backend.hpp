@@ -54,6 +54,7 @@ class HeadlessBackend {
     // Renders the current frame and writes it as PNG; false when drawing is off or writing failed.
     bool shot(const std::string& pngPath);
     RecordingAudio& audio() { return *m_audio; }
+    // The renderer drawn into: the software surface's or the null one (its stats count the calls).
     Renderer* renderer() const;
     // The surface renderer when drawing is on (pixels for tests), else nullptr.
     SdlRenderer* softwareRenderer() const;

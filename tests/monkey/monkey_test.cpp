@@ -8,6 +8,7 @@
 // DF_MONKEY_SEEDS    seeds per case (default 2)
 // DF_MONKEY_ROUNDS   rounds per walk (default 12)
 // DF_MONKEY_OUT      folder to write each failing walk's script and its shrunk form into
+// DF_MONKEY_ASSETS   asset pack to use (default: this build's)
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <cstdint>
@@ -55,7 +56,7 @@ SimRun runScript(const std::string& script, long seed) {
     SimRun r;
     r.result = dftest::runProgram(envOr("DF_MONKEY_SIM", dftest::simPath()),
                                   {"--null-render", "--seed", std::to_string(seed), "--store",
-                                   dftest::makeTempDir() + "/store.txt", "--assets", dftest::assetsDir()},
+                                   dftest::makeTempDir() + "/store.txt", "--assets", envOr("DF_MONKEY_ASSETS", dftest::assetsDir())},
                                   script, {lsanOptions()});
     r.dumps = r.result.dumps();
     return r;
@@ -143,9 +144,16 @@ void collect(const json& n, bool parentMenuLive, std::vector<Spot>& items, std::
         collect(c, menuLive, items, sprites);
 }
 
+bool isOn(const json& d, const std::string& dialog) {
+    for (const json& dlg : d["dialogs"])
+        if (dlg == dialog)
+            return true;
+    return false;
+}
+
 class Walker {
   public:
-    explicit Walker(std::uint32_t seed) : m_rng(seed) {}
+    Walker(std::uint32_t seed, int idlePercent) : m_rng(seed), m_idlePercent(idlePercent) {}
 
     int below(int n) { return n <= 1 ? 0 : int(m_rng() % std::uint32_t(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
@@ -171,6 +179,10 @@ class Walker {
         collect(d["tree"], true, items, sprites);
         const std::string scene = d["scene"].is_string() ? d["scene"].get<std::string>() : "";
         const bool hub = scene == "MainMenu" && d["dialogs"].empty();
+        if (scene == "GameLayer" && d["dialogs"].empty() && chance(m_idlePercent)) {
+            s << "frames " << between(300, 2400) << "\ndump\n";
+            return s.str();
+        }
 
         // The cards of the two scrolling screens are pictures, not buttons: tap the middle card
         // or the first page's levels now and then, so that walks get into play.
@@ -178,6 +190,9 @@ class Walker {
             s << "tap 400 240\nframes " << between(1, 40) << "\n";
         } else if (scene == "XuanGuanLayer" && chance(45)) {
             s << "tap " << (chance(50) ? 283 : 517) << " 240\nframes " << between(1, 40) << "\n";
+        } else if (isOn(d, "GameSFFuHuoLayer") && chance(70)) {
+            // Reviving keeps the walk in play, where a second game over can be met.
+            s << "press mainmenu/next0.png\nframes " << between(1, 40) << "\n";
         } else if (!items.empty() && chance(70)) {
             // Quitting ends the walk and going back undoes it, so those are picked less.
             std::vector<Spot> picks;
@@ -279,6 +294,7 @@ class Walker {
     }
 
     std::mt19937 m_rng;
+    int m_idlePercent; // of the rounds in running play that only let time pass
 };
 
 size_t countDumps(const std::vector<std::string>& lines) {
@@ -311,7 +327,8 @@ std::string faultKind(const std::string& f) {
         in >> a >> b >> c;
         return a + " " + b + " " + c;
     }
-    return k.substr(0, k.find(':'));
+    // The same missing names, not just any missing name.
+    return k.rfind("missing", 0) == 0 ? k : k.substr(0, k.find(':'));
 }
 
 // Drops lines, then single lines, while the same kind of fault remains; bounded by `budget` runs.
@@ -356,6 +373,7 @@ std::vector<std::string> shrink(std::vector<std::string> lines, long seed, const
 struct Case {
     const char* name;
     int rounds; // before DF_MONKEY_ROUNDS scales them
+    int idlePercent;
     // Commands before the first round, ending in a dump.
     std::string (*start)(Walker&);
 };
@@ -392,6 +410,18 @@ std::string play(Walker& w, int scheme, bool firstPlay) {
     return s.str();
 }
 
+// One life, coins for three revives and a dangerous sea: game over, revive, game over again.
+std::string lastLife(Walker& w) {
+    const int sh = w.chance(50) ? 1 : 0;
+    const int level = w.between(15, 40);
+    std::ostringstream s;
+    s << "store fishLife 1\nstore " << (sh ? "level1_count " : "level_count ") << level << "\nset "
+      << (sh ? "level1_count " : "level_count ") << level << "\nset ShengHua " << sh << "\nset CAOZUO_TYPE "
+      << w.between(1, 3) << "\nset fish_type " << w.between(1, 5) << "\nset " << (sh ? "level1 " : "level ")
+      << level << "\nset g_gamejinbinumj 60\nrun GameLayer\nframes " << w.between(600, 2400) << "\ndump\n";
+    return s.str();
+}
+
 std::string timedLevel(Walker& w) {
     const int levels[] = {2, 10, 18, 26, 34};
     const int level = levels[w.below(5)];
@@ -405,16 +435,17 @@ std::string timedLevel(Walker& w) {
 }
 
 const Case kCases[] = {
-    {"front_end_first_run", 20, [](Walker& w) { return frontEnd(w, false); }},
-    {"front_end_returning", 20, [](Walker& w) { return frontEnd(w, true); }},
-    {"play_touch", 12, [](Walker& w) { return play(w, 1, false); }},
-    {"play_joystick", 12, [](Walker& w) { return play(w, 2, false); }},
-    {"play_tilt", 12, [](Walker& w) { return play(w, 3, false); }},
-    {"play_first_run_touch", 12, [](Walker& w) { return play(w, 1, true); }},
-    {"play_first_run_joystick", 12, [](Walker& w) { return play(w, 2, true); }},
-    {"play_first_run_tilt", 12, [](Walker& w) { return play(w, 3, true); }},
+    {"front_end_first_run", 20, 0, [](Walker& w) { return frontEnd(w, false); }},
+    {"front_end_returning", 20, 0, [](Walker& w) { return frontEnd(w, true); }},
+    {"play_touch", 12, 10, [](Walker& w) { return play(w, 1, false); }},
+    {"play_joystick", 12, 10, [](Walker& w) { return play(w, 2, false); }},
+    {"play_tilt", 12, 10, [](Walker& w) { return play(w, 3, false); }},
+    {"play_first_run_touch", 12, 10, [](Walker& w) { return play(w, 1, true); }},
+    {"play_first_run_joystick", 12, 10, [](Walker& w) { return play(w, 2, true); }},
+    {"play_first_run_tilt", 12, 10, [](Walker& w) { return play(w, 3, true); }},
+    {"play_last_life_revive", 14, 60, [](Walker& w) { return lastLife(w); }},
     // An idle fish outlasts the clock: the level-cleared dialog and the next level.
-    {"play_timed_level_end", 10, [](Walker& w) { return timedLevel(w); }},
+    {"play_timed_level_end", 10, 0, [](Walker& w) { return timedLevel(w); }},
 };
 
 class Monkey : public ::testing::TestWithParam<Case> {};
@@ -428,7 +459,7 @@ TEST_P(Monkey, RandomPlayerKeepsTheGameWhole) {
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
         // Different cases walk differently for the same seed number.
-        Walker walker(std::uint32_t(seed * 7919 + std::hash<std::string>{}(c.name) % 1000));
+        Walker walker(std::uint32_t(seed * 7919 + std::hash<std::string>{}(c.name) % 1000), c.idlePercent);
         std::string script = c.start(walker);
         std::string problem;
         SimRun r;
@@ -445,6 +476,8 @@ TEST_P(Monkey, RandomPlayerKeepsTheGameWhole) {
             }
             script += walker.round(r.dumps.back());
         }
+        if (!outDir.empty())
+            std::ofstream(outDir + "/" + c.name + "_seed" + std::to_string(seed) + "_walk.sim") << script;
         if (problem.empty())
             continue;
         std::vector<std::string> small =

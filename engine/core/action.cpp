@@ -601,11 +601,13 @@ int ActionManager::countFor(const Node* target) const {
     return n;
 }
 
-void ActionManager::stepAll() {
+void ActionManager::stepAll(const bool* stop) {
     const bool outer = !m_stepping;
     m_stepping = true;
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (stop && *stop)
+            break;
         if (!m_entries[i].alive)
             continue;
         Node* target = m_entries[i].target;

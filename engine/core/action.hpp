@@ -301,7 +301,9 @@ public:
     void forgetTarget(Node* target);
     int countFor(const Node* target) const;
     // One frame for every running action, in the order they were started.
-    void stepAll();
+    // `stop`, when given, is checked before each action: once it turns true (the game paused
+    // from a callback) the remaining actions wait for the next frame.
+    void stepAll(const bool* stop = nullptr);
     void clear();
 private:
     struct Entry { Ref<Action> action; Node* target; bool alive; };

@@ -283,10 +283,12 @@ void SceneManager::stepFrame() {
     }
     applyPendingScene();
     dispatchInput();
-    if (!m_paused) {
-        m_actions.stepAll();
-        m_scheduler.tick(m_frame);
-    }
+    // A callback that pauses the game (a dialog opening) stops the rest of the frame's actions
+    // and timers too, or a second level end or game over could still run in the same frame.
+    if (!m_paused)
+        m_actions.stepAll(&m_paused);
+    if (!m_paused)
+        m_scheduler.tick(m_frame, &m_paused);
     drainAutoreleasePool();
     if (m_renderer)
         drawScene();

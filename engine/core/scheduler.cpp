@@ -66,13 +66,15 @@ std::vector<TimerInfo> Scheduler::timersFor(const Node* target) const {
     return out;
 }
 
-void Scheduler::tick(std::uint64_t frame) {
+void Scheduler::tick(std::uint64_t frame, const bool* stop) {
     const bool outer = !m_ticking;
     m_ticking = true;
     // Timers added while ticking wait for the next frame; indices stay valid because nothing is
     // erased until the walk is over.
     const std::size_t count = m_timers.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (stop && *stop)
+            break;
         if (!m_timers[i].alive)
             continue;
         if (m_timers[i].scheduledFrame >= frame)

@@ -28,7 +28,9 @@ public:
     bool isScheduled(const Node* target, const std::string& name) const;
     std::vector<TimerInfo> timersFor(const Node* target) const;
     // Fires the timers due in `frame`.
-    void tick(std::uint64_t frame);
+    // `stop`, when given, is checked before each timer: once it turns true (the game paused from a
+    // callback) the remaining timers wait for the next frame.
+    void tick(std::uint64_t frame, const bool* stop = nullptr);
     void clear();
     static int intervalToFrames(float seconds);
 

@@ -192,6 +192,45 @@ TEST_F(EngineTest, PauseStopsTimersAndActionsButMenusTakeTouches) {
     EXPECT_NEAR(n->position().x, before.x + 1, 1e-4);
 }
 
+// A dialog opened from a callback pauses the game: nothing else may run in that frame, or a
+// second level end (or a game over) could still happen behind it.
+TEST_F(EngineTest, PausingFromACallbackStopsTheRestOfTheFrame) {
+    Layer* layer = runLayer();
+    std::string log;
+    layer->runAction(Sequence::create(DelayTime::create(2.0f / 60), CallFunc::create([&] {
+                                          log += "P";
+                                          sm().pause();
+                                      })));
+    layer->runAction(Sequence::create(DelayTime::create(2.0f / 60), CallFunc::create([&] { log += "a"; })));
+    layer->schedule(
+        "t", [&](float) { log += "t"; }, 0);
+    frames(1);
+    EXPECT_EQ(log, "t");
+    frames(1);
+    EXPECT_EQ(log, "tP") << "the later action and the timer wait while paused";
+    frames(5);
+    EXPECT_EQ(log, "tP");
+    sm().resume();
+    frames(1);
+    EXPECT_EQ(log, "tPat");
+
+    // The same from a timer: later timers wait.
+    log.clear();
+    Node* child = Node::create();
+    layer->addChild(child);
+    layer->unschedule("t");
+    child->schedule(
+        "first", [&](float) { log += "1"; sm().pause(); }, 0);
+    child->schedule(
+        "second", [&](float) { log += "2"; }, 0);
+    frames(1);
+    EXPECT_EQ(log, "1");
+    sm().resume();
+    child->unschedule("first");
+    frames(1);
+    EXPECT_EQ(log, "12");
+}
+
 TEST_F(EngineTest, BackgroundFramesDoNothing) {
     Layer* layer = runLayer();
     int ticks = 0;

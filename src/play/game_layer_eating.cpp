@@ -323,7 +323,8 @@ void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
 }
 
 void GameLayer::update_jiafenTX() {
-    // By index with the count read anew: an arrival shifts the rest down, as it always has.
+    // By index with the count read anew; an arrival removes the text it is on, so the walk stays
+    // on that index for the text that moved into its place instead of skipping it.
     for (int i = 0; i < jiafenList->count(); ++i) {
         auto* text = jiafenList->atAs<SpecialEffects>(i);
         if (!text) continue;
@@ -356,6 +357,7 @@ void GameLayer::update_jiafenTX() {
             addjifen();
             jiafenList->remove(text);
             takeOutOfPlay(text);
+            --i;
         } else if (kind == 2 && x >= 210 && y >= 420) {
             df::Ref<SpecialEffects> keep(text);
             if (fishLife <= 98 && !gameEnded) {
@@ -365,6 +367,7 @@ void GameLayer::update_jiafenTX() {
             }
             jiafenList->remove(text);
             takeOutOfPlay(text);
+            --i;
         }
     }
 }

@@ -336,6 +336,22 @@ TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
     EXPECT_EQ(fish_jifen, 40);
 }
 
+TEST_F(FoodChain, AnArrivingTextDoesNotHoldBackTheNextOne) {
+    GameLayer* gl = startPlay({.level = 3});
+    ASSERT_NE(gl, nullptr);
+    gl->leaving = true; // only the score texts move
+    gl->create_jiafenTX(nullptr, 3);
+    gl->create_jiafenTX(nullptr, 3);
+    auto* first = gl->jiafenList->atAs<SpecialEffects>(0);
+    auto* second = gl->jiafenList->atAs<SpecialEffects>(1);
+    df::Ref<SpecialEffects> keep(second);
+    first->setPosition(535, 430);  // one step from its target: arrives on this pass
+    second->setPosition(100, 100);
+    gl->update_jiafenTX();
+    EXPECT_EQ(gl->jiafenList->count(), 1);
+    EXPECT_NE(second->position(), df::Point(100, 100)) << "the text after an arrival still moves in that tick";
+}
+
 TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
     struct Case {
         int livesBefore, livesAfter;

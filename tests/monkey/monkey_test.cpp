@@ -1,21 +1,24 @@
 // Random players: seeded scripts of taps, drags, button presses, back key, tilt and trips to the
 // background, fed to deepfeast-sim round by round. Each round is chosen from the dump the script so
 // far ends in (the driver is deterministic for a seed), so presses always hit a live button and the
-// walk reaches deep screens and dialogs. Every round checks that the driver survives, that no asset
-// name is missing and that the screens and dialogs are ones the game has.
+// walk reaches deep screens and dialogs. Every round checks that the driver survives without a
+// sanitizer report, that no asset name is missing, that the screens and dialogs are ones the game
+// has, that a paused game has a dialog on top (and a dialog a paused game under it), and that lives,
+// coins and skill uses never drop below zero. A failing walk is shrunk to a short script.
 //
-// DF_MONKEY_SIM      driver to run (e.g. a sanitizer build's deepfeast-sim); default: this build's
-// DF_MONKEY_SEEDS    seeds per case (default 2)
-// DF_MONKEY_ROUNDS   rounds per walk (default 12)
-// DF_MONKEY_OUT      folder to write each failing walk's script and its shrunk form into
-// DF_MONKEY_ASSETS   asset pack to use (default: this build's)
+// DF_MONKEY_SIM          driver to run (e.g. a sanitizer build's deepfeast-sim); default: this build's
+// DF_MONKEY_ASSETS       asset pack to use; default: this build's
+// DF_MONKEY_SEEDS        seeds per walk (default 2)
+// DF_MONKEY_ROUNDS       scales the rounds of every walk (12 = as listed)
+// DF_MONKEY_SHRINK_RUNS  driver runs the shrinking of one failure may take (default 300)
+// DF_MONKEY_OUT          folder for every walk's script, and each failure's shrunk script and stderr
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -28,8 +31,8 @@ namespace {
 
 const std::set<std::string> kScreens = {"MainMenu",    "GameLayer",     "LoadingLayer", "XuanFishLayer",
                                         "XuanBGLayer", "XuanGuanLayer", "Help1Layer",   "AboutLayer"};
-const std::set<std::string> kDialogs = {"XuanCaoZuoLayer", "GameMenuLayer",    "SFFanZhuLayer",
-                                        "DaoJuBuGouLayer", "GameSFFuHuoLayer", "GameGuoGuanLayer",
+const std::set<std::string> kDialogs = {"XuanCaoZuoLayer",  "GameMenuLayer",    "SFFanZhuLayer",
+                                        "DaoJuBuGouLayer",  "GameSFFuHuoLayer", "GameGuoGuanLayer",
                                         "GameTongGuanLayer"};
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -43,8 +46,9 @@ int envInt(const char* name, int fallback) {
 
 // The system font library keeps its configuration to the end of the process; any other leak fails.
 std::string lsanOptions() {
-    return "LSAN_OPTIONS=" + envOr("LSAN_OPTIONS", "suppressions=" + dftest::sourceDir() +
-                                                       "/tests/soak/lsan_suppressions.txt:print_suppressions=0");
+    return "LSAN_OPTIONS=" +
+           envOr("LSAN_OPTIONS", "suppressions=" + dftest::sourceDir() +
+                                     "/tests/soak/lsan_suppressions.txt:print_suppressions=0");
 }
 
 struct SimRun {
@@ -56,7 +60,8 @@ SimRun runScript(const std::string& script, long seed) {
     SimRun r;
     r.result = dftest::runProgram(envOr("DF_MONKEY_SIM", dftest::simPath()),
                                   {"--null-render", "--seed", std::to_string(seed), "--store",
-                                   dftest::makeTempDir() + "/store.txt", "--assets", envOr("DF_MONKEY_ASSETS", dftest::assetsDir())},
+                                   dftest::makeTempDir() + "/store.txt", "--assets",
+                                   envOr("DF_MONKEY_ASSETS", dftest::assetsDir())},
                                   script, {lsanOptions()});
     r.dumps = r.result.dumps();
     return r;
@@ -90,7 +95,8 @@ std::string fault(const SimRun& r, size_t expectDumps) {
         if (!d["missing"].empty())
             return "missing assets: " + d["missing"].dump() + at;
         // Counts a player can see never go below zero: lives, coins, skill uses.
-        for (const char* name : {"fishLife", "g_gamejinbinumj", "skill1_count", "skill2_count", "skill3_count"})
+        for (const char* name :
+             {"fishLife", "g_gamejinbinumj", "skill1_count", "skill2_count", "skill3_count"})
             if (d["globals"][name].is_number() && d["globals"][name].get<int>() < 0)
                 return std::string("negative ") + name + " " + d["globals"][name].dump() + at;
         const bool exited = d.value("exited", false);
@@ -113,7 +119,8 @@ std::string fault(const SimRun& r, size_t expectDumps) {
             if (paused && d["dialogs"].empty())
                 return "paused with no dialog on " + d["scene"].get<std::string>() + at;
             if (!paused && !d["dialogs"].empty())
-                return "dialog " + d["dialogs"].dump() + " over a running " + d["scene"].get<std::string>() + at;
+                return "dialog " + d["dialogs"].dump() + " over a running " + d["scene"].get<std::string>() +
+                       at;
         }
     }
     return {};
@@ -198,7 +205,7 @@ class Walker {
             std::vector<Spot> picks;
             for (const Spot& i : items)
                 if (i.picture == "mainmenu/exit.png" ? chance(4)
-                                                      : i.picture != "mainmenu/btn_back0.png" || chance(35))
+                                                     : i.picture != "mainmenu/btn_back0.png" || chance(35))
                     picks.push_back(i);
             if (!picks.empty()) {
                 s << "press " << picks[size_t(below(int(picks.size())))].picture << "\n";
@@ -332,7 +339,8 @@ std::string faultKind(const std::string& f) {
 }
 
 // Drops lines, then single lines, while the same kind of fault remains; bounded by `budget` runs.
-std::vector<std::string> shrink(std::vector<std::string> lines, long seed, const std::string& kind, int budget) {
+std::vector<std::string> shrink(std::vector<std::string> lines, long seed, const std::string& kind,
+                                int budget) {
     auto stillFails = [&](const std::vector<std::string>& candidate) {
         if (budget-- <= 0)
             return false;
@@ -346,7 +354,8 @@ std::vector<std::string> shrink(std::vector<std::string> lines, long seed, const
     for (size_t chunk = std::max<size_t>(1, lines.size() / 2); chunk >= 1 && budget > 0; chunk /= 2) {
         for (size_t at = 0; at < lines.size() && budget > 0;) {
             std::vector<std::string> candidate = lines;
-            candidate.erase(candidate.begin() + long(at), candidate.begin() + long(std::min(lines.size(), at + chunk)));
+            candidate.erase(candidate.begin() + long(at),
+                            candidate.begin() + long(std::min(lines.size(), at + chunk)));
             if (!candidate.empty() && stillFails(candidate))
                 lines = candidate;
             else
@@ -395,7 +404,8 @@ std::string play(Walker& w, int scheme, bool firstPlay) {
     const int sh = w.chance(40) ? 1 : 0;
     const int unlocked = firstPlay ? 1 : w.between(2, 40);
     const int level = firstPlay ? 1 : w.between(1, unlocked);
-    s << "store level_count " << (sh ? 1 : unlocked) << "\nstore level1_count " << (sh ? unlocked : 1) << "\n";
+    s << "store level_count " << (sh ? 1 : unlocked) << "\nstore level1_count " << (sh ? unlocked : 1)
+      << "\n";
     s << "set level_count " << (sh ? 1 : unlocked) << "\nset level1_count " << (sh ? unlocked : 1) << "\n";
     // Few lives, used-up skills and few coins reach the revive and refill dialogs sooner.
     if (w.chance(50))
@@ -502,6 +512,8 @@ TEST_P(Monkey, RandomPlayerKeepsTheGameWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, Monkey, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

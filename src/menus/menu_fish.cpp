@@ -1,4 +1,5 @@
 #include "src/menus/menu_fish.hpp"
+#include "src/play/fish_sprite.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include <cmath>
@@ -33,14 +34,7 @@ void FishSprite1::FishInit() {
 
 df::Animation* FishSprite1::animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                       bool jpg) {
-    std::vector<df::SpriteFrame*> frames;
-    char buf[128];
-    for (int i = first; i < end; ++i) {
-        std::snprintf(buf, sizeof buf, jpg ? "%s%d.jpg" : "%s%d.png", name, i);
-        if (df::SpriteFrame* f = df::engine().frameCache().frame(buf))
-            frames.push_back(f);
-    }
-    return df::Animation::create(frames, delay);
+    return FishSprite::animationWithSingleFrames(name, first, end, delay, jpg);
 }
 
 void FishSprite1::activate() {
@@ -145,27 +139,7 @@ void FishSprite1::moveDownRight() {
 void FishSprite1::onStay() {}
 
 bool FishSprite1::EvadeRect1(FishSprite1* a, FishSprite1* b, float margin) {
-    if (!a || !b)
-        return false;
-    const df::Size ca = a->contentSize(), cb = b->contentSize();
-    const float sa = a->scale(), sb = b->scale();
-    const float mouthW = ca.width * sa / 3;
-    const float xa = a->facingRight ? a->x() + mouthW : a->x() - mouthW;
-    const float ya = a->y();
-    const float xb = b->x(), yb = b->y();
-    const float ws = mouthW / 2 + cb.width * sb / 2;
-    const float hs = (ca.height * sa / 2) / 2 + cb.height * sb / 2;
-    const float dyTrunc = std::fabs(std::trunc(ya - yb));
-    const float dxTrunc = std::fabs(std::trunc(xa - xb));
-    if (xa > xb && ws + margin > xa - xb && hs > dyTrunc)
-        return true;
-    if (xb > xa && ws + margin > xb - xa && hs > dyTrunc)
-        return true;
-    if (ya > yb && hs + margin > ya - yb && ws > dxTrunc)
-        return true;
-    if (yb > ya && hs + margin > yb - ya && ws > dxTrunc)
-        return true;
-    return false;
+    return a && mouthTouches(a, a->facingRight, b, margin);
 }
 
 void FishSprite1::describeFields(df::FieldSink& out) const {

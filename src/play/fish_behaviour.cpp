@@ -194,10 +194,14 @@ bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
     return boxesMeet(a->x(), a->y(), b->x(), b->y(), wa / 2 + wb / 2, ha / 2 + hb / 2, margin);
 }
 
-bool FishSprite::EvadeRect1(FishSprite* a, df::Sprite* b, float margin) {
+bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin) {
     if (!a || !b) return false;
     const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
     const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
-    const float mouthX = a->facingRight ? a->x() + wa / 3 : a->x() - wa / 3;
+    const float mouthX = aFacingRight ? a->x() + wa / 3 : a->x() - wa / 3;
     return boxesMeet(mouthX, a->y(), b->x(), b->y(), (wa / 3) / 2 + wb / 2, (ha / 2) / 2 + hb / 2, margin);
+}
+
+bool FishSprite::EvadeRect1(FishSprite* a, df::Sprite* b, float margin) {
+    return a && mouthTouches(a, a->facingRight, b, margin);
 }

@@ -52,6 +52,11 @@ enum fish_direction {
     dir_stay = 6,
 };
 
+// The mouth box of `a` (a third of its scaled width, on the side it faces, half its height) against
+// the scaled body of `b`; the margin widens only the axis on which the centres are compared.
+// Shared by the play fish and the main menu's fish.
+bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin);
+
 class FishSprite : public df::Sprite {
 public:
     int sizeClass = 1;

@@ -6,31 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) {
-    if (!frame)
-        return nullptr;
-    auto* fish = new FishSprite1();
-    if (!fish->init()) {
-        fish->release();
-        return nullptr;
-    }
-    fish->setDisplayFrame(frame);
-    fish->FishInit();
-    fish->autorelease();
-    return fish;
-}
+FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) { return createFishFromFrame<FishSprite1>(frame); }
 
-void FishSprite1::FishInit() {
-    sizeClass = 1;
-    facingRight = false;
-    speed = 2.0f;
-    state = kStatePick;
-    stateTicks = 0;
-    direction = int(lrand48() % 6);
-    kind = 0;
-    untouchable = ShengHua != 0;
-    guardTicks = 0;
-}
+void FishSprite1::FishInit() { resetFishFields(); }
 
 df::Animation* FishSprite1::animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                       bool jpg) {
@@ -142,14 +120,4 @@ bool FishSprite1::EvadeRect1(FishSprite1* a, FishSprite1* b, float margin) {
     return a && mouthTouches(a, a->facingRight, b, margin);
 }
 
-void FishSprite1::describeFields(df::FieldSink& out) const {
-    out.field("sizeClass", sizeClass);
-    out.field("facingRight", facingRight);
-    out.field("speed", speed);
-    out.field("state", state);
-    out.field("stateTicks", stateTicks);
-    out.field("direction", direction);
-    out.field("kind", kind);
-    out.field("untouchable", untouchable);
-    out.field("guardTicks", guardTicks);
-}
+void FishSprite1::describeFields(df::FieldSink& out) const { describeFishFields(out); }

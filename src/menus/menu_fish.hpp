@@ -3,6 +3,7 @@
 // fixed edges of the 800 x 480 design screen.
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
+#include "src/play/fish_sprite.hpp"
 
 enum enemy_zhonglei2 {
     menu_brineShrimp = 0,
@@ -18,7 +19,7 @@ enum fish_animations2 {
     anim2_bite = 1,
 };
 
-class FishSprite1 : public df::Sprite {
+class FishSprite1 : public df::Sprite, public FishFields {
   public:
     // Behaviour states and cruise directions share their numbers with the play fish.
     static constexpr int kStatePick = 0;
@@ -27,16 +28,6 @@ class FishSprite1 : public df::Sprite {
                          kDirDownRight = 5, kDirStay = 6;
     // Edge turning uses the design resolution, not the window.
     static constexpr float kScreenWidth = 800, kScreenHeight = 480;
-
-    int sizeClass = 1;
-    bool facingRight = false;
-    float speed = 2.0f;
-    int state = kStatePick;
-    int stateTicks = 0;
-    int direction = 0;
-    int kind = 0;
-    bool untouchable = false;
-    int guardTicks = 0;
 
     // nullptr when frame is null. Autoreleased.
     static FishSprite1* createFish(df::SpriteFrame* frame);

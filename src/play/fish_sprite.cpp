@@ -6,21 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
-    if (!frame)
-        return nullptr;
-    auto* fish = new FishSprite();
-    if (!fish->init()) {
-        fish->release();
-        return nullptr;
-    }
-    fish->setDisplayFrame(frame);
-    fish->FishInit();
-    fish->autorelease();
-    return fish;
-}
+FishSprite* FishSprite::createFish(df::SpriteFrame* frame) { return createFishFromFrame<FishSprite>(frame); }
 
-void FishSprite::FishInit() {
+void FishFields::resetFishFields() {
     sizeClass = 1;
     facingRight = false;
     speed = 2.0f;
@@ -31,6 +19,8 @@ void FishSprite::FishInit() {
     untouchable = ShengHua != 0;
     guardTicks = 0;
 }
+
+void FishSprite::FishInit() { resetFishFields(); }
 
 df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                      bool jpg) {
@@ -46,7 +36,7 @@ df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first
     return df::Animation::create(frames, delay);
 }
 
-void FishSprite::describeFields(df::FieldSink& out) const {
+void FishFields::describeFishFields(df::FieldSink& out) const {
     out.field("sizeClass", sizeClass);
     out.field("facingRight", facingRight);
     out.field("speed", speed);
@@ -57,3 +47,5 @@ void FishSprite::describeFields(df::FieldSink& out) const {
     out.field("untouchable", untouchable);
     out.field("guardTicks", guardTicks);
 }
+
+void FishSprite::describeFields(df::FieldSink& out) const { describeFishFields(out); }

@@ -57,8 +57,8 @@ enum fish_direction {
 // Shared by the play fish and the main menu's fish.
 bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin);
 
-class FishSprite : public df::Sprite {
-public:
+// The fields every fish carries, the play fish and the main menu's alike, in this order.
+struct FishFields {
     int sizeClass = 1;
     bool facingRight = false;
     float speed = 2.0f;
@@ -69,6 +69,27 @@ public:
     bool untouchable = false;
     int guardTicks = 0;
 
+    // The values of a new fish; the direction is drawn from lrand48.
+    void resetFishFields();
+    void describeFishFields(df::FieldSink& out) const;
+};
+
+// A new fish of class Fish showing `frame`, its fields reset; nullptr when frame is null. Autoreleased.
+template <class Fish> Fish* createFishFromFrame(df::SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    auto* fish = new Fish();
+    if (!fish->init()) {
+        fish->release();
+        return nullptr;
+    }
+    fish->setDisplayFrame(frame);
+    fish->FishInit();
+    fish->autorelease();
+    return fish;
+}
+
+class FishSprite : public df::Sprite, public FishFields {
+public:
     // nullptr when frame is null.
     static FishSprite* createFish(df::SpriteFrame* frame);
     void FishInit();

@@ -212,6 +212,9 @@ class Driver {
                 error = "run: " + sim::SimApp::whyNoScene(c.name);
                 return false;
             }
+            // The game always resumes before it replaces the scene; a jump does the same, or a
+            // screen opened over a paused one would never move.
+            e.resume();
             e.replaceSceneNow(scene);
             return true;
         }

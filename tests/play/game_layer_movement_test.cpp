@@ -244,8 +244,7 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
 TEST_F(MovementTest, ScoreTextsStillFlyWhileLeaving) {
     GameLayer* layer = startPlay({});
     SpecialEffects* text = SpecialEffects::createSpecialEffects("+10");
-    if (!text)
-        GTEST_SKIP() << "score texts are not in this build yet";
+    ASSERT_NE(text, nullptr);
     text->textKind = 1;
     text->setPosition(100, 100);
     layer->addChild(text, 2);

@@ -71,21 +71,22 @@ const struct {
 
 enum class IconState { Normal, Selected, Disabled };
 
-// 100 x 84 tiles: the five buttons of the fish screen sit edge to edge without overlapping.
+// 100 x 84 tiles: the five buttons of the fish screen sit edge to edge, so the fish keeps
+// clear of the tile's sides and the name sits below the bubble.
 Image fishIcon(int kind, const char* name, bool sh, IconState state) {
     Image img(100, 84);
     cairo_t* cr = img.cr();
     if (state == IconState::Selected) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(50, 38, 5, 50, 38, 46);
+        cairo_pattern_t* g = cairo_pattern_create_radial(50, 34, 5, 50, 34, 40);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.5, 0.85);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.2, 0);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
     }
-    double inset = state == IconState::Selected ? 1 : 4;
+    double grow = state == IconState::Selected ? 3 : 0;
     cairo_push_group(cr);
-    drawFishInto(cr, kind, sh, 1, inset, inset, 100 - 2 * inset, 66 - inset);
+    drawFishInto(cr, kind, sh, 1, 20 - grow, 12 - grow, 60 + 2 * grow, 44 + 2 * grow);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     drawText(cr, name, 50, 74, 13, state == IconState::Selected ? hex(0xFFF3A0) : hex(0xFFFFFF),
@@ -111,8 +112,8 @@ Image fishBubble() {
     Image img(96, 84);
     cairo_t* cr = img.cr();
     cairo_save(cr);
-    cairo_translate(cr, 48, 40);
-    cairo_scale(cr, 46, 40);
+    cairo_translate(cr, 48, 34);
+    cairo_scale(cr, 36, 31);
     cairo_pattern_t* g = cairo_pattern_create_radial(-0.3, -0.35, 0.1, 0, 0, 1);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.18);
     cairo_pattern_add_color_stop_rgba(g, 0.8, 0.7, 0.9, 1, 0.08);
@@ -124,9 +125,9 @@ Image fishBubble() {
     cairo_pattern_destroy(g);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_translate(cr, 30, 18);
+    cairo_translate(cr, 34, 16);
     cairo_rotate(cr, -0.6);
-    cairo_scale(cr, 13, 6);
+    cairo_scale(cr, 10, 5);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     setColor(cr, hex(0xFFFFFF, 0.75));
@@ -141,9 +142,14 @@ Image fishPanel() {
     drawText(cr, "Choose Your Fish", 210, 40, 30, hex(0xFFE066), hex(0x4A2A00), 3);
     drawWrapped(cr, "Each fish starts small. Eat, grow three sizes and clear the sea!", 396, 200, 220, 18,
                 hex(0xFFFFFF), hex(0x06203D), 1.5);
-    // A seabed strip at the bottom of the panel.
+    // A dark seabed strip at the bottom: the fish names are white and cross it.
     roundedRect(cr, 12, 380, 614, 28, 14);
-    fillVGrad(cr, 380, 408, hex(0xF1DB9C, 0.8), hex(0xC9A86A, 0.8));
+    fillVGrad(cr, 380, 408, hex(0x0A3563, 0.7), hex(0x041A33, 0.8));
+    cairo_move_to(cr, 30, 381);
+    cairo_line_to(cr, 608, 381);
+    setColor(cr, hex(0xC9A86A, 0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     return img;
 }
 

@@ -70,18 +70,24 @@ Image joystickBase() {
 
 namespace {
 
+// A flat strip: it sits over the things it points at, so it must not hide them.
 Image hintFrame() {
-    Image img(440, 120);
+    Image img(440, 60);
     cairo_t* cr = img.cr();
-    drawPanel(cr, 0, 0, 440, 120, hex(0xFFF6D5, 0.95), hex(0xFFE29A, 0.95), hex(0xE09A00), 24);
+    drawPanel(cr, 0, 0, 440, 60, hex(0xFFF6D5, 0.95), hex(0xFFE29A, 0.95), hex(0xE09A00), 16);
     return img;
 }
 
+// Heading on the left, the wrapped body on the right, both centred on the frame's height.
 Image hintText(const std::string& heading, const std::string& body) {
-    Image img(400, 100);
+    Image img(416, 52);
     cairo_t* cr = img.cr();
-    drawText(cr, heading, 200, 22, 24, hex(0xE8590C), hex(0xFFFFFF), 2.5, Font::SansBold, 390);
-    drawWrapped(cr, body, 10, 42, 380, 17, hex(0x3A2300), hex(0x000000, 0), 0, Font::SansBold, true, 1.2);
+    drawText(cr, heading, 70, 26, 19, hex(0xE8590C), hex(0xFFFFFF), 2.5, Font::SansBold, 132);
+    const double size = 14, gap = 1.15;
+    Image scratch(1, 1);
+    double used = drawWrapped(scratch.cr(), body, 0, 0, 268, size, hex(0), hex(0, 0), 0, Font::SansBold, true, gap);
+    drawWrapped(cr, body, 144, 26 - used / 2, 268, size, hex(0x3A2300), hex(0x000000, 0), 0, Font::SansBold, true,
+                gap);
     return img;
 }
 

@@ -17,13 +17,52 @@ void drawBubbleDot(cairo_t* cr, double x, double y, double r) {
 
 const Rgb kClassic = hex(0x2E86DE), kEvolution = hex(0xB24BD6), kSmall = hex(0x16A596), kExit = hex(0xE5484D);
 
+// A flat badge fish facing left, body centred on (cx, cy), len long: the title's emblem.
+// It is deliberately unlike any swimming kind so the menu shows no frozen fish.
+void emblemFishPath(cairo_t* cr, double cx, double cy, double len) {
+    const double h = len * 0.42, x0 = cx - len / 2, x1 = cx + len * 0.28;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, cy);
+    cairo_curve_to(cr, x0 + len * 0.18, cy - h * 0.95, x1 - len * 0.2, cy - h * 0.85, x1, cy - h * 0.12);
+    cairo_line_to(cr, cx + len / 2, cy - h * 0.62);
+    cairo_curve_to(cr, cx + len * 0.44, cy - h * 0.2, cx + len * 0.44, cy + h * 0.2, cx + len / 2, cy + h * 0.62);
+    cairo_line_to(cr, x1, cy + h * 0.12);
+    cairo_curve_to(cr, x1 - len * 0.2, cy + h * 0.85, x0 + len * 0.18, cy + h * 0.95, x0, cy);
+    cairo_close_path(cr);
+}
+
+void emblemFish(cairo_t* cr, double cx, double cy, double len) {
+    emblemFishPath(cr, cx + 3, cy + 4, len);
+    setColor(cr, hex(0x000000, 0.3));
+    cairo_fill(cr);
+    emblemFishPath(cr, cx, cy, len);
+    setColor(cr, hex(0x06305C));
+    cairo_set_line_width(cr, 7);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    fillVGrad(cr, cy - len * 0.21, cy + len * 0.21, hex(0xFFF59D), hex(0xFF9E1B), true);
+    setColor(cr, hex(0xFFFFFF, 0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Gill line and eye cut out of the badge.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx - len * 0.2, cy, len * 0.16, -0.9, 0.9);
+    setColor(cr, hex(0x06305C));
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx - len * 0.33, cy - len * 0.04, len * 0.035, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
 Image title() {
     Image img(480, 190);
     cairo_t* cr = img.cr();
-    // A big fish chasing a small one behind the name.
-    drawFishInto(cr, 10, false, 9, 300, 8, 170, 90);
-    drawFishInto(cr, 3, false, 3, 250, 30, 46, 30);
-    drawFishInto(cr, 0, false, 2, 14, 10, 80, 80);
+    // One emblem fish above the name, with a trail of bubbles ahead of its mouth.
+    emblemFish(cr, 262, 44, 132);
+    drawBubbleDot(cr, 178, 40, 6);
+    drawBubbleDot(cr, 160, 26, 4.5);
+    drawBubbleDot(cr, 148, 44, 3);
     selectFont(cr, Font::SansBold, 78);
     const char* text = "Deep Feast";
     cairo_text_extents_t e;

@@ -231,19 +231,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     if (m_options.scene.empty()) {
         app.applicationDidFinishLaunching();
         if (!sm.runningScene()) {
-            // No main menu in this build yet: go straight into a level so there is something to play.
-            Loading_type = 1;
-            if (!setFish)
-                fish_type = 1;
-            if (!setScheme)
-                CAOZUO_TYPE = 1;
-            if (df::Scene* s = makeSceneForClass("LoadingLayer")) {
-                std::fprintf(stderr, "deepfeast: the main menu is not built yet; opening a level\n");
-                sm.runWithScene(s);
-            }
-        }
-        if (!sm.runningScene()) {
-            std::fprintf(stderr, "deepfeast: no screen of this build can be opened yet\n");
+            std::fprintf(stderr, "deepfeast: the main menu could not be opened\n");
             return false;
         }
         return true;
@@ -268,7 +256,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     }
     df::Scene* s = makeSceneForClass(m_options.scene);
     if (!s) {
-        std::fprintf(stderr, "deepfeast: --scene: the screen \"%s\" is not built yet\n",
+        std::fprintf(stderr, "deepfeast: --scene: \"%s\" is not a screen of this build\n",
                      m_options.scene.c_str());
         return false;
     }

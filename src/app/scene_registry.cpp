@@ -87,8 +87,3 @@ const std::vector<std::string>& sceneClassNames() {
 bool isKnownSceneClass(const std::string& className) {
     return find(className) != nullptr;
 }
-
-bool isSceneClassBuilt(const std::string& className) {
-    const Entry* e = find(className);
-    return e && (e->create || e->scene);
-}

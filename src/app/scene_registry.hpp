@@ -6,12 +6,10 @@
 #include <vector>
 
 // A new scene for the class (its scene wrapper where it has one, else a scene holding the layer
-// from its factory), autoreleased; nullptr for an unknown class or one not built yet.
+// from its factory), autoreleased; nullptr for a class that is not a screen.
 df::Scene* makeSceneForClass(const std::string& className);
 // A new layer of the class from its factory, autoreleased; nullptr as above.
 df::Node* makeLayerForClass(const std::string& className);
-// Every class name the registry knows, built or not.
+// Every class name the registry knows.
 const std::vector<std::string>& sceneClassNames();
 bool isKnownSceneClass(const std::string& className);
-// Known and built (its factory or scene wrapper is in this build).
-bool isSceneClassBuilt(const std::string& className);

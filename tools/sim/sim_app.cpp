@@ -64,12 +64,10 @@ df::Scene* SimApp::makeScene(const std::string& className) {
 }
 
 std::string SimApp::whyNoScene(const std::string& className) {
-    if (isKnownSceneClass(className))
-        return className + " is not built yet";
     std::string known;
     for (const std::string& name : sceneClassNames())
         known += (known.empty() ? "" : ", ") + name;
-    return className + " is not built yet: no screen class of that name is known (known: " + known + ")";
+    return className + " is not a screen of this build (screens: " + known + ")";
 }
 
 } // namespace sim

@@ -10,7 +10,7 @@
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/revive_dialogs.hpp"
-#include "src/play/special_effects.hpp"
+#include "src/play/floating_score_text.hpp"
 #include "src/widgets/c_font_number.hpp"
 
 namespace {

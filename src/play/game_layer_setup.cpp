@@ -4,7 +4,7 @@
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/play/special_effects.hpp"
+#include "src/play/floating_score_text.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <functional>
 #include "engine/core/action.hpp"
-#include "src/play/special_effects.hpp"
+#include "src/play/floating_score_text.hpp"
 #include "tests/bubbles/play_fixture.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "src/play/special_effects.hpp"
+#include "src/play/floating_score_text.hpp"
 #include "tests/food/play_fixture.hpp"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "src/menus/loading_layer.hpp"
 #include "src/play/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/play/special_effects.hpp"
+#include "src/play/floating_score_text.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/play/special_effects.hpp"
+#include "src/play/floating_score_text.hpp"
 
 SpecialEffects* SpecialEffects::createSpecialEffects(const char* text) {
     auto* item = new SpecialEffects();

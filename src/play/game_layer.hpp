@@ -211,6 +211,8 @@ public:
     void ShiZhong_time_djs(float dt);
     // Advances, unlocks and saves the campaign's level and resets the size stage (clock and goal).
     void advanceLevel();
+    // The running campaign's size stage back to 1, saved and flushed (level end, end of a game).
+    static void resetSizeStage();
     // The first level end or game over of this layer claims it; later ones in the same level do nothing.
     bool claimLevelEnd();
     bool levelEndClaimed = false;

@@ -118,22 +118,12 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     if (stage == 3 && growthProgress > 10 && growthSkillActive == 0 && claimLevelEnd()) {
         GameLayer_Pause();
-        int& lv = currentLevel();
-        if (lv <= 39) {
-            lv += 1;
-            GameSound::PlayEddects(10);
-            int& unlocked = currentLevelCount();
-            if (unlocked < lv) {
-                unlocked += 1;
-                saveInt(ShengHua ? "level1_count" : "level_count", unlocked);
-            }
-            stage = 1;
-            saveInt(ShengHua ? "shfishType_size" : "fishType_size", stage);
+        if (currentLevel() <= 39) {
+            advanceLevel();
             addToRunningScene(GameGuoGuanLayer::create());
         } else {
             GameSound::PlayEddects(10);
-            stage = 1;
-            saveInt(ShengHua ? "shfishType_size" : "fishType_size", stage);
+            resetSizeStage();
             addToRunningScene(GameTongGuanLayer::create());
         }
         growthProgress = 0;

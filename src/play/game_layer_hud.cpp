@@ -1,18 +1,11 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/play/play_ui.hpp"
 #include "src/widgets/c_font_number.hpp"
 
 namespace {
-// Every button sits alone in its own menu at z-order 1.
-df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
-                             df::MenuHandler handler, df::Point at) {
-    df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
-    df::Menu* menu = df::Menu::createWithItem(item);
-    menu->setPosition(at);
-    parent->addChild(menu, 1);
-    return item;
-}
+using playui::addButton;
 
 CFontNumber* addNumber(df::Node* parent, const char* strip, int cellWidth, int cellHeight, int value,
                        df::Point at) {

@@ -33,7 +33,12 @@ void GameLayer::advanceLevel() {
         store.setInt(ShengHua ? "level1_count" : "level_count", unlocked);
         store.flush();
     }
+    resetSizeStage();
+}
+
+void GameLayer::resetSizeStage() {
     currentFishSize() = 1;
+    df::SettingsStore& store = df::engine().settings();
     store.setInt(ShengHua ? "shfishType_size" : "fishType_size", 1);
     store.flush();
 }

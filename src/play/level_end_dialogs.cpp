@@ -7,28 +7,11 @@
 #include "src/menus/loading_layer.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
+#include "src/play/play_ui.hpp"
 
-void addDialogBackdrop(df::Layer* dialog, const char* framePicture) {
-    df::Size win = df::engine().winSize();
-    df::ColorLayer* shade = df::ColorLayer::create(df::Color4B{0, 0, 0, 120});
-    shade->setAnchorPoint({0, 0});
-    shade->setPosition(0, 0);
-    dialog->addChild(shade);
-    df::Sprite* frame = df::Sprite::create(framePicture);
-    frame->setPosition(win.width / 2, win.height / 2);
-    dialog->addChild(frame);
-}
-
-namespace {
-
-void addButton(df::Layer* dialog, const char* normal, const char* pressed, df::MenuHandler handler, df::Point at) {
-    df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
-    df::Menu* menu = df::Menu::createWithItem(item);
-    menu->setPosition(at);
-    dialog->addChild(menu, 1);
-}
-
-} // namespace
+using playui::addButton;
+using playui::addDialogBackdrop;
+using playui::addPicture;
 
 // --- Level cleared ---
 
@@ -38,9 +21,7 @@ bool GameGuoGuanLayer::init() {
     if (!df::Layer::init()) return false;
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/d.png");
-    df::Sprite* title = df::Sprite::create("gamemenu/gongxiguoguan.png");
-    title->setPosition(win.width / 2, win.height / 2);
-    addChild(title);
+    addPicture(this, "gamemenu/gongxiguoguan.png", {win.width / 2, win.height / 2});
     addButton(this, "gamemenu/xiaguan1.png", "gamemenu/xiaguan2.png", [this](df::Object* s) { onNext(s); },
               {win.width / 2, win.height - 349});
     return true;
@@ -65,9 +46,7 @@ bool GameTongGuanLayer::init() {
     if (!df::Layer::init()) return false;
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/d.png");
-    df::Sprite* title = df::Sprite::create("gamemenu/tongguan.png");
-    title->setPosition(win.width / 2, win.height / 2);
-    addChild(title);
+    addPicture(this, "gamemenu/tongguan.png", {win.width / 2, win.height / 2});
     addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
               {win.width / 2, win.height - 314});
     return true;

@@ -16,6 +16,3 @@ public:
     bool init() override;
     const char* className() const override { return "GameTongGuanLayer"; }
 };
-
-// The dimmed backdrop and centred frame that every dialog of play starts with.
-void addDialogBackdrop(df::Layer* dialog, const char* framePicture);

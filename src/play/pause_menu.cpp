@@ -6,29 +6,13 @@
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/score_table.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/play/level_end_dialogs.hpp"
+#include "src/play/play_ui.hpp"
 
 namespace {
 
 constexpr int kPauseTag = 1;
 constexpr int kConfirmTag = 2;
 GameMenuLayer* s_pauseMenu = nullptr;
-
-df::ImageMenuItem* addItem(df::Layer* dialog, const char* normal, const char* pressed, df::MenuHandler handler,
-                           df::Point at) {
-    df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
-    df::Menu* menu = df::Menu::createWithItem(item);
-    menu->setPosition(at);
-    dialog->addChild(menu, 1);
-    return item;
-}
-
-void addDimming(df::Layer* dialog) {
-    df::ColorLayer* shade = df::ColorLayer::create(df::Color4B{0, 0, 0, 120});
-    shade->setAnchorPoint({0, 0});
-    shade->setPosition(0, 0);
-    dialog->addChild(shade);
-}
 
 } // namespace
 
@@ -45,13 +29,11 @@ bool GameMenuLayer::init() {
     if (!df::Layer::init()) return false;
     s_pauseMenu = this;
     df::Size win = df::engine().winSize();
-    addDimming(this);
-    df::Sprite* panel = df::Sprite::create("gamemenu/shop_br.png");
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel);
-    resumeItem = addItem(this, "gamemenu/fan1menu.png", "gamemenu/fan2menu.png",
+    playui::addDimming(this);
+    playui::addPicture(this, "gamemenu/shop_br.png", {win.width / 2, win.height / 2});
+    resumeItem = playui::addButton(this, "gamemenu/fan1menu.png", "gamemenu/fan2menu.png",
                          [this](df::Object* s) { OnBackGame(s); }, {win.width / 2, win.height / 2 + 35});
-    leaveItem = addItem(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
+    leaveItem = playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
                         [this](df::Object* s) { OnTCGame(s); }, {win.width / 2, win.height / 2 - 35});
     return true;
 }
@@ -79,14 +61,11 @@ SFFanZhuLayer* SFFanZhuLayer::create() { return df::createNode<SFFanZhuLayer>();
 bool SFFanZhuLayer::init() {
     if (!df::Layer::init()) return false;
     df::Size win = df::engine().winSize();
-    addDimming(this);
-    for (const char* picture : {"gamemenu/sffhzcd.png", "gamemenu/fanhuizcd.png"}) {
-        df::Sprite* s = df::Sprite::create(picture);
-        s->setPosition(win.width / 2, win.height / 2);
-        addChild(s);
-    }
-    addItem(this, "gamemenu/shi.png", "gamemenu/shi.png", &SFFanZhuLayer::tuichu, {270, 153});
-    addItem(this, "gamemenu/fou.png", "gamemenu/fou.png", [this](df::Object* s) { Back(s); }, {530.5f, 153});
+    playui::addDimming(this);
+    for (const char* picture : {"gamemenu/sffhzcd.png", "gamemenu/fanhuizcd.png"})
+        playui::addPicture(this, picture, {win.width / 2, win.height / 2});
+    playui::addButton(this, "gamemenu/shi.png", "gamemenu/shi.png", &SFFanZhuLayer::tuichu, {270, 153});
+    playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png", [this](df::Object* s) { Back(s); }, {530.5f, 153});
     return true;
 }
 
@@ -110,10 +89,7 @@ void SFFanZhuLayer::tuichu(df::Object*) {
     if (df::engine().isPaused()) df::engine().resume();
     layer->stopPlayTimers();
     recordScore(fish_jifen);
-    df::SettingsStore& store = df::engine().settings();
-    currentFishSize() = 1;
-    store.setInt(ShengHua ? "shfishType_size" : "fishType_size", 1);
-    store.flush();
+    GameLayer::resetSizeStage();
     fish_jifen = 0;
     Loading_type = 2;
     df::engine().replaceScene(LoadingLayer::scene());

@@ -7,25 +7,13 @@
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/score_table.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/play/level_end_dialogs.hpp"
+#include "src/play/play_ui.hpp"
 #include "src/widgets/c_font_number.hpp"
 
 namespace {
 
 constexpr int kReviveTag = 2;
 constexpr int kRefillTag = 1;
-
-void addItem(df::Layer* dialog, const char* normal, const char* pressed, df::MenuHandler handler, df::Point at) {
-    df::Menu* menu = df::Menu::createWithItem(df::ImageMenuItem::create(normal, pressed, std::move(handler)));
-    menu->setPosition(at);
-    dialog->addChild(menu, 1);
-}
-
-void addTitle(df::Layer* dialog, const char* picture, df::Point at) {
-    df::Sprite* title = df::Sprite::create(picture);
-    title->setPosition(at);
-    dialog->addChild(title);
-}
 
 void removeRunningChild(int tag) {
     if (df::Scene* running = df::engine().runningScene()) running->removeChildByTag(tag, true);
@@ -40,10 +28,10 @@ GameSFFuHuoLayer* GameSFFuHuoLayer::create() { return df::createNode<GameSFFuHuo
 bool GameSFFuHuoLayer::init() {
     if (!df::Layer::init()) return false;
     df::Size win = df::engine().winSize();
-    addDialogBackdrop(this, "gamemenu/dialogbg.png");
-    addTitle(this, "gamemenu/fuhuotitle.png", {win.width / 2 - 5, win.height / 2 - 10});
-    addItem(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing, {win.width / 2 + 13, 106});
-    addItem(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
+    playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
+    playui::addPicture(this, "gamemenu/fuhuotitle.png", {win.width / 2 - 5, win.height / 2 - 10});
+    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing, {win.width / 2 + 13, 106});
+    playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
     return true;
 }
 
@@ -84,9 +72,7 @@ void GameOverLayer::Back(df::Object*) {
     fishLife = 1;
     store.setInt("fishLife", fishLife);
     recordScore(fish_jifen);
-    currentFishSize() = 1;
-    store.setInt(ShengHua ? "shfishType_size" : "fishType_size", 1);
-    store.flush();
+    GameLayer::resetSizeStage();
     fish_jifen = 0;
     layer->detachBatchesForLeaving();
     Loading_type = 2;
@@ -100,13 +86,13 @@ DaoJuBuGouLayer* DaoJuBuGouLayer::create() { return df::createNode<DaoJuBuGouLay
 bool DaoJuBuGouLayer::init() {
     if (!df::Layer::init()) return false;
     df::Size win = df::engine().winSize();
-    addDialogBackdrop(this, "gamemenu/dialogbg.png");
+    playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
     static const char* const titles[] = {"gamemenu/refill_speed.png", "gamemenu/refill_growth.png",
                                          "gamemenu/refill_invincible.png"};
-    if (skill_type >= 1 && skill_type <= 3) addTitle(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
-    addItem(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
+    if (skill_type >= 1 && skill_type <= 3) playui::addPicture(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
+    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
             {win.width / 2 + 13, 106});
-    addItem(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); }, {612, 340});
+    playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); }, {612, 340});
     return true;
 }
 

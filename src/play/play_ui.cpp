@@ -1,0 +1,36 @@
+#include "src/play/play_ui.hpp"
+
+#include "engine/core/scene_manager.hpp"
+
+namespace playui {
+
+df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed, df::MenuHandler handler,
+                             df::Point at) {
+    df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
+    df::Menu* menu = df::Menu::createWithItem(item);
+    menu->setPosition(at);
+    parent->addChild(menu, 1);
+    return item;
+}
+
+df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at) {
+    df::Sprite* sprite = df::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+void addDimming(df::Node* dialog) {
+    df::ColorLayer* shade = df::ColorLayer::create(df::Color4B{0, 0, 0, 120});
+    shade->setAnchorPoint({0, 0});
+    shade->setPosition(0, 0);
+    dialog->addChild(shade);
+}
+
+void addDialogBackdrop(df::Node* dialog, const char* framePicture) {
+    df::Size win = df::engine().winSize();
+    addDimming(dialog);
+    addPicture(dialog, framePicture, {win.width / 2, win.height / 2});
+}
+
+} // namespace playui

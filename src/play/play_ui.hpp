@@ -1,0 +1,17 @@
+#pragma once
+// The pieces the play HUD and the dialogs of play are made of.
+#include "engine/core/menu.hpp"
+
+namespace playui {
+
+// A button alone in its own menu, the menu at `at` with z-order 1; returns the item.
+df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed, df::MenuHandler handler,
+                             df::Point at);
+// A picture at `at`, z-order 0.
+df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at);
+// The black, 120-alpha shade over the whole window that every dialog of play starts with.
+void addDimming(df::Node* dialog);
+// The shade, then `framePicture` at the window centre.
+void addDialogBackdrop(df::Node* dialog, const char* framePicture);
+
+} // namespace playui

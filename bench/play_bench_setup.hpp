@@ -2,23 +2,24 @@
 // A level in progress with the spawn caps full, for the play benchmarks: level 30 of the normal
 // campaign, the player at the last size stage and kept invincible, the sea topped up to 65 fish
 // between measured ticks (fish eat each other and the player eats them meanwhile).
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace playbench {
 
 class FullSea {
-public:
+  public:
     explicit FullSea(bool software) {
         std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-XXXXXX").string();
-        if (mkdtemp(dir.data())) m_dir = dir;
+        if (mkdtemp(dir.data()))
+            m_dir = dir;
         m_backend = std::make_unique<df::HeadlessBackend>(
             df::HeadlessOptions{.assetRoot = "", .storePath = m_dir + "/store.txt", .software = software});
         m_backend->start();
@@ -30,7 +31,8 @@ public:
         fish_type = 1;
         CAOZUO_TYPE = 1;
         m_layer = GameLayer::create();
-        if (!m_layer) return;
+        if (!m_layer)
+            return;
         df::engine().replaceSceneNow(df::Scene::createWith(m_layer));
         fishType_size = 3;
         m_backend->frames(70); // the drop-in
@@ -38,7 +40,8 @@ public:
     }
     ~FullSea() {
         m_layer.reset();
-        if (df::engine().runningScene()) df::engine().end();
+        if (df::engine().runningScene())
+            df::engine().end();
         df::engine().drainAutoreleasePool();
         m_backend.reset();
         if (!m_dir.empty()) {
@@ -67,7 +70,8 @@ public:
         const int kinds[4] = {enemy_marlin, enemy_angelFish, enemy_surgeonFish, enemy_orca};
         while (gl->enemyList->count() < 65) {
             const int size = gl->enemyCountBySize[3] < 1 ? 4 : int(lrand48() % 3) + 1;
-            const df::Point at(float(lrand48() % int(gl->worldSize.width)), float(lrand48() % int(gl->worldSize.height)));
+            const df::Point at(float(lrand48() % int(gl->worldSize.width)),
+                               float(lrand48() % int(gl->worldSize.height)));
             gl->create_enemy(kinds[size - 1], 1, 1, size, color_none, true, at);
         }
     }
@@ -75,7 +79,7 @@ public:
     // One play tick: two engine frames.
     void tick() { m_backend->frames(2); }
 
-private:
+  private:
     std::string m_dir;
     std::unique_ptr<df::HeadlessBackend> m_backend;
     df::Ref<GameLayer> m_layer;

@@ -2,8 +2,8 @@
 // iteration is the two engine frames of a tick, each drawn; per_frame halves it.
 //
 //   build/bench/bench_play_frame
-#include <benchmark/benchmark.h>
 #include "bench/play_bench_setup.hpp"
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -21,10 +21,14 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     state.counters["enemies"] = sea.enemies();
     state.counters["pauses"] = sea.pauses();
-    state.counters["per_frame"] =
-        benchmark::Counter(double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(
+        double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

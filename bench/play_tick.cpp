@@ -2,8 +2,8 @@
 // actions they run and the frame's clean-up, with drawing off. A tick is two engine frames.
 //
 //   build/bench/bench_play_tick
-#include <benchmark/benchmark.h>
 #include "bench/play_bench_setup.hpp"
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -22,7 +22,11 @@ void BM_PlayTick(benchmark::State& state) {
     state.counters["enemies"] = sea.enemies();
     state.counters["pauses"] = sea.pauses();
 }
-BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

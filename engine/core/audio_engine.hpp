@@ -6,7 +6,7 @@ namespace df {
 // Music and sound effects by asset name (relative to the asset root). A missing file plays
 // nothing and is recorded as missing.
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
     virtual void playMusic(const std::string& file, bool loop) = 0;
     virtual void stopMusic() = 0;

@@ -1,12 +1,12 @@
 #pragma once
 // Receives a node's own scalar fields by name, for the headless driver's dump.
-#include <string>
 #include "engine/core/geometry.hpp"
+#include <string>
 
 namespace df {
 
 class FieldSink {
-public:
+  public:
     virtual ~FieldSink() = default;
     virtual void field(const char* name, int value) = 0;
     virtual void field(const char* name, float value) = 0;

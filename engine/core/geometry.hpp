@@ -30,7 +30,9 @@ struct Rect {
     constexpr float minY() const { return origin.y; }
     constexpr float maxX() const { return origin.x + size.width; }
     constexpr float maxY() const { return origin.y + size.height; }
-    constexpr bool containsPoint(Point p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    constexpr bool containsPoint(Point p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -44,9 +46,16 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
-inline float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-inline float length(Point p) { return std::hypot(p.x, p.y); }
+inline float distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+inline float length(Point p) {
+    return std::hypot(p.x, p.y);
+}
 // Unit vector in the direction of p; (0, 0) stays (0, 0).
-inline Point normalize(Point p) { float l = length(p); return l > 0 ? Point{p.x / l, p.y / l} : Point{}; }
+inline Point normalize(Point p) {
+    float l = length(p);
+    return l > 0 ? Point{p.x / l, p.y / l} : Point{};
+}
 
 } // namespace df

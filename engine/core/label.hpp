@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include "engine/core/sprite.hpp"
+#include <string>
 
 namespace df {
 
@@ -13,7 +13,7 @@ struct LabelOptions {
 
 // A line of text rendered to a texture (re-rendered when the text, font or size changes).
 class Label : public Sprite {
-public:
+  public:
     static Label* create(const LabelOptions& options);
     const char* className() const override { return "Label"; }
     void setString(const std::string& text);
@@ -23,7 +23,7 @@ public:
     bool initWithOptions(const LabelOptions& options);
     std::string pictureName() const override { return {}; }
 
-private:
+  private:
     void rerender();
     LabelOptions m_options;
 };

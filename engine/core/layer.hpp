@@ -6,7 +6,7 @@ namespace df {
 
 // A full-screen node that can take targeted touches, accelerometer readings and the back key.
 class Layer : public Node, public TouchHandler {
-public:
+  public:
     static Layer* create();
     const char* className() const override { return "Layer"; }
     bool init() override;
@@ -23,13 +23,17 @@ public:
     bool isBackKeyEnabled() const { return m_backKeyEnabled; }
 
     // Accelerometer reading in g.
-    virtual void onAccelerometer(double x, double y, double z) { (void)x; (void)y; (void)z; }
+    virtual void onAccelerometer(double x, double y, double z) {
+        (void)x;
+        (void)y;
+        (void)z;
+    }
     virtual void onBackKey() {}
 
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool m_touchEnabled = false;
     bool m_accelerometerEnabled = false;
     bool m_backKeyEnabled = false;
@@ -37,7 +41,7 @@ private:
 
 // A rectangle of one colour with alpha; by default the whole design screen.
 class ColorLayer : public Layer {
-public:
+  public:
     static ColorLayer* create(Color4B color);
     static ColorLayer* create(Color4B color, float width, float height);
     const char* className() const override { return "ColorLayer"; }
@@ -47,7 +51,7 @@ public:
 
 // The root of what is shown. Scene::create() makes an empty one.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     // A new scene holding `layer` (z 0).
     static Scene* createWith(Node* layer);

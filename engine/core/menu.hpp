@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
-#include <string>
-#include <vector>
 #include "engine/core/label.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace df {
 
@@ -13,7 +13,7 @@ class MenuItem;
 using MenuHandler = std::function<void(Object* sender)>;
 
 class MenuItem : public Node {
-public:
+  public:
     const char* className() const override { return "MenuItem"; }
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
@@ -25,9 +25,12 @@ public:
     void setHandler(MenuHandler h) { m_handler = std::move(h); }
     // Hit rectangle in the parent's (menu's) space.
     Rect rect() const;
-    bool init() override { setAnchorPoint({0.5f, 0.5f}); return true; }
+    bool init() override {
+        setAnchorPoint({0.5f, 0.5f});
+        return true;
+    }
 
-protected:
+  protected:
     virtual void updateLook() {}
     MenuHandler m_handler;
     bool m_enabled = true;
@@ -39,7 +42,7 @@ protected:
 // enabled, visible item of an enabled, visible menu (with every ancestor visible); the item is
 // activated when the touch ends on it.
 class Menu : public Layer {
-public:
+  public:
     static constexpr int kMenuPriority = -128;
     static Menu* create();
     static Menu* createWithItem(MenuItem* item);
@@ -57,7 +60,7 @@ public:
     void onExit() override;
     void describeFields(FieldSink&) const override {}
 
-private:
+  private:
     MenuItem* itemAt(Point designPoint) const;
     bool m_enabled = true;
     Ref<MenuItem> m_selected; // held while pressed, so a handler may remove it
@@ -65,12 +68,13 @@ private:
 
 // A button of pictures: normal, pressed (shown while the finger is on it) and optional disabled.
 class ImageMenuItem : public MenuItem {
-public:
+  public:
     // Pictures by file name; an empty or missing pressed picture falls back to the normal one.
     static ImageMenuItem* create(const std::string& normal, const std::string& pressed, MenuHandler handler,
                                  const std::string& disabled = {});
     // Pictures from sprites (e.g. frames of the frame cache).
-    static ImageMenuItem* createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, MenuHandler handler);
+    static ImageMenuItem* createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled,
+                                            MenuHandler handler);
     const char* className() const override { return "ImageMenuItem"; }
     // The normal picture's name: what the driver's `press` looks for.
     std::string pictureName() const override;
@@ -80,9 +84,9 @@ public:
     void setColor(Color3B c) override;
     bool initWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, MenuHandler handler);
 
-protected:
+  protected:
     void updateLook() override;
-    Sprite* m_normal = nullptr;   // children of the item
+    Sprite* m_normal = nullptr; // children of the item
     Sprite* m_pressed = nullptr;
     Sprite* m_disabled = nullptr;
 };
@@ -90,7 +94,7 @@ protected:
 // A text button (or, with no handler, a text item used as a read-out). New items take the
 // process-wide default font name and size, which the game changes with setDefaultFont*.
 class TextMenuItem : public MenuItem {
-public:
+  public:
     static TextMenuItem* create(const std::string& text, MenuHandler handler = nullptr);
     static void setDefaultFontName(const std::string& name);
     static void setDefaultFontSize(float size);
@@ -106,7 +110,7 @@ public:
     void setOpacity(std::uint8_t o) override;
     bool initWithText(const std::string& text, MenuHandler handler);
 
-protected:
+  protected:
     // Disabled text shows grey.
     void updateLook() override;
     Label* m_label = nullptr; // child of the item

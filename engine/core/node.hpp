@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
-#include <string>
-#include <vector>
 #include "engine/core/field_sink.hpp"
 #include "engine/core/geometry.hpp"
 #include "engine/core/object.hpp"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace df {
 
@@ -30,7 +30,7 @@ struct DrawContext {
 };
 
 class Node : public Object {
-public:
+  public:
     static Node* create();
     ~Node() override;
 
@@ -129,7 +129,7 @@ public:
     Node() = default;
     virtual bool init() { return true; }
 
-protected:
+  protected:
     void sortChildrenIfNeeded() const;
 
     Point m_position;
@@ -147,7 +147,7 @@ protected:
     // about the anchor.
     bool m_ignoreAnchorForPosition = false;
 
-private:
+  private:
     friend class SceneManager;
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children; // each retained; sorted by (z, arrival) on demand
@@ -155,7 +155,8 @@ private:
     std::uint64_t m_arrival = 0;
 };
 
-// Creates a node of type T (default-constructible, with a bool init()), autoreleased; nullptr when init fails.
+// Creates a node of type T (default-constructible, with a bool init()), autoreleased; nullptr when init
+// fails.
 template <class T, class... Args> T* createNode(Args&&... args) {
     T* n = new T();
     if (!n->init(std::forward<Args>(args)...)) {
@@ -169,5 +170,7 @@ template <class T, class... Args> T* createNode(Args&&... args) {
 } // namespace df
 
 // Schedules a method of this object by its own name, so the dump can show it.
-#define DF_SCHEDULE(method, seconds) this->schedule(#method, [this](float dt) { this->method(dt); }, (seconds))
+#define DF_SCHEDULE(method, seconds)                                                                         \
+    this->schedule(                                                                                          \
+        #method, [this](float dt) { this->method(dt); }, (seconds))
 #define DF_UNSCHEDULE(method) this->unschedule(#method)

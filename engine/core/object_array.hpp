@@ -1,12 +1,12 @@
 #pragma once
-#include <vector>
 #include "engine/core/object.hpp"
+#include <vector>
 
 namespace df {
 
 // A reference-counted array of objects: each element is retained while it is in the array.
 class ObjectArray : public Object {
-public:
+  public:
     static ObjectArray* create();
     void add(Object* o);
     // Removes the first occurrence; no-op when absent.
@@ -24,10 +24,11 @@ public:
     // elements (of this array too) without the walk skipping or overrunning.
     template <class F> void forEach(F&& fn) const {
         std::vector<Ref<Object>> snapshot = m_items;
-        for (auto& o : snapshot) fn(o.get());
+        for (auto& o : snapshot)
+            fn(o.get());
     }
 
-private:
+  private:
     std::vector<Ref<Object>> m_items;
 };
 

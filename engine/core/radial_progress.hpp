@@ -6,7 +6,7 @@ namespace df {
 // Shows a sprite's picture as a pie that sweeps clockwise from 12 o'clock: percentage 100 shows it
 // whole, 0 nothing. Content size and anchor follow the sprite.
 class RadialProgress : public Node {
-public:
+  public:
     static RadialProgress* create(Sprite* sprite);
     const char* className() const override { return "RadialProgress"; }
     std::string pictureName() const override;
@@ -19,7 +19,7 @@ public:
     bool initWithSprite(Sprite* sprite);
     void describeFields(FieldSink& out) const override { out.field("percentage", m_percentage); }
 
-private:
+  private:
     Ref<Sprite> m_sprite;
     float m_percentage = 0;
     bool m_reverse = false;

@@ -1,35 +1,35 @@
 #pragma once
 // The drawing interface that the backends implement. Coordinates here are window
 // pixels with the origin at the top left; the scene manager maps design units to them.
+#include "engine/core/geometry.hpp"
+#include "engine/core/image.hpp"
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "engine/core/geometry.hpp"
-#include "engine/core/image.hpp"
 
 namespace df {
 
 struct Vertex {
-    float x = 0, y = 0;          // window pixels
+    float x = 0, y = 0; // window pixels
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    float u = 0, v = 0;          // normalised texture coordinates
+    float u = 0, v = 0; // normalised texture coordinates
 };
 
 // A texture as the backend holds it (GPU texture, software surface, or nothing).
 class RenderTexture {
-public:
+  public:
     virtual ~RenderTexture() = default;
 };
 
 struct RenderStats {
-    long geometryCalls = 0;   // one per batched draw (SDL_RenderGeometry or equivalent)
-    long copyCalls = 0;       // one per single textured quad drawn by copy
+    long geometryCalls = 0; // one per batched draw (SDL_RenderGeometry or equivalent)
+    long copyCalls = 0;     // one per single textured quad drawn by copy
     long fillCalls = 0;
     long texturesCreated = 0;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Window size in pixels.
     virtual int outputWidth() const = 0;
@@ -37,11 +37,11 @@ public:
     virtual std::unique_ptr<RenderTexture> createTexture(const Image& image) = 0;
     virtual void beginFrame(Color4B clear) = 0;
     // Triangles of one texture (nullptr: untextured); indices may be null (then vertices are triangles).
-    virtual void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                              int indexCount) = 0;
+    virtual void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) = 0;
     // One textured quad by copy: src in texture pixels, dst in window pixels.
-    virtual void drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX, bool flipY,
-                          double angleDegrees) = 0;
+    virtual void drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B modulate, bool flipX,
+                          bool flipY, double angleDegrees) = 0;
     virtual void fillRect(Rect dst, Color4B color) = 0;
     virtual void endFrame() = 0;
     // Limits the following draws to a window rectangle (pixels, origin top left); nullptr lifts it.
@@ -50,18 +50,19 @@ public:
     virtual bool prefersGeometryBatches() const { return true; }
     RenderStats& stats() { return m_stats; }
 
-protected:
+  protected:
     RenderStats m_stats;
 };
 
 // Pixel and text sources the backends provide (SDL2_image and SDL2_ttf).
 class MediaLoader {
-public:
+  public:
     virtual ~MediaLoader() = default;
     // PNG / JPEG by absolute path; false when missing or damaged.
     virtual bool loadImage(const std::string& path, Image& out) = 0;
     // Renders one line (or several, split on '\n') of text; fontName resolves through fontconfig.
-    virtual bool renderText(const std::string& text, const std::string& fontName, float pointSize, Image& out) = 0;
+    virtual bool renderText(const std::string& text, const std::string& fontName, float pointSize,
+                            Image& out) = 0;
 };
 
 } // namespace df

@@ -2,12 +2,6 @@
 // The one engine context: runs one scene at a time and owns the engine's services (scheduler,
 // actions, touch dispatch, texture and frame caches, audio, settings store, default text font,
 // the set of missing asset names).
-#include <cstdint>
-#include <deque>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
 #include "engine/core/action.hpp"
 #include "engine/core/audio_engine.hpp"
 #include "engine/core/layer.hpp"
@@ -17,21 +11,27 @@
 #include "engine/core/sprite_frame_cache.hpp"
 #include "engine/core/texture.hpp"
 #include "engine/core/touch.hpp"
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace df {
 
 class SplitRowsTransition;
 
 struct EngineConfig {
-    std::string assetRoot;           // folder holding the asset pack
-    std::string storePath;           // settings file ("" = SettingsStore::defaultPath())
-    Renderer* renderer = nullptr;    // not owned; nullptr = draw nothing
-    MediaLoader* media = nullptr;    // not owned; image decoding and text
+    std::string assetRoot;              // folder holding the asset pack
+    std::string storePath;              // settings file ("" = SettingsStore::defaultPath())
+    Renderer* renderer = nullptr;       // not owned; nullptr = draw nothing
+    MediaLoader* media = nullptr;       // not owned; image decoding and text
     std::unique_ptr<AudioEngine> audio; // owned; nullptr = silent
 };
 
 class SceneManager {
-public:
+  public:
     static SceneManager& instance();
     // False once the process-wide instance has been destroyed (static destruction at exit).
     static bool exists();
@@ -105,7 +105,7 @@ public:
     void addAccelerometerLayer(Layer* l);
     void removeAccelerometerLayer(Layer* l);
 
-private:
+  private:
     SceneManager() = default;
     void applyPendingScene();
     void dispatchInput();
@@ -124,7 +124,13 @@ private:
     bool m_animating = true;
     bool m_ended = false;
 
-    struct InputEvent { enum Kind { TouchEv, Accel, Back } kind; TouchPhase phase; int id; Point p; double ax, ay, az; };
+    struct InputEvent {
+        enum Kind { TouchEv, Accel, Back } kind;
+        TouchPhase phase;
+        int id;
+        Point p;
+        double ax, ay, az;
+    };
     std::deque<InputEvent> m_input;
     std::vector<Layer*> m_accelLayers;
     std::vector<Object*> m_pool;
@@ -143,6 +149,8 @@ private:
 };
 
 // Shorthand for the engine context.
-inline SceneManager& engine() { return SceneManager::instance(); }
+inline SceneManager& engine() {
+    return SceneManager::instance();
+}
 
 } // namespace df

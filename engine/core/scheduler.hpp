@@ -20,7 +20,7 @@ struct TimerInfo {
 };
 
 class Scheduler {
-public:
+  public:
     void schedule(Node* target, const std::string& name, std::function<void(float)> fn, float intervalSeconds,
                   std::uint64_t currentFrame);
     void unschedule(Node* target, const std::string& name);
@@ -34,7 +34,7 @@ public:
     void clear();
     static int intervalToFrames(float seconds);
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string name;

@@ -12,7 +12,7 @@
 namespace df {
 
 class SettingsStore {
-public:
+  public:
     // Opens (and reads) the file; a missing or unreadable file gives an empty store.
     void open(const std::string& path);
     const std::string& path() const { return m_path; }
@@ -35,7 +35,7 @@ public:
     using FaultHook = std::function<bool(const char* step)>;
     void setFaultHook(FaultHook hook) { m_faultHook = std::move(hook); }
 
-private:
+  private:
     std::string m_path;
     std::map<std::string, int> m_values;
     FaultHook m_faultHook;

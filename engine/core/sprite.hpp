@@ -1,15 +1,15 @@
 #pragma once
-#include <string>
-#include <vector>
 #include "engine/core/node.hpp"
 #include "engine/core/sprite_frame.hpp"
 #include "engine/core/texture.hpp"
+#include <string>
+#include <vector>
 
 namespace df {
 
 // A textured rectangle. Anchor (0.5, 0.5) by default; content size = the picture's (untrimmed) size.
 class Sprite : public Node {
-public:
+  public:
     // The whole picture. A missing file gives an empty sprite (size 0, draws nothing), recorded as missing.
     static Sprite* create(const std::string& file);
     // A rectangle (texture pixels, origin top left) of the picture.
@@ -44,21 +44,24 @@ public:
     // there is nothing to draw.
     bool quad(const DrawContext& ctx, const Affine& worldTransform, Vertex out[4]) const;
 
-    bool init() override { setAnchorPoint({0.5f, 0.5f}); return true; }
+    bool init() override {
+        setAnchorPoint({0.5f, 0.5f});
+        return true;
+    }
 
-protected:
+  protected:
     Ref<Texture> m_texture;
     Ref<SpriteFrame> m_frame;
-    std::string m_picture;   // file or frame name for the dump
-    Rect m_rect;             // in texture pixels
+    std::string m_picture; // file or frame name for the dump
+    Rect m_rect;           // in texture pixels
     bool m_rotated = false;
-    Point m_frameOffset;     // trimmed picture's offset inside the content box
+    Point m_frameOffset; // trimmed picture's offset inside the content box
     bool m_flipX = false, m_flipY = false;
 };
 
 // Draws all sprites below it (which must use its texture) in one geometry call.
 class SpriteBatch : public Node {
-public:
+  public:
     // A missing file gives a batch that draws nothing (recorded as missing).
     static SpriteBatch* create(const std::string& file, int capacity = 29);
     const char* className() const override { return "SpriteBatch"; }
@@ -67,7 +70,7 @@ public:
     void visit(DrawContext& ctx, const Affine& parentTransform) override;
     bool init() override { return true; }
 
-private:
+  private:
     Ref<Texture> m_texture;
     std::string m_file;
     std::vector<Vertex> m_vertices;

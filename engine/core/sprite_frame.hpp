@@ -1,8 +1,8 @@
 #pragma once
-#include <string>
 #include "engine/core/geometry.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/texture.hpp"
+#include <string>
 
 namespace df {
 
@@ -11,7 +11,7 @@ namespace df {
 // rect.size.height x rect.size.width pixels. `offset` is the trimmed centre minus the untrimmed centre
 // (y up); `originalSize` the untrimmed size.
 class SpriteFrame : public Object {
-public:
+  public:
     static SpriteFrame* create(Texture* texture, Rect rect, bool rotated = false, Point offset = {},
                                Size originalSize = {}, std::string name = {});
     Texture* texture() const { return m_texture; }
@@ -21,7 +21,7 @@ public:
     Size originalSize() const { return m_originalSize; }
     const std::string& name() const { return m_name; }
 
-private:
+  private:
     Ref<Texture> m_texture;
     Rect m_rect;
     bool m_rotated = false;

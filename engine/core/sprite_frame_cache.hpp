@@ -1,15 +1,15 @@
 #pragma once
+#include "engine/core/sprite_frame.hpp"
 #include <map>
 #include <set>
 #include <string>
-#include "engine/core/sprite_frame.hpp"
 
 namespace df {
 
 // Frames by name, loaded from atlas property lists (XML plist, formats 2 and 3, trimmed and
 // rotated frames). The texture is named by the plist's metadata, relative to the plist's folder.
 class SpriteFrameCache {
-public:
+  public:
     // Loads every frame of the atlas once; false (and the name recorded as missing) when the plist
     // or its texture is missing or damaged. Loading the same file again is a no-op returning true.
     bool addFramesFromFile(const std::string& plistName);
@@ -20,7 +20,7 @@ public:
     void removeAll();
     std::size_t size() const { return m_frames.size(); }
 
-private:
+  private:
     std::map<std::string, Ref<SpriteFrame>> m_frames;
     std::set<std::string> m_loadedFiles;
 };

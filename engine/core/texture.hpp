@@ -1,15 +1,15 @@
 #pragma once
-#include <map>
-#include <memory>
-#include <string>
 #include "engine/core/geometry.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/renderer.hpp"
+#include <map>
+#include <memory>
+#include <string>
 
 namespace df {
 
 class Texture : public Object {
-public:
+  public:
     Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle);
     // Asset name the texture was loaded as ("fish/fish1.png"), or a generated name for text.
     const std::string& name() const { return m_name; }
@@ -18,7 +18,7 @@ public:
     Size size() const { return Size(float(m_width), float(m_height)); }
     RenderTexture* handle() const { return m_handle.get(); }
 
-private:
+  private:
     std::string m_name;
     int m_width, m_height;
     std::unique_ptr<RenderTexture> m_handle;
@@ -26,14 +26,14 @@ private:
 
 // Loads each picture once, on first use, and shares it. Names are relative to the asset root.
 class TextureCache {
-public:
+  public:
     // nullptr when the file is missing or damaged (the name is recorded as missing).
     Texture* load(const std::string& name);
     Texture* find(const std::string& name) const;
     void clear();
     std::size_t size() const { return m_textures.size(); }
 
-private:
+  private:
     std::map<std::string, Ref<Texture>> m_textures;
 };
 

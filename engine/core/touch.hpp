@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include "engine/core/geometry.hpp"
+#include <vector>
 
 namespace df {
 
@@ -16,7 +16,7 @@ struct Touch {
 
 // A node that takes targeted touches.
 class TouchHandler {
-public:
+  public:
     virtual ~TouchHandler() = default;
     // Return true to claim the touch: its moves and end then come to this handler.
     virtual bool onTouchBegan(Touch&) { return false; }
@@ -28,7 +28,7 @@ public:
 // Lower priority values are asked first; among equal priorities the handler registered later is
 // asked first. A swallowing handler that claims a touch hides it from the handlers after it.
 class TouchDispatcher {
-public:
+  public:
     void addTargetedHandler(TouchHandler* handler, int priority, bool swallows);
     // Safe during dispatch; a removed handler gets nothing more.
     void removeHandler(TouchHandler* handler);
@@ -36,16 +36,26 @@ public:
     void dispatch(TouchPhase phase, Touch touch);
     void clear();
 
-    struct Entry { TouchHandler* handler; int priority; bool swallows; long order; bool alive; std::vector<int> claimed; };
+    struct Entry {
+        TouchHandler* handler;
+        int priority;
+        bool swallows;
+        long order;
+        bool alive;
+        std::vector<int> claimed;
+    };
     const std::vector<Entry>& entries() const { return m_entries; }
 
-private:
+  private:
     std::vector<long> orderedKeys() const;
     Entry* findLive(long order);
     std::vector<Entry> m_entries;
     long m_nextOrder = 0;
     int m_dispatching = 0;
-    struct Active { int id; Point start; };
+    struct Active {
+        int id;
+        Point start;
+    };
     std::vector<Active> m_active;
 };
 

@@ -7,7 +7,7 @@ namespace df {
 // to the left and odd rows to the right while the incoming scene shows through, over `seconds`.
 // Both scenes are drawn; neither takes input while it runs.
 class SplitRowsTransition : public Scene {
-public:
+  public:
     static constexpr int kRows = 3;
     static SplitRowsTransition* create(float seconds, Scene* incoming, Scene* outgoing);
     const char* className() const override { return "SplitRowsTransition"; }
@@ -21,7 +21,7 @@ public:
     void visit(DrawContext& ctx, const Affine& parentTransform) override;
     bool initWith(float seconds, Scene* incoming, Scene* outgoing);
 
-private:
+  private:
     Ref<Scene> m_in, m_out;
     int m_frames = 1, m_elapsed = 0;
 };

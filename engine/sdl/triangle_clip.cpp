@@ -32,12 +32,16 @@ template <class Dist> void clipAgainst(const Polygon& in, Polygon& out, Dist dis
         const Vertex& a = in[i];
         const Vertex& b = in[(i + 1) % in.size()];
         float da = dist(a), db = dist(b);
-        if (da >= 0) out.push_back(a);
-        if ((da >= 0) != (db >= 0)) out.push_back(lerp(a, b, da / (da - db)));
+        if (da >= 0)
+            out.push_back(a);
+        if ((da >= 0) != (db >= 0))
+            out.push_back(lerp(a, b, da / (da - db)));
     }
 }
 
-bool inside(const Vertex& v, float w, float h) { return v.x >= 0 && v.x <= w && v.y >= 0 && v.y <= h; }
+bool inside(const Vertex& v, float w, float h) {
+    return v.x >= 0 && v.x <= w && v.y >= 0 && v.y <= h;
+}
 
 } // namespace
 
@@ -50,10 +54,13 @@ void clipTriangles(const Vertex* vertices, int vertexCount, const int* indices, 
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             int i = indices ? indices[t + k] : t + k;
-            if (i < 0 || i >= vertexCount) valid = false;
-            else tri[std::size_t(k)] = vertices[i];
+            if (i < 0 || i >= vertexCount)
+                valid = false;
+            else
+                tri[std::size_t(k)] = vertices[i];
         }
-        if (!valid) continue;
+        if (!valid)
+            continue;
         if (inside(tri[0], width, height) && inside(tri[1], width, height) && inside(tri[2], width, height)) {
             out.insert(out.end(), tri.begin(), tri.end());
             continue;

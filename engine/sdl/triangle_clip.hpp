@@ -2,8 +2,8 @@
 // Clips triangles to a rectangle of window pixels before they reach SDL's software rasteriser,
 // which draws garbage (or crashes, in SDL 2.26) for large triangles that cross the right or
 // bottom edge of its surface.
-#include <vector>
 #include "engine/core/renderer.hpp"
+#include <vector>
 
 namespace df {
 

@@ -30,9 +30,15 @@ CFontNumber* skill1_font = nullptr;
 CFontNumber* skill2_font = nullptr;
 CFontNumber* skill3_font = nullptr;
 
-int& currentLevel() { return ShengHua ? level1 : level; }
-int& currentLevelCount() { return ShengHua ? level1_count : level_count; }
-int& currentFishSize() { return ShengHua ? shfishType_size : fishType_size; }
+int& currentLevel() {
+    return ShengHua ? level1 : level;
+}
+int& currentLevelCount() {
+    return ShengHua ? level1_count : level_count;
+}
+int& currentFishSize() {
+    return ShengHua ? shfishType_size : fishType_size;
+}
 
 const std::vector<GlobalVar>& allGlobals() {
     static std::vector<GlobalVar> vars = {
@@ -65,17 +71,35 @@ const std::vector<GlobalVar>& allGlobals() {
 
 GlobalVar* findGlobal(const std::string& name) {
     for (auto& v : const_cast<std::vector<GlobalVar>&>(allGlobals()))
-        if (name == v.name) return &v;
+        if (name == v.name)
+            return &v;
     return nullptr;
 }
 
 void resetGlobals() {
-    ShengHua = 0; CAOZUO_TYPE = 0; fish_type = 0; BG_INDEX = 0;
-    level = 1; level1 = 1; level_count = 1; level1_count = 1;
-    fishType_size = 1; shfishType_size = 1; fishLife = 3;
-    skill1_count = 3; skill2_count = 3; skill3_count = 3; skill_type = 0;
-    g_gamejinbinumj = 60; g_fisegamg = 0; fish_jifen = 0;
-    for (int& s : jifen_array) s = 0;
-    paihang_i = -1; Loading_type = 1; music_on_off = 1; sound_on_off = 1;
+    ShengHua = 0;
+    CAOZUO_TYPE = 0;
+    fish_type = 0;
+    BG_INDEX = 0;
+    level = 1;
+    level1 = 1;
+    level_count = 1;
+    level1_count = 1;
+    fishType_size = 1;
+    shfishType_size = 1;
+    fishLife = 3;
+    skill1_count = 3;
+    skill2_count = 3;
+    skill3_count = 3;
+    skill_type = 0;
+    g_gamejinbinumj = 60;
+    g_fisegamg = 0;
+    fish_jifen = 0;
+    for (int& s : jifen_array)
+        s = 0;
+    paihang_i = -1;
+    Loading_type = 1;
+    music_on_off = 1;
+    sound_on_off = 1;
     fish_jifen_font = lifeFont = skill1_font = skill2_font = skill3_font = nullptr;
 }

@@ -9,27 +9,27 @@ class CFontNumber;
 
 using flag_t = unsigned char; // one byte, 0 or 1
 
-extern flag_t ShengHua;        // campaign: 0 normal, 1 ShengHua
-extern int CAOZUO_TYPE;        // control scheme: 1 touch, 2 joystick, 3 tilt
-extern int fish_type;          // player fish 1..5
-extern int BG_INDEX;           // sea area 1..4
-extern int level;              // current level, normal campaign
-extern int level1;             // current level, ShengHua campaign
-extern int level_count;        // highest unlocked level, normal campaign (saved)
-extern int level1_count;       // highest unlocked level, ShengHua campaign (saved)
-extern int fishType_size;      // player size stage 1..3, normal campaign
-extern int shfishType_size;    // player size stage 1..3, ShengHua campaign
-extern int fishLife;           // lives (saved)
-extern int skill1_count;       // speed skill uses (saved)
-extern int skill2_count;       // growth skill uses (saved)
-extern int skill3_count;       // invincibility skill uses (saved)
-extern int skill_type;         // skill pressed with no uses left: 1..3
-extern int g_gamejinbinumj;    // coins (saved)
-extern int g_fisegamg;         // first-start marker (saved)
-extern int fish_jifen;         // score of the game in progress
-extern int jifen_array[10];    // what this run wrote into the saved score slots
-extern int paihang_i;          // index of the score slot written last (saved)
-extern int Loading_type;       // loading screen destination: 1 play, 2 main menu
+extern flag_t ShengHua;     // campaign: 0 normal, 1 ShengHua
+extern int CAOZUO_TYPE;     // control scheme: 1 touch, 2 joystick, 3 tilt
+extern int fish_type;       // player fish 1..5
+extern int BG_INDEX;        // sea area 1..4
+extern int level;           // current level, normal campaign
+extern int level1;          // current level, ShengHua campaign
+extern int level_count;     // highest unlocked level, normal campaign (saved)
+extern int level1_count;    // highest unlocked level, ShengHua campaign (saved)
+extern int fishType_size;   // player size stage 1..3, normal campaign
+extern int shfishType_size; // player size stage 1..3, ShengHua campaign
+extern int fishLife;        // lives (saved)
+extern int skill1_count;    // speed skill uses (saved)
+extern int skill2_count;    // growth skill uses (saved)
+extern int skill3_count;    // invincibility skill uses (saved)
+extern int skill_type;      // skill pressed with no uses left: 1..3
+extern int g_gamejinbinumj; // coins (saved)
+extern int g_fisegamg;      // first-start marker (saved)
+extern int fish_jifen;      // score of the game in progress
+extern int jifen_array[10]; // what this run wrote into the saved score slots
+extern int paihang_i;       // index of the score slot written last (saved)
+extern int Loading_type;    // loading screen destination: 1 play, 2 main menu
 extern flag_t music_on_off;
 extern flag_t sound_on_off;
 

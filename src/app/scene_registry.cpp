@@ -1,5 +1,4 @@
 #include "src/app/scene_registry.hpp"
-#include <algorithm>
 #include "src/menus/help_about.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
@@ -11,6 +10,7 @@
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
+#include <algorithm>
 
 namespace {
 
@@ -20,8 +20,12 @@ struct Entry {
     df::Scene* (*scene)(); // nullptr: a scene holding the layer from create()
 };
 
-template <class T> df::Node* createLayer() { return T::create(); }
-template <class T> df::Scene* sceneOf() { return T::scene(); }
+template <class T> df::Node* createLayer() {
+    return T::create();
+}
+template <class T> df::Scene* sceneOf() {
+    return T::scene();
+}
 
 const std::vector<Entry>& entries() {
     // Screens with a scene wrapper, then the dialogs, which the game stacks on a running scene

@@ -4,7 +4,7 @@
 #include "engine/core/sprite.hpp"
 
 class LoadingLayer : public df::Layer {
-public:
+  public:
     df::Ref<df::SpriteBatch> stripBatch;
     df::Ref<df::Sprite> stripSprite;
     df::Ref<df::Sprite> stripFish;

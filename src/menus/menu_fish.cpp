@@ -1,14 +1,18 @@
 #include "src/menus/menu_fish.hpp"
-#include "src/play/fish_sprite.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/play/fish_sprite.hpp"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) { return createFishFromFrame<FishSprite1>(frame); }
+FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) {
+    return createFishFromFrame<FishSprite1>(frame);
+}
 
-void FishSprite1::FishInit() { resetFishFields(); }
+void FishSprite1::FishInit() {
+    resetFishFields();
+}
 
 df::Animation* FishSprite1::animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                       bool jpg) {
@@ -120,4 +124,6 @@ bool FishSprite1::EvadeRect1(FishSprite1* a, FishSprite1* b, float margin) {
     return a && mouthTouches(a, a->facingRight, b, margin);
 }
 
-void FishSprite1::describeFields(df::FieldSink& out) const { describeFishFields(out); }
+void FishSprite1::describeFields(df::FieldSink& out) const {
+    describeFishFields(out);
+}

@@ -1,13 +1,14 @@
 #include "src/menus/score_table.hpp"
 
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include <string>
 
 void recordScore(int score) {
     df::SettingsStore& store = df::engine().settings();
     paihang_i = store.getInt("paihang_i", paihang_i);
-    if (paihang_i <= 8) paihang_i += 1;
+    if (paihang_i <= 8)
+        paihang_i += 1;
     store.setInt("paihang_i", paihang_i);
     store.flush();
     if (paihang_i >= 0 && paihang_i <= 8) {
@@ -18,7 +19,8 @@ void recordScore(int score) {
         // Compare with what the file holds: the in-memory slot is 0 after every start, and would
         // let the first game of a run overwrite a higher saved score.
         jifen_array[9] = store.getInt("jifen9", jifen_array[9]);
-        if (score > jifen_array[9]) jifen_array[9] = score;
+        if (score > jifen_array[9])
+            jifen_array[9] = score;
         store.setInt("jifen9", jifen_array[9]);
         store.flush();
     }

@@ -1,28 +1,36 @@
 // The enemy fish's own behaviour tick: cruise, flee, chase, stunned, and turning at the world's edges.
-#include <cmath>
-#include <cstdlib>
 #include "src/app/globals.hpp"
 #include "src/play/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
 // Magnitude of the difference cut toward zero to a whole number.
-float truncatedGap(float a, float b) { return std::fabs(std::trunc(a - b)); }
+float truncatedGap(float a, float b) {
+    return std::fabs(std::trunc(a - b));
+}
 
 // The four contact tests shared by body and mouth boxes; (xa, ya) is a's box centre, ws and hs the
 // half-extent sums. Equal centres never touch.
 bool boxesMeet(float xa, float ya, float xb, float yb, float ws, float hs, float m) {
-    if (xa > xb && ws + m > xa - xb && hs > truncatedGap(ya, yb)) return true;
-    if (xb > xa && ws + m > xb - xa && hs > truncatedGap(ya, yb)) return true;
-    if (ya > yb && hs + m > ya - yb && ws > truncatedGap(xa, xb)) return true;
-    if (yb > ya && hs + m > yb - ya && ws > truncatedGap(xa, xb)) return true;
+    if (xa > xb && ws + m > xa - xb && hs > truncatedGap(ya, yb))
+        return true;
+    if (xb > xa && ws + m > xb - xa && hs > truncatedGap(ya, yb))
+        return true;
+    if (ya > yb && hs + m > ya - yb && ws > truncatedGap(xa, xb))
+        return true;
+    if (yb > ya && hs + m > yb - ya && ws > truncatedGap(xa, xb))
+        return true;
     return false;
 }
 
 } // namespace
 
-void FishSprite::activate() { DF_SCHEDULE(doRandomAction, 1 / 30.f); }
+void FishSprite::activate() {
+    DF_SCHEDULE(doRandomAction, 1 / 30.f);
+}
 
 void FishSprite::doRandomAction(float) {
     if (ShengHua) {
@@ -33,7 +41,8 @@ void FishSprite::doRandomAction(float) {
         }
     }
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer) return;
+    if (!layer)
+        return;
 
     switch (state) {
     case state_pick:
@@ -76,8 +85,10 @@ void FishSprite::doRandomAction(float) {
     const float x = position().x, y = position().y;
     const float w = contentSize().width * scale(), h = contentSize().height * scale();
     const float W = layer->worldSize.width, H = layer->worldSize.height;
-    if (x < -w) direction = int(lrand48() % 3 + 3);
-    if (x > W + w) direction = int(lrand48() % 3);
+    if (x < -w)
+        direction = int(lrand48() % 3 + 3);
+    if (x > W + w)
+        direction = int(lrand48() % 3);
     if (y < -h) {
         if (direction == dir_downLeft || direction == dir_downRight)
             direction = dir_upRight;
@@ -94,20 +105,36 @@ void FishSprite::doRandomAction(float) {
 
 void FishSprite::NormalMove() {
     switch (direction) {
-    case dir_left: moveLeft(); break;
-    case dir_upLeft: moveUpLeft(); break;
-    case dir_downLeft: moveDownLeft(); break;
-    case dir_right: moveRight(); break;
-    case dir_upRight: moveUpRight(); break;
-    case dir_downRight: moveDownRight(); break;
-    case dir_stay: onStay(); break;
-    default: break;
+    case dir_left:
+        moveLeft();
+        break;
+    case dir_upLeft:
+        moveUpLeft();
+        break;
+    case dir_downLeft:
+        moveDownLeft();
+        break;
+    case dir_right:
+        moveRight();
+        break;
+    case dir_upRight:
+        moveUpRight();
+        break;
+    case dir_downRight:
+        moveDownRight();
+        break;
+    case dir_stay:
+        onStay();
+        break;
+    default:
+        break;
     }
 }
 
 void FishSprite::FollowMe() {
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || !layer->player) return;
+    if (!layer || !layer->player)
+        return;
     const df::Point target = layer->player->position();
     df::Point p = position();
     if (p.x < target.x) {
@@ -132,7 +159,8 @@ void FishSprite::FollowMe() {
 
 void FishSprite::EvadeMe() {
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || !layer->player) return;
+    if (!layer || !layer->player)
+        return;
     const df::Point from = layer->player->position();
     df::Point p = position();
     if (p.x < from.x) {
@@ -188,14 +216,16 @@ void FishSprite::moveDownRight() {
 void FishSprite::onStay() {}
 
 bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
-    if (!a || !b) return false;
+    if (!a || !b)
+        return false;
     const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
     const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
     return boxesMeet(a->x(), a->y(), b->x(), b->y(), wa / 2 + wb / 2, ha / 2 + hb / 2, margin);
 }
 
 bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin) {
-    if (!a || !b) return false;
+    if (!a || !b)
+        return false;
     const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
     const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
     const float mouthX = aFacingRight ? a->x() + wa / 3 : a->x() - wa / 3;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-FishSprite* FishSprite::createFish(df::SpriteFrame* frame) { return createFishFromFrame<FishSprite>(frame); }
+FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
+    return createFishFromFrame<FishSprite>(frame);
+}
 
 void FishFields::resetFishFields() {
     sizeClass = 1;
@@ -20,7 +22,9 @@ void FishFields::resetFishFields() {
     guardTicks = 0;
 }
 
-void FishSprite::FishInit() { resetFishFields(); }
+void FishSprite::FishInit() {
+    resetFishFields();
+}
 
 df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                      bool jpg) {
@@ -48,4 +52,6 @@ void FishFields::describeFishFields(df::FieldSink& out) const {
     out.field("guardTicks", guardTicks);
 }
 
-void FishSprite::describeFields(df::FieldSink& out) const { describeFishFields(out); }
+void FishSprite::describeFields(df::FieldSink& out) const {
+    describeFishFields(out);
+}

@@ -76,7 +76,8 @@ struct FishFields {
 
 // A new fish of class Fish showing `frame`, its fields reset; nullptr when frame is null. Autoreleased.
 template <class Fish> Fish* createFishFromFrame(df::SpriteFrame* frame) {
-    if (!frame) return nullptr;
+    if (!frame)
+        return nullptr;
     auto* fish = new Fish();
     if (!fish->init()) {
         fish->release();
@@ -89,12 +90,13 @@ template <class Fish> Fish* createFishFromFrame(df::SpriteFrame* frame) {
 }
 
 class FishSprite : public df::Sprite, public FishFields {
-public:
+  public:
     // nullptr when frame is null.
     static FishSprite* createFish(df::SpriteFrame* frame);
     void FishInit();
     // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
-    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay, bool jpg);
+    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
+                                                    bool jpg);
 
     // --- Behaviour (enemies only) ---
     void activate();

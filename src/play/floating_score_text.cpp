@@ -11,7 +11,9 @@ SpecialEffects* SpecialEffects::createSpecialEffects(const char* text) {
     return item;
 }
 
-void SpecialEffects::SpecialEffectsInit() { textKind = 0; }
+void SpecialEffects::SpecialEffectsInit() {
+    textKind = 0;
+}
 
 void SpecialEffects::SpecialEffectsUpdate(float) {}
 

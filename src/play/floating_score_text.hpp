@@ -3,7 +3,7 @@
 #include "engine/core/menu.hpp"
 
 class SpecialEffects : public df::TextMenuItem {
-public:
+  public:
     int textKind = 0;
     static SpecialEffects* createSpecialEffects(const char* text);
     void SpecialEffectsInit();

@@ -13,7 +13,7 @@ class HRocker;
 class SpecialEffects;
 
 class GameLayer : public df::Layer {
-public:
+  public:
     template <class T> using Ref = df::Ref<T>;
 
     // --- Fields, in declaration order. Node fields are counted handles: a node that has left
@@ -131,7 +131,8 @@ public:
     void SetAction(FishSprite* fish, int animation, const char* name);
 
     // --- Enemies (game_layer_enemies.cpp) ---
-    void create_enemy(int kind, int count, int side, int type, int color, bool usePoint, df::Point point = {});
+    void create_enemy(int kind, int count, int side, int type, int color, bool usePoint,
+                      df::Point point = {});
     void delete_enemy(df::Node* node);
     void enemy_delete1(df::Node* node);
     df::SpriteBatch* batchForKind(int kind) const;

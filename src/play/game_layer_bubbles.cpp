@@ -1,6 +1,4 @@
 // Power-up bubbles, decorative bubbles, mouth puffs, mines and their explosions.
-#include <cstdlib>
-#include <string>
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
@@ -8,26 +6,25 @@
 #include "src/play/game_layer.hpp"
 #include "src/play/paopao_sprite.hpp"
 #include "src/play/shui_lei_sprite.hpp"
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 const char* const kBubblePictures[7] = {
-    nullptr,
-    "tx/starbubble1.png",
-    "tx/shandianpao.png",
-    "tx/2bei.png",
-    "tx/shijian.png",
-    "tx/yunpao.png",
-    "tx/fishbubble1.png",
+    nullptr,          "tx/starbubble1.png", "tx/shandianpao.png", "tx/2bei.png",
+    "tx/shijian.png", "tx/yunpao.png",      "tx/fishbubble1.png",
 };
 
 const char* const kPlayerArt[6] = {nullptr, "angelFish", "lion", "angler", "JohnDory", "orca"};
 
 // The art name of the player's fish, "" when fish_type names none.
 std::string playerArtName() {
-    if (fish_type < 1 || fish_type > 5) return {};
+    if (fish_type < 1 || fish_type > 5)
+        return {};
     std::string name = kPlayerArt[fish_type];
-    if (ShengHua) name += "_sh";
+    if (ShengHua)
+        name += "_sh";
     return name;
 }
 
@@ -48,9 +45,11 @@ long randomBelow(int n) {
 // --- Power-up bubbles ---
 
 void GameLayer::create_Paopao(df::Point position, int kind, float scale) {
-    if (kind < 1 || kind > 6 || !world || !paopaoList) return;
+    if (kind < 1 || kind > 6 || !world || !paopaoList)
+        return;
     PaoPaoSprite* bubble = PaoPaoSprite::bulletWithLayer(kBubblePictures[kind], 40, 40);
-    if (!bubble) return;
+    if (!bubble)
+        return;
     bubble->PaoPaoInit();
     bubble->setScale(scale);
     bubble->setPosition(position);
@@ -60,13 +59,17 @@ void GameLayer::create_Paopao(df::Point position, int kind, float scale) {
 }
 
 void GameLayer::Paopao_IsHit() {
-    if (!player || !paopaoList) return;
+    if (!player || !paopaoList)
+        return;
     for (int i = 0; i < paopaoList->count(); ++i) {
         auto* bubble = paopaoList->atAs<PaoPaoSprite>(i);
-        if (bubble->taken || !PaoPaoSprite::EvadeRect(player, bubble, 0)) continue;
-        if (bubble->bubbleKind == 5) create_Particle(df::Point(winWidth / 2, winHeight / 2), 2);
+        if (bubble->taken || !PaoPaoSprite::EvadeRect(player, bubble, 0))
+            continue;
+        if (bubble->bubbleKind == 5)
+            create_Particle(df::Point(winWidth / 2, winHeight / 2), 2);
         std::string art = playerArtName();
-        if (!art.empty()) SetAction(player, anim_bite, art.c_str());
+        if (!art.empty())
+            SetAction(player, anim_bite, art.c_str());
         bubble->kill();
         bubble->taken = true;
         bubble->runAction(df::Sequence::create(
@@ -78,7 +81,8 @@ void GameLayer::Paopao_IsHit() {
 
 void GameLayer::Paopao_delete(df::Node* node) {
     auto* bubble = static_cast<PaoPaoSprite*>(node);
-    if (!bubble || !paopaoList || !paopaoList->contains(bubble)) return;
+    if (!bubble || !paopaoList || !paopaoList->contains(bubble))
+        return;
     keepUntilFrameEnd(bubble); // the list may hold the last reference
     switch (bubble->bubbleKind) {
     case 1:
@@ -110,7 +114,8 @@ void GameLayer::Paopao_delete(df::Node* node) {
         if (enemyList) {
             for (int i = 0; i < enemyList->count(); ++i) {
                 auto* fish = enemyList->atAs<FishSprite>(i);
-                if (!fish->untouchable) fish->state = state_stunned;
+                if (!fish->untouchable)
+                    fish->state = state_stunned;
             }
         }
         DF_SCHEDULE(fishyun_update, 1 / 30.f);
@@ -124,12 +129,14 @@ void GameLayer::Paopao_delete(df::Node* node) {
     }
     create_paoTX(currentFishSize());
     paopaoList->remove(bubble);
-    if (world) world->removeChild(bubble, true);
+    if (world)
+        world->removeChild(bubble, true);
     bubble->taken = false;
 }
 
 void GameLayer::delete_Paopao() {
-    if (!paopaoList) return;
+    if (!paopaoList)
+        return;
     for (int i = 0; i < paopaoList->count();) {
         auto* bubble = paopaoList->atAs<PaoPaoSprite>(i);
         // A taken bubble finishes its swallow and its effect even above the top.
@@ -137,7 +144,8 @@ void GameLayer::delete_Paopao() {
             bubble->kill();
             keepUntilFrameEnd(bubble);
             paopaoList->removeAt(i);
-            if (world) world->removeChild(bubble, true);
+            if (world)
+                world->removeChild(bubble, true);
             continue;
         }
         ++i;
@@ -147,9 +155,11 @@ void GameLayer::delete_Paopao() {
 // --- Decorative bubbles ---
 
 void GameLayer::create_pao() {
-    if (!paoBatch || !paoList) return;
+    if (!paoBatch || !paoList)
+        return;
     df::Sprite* pao = df::Sprite::create("tx/paopao2.png");
-    if (!pao) return;
+    if (!pao)
+        return;
     const float x = float(randomBelow(int(worldSize.width)));
     const float scale = float(lrand48()) / 2147483648.0f + 0.1f;
     pao->setPosition(x, -pao->contentSize().height);
@@ -161,7 +171,8 @@ void GameLayer::create_pao() {
 }
 
 void GameLayer::update_pao(float) {
-    if (!paoList) return;
+    if (!paoList)
+        return;
     for (int i = 0; i < paoList->count(); ++i) {
         auto* pao = paoList->atAs<df::Sprite>(i);
         pao->setPosition(pao->x(), pao->y() + 2.2f);
@@ -169,13 +180,15 @@ void GameLayer::update_pao(float) {
 }
 
 void GameLayer::delete_pao() {
-    if (!paoList) return;
+    if (!paoList)
+        return;
     for (int i = 0; i < paoList->count();) {
         auto* pao = paoList->atAs<df::Sprite>(i);
         if (pao->y() > worldSize.height + pao->contentSize().height / 2) {
             keepUntilFrameEnd(pao);
             paoList->removeAt(i);
-            if (paoBatch) paoBatch->removeChild(pao, true);
+            if (paoBatch)
+                paoBatch->removeChild(pao, true);
             continue;
         }
         ++i;
@@ -185,16 +198,19 @@ void GameLayer::delete_pao() {
 // --- Mouth puffs ---
 
 void GameLayer::create_paoTX(int size) {
-    if (!paoTXBatch || !paoTXList) return;
+    if (!paoTXBatch || !paoTXList)
+        return;
     df::Sprite* puff = df::Sprite::create("tx/paopao2.png");
-    if (!puff) return;
+    if (!puff)
+        return;
     puff->setPosition(playerPos);
     puff->setScale(0.001f);
     if (size >= 1 && size <= 3) {
         const bool right = player && player->facingRight;
         const df::Point to(playerPos.x + (right ? 88.f : -88.f), playerPos.y);
         const float scales[4] = {0, 0.3f, 0.6f, 0.9f};
-        puff->runAction(df::Spawn::create(df::MoveTo::create(0.26f, to), df::ScaleTo::create(0.26f, scales[size])));
+        puff->runAction(
+            df::Spawn::create(df::MoveTo::create(0.26f, to), df::ScaleTo::create(0.26f, scales[size])));
     }
     DF_SCHEDULE(update_paoTX, 1 / 30.f);
     paoTXBatch->addChild(puff);
@@ -202,14 +218,16 @@ void GameLayer::create_paoTX(int size) {
 }
 
 void GameLayer::update_paoTX(float) {
-    if (!paoTXList) return;
+    if (!paoTXList)
+        return;
     for (int i = 0; i < paoTXList->count();) {
         auto* puff = paoTXList->atAs<df::Sprite>(i);
         puff->setPosition(puff->x(), puff->y() + 6.2f);
         if (puff->y() > puff->contentSize().height + 640) {
             keepUntilFrameEnd(puff);
             paoTXList->removeAt(i);
-            if (paoTXBatch) paoTXBatch->removeChild(puff, true);
+            if (paoTXBatch)
+                paoTXBatch->removeChild(puff, true);
             continue;
         }
         ++i;
@@ -219,9 +237,11 @@ void GameLayer::update_paoTX(float) {
 // --- Mines ---
 
 void GameLayer::create_shuiLei() {
-    if (!mainBatch || !shuiLeiList || !frameCache) return;
+    if (!mainBatch || !shuiLeiList || !frameCache)
+        return;
     shuiLeiSprite* mine = shuiLeiSprite::createShuiLei(frameCache->frame("mine.png"));
-    if (!mine) return;
+    if (!mine)
+        return;
     mine->shuiLeiInit();
     mine->setPosition(float(randomBelow(int(worldSize.width))), worldSize.height);
     mainBatch->addChild(mine);
@@ -229,7 +249,8 @@ void GameLayer::create_shuiLei() {
 }
 
 void GameLayer::shuiLei_isHit() {
-    if (!shuiLeiList) return;
+    if (!shuiLeiList)
+        return;
     for (int i = 0; i < shuiLeiList->count(); ++i) {
         auto* mine = shuiLeiList->atAs<shuiLeiSprite>(i);
         const df::Point at = mine->position();
@@ -249,7 +270,8 @@ void GameLayer::shuiLei_isHit() {
         if (enemyList) {
             for (int j = 0; j < enemyList->count(); ++j) {
                 auto* fish = enemyList->atAs<FishSprite>(j);
-                if (fish->sizeClass <= 1 || !shuiLeiSprite::EvadeRect(fish, mine, 0)) continue;
+                if (fish->sizeClass <= 1 || !shuiLeiSprite::EvadeRect(fish, mine, 0))
+                    continue;
                 GameSound::PlayEddects(0);
                 create_Particle(at, 3);
                 if (!fish->untouchable) {
@@ -260,48 +282,59 @@ void GameLayer::shuiLei_isHit() {
             }
         }
         // Each enemy gets its own blast, but the mine goes once.
-        if (exploded) mine->runAction(df::CallFuncN::create([this](df::Node* n) { shuiLei_delete(n); }));
+        if (exploded)
+            mine->runAction(df::CallFuncN::create([this](df::Node* n) { shuiLei_delete(n); }));
     }
 }
 
 void GameLayer::shuiLei_delete(df::Node* node) {
-    if (!node || !shuiLeiList || !shuiLeiList->contains(node)) return;
+    if (!node || !shuiLeiList || !shuiLeiList->contains(node))
+        return;
     keepUntilFrameEnd(node);
     static_cast<shuiLeiSprite*>(node)->unschedule("update");
     shuiLeiList->remove(node);
-    if (mainBatch) mainBatch->removeChild(node, true);
+    if (mainBatch)
+        mainBatch->removeChild(node, true);
 }
 
 void GameLayer::ShuiLeiTX_delete(df::Node* node) {
-    if (!node || !particleList || !particleList->contains(node)) return;
+    if (!node || !particleList || !particleList->contains(node))
+        return;
     keepUntilFrameEnd(node);
     particleList->remove(node);
-    if (baozaBatch) baozaBatch->removeChild(node, true);
+    if (baozaBatch)
+        baozaBatch->removeChild(node, true);
 }
 
 // --- Stun flash and explosions ---
 
 void GameLayer::create_Particle(df::Point position, int kind) {
     if (kind == 2) {
-        if (!stunBubbleBatch) return;
+        if (!stunBubbleBatch)
+            return;
         df::Sprite* flash = df::Sprite::create("tx/stunbubble1.png");
-        if (!flash) return;
+        if (!flash)
+            return;
         flash->setPosition(position);
         flash->setScale(0.01f);
         stunBubbleBatch->addChild(flash);
         yunSprite = flash;
         DF_SCHEDULE(yun_tx, 1 / 60.f);
     } else if (kind == 3) {
-        if (!baozaBatch || !particleList || !frameCache) return;
+        if (!baozaBatch || !particleList || !frameCache)
+            return;
         df::Sprite* blast = df::Sprite::createWithFrame(frameCache->frame("bz1.png"));
-        if (!blast) return;
+        if (!blast)
+            return;
         std::vector<df::SpriteFrame*> frames;
         for (int i = 1; i <= 7; ++i) {
             std::string name = "bz" + std::to_string(i) + ".png";
-            if (df::SpriteFrame* f = frameCache->frame(name)) frames.push_back(f);
+            if (df::SpriteFrame* f = frameCache->frame(name))
+                frames.push_back(f);
         }
-        blast->runAction(df::Sequence::create(df::Animate::create(df::Animation::create(frames, 0.08f)),
-                                              df::CallFuncN::create([this](df::Node* n) { ShuiLeiTX_delete(n); })));
+        blast->runAction(
+            df::Sequence::create(df::Animate::create(df::Animation::create(frames, 0.08f)),
+                                 df::CallFuncN::create([this](df::Node* n) { ShuiLeiTX_delete(n); })));
         blast->setPosition(position);
         baozaBatch->addChild(blast);
         particleList->add(blast);
@@ -310,9 +343,11 @@ void GameLayer::create_Particle(df::Point position, int kind) {
 
 void GameLayer::yun_tx(float) {
     yunTicks += 1;
-    if (yunSprite) yunSprite->setScale(yunTicks);
+    if (yunSprite)
+        yunSprite->setScale(yunTicks);
     if (yunTicks > 50) {
-        if (stunBubbleBatch) stunBubbleBatch->removeAllChildren(true);
+        if (stunBubbleBatch)
+            stunBubbleBatch->removeAllChildren(true);
         yunSprite.reset();
         yunTicks = 0;
         DF_UNSCHEDULE(yun_tx);

@@ -8,31 +8,43 @@ void GameLayer::OnGameMenuLayer(df::Object*) {
     GameSound::PlayEddects(1);
     GameLayer_Pause();
     if (df::Scene* running = df::engine().runningScene())
-        if (GameMenuLayer* menu = GameMenuLayer::create()) running->addChild(menu, 0, 1);
+        if (GameMenuLayer* menu = GameMenuLayer::create())
+            running->addChild(menu, 0, 1);
 }
 
 void GameLayer::OnYue(df::Object*) {
     GameSound::PlayEddects(1);
     music_on_off = !music_on_off;
-    if (music_on_off) GameSound::MusicPlay(0, true);
-    else GameSound::StopMusic();
-    if (musicOnButton) musicOnButton->setVisible(music_on_off);
-    if (musicOffButton) musicOffButton->setVisible(!music_on_off);
+    if (music_on_off)
+        GameSound::MusicPlay(0, true);
+    else
+        GameSound::StopMusic();
+    if (musicOnButton)
+        musicOnButton->setVisible(music_on_off);
+    if (musicOffButton)
+        musicOffButton->setVisible(!music_on_off);
 }
 
 void GameLayer::OnXiao(df::Object*) {
     sound_on_off = !sound_on_off;
-    if (sound_on_off) GameSound::PlayEddects(1);
-    else GameSound::StopAllEddects();
-    if (soundOnButton) soundOnButton->setVisible(sound_on_off);
-    if (soundOffButton) soundOffButton->setVisible(!sound_on_off);
+    if (sound_on_off)
+        GameSound::PlayEddects(1);
+    else
+        GameSound::StopAllEddects();
+    if (soundOnButton)
+        soundOnButton->setVisible(sound_on_off);
+    if (soundOffButton)
+        soundOffButton->setVisible(!sound_on_off);
 }
 
 void GameLayer::enablePlayButtons() {
     bool growthIdleAtTop = (shfishType_size == 3 || fishType_size == 3) && skillPercent2 == 100;
-    if (skillButton1) skillButton1->setEnabled(true);
-    if (skillButton2) skillButton2->setEnabled(!growthIdleAtTop);
+    if (skillButton1)
+        skillButton1->setEnabled(true);
+    if (skillButton2)
+        skillButton2->setEnabled(!growthIdleAtTop);
     for (df::ImageMenuItem* item : {skillButton3.get(), musicOnButton.get(), soundOnButton.get(),
                                     musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
-        if (item) item->setEnabled(true);
+        if (item)
+            item->setEnabled(true);
 }

@@ -1,17 +1,17 @@
 // The food chain: who swallows whom, growth and size stages, score texts, streaks, lives.
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/audio/game_sound.hpp"
+#include "src/play/floating_score_text.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/level_end_dialogs.hpp"
+#include "src/play/revive_dialogs.hpp"
+#include "src/widgets/c_font_number.hpp"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
-#include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
-#include "src/audio/game_sound.hpp"
-#include "src/play/game_layer.hpp"
-#include "src/play/level_end_dialogs.hpp"
-#include "src/play/revive_dialogs.hpp"
-#include "src/play/floating_score_text.hpp"
-#include "src/widgets/c_font_number.hpp"
 
 namespace {
 
@@ -20,7 +20,9 @@ const char* const kEnemyBiteNames[13] = {nullptr,     "surgeonFish", "lion",    
                                          "parrot",    "shark",       "tuna"};
 const char* const kPlayerBiteNames[5] = {"angelFish", "lion", "angler", "JohnDory", "orca"};
 
-std::string withCampaignSuffix(const char* name) { return std::string(name) + (ShengHua ? "_sh" : ""); }
+std::string withCampaignSuffix(const char* name) {
+    return std::string(name) + (ShengHua ? "_sh" : "");
+}
 
 void saveInt(const char* key, int value) {
     df::engine().settings().setInt(key, value);
@@ -28,8 +30,10 @@ void saveInt(const char* key, int value) {
 }
 
 void addToRunningScene(df::Node* dialog, int tag = -1) {
-    if (!dialog) return;
-    if (df::Scene* scene = df::engine().runningScene()) scene->addChild(dialog, 0, tag);
+    if (!dialog)
+        return;
+    if (df::Scene* scene = df::engine().runningScene())
+        scene->addChild(dialog, 0, tag);
 }
 
 } // namespace
@@ -37,11 +41,13 @@ void addToRunningScene(df::Node* dialog, int tag = -1) {
 // --- Swallowing ---
 
 void GameLayer::isHit() {
-    if (!player) return;
+    if (!player)
+        return;
     const int stage = currentFishSize();
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* enemy = enemyList->atAs<FishSprite>(i);
-        if (!enemy) continue;
+        if (!enemy)
+            continue;
         if (FishSprite::EvadeRect1(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
             if (fish_type >= 1 && fish_type <= 5)
                 SetAction(player, anim_bite, withCampaignSuffix(kPlayerBiteNames[fish_type - 1]).c_str());
@@ -55,17 +61,20 @@ void GameLayer::isHit() {
             !enemy->untouchable) {
             const int size = enemy->sizeClass, kind = enemy->kind;
             const bool bites = kind >= 1 && kind <= 12 &&
-                               (size == 2 || size == 3 || (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
-            if (bites) SetAction(enemy, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+                               (size == 2 || size == 3 ||
+                                (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
+            if (bites)
+                SetAction(enemy, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
             growthProgress = 0;
             updateProgressBar();
             create_chengjiu(6, enemy->position());
             playerDying = true;
             invincibleTicks = 0;
             invincible = true;
-            player->runAction(df::Sequence::create(
-                df::Spawn::create(df::MoveTo::create(0.25f, enemy->position()), df::ScaleBy::create(0.25f, 0.01f)),
-                df::CallFunc::create([this] { me_delete(); })));
+            player->runAction(
+                df::Sequence::create(df::Spawn::create(df::MoveTo::create(0.25f, enemy->position()),
+                                                       df::ScaleBy::create(0.25f, 0.01f)),
+                                     df::CallFunc::create([this] { me_delete(); })));
             return;
         }
     }
@@ -75,19 +84,25 @@ void GameLayer::enemyIsHit() {
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* eater = enemyList->atAs<FishSprite>(i);
         // A fish being swallowed, or still under the spawn guard, eats nothing either.
-        if (!eater || eater->untouchable) continue;
+        if (!eater || eater->untouchable)
+            continue;
         for (int j = 0; j < enemyList->count(); ++j) {
             auto* prey = enemyList->atAs<FishSprite>(j);
-            if (!prey || prey->untouchable || prey->sizeClass >= eater->sizeClass) continue;
-            if (!FishSprite::EvadeRect1(eater, prey, 0)) continue;
+            if (!prey || prey->untouchable || prey->sizeClass >= eater->sizeClass)
+                continue;
+            if (!FishSprite::EvadeRect1(eater, prey, 0))
+                continue;
             const int kind = eater->kind, size = eater->sizeClass;
             const bool bites = kind >= 1 && kind <= 12 &&
-                               (size == 2 || size == 3 || (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
-            if (bites) SetAction(eater, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+                               (size == 2 || size == 3 ||
+                                (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
+            if (bites)
+                SetAction(eater, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
             prey->untouchable = true;
-            prey->runAction(df::Sequence::create(
-                df::Spawn::create(df::MoveTo::create(0.1f, eater->position()), df::ScaleBy::create(0.1f, 0.01f)),
-                df::CallFuncN::create([this](df::Node* n) { enemy_delete1(n); })));
+            prey->runAction(
+                df::Sequence::create(df::Spawn::create(df::MoveTo::create(0.1f, eater->position()),
+                                                       df::ScaleBy::create(0.1f, 0.01f)),
+                                     df::CallFuncN::create([this](df::Node* n) { enemy_delete1(n); })));
             break;
         }
     }
@@ -96,7 +111,8 @@ void GameLayer::enemyIsHit() {
 void GameLayer::enemy_delete(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
     // A fish that has already left play (a mine or another swallow finished first) is left alone.
-    if (!fish || !enemyList->contains(fish)) return;
+    if (!fish || !enemyList->contains(fish))
+        return;
     df::Ref<FishSprite> keep(fish);
     const int size = fish->sizeClass;
     int& stage = currentFishSize();
@@ -104,17 +120,25 @@ void GameLayer::enemy_delete(df::Node* node) {
     GameSound::PlayEddects(2);
 
     float unit = ShengHua ? 0.5f + 0.2f * float(level1 - 1) : 0.5f + 0.1f * float(level - 1);
-    if (doubleGrowth) unit /= 2;
+    if (doubleGrowth)
+        unit /= 2;
     if (growthProgress < 10.1f) {
-        if (stage == 1 && size == 1) growthProgress += 1 / unit;
-        if (stage == 2 && size == 1) growthProgress += 0.5f / unit;
-        if (stage == 2 && size == 2) growthProgress += 1 / unit;
-        if (stage == 3 && size == 1) growthProgress += 0.5f / unit;
-        if (stage == 3 && size == 2) growthProgress += 1 / unit;
-        if (stage == 3 && size == 3) growthProgress += 1.5f / unit;
+        if (stage == 1 && size == 1)
+            growthProgress += 1 / unit;
+        if (stage == 2 && size == 1)
+            growthProgress += 0.5f / unit;
+        if (stage == 2 && size == 2)
+            growthProgress += 1 / unit;
+        if (stage == 3 && size == 1)
+            growthProgress += 0.5f / unit;
+        if (stage == 3 && size == 2)
+            growthProgress += 1 / unit;
+        if (stage == 3 && size == 3)
+            growthProgress += 1.5f / unit;
     }
     // Lowered whatever the bar shows, or the caps would count this fish as alive for the rest of the level.
-    if (size >= 1 && size <= 4) enemyCountBySize[size - 1] -= 1;
+    if (size >= 1 && size <= 4)
+        enemyCountBySize[size - 1] -= 1;
 
     if (stage == 3 && growthProgress > 10 && growthSkillActive == 0 && claimLevelEnd()) {
         GameLayer_Pause();
@@ -137,13 +161,17 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     updateProgressBar();
 
-    if (comboCount <= 7) comboCount += 1;
+    if (comboCount <= 7)
+        comboCount += 1;
     comboTicks = 0;
 
     auto streakPicture = [this](int a, int pa, int b, int pb, int c, int pc) {
-        if (comboCount == a) create_chengjiu(pa, playerPos);
-        else if (comboCount == b) create_chengjiu(pb, playerPos);
-        else if (comboCount == c) create_chengjiu(pc, playerPos);
+        if (comboCount == a)
+            create_chengjiu(pa, playerPos);
+        else if (comboCount == b)
+            create_chengjiu(pb, playerPos);
+        else if (comboCount == c)
+            create_chengjiu(pc, playerPos);
     };
     if (size == 1) {
         create_paoTX(size);
@@ -168,11 +196,13 @@ void GameLayer::enemy_delete(df::Node* node) {
     }
 
     if (fish->kind == enemy_brineShrimp && enemyColor == color_green) {
-        if (player) player->speed = 2;
+        if (player)
+            player->speed = 2;
         slowTicks = 0;
         if (speedTicks != 0) {
             speedTicks = 0;
-            if (speedEffect) removeChild(speedEffect, true);
+            if (speedEffect)
+                removeChild(speedEffect, true);
             unschedule("skill_djs");
         }
         DF_SCHEDULE(fish_JianShu, 1 / 30.f);
@@ -188,7 +218,8 @@ void GameLayer::enemy_delete(df::Node* node) {
 void GameLayer::fish_JianShu(float) {
     slowTicks += 1;
     if (slowTicks <= 88) {
-        if (player) player->runAction(df::TintTo::create(0.01f, 0, 255, 0));
+        if (player)
+            player->runAction(df::TintTo::create(0.01f, 0, 255, 0));
         return;
     }
     if (player) {
@@ -204,22 +235,26 @@ void GameLayer::fish_JianShu(float) {
 void GameLayer::me_delete() {
     const float fishHeight = player ? player->contentSize().height : playerSize.height;
     playerPos = df::Point(float(winWidth / 2), worldSize.height + fishHeight);
-    if (player) player->setPosition(playerPos);
+    if (player)
+        player->setPosition(playerPos);
     gameOverPending = true;
     GameSound::PlayEddects(4);
     fishLife -= 1;
     saveInt("fishLife", fishLife);
     if (lifeFont) {
         lifeFont->SetNumber(fishLife);
-        if (fishLife <= 0) lifeFont->setPosition(222, 428);
+        if (fishLife <= 0)
+            lifeFont->setPosition(222, 428);
     }
 }
 
 void GameLayer::gameover() {
-    if (fishLife > 0) return;
+    if (fishLife > 0)
+        return;
     // Nothing after the level has ended; but a game over claims nothing, since a revive goes on
     // with the same level, which must still be able to end (or to end the game again).
-    if (levelEndClaimed) return;
+    if (levelEndClaimed)
+        return;
     GameLayer_Pause();
     if (GameSFFuHuoLayer* dialog = GameSFFuHuoLayer::create()) {
         addToRunningScene(dialog, 2);
@@ -230,16 +265,19 @@ void GameLayer::gameover() {
 }
 
 void GameLayer::growing() {
-    if (!player) return;
+    if (!player)
+        return;
     const int stage = currentFishSize();
     const float target = stage == 1 ? 0.4f : stage == 2 ? 0.8f : stage == 3 ? 1.2f : player->scale();
     float s = player->scale();
     if (s > target) {
         s -= 0.05f;
-        if (s < target) s = target;
+        if (s < target)
+            s = target;
     } else if (s < target) {
         s += 0.05f;
-        if (s > target) s = target;
+        if (s > target)
+            s = target;
     }
     player->setScale(s);
 }
@@ -249,7 +287,8 @@ void GameLayer::growing() {
 void GameLayer::Fish_ChengJiu() {
     comboTicks += 1;
     if (comboTicks > 15) {
-        if (comboCount > 0) comboCount -= 1;
+        if (comboCount > 0)
+            comboCount -= 1;
         comboTicks = 0;
     }
 }
@@ -259,13 +298,16 @@ void GameLayer::create_chengjiu(int picture, df::Point position) {
     std::snprintf(name, sizeof name, "chengjiu%d.png", picture);
     // An empty sprite for a missing frame still runs its sequence: the lost player's return hangs on it.
     df::Sprite* sprite = df::Sprite::createWithFrameName(name);
-    if (!sprite) return;
+    if (!sprite)
+        return;
     sprite->setScale(0.001f);
     sprite->setPosition(position);
-    if (chengjiuBatch) chengjiuBatch->addChild(sprite);
+    if (chengjiuBatch)
+        chengjiuBatch->addChild(sprite);
     chengjiuList->add(sprite);
-    sprite->runAction(df::Sequence::create(df::ScaleTo::create(0.66f, 1.0f), df::ScaleTo::create(0.18f, 0.001f),
-                                           df::CallFuncN::create([this](df::Node* n) { chengjiu_delete(n); })));
+    sprite->runAction(
+        df::Sequence::create(df::ScaleTo::create(0.66f, 1.0f), df::ScaleTo::create(0.18f, 0.001f),
+                             df::CallFuncN::create([this](df::Node* n) { chengjiu_delete(n); })));
 }
 
 void GameLayer::chengjiu_delete(df::Node* node) {
@@ -289,7 +331,8 @@ void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
     df::TextMenuItem::setDefaultFontSize(30);
     df::TextMenuItem::setDefaultFontName("Arial");
     SpecialEffects* text = SpecialEffects::createSpecialEffects("0");
-    if (!text) return;
+    if (!text)
+        return;
     jiafenLabel = text;
     text->setColor(df::Color3B{255, 180, 20});
     text->setPosition(playerPos + worldOrigin);
@@ -297,7 +340,8 @@ void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
     char buf[16];
     if (kind == 1) {
         const int size = fish ? fish->sizeClass : 0;
-        if (size >= 1 && size <= 3) lastPoints = size * 10;
+        if (size >= 1 && size <= 3)
+            lastPoints = size * 10;
         std::snprintf(buf, sizeof buf, "+%2d", lastPoints);
         text->setString(buf);
     } else if (kind == 2) {
@@ -317,9 +361,11 @@ void GameLayer::update_jiafenTX() {
     // on that index for the text that moved into its place instead of skipping it.
     for (int i = 0; i < jiafenList->count(); ++i) {
         auto* text = jiafenList->atAs<SpecialEffects>(i);
-        if (!text) continue;
+        if (!text)
+            continue;
         const int kind = text->textKind;
-        if (kind != 1 && kind != 2 && kind != 3) continue;
+        if (kind != 1 && kind != 2 && kind != 3)
+            continue;
         const float tx = kind == 2 ? 227 : 540, ty = kind == 2 ? 439 : 437;
         float x = text->x(), y = text->y();
         const float d = std::hypot(tx - x, ty - y);
@@ -328,17 +374,21 @@ void GameLayer::update_jiafenTX() {
             const float sy = std::fabs(std::trunc(ty - y)) * 20 / d;
             if (x < tx) {
                 x += sx;
-                if (x > tx) x = tx;
+                if (x > tx)
+                    x = tx;
             } else if (x > tx) {
                 x -= sx;
-                if (x < tx) x = tx;
+                if (x < tx)
+                    x = tx;
             }
             if (y < ty) {
                 y += sy;
-                if (y > ty) y = ty;
+                if (y > ty)
+                    y = ty;
             } else if (y > ty) {
                 y -= sy;
-                if (y < ty) y = ty;
+                if (y < ty)
+                    y = ty;
             }
             text->setPosition(x, y);
         }
@@ -353,7 +403,8 @@ void GameLayer::update_jiafenTX() {
             if (fishLife <= 98 && !gameEnded) {
                 fishLife += 1;
                 saveInt("fishLife", fishLife);
-                if (lifeFont) lifeFont->SetNumber(fishLife);
+                if (lifeFont)
+                    lifeFont->SetNumber(fishLife);
             }
             jiafenList->remove(text);
             takeOutOfPlay(text);
@@ -363,8 +414,10 @@ void GameLayer::update_jiafenTX() {
 }
 
 void GameLayer::addjifen() {
-    if (gameEnded) return;
-    if (fish_jifen <= 9999879) fish_jifen += lastPoints;
+    if (gameEnded)
+        return;
+    if (fish_jifen <= 9999879)
+        fish_jifen += lastPoints;
     if (fish_jifen_font) {
         fish_jifen_font->SetNumber(fish_jifen);
         fish_jifen_font->setPosition(524, 427);

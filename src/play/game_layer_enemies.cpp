@@ -1,21 +1,22 @@
 // Enemy fish: spawning from the world's edges and taking dead fish out of play.
-#include <algorithm>
-#include <cstdlib>
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
-const char* const kArtNames[13] = {"brineShrimp", "surgeonFish", "lion",   "angler", "pufferFish",
+const char* const kArtNames[13] = {"brineShrimp", "surgeonFish", "lion",     "angler", "pufferFish",
                                    "barracuda",   "angelFish",   "JohnDory", "marlin", "orca",
                                    "parrot",      "shark",       "tuna"};
 
 // Speeds by size class 1..3 and level band (..10, 11..18, 19..26, 27..34, 35..).
 const float kSpeeds[3][5] = {{4, 5, 5, 6, 7}, {2, 3, 4, 5, 6}, {2, 3, 4, 5, 6}};
 const float kTargetScales[4] = {0.35f, 0.7f, 1.05f, 2.0f};
-const df::Color3B kTints[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+const df::Color3B kTints[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                               {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 
 float speedFor(int type, int lv) {
     if (type >= 1 && type <= 3) {
@@ -23,19 +24,23 @@ float speedFor(int type, int lv) {
         return kSpeeds[type - 1][band];
     }
     if (type == 4) {
-        if (lv >= 11 && lv <= 17) return 12;
-        if (lv >= 19 && lv <= 25) return 14;
-        if (lv >= 27 && lv <= 33) return 16;
-        if (lv >= 35 && lv <= 40) return 18;
+        if (lv >= 11 && lv <= 17)
+            return 12;
+        if (lv >= 19 && lv <= 25)
+            return 14;
+        if (lv >= 27 && lv <= 33)
+            return 16;
+        if (lv >= 35 && lv <= 40)
+            return 18;
     }
     return -1; // keep the fish's own start speed
 }
 
-
 } // namespace
 
 void GameLayer::takeOutOfPlay(df::Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     node->retain();
     node->autorelease();
     if (node->parent())
@@ -46,37 +51,57 @@ void GameLayer::takeOutOfPlay(df::Node* node) {
 
 df::SpriteBatch* GameLayer::batchForKind(int kind) const {
     switch (kind) {
-    case enemy_brineShrimp: return fishBatch4;
-    case enemy_surgeonFish: return fishBatch12;
-    case enemy_lion: return fishBatch6;
-    case enemy_angler: return fishBatch2;
-    case enemy_pufferFish: return fishBatch10;
-    case enemy_barracuda: return fishBatch3;
-    case enemy_angelFish: return fishBatch1;
-    case enemy_JohnDory: return fishBatch5;
-    case enemy_marlin: return fishBatch7;
-    case enemy_orca: return fishBatch8;
-    case enemy_parrot: return fishBatch9;
-    case enemy_shark: return fishBatch11;
-    case enemy_tuna: return fishBatch13;
-    default: return nullptr;
+    case enemy_brineShrimp:
+        return fishBatch4;
+    case enemy_surgeonFish:
+        return fishBatch12;
+    case enemy_lion:
+        return fishBatch6;
+    case enemy_angler:
+        return fishBatch2;
+    case enemy_pufferFish:
+        return fishBatch10;
+    case enemy_barracuda:
+        return fishBatch3;
+    case enemy_angelFish:
+        return fishBatch1;
+    case enemy_JohnDory:
+        return fishBatch5;
+    case enemy_marlin:
+        return fishBatch7;
+    case enemy_orca:
+        return fishBatch8;
+    case enemy_parrot:
+        return fishBatch9;
+    case enemy_shark:
+        return fishBatch11;
+    case enemy_tuna:
+        return fishBatch13;
+    default:
+        return nullptr;
     }
 }
 
-void GameLayer::create_enemy(int kind, int count, int side, int type, int color, bool usePoint, df::Point point) {
-    if (kind < 0 || kind > 12) return;
+void GameLayer::create_enemy(int kind, int count, int side, int type, int color, bool usePoint,
+                             df::Point point) {
+    if (kind < 0 || kind > 12)
+        return;
     df::SpriteFrameCache& cache = frameCache ? *frameCache : df::engine().frameCache();
     const std::string art = std::string(kArtNames[kind]) + (ShengHua ? "_sh" : "");
     for (int i = 0; i < count; ++i) {
         FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"));
-        if (!fish) continue;
+        if (!fish)
+            continue;
         SetAction(fish, anim_swim, art.c_str());
-        if (df::SpriteBatch* batch = batchForKind(kind)) batch->addChild(fish);
+        if (df::SpriteBatch* batch = batchForKind(kind))
+            batch->addChild(fish);
 
         float speed = speedFor(type, currentLevel());
-        if (speed > 0) fish->speed = speed;
+        if (speed > 0)
+            fish->speed = speed;
 
-        float target = kind == enemy_brineShrimp ? 1.0f : (type >= 1 && type <= 4 ? kTargetScales[type - 1] : 1.0f);
+        float target =
+            kind == enemy_brineShrimp ? 1.0f : (type >= 1 && type <= 4 ? kTargetScales[type - 1] : 1.0f);
         fish->setScale(0);
         fish->runAction(df::ScaleTo::create(0.6f, target));
 
@@ -86,17 +111,27 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
             float offY = float(lrand48() % 50 - 100);
             float colX = float(lrand48() % std::max(1, winWidth));
             switch (side) {
-            case 1: fish->setPosition(colX, worldSize.height - offY); break;
-            case 2: fish->setPosition(colX, offY); break;
-            case 3: fish->setPosition(offX, rowY); break;
-            case 4: fish->setPosition(worldSize.width - offX, rowY); break;
-            default: break;
+            case 1:
+                fish->setPosition(colX, worldSize.height - offY);
+                break;
+            case 2:
+                fish->setPosition(colX, offY);
+                break;
+            case 3:
+                fish->setPosition(offX, rowY);
+                break;
+            case 4:
+                fish->setPosition(worldSize.width - offX, rowY);
+                break;
+            default:
+                break;
             }
         } else {
             fish->setPosition(point);
         }
 
-        if (type >= 1 && type <= 4) enemyCountBySize[type - 1] += 1;
+        if (type >= 1 && type <= 4)
+            enemyCountBySize[type - 1] += 1;
         fish->kind = kind;
         fish->sizeClass = type;
         if (color >= 0 && color < 6) {
@@ -110,9 +145,11 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
 
 void GameLayer::delete_enemy(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
-    if (!fish || !enemyList->contains(fish)) return;
+    if (!fish || !enemyList->contains(fish))
+        return;
     df::Ref<FishSprite> keep(fish);
-    if (fish->sizeClass >= 2 && fish->sizeClass <= 4) enemyCountBySize[fish->sizeClass - 1] -= 1;
+    if (fish->sizeClass >= 2 && fish->sizeClass <= 4)
+        enemyCountBySize[fish->sizeClass - 1] -= 1;
     fish->untouchable = false;
     enemyList->remove(fish);
     takeOutOfPlay(fish);
@@ -120,9 +157,11 @@ void GameLayer::delete_enemy(df::Node* node) {
 
 void GameLayer::enemy_delete1(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
-    if (!fish || !enemyList->contains(fish)) return;
+    if (!fish || !enemyList->contains(fish))
+        return;
     df::Ref<FishSprite> keep(fish);
-    if (fish->sizeClass >= 1 && fish->sizeClass <= 3) enemyCountBySize[fish->sizeClass - 1] -= 1;
+    if (fish->sizeClass >= 1 && fish->sizeClass <= 3)
+        enemyCountBySize[fish->sizeClass - 1] -= 1;
     fish->untouchable = false;
     enemyList->remove(fish);
     takeOutOfPlay(fish);

@@ -1,25 +1,30 @@
-#include <cstdio>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
+#include <cstdio>
 
 void GameLayer::ShiZhong_time_djs(float) {
     df::TextMenuItem::setDefaultFontSize(26);
     df::TextMenuItem::setDefaultFontName("Marker Felt");
-    if (!clockFrozen) clockSeconds -= 1;
+    if (!clockFrozen)
+        clockSeconds -= 1;
     char text[32];
     std::snprintf(text, sizeof text, "00:%2d", clockSeconds);
-    if (clockLabel) clockLabel->setString(text);
-    if (clockSeconds > 0) return;
+    if (clockLabel)
+        clockLabel->setString(text);
+    if (clockSeconds > 0)
+        return;
     clockSeconds = 90;
     DF_UNSCHEDULE(ShiZhong_time_djs);
-    if (!claimLevelEnd()) return;
+    if (!claimLevelEnd())
+        return;
     GameLayer_Pause();
     advanceLevel();
     if (df::Scene* running = df::engine().runningScene())
-        if (GameGuoGuanLayer* dialog = GameGuoGuanLayer::create()) running->addChild(dialog);
+        if (GameGuoGuanLayer* dialog = GameGuoGuanLayer::create())
+            running->addChild(dialog);
 }
 
 void GameLayer::advanceLevel() {
@@ -44,26 +49,32 @@ void GameLayer::resetSizeStage() {
 }
 
 bool GameLayer::claimLevelEnd() {
-    if (levelEndClaimed) return false;
+    if (levelEndClaimed)
+        return false;
     levelEndClaimed = true;
     return true;
 }
 
 void GameLayer::stopPlayTimers() {
     for (const df::TimerInfo& t : df::engine().scheduler().timersFor(this))
-        if (t.name != "update") unschedule(t.name);
+        if (t.name != "update")
+            unschedule(t.name);
 }
 
 void GameLayer::detachBatchesForLeaving() {
     stopPlayTimers();
-    if (!world) return;
-    for (df::SpriteBatch* b : {fishBatch1.get(), fishBatch2.get(), fishBatch3.get(), fishBatch4.get(),
-                               fishBatch5.get(), fishBatch6.get(), fishBatch7.get(), fishBatch8.get(),
-                               fishBatch9.get(), fishBatch10.get(), fishBatch11.get(), fishBatch12.get(),
-                               fishBatch13.get(), chengjiuBatch.get()})
-        if (b) world->removeChild(b, true);
+    if (!world)
+        return;
+    for (df::SpriteBatch* b :
+         {fishBatch1.get(), fishBatch2.get(), fishBatch3.get(), fishBatch4.get(), fishBatch5.get(),
+          fishBatch6.get(), fishBatch7.get(), fishBatch8.get(), fishBatch9.get(), fishBatch10.get(),
+          fishBatch11.get(), fishBatch12.get(), fishBatch13.get(), chengjiuBatch.get()})
+        if (b)
+            world->removeChild(b, true);
     if (currentLevel() > 15) {
-        if (mainBatch) world->removeChild(mainBatch, true);
-        if (baozaBatch) world->removeChild(baozaBatch, true);
+        if (mainBatch)
+            world->removeChild(mainBatch, true);
+        if (baozaBatch)
+            world->removeChild(baozaBatch, true);
     }
 }

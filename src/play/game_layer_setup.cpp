@@ -3,8 +3,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
-#include "src/play/game_layer.hpp"
 #include "src/play/floating_score_text.hpp"
+#include "src/play/game_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include <cstdio>

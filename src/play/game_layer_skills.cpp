@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kEffectTicks = 150;  // an effect ends on its 151st tick
+constexpr int kEffectTicks = 150; // an effect ends on its 151st tick
 constexpr float kFastSpeed = 28;
 constexpr float kNormalSpeed = 14;
 
@@ -20,7 +20,8 @@ void saveCount(const char* key, int value) {
 }
 
 void showCount(CFontNumber* font, int value) {
-    if (font) font->SetNumber(value);
+    if (font)
+        font->SetNumber(value);
 }
 
 } // namespace
@@ -29,10 +30,12 @@ void showCount(CFontNumber* font, int value) {
 
 df::Sprite* GameLayer::showSkillEffect(Ref<df::Sprite>& slot, const char* picture, df::Point at) {
     // A picture still shown (an effect restarted before its end was seen) is replaced, not orphaned.
-    if (slot && slot->parent() == this) removeChild(slot, true);
+    if (slot && slot->parent() == this)
+        removeChild(slot, true);
     df::Sprite* effect = df::Sprite::create(picture);
     slot = effect;
-    if (!effect) return nullptr;
+    if (!effect)
+        return nullptr;
     effect->setPosition(at);
     effect->runAction(df::RepeatForever::create(df::TintBy::create(1.0f, 255, 255, 255)));
     addChild(effect);
@@ -40,7 +43,8 @@ df::Sprite* GameLayer::showSkillEffect(Ref<df::Sprite>& slot, const char* pictur
 }
 
 void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
-    if (slot) removeChild(slot, true);
+    if (slot)
+        removeChild(slot, true);
     slot.reset();
 }
 
@@ -51,18 +55,22 @@ void GameLayer::openSkillRefill(int type) {
     skill_type = type;
     GameLayer_Pause();
     if (DaoJuBuGouLayer* dialog = DaoJuBuGouLayer::create()) {
-        if (df::Scene* scene = df::engine().runningScene()) scene->addChild(dialog, 0, 1);
+        if (df::Scene* scene = df::engine().runningScene())
+            scene->addChild(dialog, 0, 1);
     }
 }
 
 void GameLayer::lockSkillButton(df::ImageMenuItem* button, df::RadialProgress* timer) {
     // Locked at once, so a second tap before the first countdown tick cannot spend another use.
-    if (button) button->setEnabled(false);
-    if (timer) timer->setVisible(true);
+    if (button)
+        button->setEnabled(false);
+    if (timer)
+        timer->setVisible(true);
 }
 
 void GameLayer::OnSkills_Acceleration(df::Object*) {
-    if (playerDying) return;
+    if (playerDying)
+        return;
     if (skill1_count > 0) {
         --skill1_count;
         saveCount("skill1_count", skill1_count);
@@ -78,18 +86,21 @@ void GameLayer::OnSkills_Acceleration(df::Object*) {
 }
 
 void GameLayer::OnSkills_Growing(df::Object*) {
-    if (playerDying) return;
+    if (playerDying)
+        return;
     if (currentFishSize() == 3) {
         GameSound::PlayEddects(1);
         if (df::Sprite* notice = df::Sprite::create("gamemenu/tishi1.png")) {
             notice->setPosition(float(winWidth / 2), float(winHeight / 2));
             notice->setScale(0.001f);
             addChild(notice);
-            notice->runAction(df::Sequence::create(df::ScaleTo::create(0.88f, 1.0f), df::ScaleTo::create(1.08f, 1.1f),
-                                                   df::ScaleTo::create(0.18f, 0.001f),
-                                                   df::CallFuncN::create([this](df::Node* n) { TiShi_delete(n); })));
+            notice->runAction(
+                df::Sequence::create(df::ScaleTo::create(0.88f, 1.0f), df::ScaleTo::create(1.08f, 1.1f),
+                                     df::ScaleTo::create(0.18f, 0.001f),
+                                     df::CallFuncN::create([this](df::Node* n) { TiShi_delete(n); })));
         }
-        if (skillButton2) skillButton2->setEnabled(false);
+        if (skillButton2)
+            skillButton2->setEnabled(false);
         return;
     }
     if (skill2_count > 0) {
@@ -107,7 +118,8 @@ void GameLayer::OnSkills_Growing(df::Object*) {
 }
 
 void GameLayer::OnSkills_Invincible(df::Object*) {
-    if (playerDying || invincible) return;
+    if (playerDying || invincible)
+        return;
     if (skill3_count > 0) {
         --skill3_count;
         saveCount("skill3_count", skill3_count);
@@ -123,7 +135,8 @@ void GameLayer::OnSkills_Invincible(df::Object*) {
 }
 
 void GameLayer::TiShi_delete(df::Node* node) {
-    if (node) removeChild(node, true);
+    if (node)
+        removeChild(node, true);
 }
 
 // --- Button countdowns ---
@@ -132,34 +145,43 @@ bool GameLayer::countDownSkillButton(float& percent, df::RadialProgress* timer, 
     percent -= 0.4f;
     const bool done = percent < 0;
     if (done) {
-        if (timer) timer->setVisible(false);
-        if (button) button->setEnabled(true);
+        if (timer)
+            timer->setVisible(false);
+        if (button)
+            button->setEnabled(true);
         percent = 100;
     } else {
-        if (timer) timer->setVisible(true);
-        if (button) button->setEnabled(false);
+        if (timer)
+            timer->setVisible(true);
+        if (button)
+            button->setEnabled(false);
     }
-    if (timer) timer->setPercentage(percent);
+    if (timer)
+        timer->setPercentage(percent);
     return done;
 }
 
 void GameLayer::skill_update(float) {
-    if (countDownSkillButton(skillPercent1, skillTimer1, skillButton1)) DF_UNSCHEDULE(skill_update);
+    if (countDownSkillButton(skillPercent1, skillTimer1, skillButton1))
+        DF_UNSCHEDULE(skill_update);
 }
 
 void GameLayer::skill1_update(float) {
-    if (countDownSkillButton(skillPercent2, skillTimer2, skillButton2)) DF_UNSCHEDULE(skill1_update);
+    if (countDownSkillButton(skillPercent2, skillTimer2, skillButton2))
+        DF_UNSCHEDULE(skill1_update);
 }
 
 void GameLayer::skill2_update(float) {
-    if (countDownSkillButton(skillPercent3, skillTimer3, skillButton3)) DF_UNSCHEDULE(skill2_update);
+    if (countDownSkillButton(skillPercent3, skillTimer3, skillButton3))
+        DF_UNSCHEDULE(skill2_update);
 }
 
 // --- Speed ---
 
 void GameLayer::skill_jiashu() {
     // A running effect only has its count restarted (the caller zeroed speedTicks).
-    if (!player || player->speed >= kFastSpeed) return;
+    if (!player || player->speed >= kFastSpeed)
+        return;
     player->speed = kFastSpeed;
     showSkillEffect(speedEffect, "tx/shandianpao.png", df::Point(30, 366));
     if (slowTicks != 0) {
@@ -172,7 +194,8 @@ void GameLayer::skill_jiashu() {
 
 void GameLayer::skill_djs(float) {
     if (++speedTicks > kEffectTicks) {
-        if (player) player->speed = kNormalSpeed;
+        if (player)
+            player->speed = kNormalSpeed;
         hideSkillEffect(speedEffect);
         speedTicks = 0;
         DF_UNSCHEDULE(skill_djs);
@@ -183,16 +206,19 @@ void GameLayer::skill_djs(float) {
 
 void GameLayer::skill1_zhangda() {
     int& stage = currentFishSize();
-    if (stage < 3) ++stage;
+    if (stage < 3)
+        ++stage;
     showSkillEffect(growthEffect, "tx/furybubble1.png", df::Point(30, 320));
     DF_SCHEDULE(skill1_djs, 1 / 30.f);
 }
 
 void GameLayer::skill1_djs(float) {
     ++growthSkillActive;
-    if (growthSkillActive <= kEffectTicks || leaving) return;
+    if (growthSkillActive <= kEffectTicks || leaving)
+        return;
     if (player) {
-        player->runAction(df::Sequence::create(df::TintTo::create(2.5f, 255, 0, 0), df::TintTo::create(0.01f, 255, 255, 255)));
+        player->runAction(df::Sequence::create(df::TintTo::create(2.5f, 255, 0, 0),
+                                               df::TintTo::create(0.01f, 255, 255, 255)));
     }
     // The restore rides on the layer rather than on the fish, so nothing that stops the fish's
     // actions can leave growthSkillActive set (which would block size-ups and the level end for good).
@@ -227,7 +253,8 @@ void GameLayer::skill2_wudi() {
 void GameLayer::skill_2x() {
     const bool running = doubleGrowth;
     doubleGrowth = true;
-    if (running) return;
+    if (running)
+        return;
     showSkillEffect(doubleEffect, "tx/2bei.png", df::Point(30, 228));
     DF_SCHEDULE(skill_2x_djs, 1 / 30.f);
 }
@@ -244,7 +271,8 @@ void GameLayer::skill_2x_djs(float) {
 void GameLayer::skill_shizhong() {
     const bool running = clockFrozen;
     clockFrozen = true;
-    if (running) return;
+    if (running)
+        return;
     showSkillEffect(clockEffect, "tx/shijian.png", df::Point(30, 182));
     DF_SCHEDULE(skill_shizhong_djs, 1 / 30.f);
 }

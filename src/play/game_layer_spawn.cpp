@@ -1,9 +1,9 @@
 // What enters the sea each second: a 22-step trickle of bubbles, mines and green shrimp, and a
 // 6-step wave cycle of schools and single fish by level; the stun release; the danger sign.
-#include <cstdlib>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include <cstdlib>
 
 namespace {
 
@@ -21,63 +21,78 @@ struct LevelKinds {
 };
 
 constexpr int N = color_none, Y = color_yellow, C = color_cyan;
-constexpr KindPick kAngelOrLion(int c = N) { return {enemy_angelFish, c, 1, enemy_lion}; }
-constexpr KindPick kLionOrAngler(int c = N) { return {enemy_lion, c, 2, enemy_angler}; }
-constexpr KindPick kAnglerOrDory(int c = N) { return {enemy_angler, c, 3, enemy_JohnDory}; }
-constexpr KindPick kDoryOrOrca(int c = N) { return {enemy_JohnDory, c, 4, enemy_orca}; }
-constexpr KindPick k(int kind, int c = N) { return {kind, c}; }
+constexpr KindPick kAngelOrLion(int c = N) {
+    return {enemy_angelFish, c, 1, enemy_lion};
+}
+constexpr KindPick kLionOrAngler(int c = N) {
+    return {enemy_lion, c, 2, enemy_angler};
+}
+constexpr KindPick kAnglerOrDory(int c = N) {
+    return {enemy_angler, c, 3, enemy_JohnDory};
+}
+constexpr KindPick kDoryOrOrca(int c = N) {
+    return {enemy_JohnDory, c, 4, enemy_orca};
+}
+constexpr KindPick k(int kind, int c = N) {
+    return {kind, c};
+}
 constexpr KindPick kNone{-1, N};
 
 const LevelKinds kLevelKinds[40] = {
-    {k(enemy_brineShrimp), k(enemy_parrot), kDoryOrOrca()},          // 1
-    {k(enemy_brineShrimp), kNone, kNone},                            // 2
-    {k(enemy_brineShrimp), k(enemy_parrot), kDoryOrOrca()},          // 3
-    {k(enemy_brineShrimp), k(enemy_parrot, Y), kDoryOrOrca(Y)},      // 4
-    {k(enemy_surgeonFish), kDoryOrOrca(), k(enemy_marlin)},          // 5
-    {k(enemy_surgeonFish), kDoryOrOrca(), k(enemy_marlin)},          // 6
-    {k(enemy_surgeonFish, C), kDoryOrOrca(), k(enemy_marlin, Y)},    // 7
-    {k(enemy_surgeonFish, Y), kDoryOrOrca(Y), k(enemy_marlin, C)},   // 8
-    {kAngelOrLion(), k(enemy_marlin), kAnglerOrDory()},              // 9
-    {kAngelOrLion(), kNone, kNone},                                  // 10
-    {kAngelOrLion(), k(enemy_marlin, Y), kAnglerOrDory()},           // 11
-    {kAngelOrLion(), k(enemy_marlin, C), kAnglerOrDory()},           // 12
-    {k(enemy_pufferFish), kAnglerOrDory(), k(enemy_tuna)},           // 13
-    {k(enemy_pufferFish, Y), kAnglerOrDory(), k(enemy_tuna)},        // 14
-    {k(enemy_pufferFish), kAnglerOrDory(), k(enemy_tuna)},           // 15
-    {k(enemy_pufferFish, C), kAnglerOrDory(), k(enemy_tuna, Y)},     // 16
-    {kLionOrAngler(), k(enemy_tuna), k(enemy_parrot)},               // 17
-    {kLionOrAngler(), kNone, kNone},                                 // 18
-    {kLionOrAngler(), k(enemy_tuna), k(enemy_parrot)},               // 19
-    {kLionOrAngler(), k(enemy_tuna, Y), k(enemy_parrot, Y)},         // 20
-    {k(enemy_tuna), kLionOrAngler(), kAngelOrLion()},                // 21
-    {k(enemy_tuna), kLionOrAngler(), kAngelOrLion()},                // 22
-    {k(enemy_tuna), kLionOrAngler(), kAngelOrLion()},                // 23
-    {k(enemy_tuna, Y), kLionOrAngler(), kAngelOrLion()},             // 24
-    {kAnglerOrDory(), k(enemy_pufferFish, Y), kLionOrAngler()},      // 25
-    {kAnglerOrDory(), kNone, kNone},                                 // 26
-    {kAnglerOrDory(), k(enemy_pufferFish), kLionOrAngler()},         // 27
-    {kAnglerOrDory(), k(enemy_pufferFish, C), kLionOrAngler()},      // 28
-    {k(enemy_marlin), kAngelOrLion(), k(enemy_surgeonFish)},         // 29
-    {k(enemy_marlin), kAngelOrLion(), k(enemy_surgeonFish)},         // 30
-    {k(enemy_marlin, Y), kAngelOrLion(), k(enemy_surgeonFish, C)},   // 31
-    {k(enemy_marlin, C), kAngelOrLion(), k(enemy_surgeonFish, Y)},   // 32
-    {kDoryOrOrca(), k(enemy_surgeonFish), k(enemy_pufferFish, Y)},   // 33
-    {kDoryOrOrca(), kNone, kNone},                                   // 34
-    {kDoryOrOrca(), k(enemy_surgeonFish, C), k(enemy_pufferFish)},   // 35
+    {k(enemy_brineShrimp), k(enemy_parrot), kDoryOrOrca()},            // 1
+    {k(enemy_brineShrimp), kNone, kNone},                              // 2
+    {k(enemy_brineShrimp), k(enemy_parrot), kDoryOrOrca()},            // 3
+    {k(enemy_brineShrimp), k(enemy_parrot, Y), kDoryOrOrca(Y)},        // 4
+    {k(enemy_surgeonFish), kDoryOrOrca(), k(enemy_marlin)},            // 5
+    {k(enemy_surgeonFish), kDoryOrOrca(), k(enemy_marlin)},            // 6
+    {k(enemy_surgeonFish, C), kDoryOrOrca(), k(enemy_marlin, Y)},      // 7
+    {k(enemy_surgeonFish, Y), kDoryOrOrca(Y), k(enemy_marlin, C)},     // 8
+    {kAngelOrLion(), k(enemy_marlin), kAnglerOrDory()},                // 9
+    {kAngelOrLion(), kNone, kNone},                                    // 10
+    {kAngelOrLion(), k(enemy_marlin, Y), kAnglerOrDory()},             // 11
+    {kAngelOrLion(), k(enemy_marlin, C), kAnglerOrDory()},             // 12
+    {k(enemy_pufferFish), kAnglerOrDory(), k(enemy_tuna)},             // 13
+    {k(enemy_pufferFish, Y), kAnglerOrDory(), k(enemy_tuna)},          // 14
+    {k(enemy_pufferFish), kAnglerOrDory(), k(enemy_tuna)},             // 15
+    {k(enemy_pufferFish, C), kAnglerOrDory(), k(enemy_tuna, Y)},       // 16
+    {kLionOrAngler(), k(enemy_tuna), k(enemy_parrot)},                 // 17
+    {kLionOrAngler(), kNone, kNone},                                   // 18
+    {kLionOrAngler(), k(enemy_tuna), k(enemy_parrot)},                 // 19
+    {kLionOrAngler(), k(enemy_tuna, Y), k(enemy_parrot, Y)},           // 20
+    {k(enemy_tuna), kLionOrAngler(), kAngelOrLion()},                  // 21
+    {k(enemy_tuna), kLionOrAngler(), kAngelOrLion()},                  // 22
+    {k(enemy_tuna), kLionOrAngler(), kAngelOrLion()},                  // 23
+    {k(enemy_tuna, Y), kLionOrAngler(), kAngelOrLion()},               // 24
+    {kAnglerOrDory(), k(enemy_pufferFish, Y), kLionOrAngler()},        // 25
+    {kAnglerOrDory(), kNone, kNone},                                   // 26
+    {kAnglerOrDory(), k(enemy_pufferFish), kLionOrAngler()},           // 27
+    {kAnglerOrDory(), k(enemy_pufferFish, C), kLionOrAngler()},        // 28
+    {k(enemy_marlin), kAngelOrLion(), k(enemy_surgeonFish)},           // 29
+    {k(enemy_marlin), kAngelOrLion(), k(enemy_surgeonFish)},           // 30
+    {k(enemy_marlin, Y), kAngelOrLion(), k(enemy_surgeonFish, C)},     // 31
+    {k(enemy_marlin, C), kAngelOrLion(), k(enemy_surgeonFish, Y)},     // 32
+    {kDoryOrOrca(), k(enemy_surgeonFish), k(enemy_pufferFish, Y)},     // 33
+    {kDoryOrOrca(), kNone, kNone},                                     // 34
+    {kDoryOrOrca(), k(enemy_surgeonFish, C), k(enemy_pufferFish)},     // 35
     {kDoryOrOrca(Y), k(enemy_surgeonFish, Y), k(enemy_pufferFish, C)}, // 36
-    {k(enemy_parrot), k(enemy_barracuda), k(enemy_marlin)},          // 37
-    {k(enemy_parrot), k(enemy_barracuda), k(enemy_marlin, Y)},       // 38
-    {k(enemy_parrot), k(enemy_barracuda), k(enemy_marlin, C)},       // 39
-    {k(enemy_parrot, Y), k(enemy_barracuda, Y), k(enemy_orca, Y)},   // 40
+    {k(enemy_parrot), k(enemy_barracuda), k(enemy_marlin)},            // 37
+    {k(enemy_parrot), k(enemy_barracuda), k(enemy_marlin, Y)},         // 38
+    {k(enemy_parrot), k(enemy_barracuda), k(enemy_marlin, C)},         // 39
+    {k(enemy_parrot, Y), k(enemy_barracuda, Y), k(enemy_orca, Y)},     // 40
 };
 
-bool isQuietLevel(int lv) { return lv == 2 || lv == 10 || lv == 18 || lv == 26 || lv == 34; }
+bool isQuietLevel(int lv) {
+    return lv == 2 || lv == 10 || lv == 18 || lv == 26 || lv == 34;
+}
 
-int bandCap(int lv) { return lv <= 10 ? 3 : lv <= 18 ? 4 : lv <= 26 ? 5 : lv <= 34 ? 6 : 7; }
+int bandCap(int lv) {
+    return lv <= 10 ? 3 : lv <= 18 ? 4 : lv <= 26 ? 5 : lv <= 34 ? 6 : 7;
+}
 
 // Sets kind and colour from the pick; an empty pick leaves both as they were.
 void takePick(const KindPick& pick, int& kind, int& color) {
-    if (pick.kind < 0) return;
+    if (pick.kind < 0)
+        return;
     kind = pick.resolve();
     color = pick.color;
 }
@@ -100,35 +115,52 @@ void GameLayer::enemy_zl(float) {
         const bool roomForMine = shuiLeiList->count() <= 5;
         switch (trickleTick) {
         case 10:
-            if (quiet) create_Paopao(bubbleAt(), 4, 1.0f);
-            if (lv >= 20) greenShrimp();
+            if (quiet)
+                create_Paopao(bubbleAt(), 4, 1.0f);
+            if (lv >= 20)
+                greenShrimp();
             break;
         case 12:
-            if (lv >= 3) create_Paopao(bubbleAt(), 1, 1.0f);
-            if (lv >= 22) greenShrimp();
+            if (lv >= 3)
+                create_Paopao(bubbleAt(), 1, 1.0f);
+            if (lv >= 22)
+                greenShrimp();
             break;
         case 14:
-            if (lv >= 13) create_Paopao(bubbleAt(), 3, 1.0f);
-            if (roomForMine && lv >= 16 && lv != 18 && lv != 26 && lv != 34) create_shuiLei();
-            if (lv >= 24) greenShrimp();
+            if (lv >= 13)
+                create_Paopao(bubbleAt(), 3, 1.0f);
+            if (roomForMine && lv >= 16 && lv != 18 && lv != 26 && lv != 34)
+                create_shuiLei();
+            if (lv >= 24)
+                greenShrimp();
             break;
         case 16:
-            if (lv >= 15) create_Paopao(bubbleAt(), 6, 1.0f);
-            if (roomForMine && lv >= 19 && lv != 26 && lv != 34) create_shuiLei();
-            if (lv >= 26) greenShrimp();
+            if (lv >= 15)
+                create_Paopao(bubbleAt(), 6, 1.0f);
+            if (roomForMine && lv >= 19 && lv != 26 && lv != 34)
+                create_shuiLei();
+            if (lv >= 26)
+                greenShrimp();
             break;
         case 18:
-            if (lv >= 14) create_Paopao(bubbleAt(), 5, 1.0f);
-            if (roomForMine && lv >= 27 && lv != 34) create_shuiLei();
-            if (lv >= 28) greenShrimp();
+            if (lv >= 14)
+                create_Paopao(bubbleAt(), 5, 1.0f);
+            if (roomForMine && lv >= 27 && lv != 34)
+                create_shuiLei();
+            if (lv >= 28)
+                greenShrimp();
             break;
         case 20:
-            if (lv >= 5) create_Paopao(bubbleAt(), 2, 1.0f);
-            if (roomForMine && lv >= 31 && lv != 34) create_shuiLei();
-            if (lv >= 30) greenShrimp();
+            if (lv >= 5)
+                create_Paopao(bubbleAt(), 2, 1.0f);
+            if (roomForMine && lv >= 31 && lv != 34)
+                create_shuiLei();
+            if (lv >= 30)
+                greenShrimp();
             break;
         case 22:
-            if (lv >= 32) greenShrimp();
+            if (lv >= 32)
+                greenShrimp();
             trickleTick = 0;
             break;
         default:
@@ -137,18 +169,21 @@ void GameLayer::enemy_zl(float) {
     }
 
     // Step B: the waves.
-    if (enemyList->count() > 65 || stunTick != 0) return;
+    if (enemyList->count() > 65 || stunTick != 0)
+        return;
     waveTick += 1;
     const LevelKinds* kinds = lv >= 1 && lv <= 40 ? &kLevelKinds[lv - 1] : nullptr;
     switch (waveTick) {
     case 1:
         create_pao();
-        if (kinds) takePick(kinds->small, smallKind, smallColor);
+        if (kinds)
+            takePick(kinds->small, smallKind, smallColor);
         create_enemy(smallKind, 8, int(lrand48() % 4 + 1), 1, smallColor, false);
         break;
     case 3: {
         create_pao();
-        if (kinds) takePick(kinds->medium, mediumKind, mediumColor);
+        if (kinds)
+            takePick(kinds->medium, mediumKind, mediumColor);
         const int count = stage >= 2 ? 3 : 1;
         const int cap = stage >= 2 ? 7 : bandCap(lv);
         if (enemyCountBySize[1] < cap && !quiet)
@@ -157,7 +192,8 @@ void GameLayer::enemy_zl(float) {
     }
     case 5: {
         create_pao();
-        if (kinds) takePick(kinds->large, largeKind, largeColor);
+        if (kinds)
+            takePick(kinds->large, largeKind, largeColor);
         const int count = stage >= 3 ? 3 : 1;
         const int cap = stage >= 3 ? 7 : bandCap(lv);
         if (stage >= 2 && enemyCountBySize[2] < cap && !quiet && growthSkillActive == 0)
@@ -194,23 +230,35 @@ void GameLayer::enemy_zl(float) {
 
 void GameLayer::fishyun_update(float) {
     stunTick += 1;
-    if (stunTick <= 150) return;
+    if (stunTick <= 150)
+        return;
     for (int i = 0; i < enemyList->count(); ++i)
-        if (auto* fish = enemyList->atAs<FishSprite>(i)) fish->state = state_cruise;
+        if (auto* fish = enemyList->atAs<FishSprite>(i))
+            fish->state = state_cruise;
     stunTick = 0;
     DF_UNSCHEDULE(fishyun_update);
 }
 
 void GameLayer::create_JingTan(int side) {
     df::Sprite* sign = df::Sprite::create("tx/dangersign.png");
-    if (!sign) return;
+    if (!sign)
+        return;
     const float sw = sign->contentSize().width, sh = sign->contentSize().height;
     switch (side) {
-    case 1: sign->setPosition((winWidth - sw) / 2, winHeight - sh / 2); break;
-    case 2: sign->setPosition((winWidth - sw) / 2, sh / 2); break;
-    case 3: sign->setPosition(sw / 2, (winHeight - sh) / 2); break;
-    case 4: sign->setPosition(winWidth - sw / 2, (winHeight - sh) / 2); break;
-    default: break;
+    case 1:
+        sign->setPosition((winWidth - sw) / 2, winHeight - sh / 2);
+        break;
+    case 2:
+        sign->setPosition((winWidth - sw) / 2, sh / 2);
+        break;
+    case 3:
+        sign->setPosition(sw / 2, (winHeight - sh) / 2);
+        break;
+    case 4:
+        sign->setPosition(winWidth - sw / 2, (winHeight - sh) / 2);
+        break;
+    default:
+        break;
     }
     addChild(sign);
     jingTanList->add(sign);
@@ -219,7 +267,8 @@ void GameLayer::create_JingTan(int side) {
 }
 
 void GameLayer::delete_JingTan(df::Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     df::Ref<df::Node> keep(node);
     jingTanList->remove(node);
     takeOutOfPlay(node);

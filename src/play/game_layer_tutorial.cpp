@@ -7,34 +7,41 @@
 namespace {
 
 const char* const kPanelPictures[9] = {
-    "yindao/dikuang.png", "yindao/yindao4.png", "yindao/yindao5.png", "yindao/yindao6.png", "yindao/yindao7.png",
-    "yindao/yindao8.png", "yindao/yindao9.png", "yindao/yindao10.png", "yindao/yindao11.png",
+    "yindao/dikuang.png", "yindao/yindao4.png",  "yindao/yindao5.png",
+    "yindao/yindao6.png", "yindao/yindao7.png",  "yindao/yindao8.png",
+    "yindao/yindao9.png", "yindao/yindao10.png", "yindao/yindao11.png",
 };
 
-constexpr int kWaitTicks = 88;    // a wait lasts until the count exceeds this: 89 ticks
+constexpr int kWaitTicks = 88;     // a wait lasts until the count exceeds this: 89 ticks
 constexpr int kClosingTicks = 100; // 101 ticks
 
 void setShown(df::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
+    if (node)
+        node->setVisible(shown);
 }
 
 void setEnabled(df::ImageMenuItem* item, bool on) {
-    if (item) item->setEnabled(on);
+    if (item)
+        item->setEnabled(on);
 }
 
 } // namespace
 
-bool GameLayer::isFirstPlay() { return level_count == 1 && level1_count == 1; }
+bool GameLayer::isFirstPlay() {
+    return level_count == 1 && level1_count == 1;
+}
 
 void GameLayer::createTutorial() {
-    if (!isFirstPlay()) return;
+    if (!isFirstPlay())
+        return;
     // Every step needs one use of each skill; this is not saved.
     int* counts[3] = {&skill1_count, &skill2_count, &skill3_count};
     CFontNumber* fonts[3] = {skill1_font, skill2_font, skill3_font};
     for (int i = 0; i < 3; ++i) {
         if (*counts[i] < 1) {
             *counts[i] = 1;
-            if (fonts[i]) fonts[i]->SetNumber(1);
+            if (fonts[i])
+                fonts[i]->SetNumber(1);
         }
     }
 
@@ -48,22 +55,26 @@ void GameLayer::createTutorial() {
     for (int i = 0; i < 9; ++i) {
         df::Sprite* panel = df::Sprite::create(kPanelPictures[i]);
         tutorialPanels[i] = panel;
-        if (!panel) continue;
+        if (!panel)
+            continue;
         panel->setPosition(-290, float(winHeight / 2 + 128));
         panel->setVisible(false);
-        if (tutorialAnchor) tutorialAnchor->addChild(panel);
+        if (tutorialAnchor)
+            tutorialAnchor->addChild(panel);
     }
     tutorialHand = df::Sprite::create("shou1.png");
     if (tutorialHand) {
         tutorialHand->setPosition(50, 316);
         tutorialHand->setVisible(false);
-        if (tutorialAnchor) tutorialAnchor->addChild(tutorialHand);
+        if (tutorialAnchor)
+            tutorialAnchor->addChild(tutorialHand);
     }
 }
 
 void GameLayer::setTutorialButtonsEnabled(bool on) {
-    for (df::ImageMenuItem* item : {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
-                                    soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+    for (df::ImageMenuItem* item :
+         {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
+          soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
         setEnabled(item, on);
 }
 
@@ -73,16 +84,19 @@ void GameLayer::advanceTutorial(int step) {
 }
 
 void GameLayer::removeTutorialPanel(int index) {
-    if (tutorialAnchor && tutorialPanels[index]) tutorialAnchor->removeChild(tutorialPanels[index], true);
+    if (tutorialAnchor && tutorialPanels[index])
+        tutorialAnchor->removeChild(tutorialPanels[index], true);
 }
 
 void GameLayer::waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenuItem* button) {
     // Once the skill has started, the wait runs to its end whatever the skill does meanwhile.
-    if (!skillStarted && tutorialTicks == 0) return;
+    if (!skillStarted && tutorialTicks == 0)
+        return;
     setShown(tutorialShade, false);
     setShown(tutorialHand, false);
     setShown(tutorialPanels[0], false);
-    if (tutorialTicks == 0) removeTutorialPanel(panel);
+    if (tutorialTicks == 0)
+        removeTutorialPanel(panel);
     setEnabled(button, false);
     ++tutorialTicks;
 }
@@ -96,14 +110,17 @@ void GameLayer::YinDao_Update() {
         if (++tutorialTicks > kWaitTicks) {
             setShown(tutorialPanels[1], false);
             removeTutorialPanel(1);
-            if (CAOZUO_TYPE >= 1 && CAOZUO_TYPE <= 3) setShown(tutorialPanels[1 + CAOZUO_TYPE], true);
+            if (CAOZUO_TYPE >= 1 && CAOZUO_TYPE <= 3)
+                setShown(tutorialPanels[1 + CAOZUO_TYPE], true);
             advanceTutorial(1);
         }
         break;
     case 1:
-        if (player) playerPos = player->position();
+        if (player)
+            playerPos = player->position();
         // The fish starts in the middle column; the count runs only once it has moved off it.
-        if (playerPos.x != float(winWidth / 2)) ++tutorialTicks;
+        if (playerPos.x != float(winWidth / 2))
+            ++tutorialTicks;
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialShade, true);
             for (int i = 2; i <= 4; ++i) {
@@ -112,7 +129,8 @@ void GameLayer::YinDao_Update() {
             }
             setEnabled(skillButton1, true);
             setShown(tutorialPanels[5], true);
-            if (tutorialHand) tutorialHand->setPosition(50, 316);
+            if (tutorialHand)
+                tutorialHand->setPosition(50, 316);
             setShown(tutorialHand, true);
             advanceTutorial(2);
         }
@@ -126,7 +144,8 @@ void GameLayer::YinDao_Update() {
             setShown(tutorialHand, true);
             setEnabled(skillButton2, true);
             advanceTutorial(3);
-            if (tutorialHand) tutorialHand->setPosition(50, 216);
+            if (tutorialHand)
+                tutorialHand->setPosition(50, 216);
         }
         break;
     case 3:
@@ -138,7 +157,8 @@ void GameLayer::YinDao_Update() {
             setShown(tutorialPanels[7], true);
             setEnabled(skillButton3, true);
             advanceTutorial(4);
-            if (tutorialHand) tutorialHand->setPosition(50, 116);
+            if (tutorialHand)
+                tutorialHand->setPosition(50, 116);
         }
         break;
     case 4:
@@ -151,7 +171,8 @@ void GameLayer::YinDao_Update() {
         break;
     case 5:
         if (++tutorialTicks > kClosingTicks) {
-            if (tutorialShade) removeChild(tutorialShade, true);
+            if (tutorialShade)
+                removeChild(tutorialShade, true);
             removeTutorialPanel(0);
             removeTutorialPanel(8);
             setTutorialButtonsEnabled(true);

@@ -15,10 +15,13 @@ using playui::addPicture;
 
 // --- Level cleared ---
 
-GameGuoGuanLayer* GameGuoGuanLayer::create() { return df::createNode<GameGuoGuanLayer>(); }
+GameGuoGuanLayer* GameGuoGuanLayer::create() {
+    return df::createNode<GameGuoGuanLayer>();
+}
 
 bool GameGuoGuanLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/d.png");
     addPicture(this, "gamemenu/gongxiguoguan.png", {win.width / 2, win.height / 2});
@@ -29,9 +32,11 @@ bool GameGuoGuanLayer::init() {
 
 void GameGuoGuanLayer::onNext(df::Object*) {
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving) return;
+    if (!layer || layer->leaving)
+        return;
     layer->leaving = true;
-    if (df::engine().isPaused()) df::engine().resume();
+    if (df::engine().isPaused())
+        df::engine().resume();
     GameSound::PlayEddects(1);
     layer->detachBatchesForLeaving();
     Loading_type = 1;
@@ -40,10 +45,13 @@ void GameGuoGuanLayer::onNext(df::Object*) {
 
 // --- All levels cleared ---
 
-GameTongGuanLayer* GameTongGuanLayer::create() { return df::createNode<GameTongGuanLayer>(); }
+GameTongGuanLayer* GameTongGuanLayer::create() {
+    return df::createNode<GameTongGuanLayer>();
+}
 
 bool GameTongGuanLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/d.png");
     addPicture(this, "gamemenu/tongguan.png", {win.width / 2, win.height / 2});

@@ -3,7 +3,7 @@
 #include "engine/core/layer.hpp"
 
 class GameGuoGuanLayer : public df::Layer {
-public:
+  public:
     static GameGuoGuanLayer* create();
     bool init() override;
     void onNext(df::Object* sender);
@@ -11,7 +11,7 @@ public:
 };
 
 class GameTongGuanLayer : public df::Layer {
-public:
+  public:
     static GameTongGuanLayer* create();
     bool init() override;
     const char* className() const override { return "GameTongGuanLayer"; }

@@ -5,7 +5,8 @@
 
 PaoPaoSprite* PaoPaoSprite::bulletWithLayer(const std::string& file, float w, float h) {
     auto* bubble = df::createNode<PaoPaoSprite>();
-    if (!bubble) return nullptr;
+    if (!bubble)
+        return nullptr;
     bubble->m_picture = file;
     // A missing picture leaves an empty bubble (the texture cache records the name).
     if (df::Texture* texture = df::engine().textures().load(file)) {
@@ -24,12 +25,18 @@ void PaoPaoSprite::PaoPaoInit() {
 }
 
 float PaoPaoSprite::riseStep(int normalLevel) {
-    if (normalLevel <= 9) return 1;
-    if (normalLevel <= 17) return 2;
-    if (normalLevel <= 25) return 3;
-    if (normalLevel <= 29) return 4;
-    if (normalLevel <= 33) return 5;
-    if (normalLevel <= 37) return 6;
+    if (normalLevel <= 9)
+        return 1;
+    if (normalLevel <= 17)
+        return 2;
+    if (normalLevel <= 25)
+        return 3;
+    if (normalLevel <= 29)
+        return 4;
+    if (normalLevel <= 33)
+        return 5;
+    if (normalLevel <= 37)
+        return 6;
     return 7;
 }
 
@@ -38,10 +45,13 @@ void PaoPaoSprite::update(float) {
     setPosition(x(), y() + riseStep(level));
 }
 
-void PaoPaoSprite::kill() { DF_UNSCHEDULE(update); }
+void PaoPaoSprite::kill() {
+    DF_UNSCHEDULE(update);
+}
 
 bool PaoPaoSprite::EvadeRect(FishSprite* fish, df::Sprite* bubble, float margin) {
-    if (!fish || !bubble) return false;
+    if (!fish || !bubble)
+        return false;
     return FishSprite::EvadeRect1(fish, bubble, margin);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // A power-up bubble: rises from the sea floor until the player takes it or it leaves the world.
-#include <string>
 #include "engine/core/sprite.hpp"
+#include <string>
 
 class FishSprite;
 
 class PaoPaoSprite : public df::Sprite {
-public:
+  public:
     int bubbleKind = 0; // 1..6: star, speed, double growth, clock, stun, extra life
     bool taken = false; // touched by the player; being swallowed
 

@@ -18,32 +18,42 @@ GameMenuLayer* s_pauseMenu = nullptr;
 
 // --- Pause menu ---
 
-GameMenuLayer* GameMenuLayer::create() { return df::createNode<GameMenuLayer>(); }
-GameMenuLayer* GameMenuLayer::shareGameMenuLayer() { return s_pauseMenu; }
+GameMenuLayer* GameMenuLayer::create() {
+    return df::createNode<GameMenuLayer>();
+}
+GameMenuLayer* GameMenuLayer::shareGameMenuLayer() {
+    return s_pauseMenu;
+}
 
 GameMenuLayer::~GameMenuLayer() {
-    if (s_pauseMenu == this) s_pauseMenu = nullptr;
+    if (s_pauseMenu == this)
+        s_pauseMenu = nullptr;
 }
 
 bool GameMenuLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     s_pauseMenu = this;
     df::Size win = df::engine().winSize();
     playui::addDimming(this);
     playui::addPicture(this, "gamemenu/shop_br.png", {win.width / 2, win.height / 2});
-    resumeItem = playui::addButton(this, "gamemenu/fan1menu.png", "gamemenu/fan2menu.png",
-                         [this](df::Object* s) { OnBackGame(s); }, {win.width / 2, win.height / 2 + 35});
-    leaveItem = playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
-                        [this](df::Object* s) { OnTCGame(s); }, {win.width / 2, win.height / 2 - 35});
+    resumeItem =
+        playui::addButton(this, "gamemenu/fan1menu.png", "gamemenu/fan2menu.png",
+                          [this](df::Object* s) { OnBackGame(s); }, {win.width / 2, win.height / 2 + 35});
+    leaveItem =
+        playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
+                          [this](df::Object* s) { OnTCGame(s); }, {win.width / 2, win.height / 2 - 35});
     return true;
 }
 
 void GameMenuLayer::OnBackGame(df::Object*) {
     GameSound::PlayEddects(1);
     df::Ref<GameMenuLayer> keep(this);
-    if (df::Scene* running = df::engine().runningScene()) running->removeChildByTag(kPauseTag, true);
+    if (df::Scene* running = df::engine().runningScene())
+        running->removeChildByTag(kPauseTag, true);
     df::engine().resume();
-    if (GameLayer* layer = GameLayer::shareGameLayer()) layer->enablePlayButtons();
+    if (GameLayer* layer = GameLayer::shareGameLayer())
+        layer->enablePlayButtons();
 }
 
 void GameMenuLayer::OnTCGame(df::Object*) {
@@ -51,21 +61,26 @@ void GameMenuLayer::OnTCGame(df::Object*) {
     leaveItem->setEnabled(false);
     GameSound::PlayEddects(1);
     if (df::Scene* running = df::engine().runningScene())
-        if (SFFanZhuLayer* confirm = SFFanZhuLayer::create()) running->addChild(confirm, 0, kConfirmTag);
+        if (SFFanZhuLayer* confirm = SFFanZhuLayer::create())
+            running->addChild(confirm, 0, kConfirmTag);
 }
 
 // --- Leave confirmation ---
 
-SFFanZhuLayer* SFFanZhuLayer::create() { return df::createNode<SFFanZhuLayer>(); }
+SFFanZhuLayer* SFFanZhuLayer::create() {
+    return df::createNode<SFFanZhuLayer>();
+}
 
 bool SFFanZhuLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     df::Size win = df::engine().winSize();
     playui::addDimming(this);
     for (const char* picture : {"gamemenu/sffhzcd.png", "gamemenu/fanhuizcd.png"})
         playui::addPicture(this, picture, {win.width / 2, win.height / 2});
     playui::addButton(this, "gamemenu/shi.png", "gamemenu/shi.png", &SFFanZhuLayer::tuichu, {270, 153});
-    playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png", [this](df::Object* s) { Back(s); }, {530.5f, 153});
+    playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png", [this](df::Object* s) { Back(s); },
+                      {530.5f, 153});
     return true;
 }
 
@@ -76,17 +91,21 @@ void SFFanZhuLayer::Back(df::Object*) {
         menu->leaveItem->setEnabled(true);
     }
     df::Ref<SFFanZhuLayer> keep(this);
-    if (df::Scene* running = df::engine().runningScene()) running->removeChildByTag(kConfirmTag, true);
+    if (df::Scene* running = df::engine().runningScene())
+        running->removeChildByTag(kConfirmTag, true);
 }
 
 void SFFanZhuLayer::tuichu(df::Object*) {
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving) return;
+    if (!layer || layer->leaving)
+        return;
     layer->leaving = true;
     layer->gameEnded = true;
     GameSound::PlayEddects(1);
-    if (music_on_off) GameSound::StopMusic();
-    if (df::engine().isPaused()) df::engine().resume();
+    if (music_on_off)
+        GameSound::StopMusic();
+    if (df::engine().isPaused())
+        df::engine().resume();
     layer->stopPlayTimers();
     recordScore(fish_jifen);
     GameLayer::resetSizeStage();

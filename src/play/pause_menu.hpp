@@ -4,7 +4,7 @@
 #include "engine/core/menu.hpp"
 
 class GameMenuLayer : public df::Layer {
-public:
+  public:
     df::ImageMenuItem* resumeItem = nullptr;
     df::ImageMenuItem* leaveItem = nullptr;
 
@@ -19,7 +19,7 @@ public:
 };
 
 class SFFanZhuLayer : public df::Layer {
-public:
+  public:
     static SFFanZhuLayer* create();
     bool init() override;
     // Leaves play for the main menu; uses nothing of an object (the all-levels-cleared dialog calls it too).

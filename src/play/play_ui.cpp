@@ -4,8 +4,8 @@
 
 namespace playui {
 
-df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed, df::MenuHandler handler,
-                             df::Point at) {
+df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
+                             df::MenuHandler handler, df::Point at) {
     df::ImageMenuItem* item = df::ImageMenuItem::create(normal, pressed, std::move(handler));
     df::Menu* menu = df::Menu::createWithItem(item);
     menu->setPosition(at);

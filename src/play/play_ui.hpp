@@ -5,8 +5,8 @@
 namespace playui {
 
 // A button alone in its own menu, the menu at `at` with z-order 1; returns the item.
-df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed, df::MenuHandler handler,
-                             df::Point at);
+df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
+                             df::MenuHandler handler, df::Point at);
 // A picture at `at`, z-order 0.
 df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at);
 // The black, 120-alpha shade over the whole window that every dialog of play starts with.

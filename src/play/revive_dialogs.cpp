@@ -16,28 +16,34 @@ constexpr int kReviveTag = 2;
 constexpr int kRefillTag = 1;
 
 void removeRunningChild(int tag) {
-    if (df::Scene* running = df::engine().runningScene()) running->removeChildByTag(tag, true);
+    if (df::Scene* running = df::engine().runningScene())
+        running->removeChildByTag(tag, true);
 }
 
 } // namespace
 
 // --- Revive ---
 
-GameSFFuHuoLayer* GameSFFuHuoLayer::create() { return df::createNode<GameSFFuHuoLayer>(); }
+GameSFFuHuoLayer* GameSFFuHuoLayer::create() {
+    return df::createNode<GameSFFuHuoLayer>();
+}
 
 bool GameSFFuHuoLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     df::Size win = df::engine().winSize();
     playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
     playui::addPicture(this, "gamemenu/fuhuotitle.png", {win.width / 2 - 5, win.height / 2 - 10});
-    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing, {win.width / 2 + 13, 106});
+    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing,
+                      {win.width / 2 + 13, 106});
     playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
     return true;
 }
 
 void GameFHCGLayer::QueDing(df::Object* sender) {
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving) return;
+    if (!layer || layer->leaving)
+        return;
     if (g_gamejinbinumj < kCoinPrice) {
         GameOverLayer::Back(sender);
         return;
@@ -62,12 +68,15 @@ void GameFHCGLayer::QueDing(df::Object* sender) {
 
 void GameOverLayer::Back(df::Object*) {
     GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving) return;
+    if (!layer || layer->leaving)
+        return;
     GameSound::PlayEddects(1);
     layer->leaving = true;
     layer->gameEnded = true;
-    if (music_on_off) GameSound::StopMusic();
-    if (df::engine().isPaused()) df::engine().resume();
+    if (music_on_off)
+        GameSound::StopMusic();
+    if (df::engine().isPaused())
+        df::engine().resume();
     df::SettingsStore& store = df::engine().settings();
     fishLife = 1;
     store.setInt("fishLife", fishLife);
@@ -81,18 +90,23 @@ void GameOverLayer::Back(df::Object*) {
 
 // --- Skill refill ---
 
-DaoJuBuGouLayer* DaoJuBuGouLayer::create() { return df::createNode<DaoJuBuGouLayer>(); }
+DaoJuBuGouLayer* DaoJuBuGouLayer::create() {
+    return df::createNode<DaoJuBuGouLayer>();
+}
 
 bool DaoJuBuGouLayer::init() {
-    if (!df::Layer::init()) return false;
+    if (!df::Layer::init())
+        return false;
     df::Size win = df::engine().winSize();
     playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
     static const char* const titles[] = {"gamemenu/refill_speed.png", "gamemenu/refill_growth.png",
                                          "gamemenu/refill_invincible.png"};
-    if (skill_type >= 1 && skill_type <= 3) playui::addPicture(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
+    if (skill_type >= 1 && skill_type <= 3)
+        playui::addPicture(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
     playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
-            {win.width / 2 + 13, 106});
-    playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); }, {612, 340});
+                      {win.width / 2 + 13, 106});
+    playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); },
+                      {612, 340});
     return true;
 }
 
@@ -102,7 +116,11 @@ void DaoJuBuGouLayer::QueDing(df::Object*) {
         df::SettingsStore& store = df::engine().settings();
         g_gamejinbinumj -= kCoinPrice;
         store.setInt("g_gamejinbinumj", g_gamejinbinumj);
-        struct Skill { int* count; const char* key; CFontNumber* font; };
+        struct Skill {
+            int* count;
+            const char* key;
+            CFontNumber* font;
+        };
         const Skill skills[] = {{&skill1_count, "skill1_count", skill1_font},
                                 {&skill2_count, "skill2_count", skill2_font},
                                 {&skill3_count, "skill3_count", skill3_font}};
@@ -110,7 +128,8 @@ void DaoJuBuGouLayer::QueDing(df::Object*) {
             const Skill& s = skills[skill_type - 1];
             *s.count = 10;
             store.setInt(s.key, 10);
-            if (s.font) s.font->SetNumber(10);
+            if (s.font)
+                s.font->SetNumber(10);
         }
         store.flush();
     }
@@ -126,6 +145,7 @@ void DaoJuBuGouLayer::close() {
     // Removing the dialog may free it: keep nothing of this object after the removal.
     df::Ref<DaoJuBuGouLayer> keep(this);
     removeRunningChild(kRefillTag);
-    if (GameLayer* layer = GameLayer::shareGameLayer()) layer->enablePlayButtons();
+    if (GameLayer* layer = GameLayer::shareGameLayer())
+        layer->enablePlayButtons();
     df::engine().resume();
 }

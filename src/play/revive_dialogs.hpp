@@ -5,7 +5,7 @@
 constexpr int kCoinPrice = 20;
 
 class GameSFFuHuoLayer : public df::Layer {
-public:
+  public:
     static GameSFFuHuoLayer* create();
     bool init() override;
     const char* className() const override { return "GameSFFuHuoLayer"; }
@@ -13,24 +13,24 @@ public:
 
 // Carries the revive dialog's confirm handler; it uses nothing of an object.
 class GameFHCGLayer : public df::Layer {
-public:
+  public:
     static void QueDing(df::Object* sender);
 };
 
 // Carries the revive dialog's close handler (the end of the game); it uses nothing of an object.
 class GameOverLayer : public df::Layer {
-public:
+  public:
     static void Back(df::Object* sender);
 };
 
 class DaoJuBuGouLayer : public df::Layer {
-public:
+  public:
     static DaoJuBuGouLayer* create();
     bool init() override;
     void QueDing(df::Object* sender);
     void Back(df::Object* sender);
     const char* className() const override { return "DaoJuBuGouLayer"; }
 
-private:
+  private:
     void close();
 };

@@ -6,7 +6,7 @@
 class FishSprite;
 
 class shuiLeiSprite : public df::Sprite {
-public:
+  public:
     enum Phase { phase_sinking = 0, phase_rising = 1, phase_falling = 2 };
     int phase = phase_sinking;
 

@@ -4,7 +4,7 @@
 #include "engine/core/sprite.hpp"
 
 class CFontNumber : public df::Layer {
-public:
+  public:
     df::Sprite* digitSprites[10] = {};
     df::Size stripSize;
     int digitWidth = 0;

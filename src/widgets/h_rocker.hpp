@@ -4,7 +4,7 @@
 #include "engine/core/sprite.hpp"
 
 class HRocker : public df::Layer {
-public:
+  public:
     df::Point centrePoint;
     df::Point knobPoint;
     bool active = false;

@@ -1,15 +1,15 @@
-#include <cmath>
-#include <functional>
 #include "engine/core/action.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "tests/bubbles/play_fixture.hpp"
+#include <cmath>
+#include <functional>
 
 namespace {
 
 using dftest::PlayFixture;
 
 class Bubbles : public PlayFixture {
-protected:
+  protected:
     // A bubble of `kind` just in front of the player's mouth (first play: no spawns to disturb it).
     PaoPaoSprite* bubbleAtMouth(int kind, float scale = 1.0f) {
         df::Point m = mouthOf(player());
@@ -18,7 +18,8 @@ protected:
     // Frames until the bubble has left the list (its swallow ended), at most `cap`.
     bool untilGone(PaoPaoSprite* b, int cap = 60) {
         for (int i = 0; i < cap; ++i) {
-            if (!layer->paopaoList->contains(b)) return true;
+            if (!layer->paopaoList->contains(b))
+                return true;
             frames(1);
         }
         return !layer->paopaoList->contains(b);
@@ -123,7 +124,8 @@ TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWher
     settleScale();
     placePlayer({600, 400}, true);
     // Wait for the first wave step so the cycle stands somewhere in the middle.
-    for (int i = 0; i < 200 && layer->waveTick != 1; ++i) frames(1);
+    for (int i = 0; i < 200 && layer->waveTick != 1; ++i)
+        frames(1);
     ASSERT_EQ(layer->waveTick, 1);
     FishSprite* fleeing = enemyAt({100, 650}, 1);
     fleeing->state = state_flee;
@@ -174,7 +176,8 @@ TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWher
     for (int i = 0; i < layer->enemyList->count(); ++i)
         EXPECT_EQ(layer->enemyList->atAs<FishSprite>(i)->state, state_cruise);
     EXPECT_GT(layer->trickleTick, trickleAtStun) << "the trickle goes on during the stun";
-    for (int i = 0; i < 61 && layer->waveTick == waveAtStun; ++i) frames(1);
+    for (int i = 0; i < 61 && layer->waveTick == waveAtStun; ++i)
+        frames(1);
     EXPECT_EQ(layer->waveTick, waveAtStun + 1) << "the cycle resumes where it stood";
 }
 
@@ -214,7 +217,8 @@ TEST_F(Bubbles, StarBubbleRaisesTheBarOnlyBelow10Point1ButAlwaysGives120) {
         }
         ASSERT_GT(layer->jiafenList->count(), 0);
         EXPECT_EQ(static_cast<SpecialEffects*>(layer->jiafenList->last())->textKind, 3);
-        for (int i = 0; i < 200 && fish_jifen == score; ++i) frames(1);
+        for (int i = 0; i < 200 && fish_jifen == score; ++i)
+            frames(1);
         EXPECT_EQ(fish_jifen, score + 120);
     }
 }
@@ -225,12 +229,13 @@ TEST_F(Bubbles, RiseAndSinkStepsFollowTheNormalCampaignLevel) {
         float rise, sink;
     };
     const Case cases[] = {
-        {0, 1, 1, 1, 2},   {0, 9, 1, 1, 2},   {0, 10, 1, 2, 3}, {0, 12, 1, 2, 3}, {0, 18, 1, 3, 4},
-        {0, 29, 1, 4, 5},  {0, 33, 1, 5, 6},  {0, 37, 1, 6, 7}, {0, 38, 1, 7, 8}, {1, 12, 30, 2, 3},
-        {1, 1, 12, 1, 2},
+        {0, 1, 1, 1, 2},  {0, 9, 1, 1, 2},   {0, 10, 1, 2, 3}, {0, 12, 1, 2, 3},
+        {0, 18, 1, 3, 4}, {0, 29, 1, 4, 5},  {0, 33, 1, 5, 6}, {0, 37, 1, 6, 7},
+        {0, 38, 1, 7, 8}, {1, 12, 30, 2, 3}, {1, 1, 12, 1, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ShengHua " << c.shengHua << " level " << c.level << " level1 " << c.level1);
+        SCOPED_TRACE(testing::Message()
+                     << "ShengHua " << c.shengHua << " level " << c.level << " level1 " << c.level1);
         startPlay({.level = c.level, .firstPlay = true, .shengHua = c.shengHua, .level1 = c.level1});
         PaoPaoSprite* b = bubbleAt({100, -40}, 2);
         shuiLeiSprite* m = mineAt({1000, layer->worldSize.height});
@@ -254,7 +259,8 @@ TEST_F(Bubbles, MineSinksToItsDepthThenBobsBetweenTwoBounds) {
     float low = 1e9f, high = -1e9f;
     for (int t = 0; t < 400; ++t) {
         ticks(1);
-        if (m->phase != 0) reachedRising = true;
+        if (m->phase != 0)
+            reachedRising = true;
         if (reachedRising) {
             low = std::min(low, m->y());
             high = std::max(high, m->y());
@@ -270,9 +276,9 @@ TEST_F(Bubbles, MineSinksToItsDepthThenBobsBetweenTwoBounds) {
 TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
     struct Case {
         const char* name;
-        int playerStage;   // 0: the player is away from the mine
+        int playerStage; // 0: the player is away from the mine
         bool invincible;
-        int enemySize;     // 0: no enemy on the mine
+        int enemySize; // 0: no enemy on the mine
         bool explodes;
     };
     const Case cases[] = {
@@ -333,13 +339,15 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
         if (enemy) {
             EXPECT_EQ(layer->enemyList->contains(enemy), !c.explodes);
             EXPECT_EQ(fishLife, lives);
-            const int counts[3] = {layer->enemyCountBySize[1] - mediumCount, layer->enemyCountBySize[2] - largeCount,
+            const int counts[3] = {layer->enemyCountBySize[1] - mediumCount,
+                                   layer->enemyCountBySize[2] - largeCount,
                                    layer->enemyCountBySize[3] - hugeCount};
             for (int s = 2; s <= 4; ++s)
                 EXPECT_EQ(counts[s - 2], (c.explodes && s == c.enemySize) ? -1 : 0) << "size " << s;
         }
         if (c.explodes) {
-            for (int i = 0; i < 60 && layer->particleList->count() > 0; ++i) frames(1);
+            for (int i = 0; i < 60 && layer->particleList->count() > 0; ++i)
+                frames(1);
             EXPECT_EQ(layer->particleList->count(), 0) << "the explosion goes after its seven frames";
             EXPECT_EQ(layer->baozaBatch->childCount(), 0);
         }
@@ -378,7 +386,8 @@ TEST_F(Bubbles, SeveralEnemiesOnOneMineEachExplodeAndTheMineGoesOnce) {
     EXPECT_EQ(layer->shuiLeiList->at(0), spare);
     EXPECT_EQ(layer->shuiLeiList->at(1), untouched);
     EXPECT_EQ(layer->mainBatch->childCount(), batchBefore - 2);
-    for (FishSprite* f : fish) EXPECT_FALSE(layer->enemyList->contains(f));
+    for (FishSprite* f : fish)
+        EXPECT_FALSE(layer->enemyList->contains(f));
     EXPECT_FALSE(layer->enemyList->contains(other));
     EXPECT_EQ(layer->enemyCountBySize[1], mediumCount - 3);
     // Removing a mine that has already gone is harmless.
@@ -442,12 +451,16 @@ TEST_F(Bubbles, CleanUpWalksRemoveNeighboursWithoutSkipping) {
     startStill();
     const float top = layer->worldSize.height;
     // Power-up bubbles: three in a row above the top, one still inside.
-    for (int i = 0; i < 3; ++i) bubbleAt({100.f + 50 * i, top + 5}, 1);
+    for (int i = 0; i < 3; ++i)
+        bubbleAt({100.f + 50 * i, top + 5}, 1);
     PaoPaoSprite* inside = bubbleAt({400, 100}, 1);
-    for (int i = 0; i < 3; ++i) bubbleAt({100.f + 50 * i, top + 5}, 2);
+    for (int i = 0; i < 3; ++i)
+        bubbleAt({100.f + 50 * i, top + 5}, 2);
     // Decorative bubbles and puffs likewise.
-    for (int i = 0; i < 4; ++i) layer->create_pao();
-    for (int i = 0; i < 4; ++i) layer->create_paoTX(1);
+    for (int i = 0; i < 4; ++i)
+        layer->create_pao();
+    for (int i = 0; i < 4; ++i)
+        layer->create_paoTX(1);
     frames(1);
     auto* keptPao = layer->paoList->atAs<df::Sprite>(2);
     auto* keptPuff = layer->paoTXList->atAs<df::Sprite>(1);

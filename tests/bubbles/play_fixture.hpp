@@ -1,24 +1,24 @@
 #pragma once
 // A play layer in the headless engine, with helpers to place the player, bubbles, mines and fish
 // exactly. Shared by the bubble, skill and tutorial tests.
-#include <string>
-#include <vector>
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/paopao_sprite.hpp"
 #include "src/play/shui_lei_sprite.hpp"
 #include "tests/support/test_support.hpp"
+#include <string>
+#include <vector>
 
 namespace dftest {
 
 class PlayFixture : public EngineFixture {
-protected:
+  protected:
     GameLayer* layer = nullptr;
 
     struct PlayOptions {
         int level = 1;
-        int scheme = 3;      // tilt: with no reading the fish stays where it is put
+        int scheme = 3; // tilt: with no reading the fish stays where it is put
         int fish = 1;
         bool firstPlay = false; // false: a level has been cleared, so no tutorial
         int shengHua = 0;
@@ -33,7 +33,8 @@ protected:
         level1 = o.level1;
         CAOZUO_TYPE = o.scheme;
         fish_type = o.fish;
-        if (!o.firstPlay && !o.quiet) level_count = 2;
+        if (!o.firstPlay && !o.quiet)
+            level_count = 2;
         layer = run(GameLayer::create());
         if (o.quiet) {
             layer->tutorialStep = 6;
@@ -47,13 +48,15 @@ protected:
     void ticks(int n) { frames(2 * n); }
     // Until the player fish has dropped in.
     void dropIn() {
-        for (int i = 0; i < 400 && !layer->introDone; ++i) frames(1);
+        for (int i = 0; i < 400 && !layer->introDone; ++i)
+            frames(1);
         ASSERT_TRUE(layer->introDone);
     }
     // Until the player has eased to the scale of its stage.
     void settleScale() {
         const float target = currentFishSize() == 1 ? 0.4f : currentFishSize() == 2 ? 0.8f : 1.2f;
-        for (int i = 0; i < 100 && layer->player->scale() != target; ++i) ticks(1);
+        for (int i = 0; i < 100 && layer->player->scale() != target; ++i)
+            ticks(1);
         ASSERT_FLOAT_EQ(layer->player->scale(), target);
     }
 
@@ -73,13 +76,15 @@ protected:
     PaoPaoSprite* bubbleAt(df::Point p, int kind, float scale = 1.0f) {
         int before = layer->paopaoList->count();
         layer->create_Paopao(p, kind, scale);
-        if (layer->paopaoList->count() == before) return nullptr;
+        if (layer->paopaoList->count() == before)
+            return nullptr;
         return static_cast<PaoPaoSprite*>(layer->paopaoList->last());
     }
     shuiLeiSprite* mineAt(df::Point p) {
         int before = layer->shuiLeiList->count();
         layer->create_shuiLei();
-        if (layer->shuiLeiList->count() == before) return nullptr;
+        if (layer->shuiLeiList->count() == before)
+            return nullptr;
         auto* mine = static_cast<shuiLeiSprite*>(layer->shuiLeiList->last());
         mine->setPosition(p);
         return mine;
@@ -101,12 +106,14 @@ protected:
 
     int countEffect(const std::vector<std::string>& effects, const std::string& file) {
         int n = 0;
-        for (const auto& e : effects) n += e == file;
+        for (const auto& e : effects)
+            n += e == file;
         return n;
     }
     int childrenWithPicture(df::Node* parent, const std::string& picture) {
         int n = 0;
-        for (df::Node* c : parent->children()) n += c->pictureName() == picture;
+        for (df::Node* c : parent->children())
+            n += c->pictureName() == picture;
         return n;
     }
     df::Point itemCentre(df::ImageMenuItem* item) { return df::itemCentreOnScreen(item); }

@@ -1,13 +1,6 @@
 // A player's coins buy lives and skill uses; a crash at any moment (here: SIGKILL of a child that
 // plays the trades) must leave a store file that is whole and never has coins spent without
 // what they bought.
-#include <csignal>
-#include <poll.h>
-#include <cstdlib>
-#include <fstream>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/settings_store.hpp"
@@ -15,6 +8,13 @@
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/support/test_support.hpp"
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr int kStartCoins = 100;
 void tapPicture(df::HeadlessBackend& backend, const char* picture) {
     df::Scene* scene = df::engine().runningScene();
     df::MenuItem* item = scene ? df::findPressableItem(scene, picture) : nullptr;
-    if (!item) _exit(3);
+    if (!item)
+        _exit(3);
     df::Point p = df::itemCentreOnScreen(item);
     df::engine().queueTouch(df::TouchPhase::Began, 0, p);
     backend.frames(1);
@@ -43,7 +44,8 @@ void idle(df::HeadlessBackend& backend) {
 [[noreturn]] void playTrades(const std::string& storePath, int progress) {
     auto traded = [progress] {
         const char mark = 't';
-        if (write(progress, &mark, 1) != 1) _exit(4);
+        if (write(progress, &mark, 1) != 1)
+            _exit(4);
     };
     resetGlobals();
     df::HeadlessOptions options;
@@ -73,7 +75,8 @@ void idle(df::HeadlessBackend& backend) {
         traded();
         idle(backend);
     }
-    for (const char* button : {"gamemenu/sls_bright0.png", "gamemenu/sls_bright1.png", "gamemenu/sls_bright2.png"}) {
+    for (const char* button :
+         {"gamemenu/sls_bright0.png", "gamemenu/sls_bright1.png", "gamemenu/sls_bright2.png"}) {
         tapPicture(backend, button);
         tapPicture(backend, "mainmenu/next0.png");
         traded();
@@ -87,11 +90,13 @@ bool fileIsWhole(const std::string& path) {
     std::string line;
     while (std::getline(in, line)) {
         auto eq = line.find('=');
-        if (eq == std::string::npos || !df::SettingsStore::isValidKey(line.substr(0, eq))) return false;
+        if (eq == std::string::npos || !df::SettingsStore::isValidKey(line.substr(0, eq)))
+            return false;
         try {
             std::size_t used = 0;
             std::stoi(line.substr(eq + 1), &used);
-            if (used != line.size() - eq - 1) return false;
+            if (used != line.size() - eq - 1)
+                return false;
         } catch (...) {
             return false;
         }
@@ -119,7 +124,8 @@ struct Child {
 
 Child startTrades(const std::string& storePath) {
     int fds[2];
-    if (pipe(fds) != 0) return {-1, -1};
+    if (pipe(fds) != 0)
+        return {-1, -1};
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -149,7 +155,8 @@ TEST(CrashDuringTrades, KilledAtAnyMomentTheStoreKeepsWhatCoinsBought) {
     waitpid(c.pid, &status, 0);
     gapNs[kTrades] = nowNs() - last;
     close(c.progress);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the trades run to their end when not killed";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the trades run to their end when not killed";
     auto done = df::SettingsStore::readFile(probe);
     ASSERT_EQ(done["g_gamejinbinumj"], 0);
     ASSERT_EQ(done["fishLife"], 3);
@@ -165,7 +172,8 @@ TEST(CrashDuringTrades, KilledAtAnyMomentTheStoreKeepsWhatCoinsBought) {
             Child child = startTrades(path);
             ASSERT_GT(child.pid, 0);
             bool reached = true;
-            for (int t = 0; t < after && reached; ++t) reached = awaitTrade(child.progress);
+            for (int t = 0; t < after && reached; ++t)
+                reached = awaitTrade(child.progress);
             long delay = gapNs[after] * (2 * k + 1) / (2 * kPerPoint);
             timespec pause{delay / 1000000000L, delay % 1000000000L};
             nanosleep(&pause, nullptr);
@@ -178,7 +186,8 @@ TEST(CrashDuringTrades, KilledAtAnyMomentTheStoreKeepsWhatCoinsBought) {
             int coins = file.count("g_gamejinbinumj") ? file["g_gamejinbinumj"] : kStartCoins;
             int refills = 0;
             for (const char* key : {"skill1_count", "skill2_count", "skill3_count"})
-                if (file.count(key) && file[key] == 10) ++refills;
+                if (file.count(key) && file[key] == 10)
+                    ++refills;
             if (after > 0) {
                 EXPECT_LT(coins, kStartCoins) << "a finished trade is in the file";
             }

@@ -1,5 +1,4 @@
 // The dialogs of play as a player meets them: pause, toggles, leave, revive, refill, level end.
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
@@ -8,17 +7,19 @@
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/play/play_support.hpp"
+#include <string>
 
 namespace {
 
 std::vector<std::string> dialogClasses(const std::vector<df::Node*>& nodes) {
     std::vector<std::string> out;
-    for (df::Node* n : nodes) out.push_back(n->className());
+    for (df::Node* n : nodes)
+        out.push_back(n->className());
     return out;
 }
 
 class Dialogs : public playtest::PlayFixture {
-protected:
+  protected:
     GameLayer* play(int lvl = 12, int unlocked = 12) {
         GameLayer* layer = startPlay({.lvl = lvl, .unlocked = unlocked});
         finishDropIn();
@@ -122,7 +123,10 @@ TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {
 }
 
 TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
-    struct Case { int coins; bool revived; };
+    struct Case {
+        int coins;
+        bool revived;
+    };
     const Case cases[] = {{60, true}, {20, true}, {0, false}, {19, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins");
@@ -180,7 +184,12 @@ TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
 }
 
 TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
-    struct Case { int skill; const char* button; int coins; bool refilled; };
+    struct Case {
+        int skill;
+        const char* button;
+        int coins;
+        bool refilled;
+    };
     const Case cases[] = {{1, "gamemenu/sls_bright0.png", 60, true},
                           {2, "gamemenu/sls_bright1.png", 20, true},
                           {3, "gamemenu/sls_bright2.png", 10, false}};
@@ -204,7 +213,8 @@ TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
         auto file = storeFile();
         EXPECT_EQ(*counts[c.skill - 1], c.refilled ? 10 : 0);
         EXPECT_EQ(file[keys[c.skill - 1]], c.refilled ? 10 : 0);
-        EXPECT_EQ(file.count("g_gamejinbinumj") ? file["g_gamejinbinumj"] : c.coins, c.refilled ? c.coins - 20 : c.coins);
+        EXPECT_EQ(file.count("g_gamejinbinumj") ? file["g_gamejinbinumj"] : c.coins,
+                  c.refilled ? c.coins - 20 : c.coins);
         EXPECT_FALSE(sm().isPaused());
         EXPECT_TRUE(shownDialogs().empty());
         EXPECT_TRUE(l->pauseButton->isEnabled());
@@ -295,7 +305,8 @@ TEST_F(Dialogs, ScoreTextsInFlightAddNothingOnceTheGameHasEnded) {
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/shi.png"));
     ASSERT_EQ(fish_jifen, 0);
-    for (int i = 0; i < 20 && baseLayer() == l; ++i) l->update_jiafenTX();
+    for (int i = 0; i < 20 && baseLayer() == l; ++i)
+        l->update_jiafenTX();
     EXPECT_EQ(fish_jifen, 0);
 }
 

@@ -220,7 +220,12 @@ TEST_F(EngineTest, PausingFromACallbackStopsTheRestOfTheFrame) {
     layer->addChild(child);
     layer->unschedule("t");
     child->schedule(
-        "first", [&](float) { log += "1"; sm().pause(); }, 0);
+        "first",
+        [&](float) {
+            log += "1";
+            sm().pause();
+        },
+        0);
     child->schedule(
         "second", [&](float) { log += "2"; }, 0);
     frames(1);

@@ -1,7 +1,7 @@
 // The bot plays through the driver as a player would and clears the first level of each campaign.
+#include "tests/support/test_support.hpp"
 #include <string>
 #include <vector>
-#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -20,7 +20,8 @@ TEST(Autoplay, ClearsLevelOneOfBothCampaigns) {
         EXPECT_LT(j.at("ticks").get<long>(), 9000) << "cleared before the five-minute cap";
         ASSERT_EQ(j.at("eatenBySize").size(), 4u);
         // Clearing takes the bar past 10 three times; level 1 growth is 2 per small fish at stage 1.
-        const int eaten = j["eatenBySize"][0].get<int>() + j["eatenBySize"][1].get<int>() + j["eatenBySize"][2].get<int>();
+        const int eaten =
+            j["eatenBySize"][0].get<int>() + j["eatenBySize"][1].get<int>() + j["eatenBySize"][2].get<int>();
         EXPECT_GE(eaten, 6 + 4 + 3);
         EXPECT_EQ(j["eatenBySize"][3], 0) << "a huge fish is never food for the player";
         EXPECT_GT(j.at("score").get<int>(), 0);
@@ -32,8 +33,8 @@ TEST(Autoplay, ClearsLevelOneOfBothCampaigns) {
 TEST(Autoplay, OtherSchemesPlayToo) {
     for (const char* scheme : {"joystick", "tilt"}) {
         SCOPED_TRACE(scheme);
-        dftest::SimResult r = dftest::runSim("", {"--autoplay", "--campaign", "normal", "--levels", "3-4", "--scheme",
-                                                  scheme, "--seed", "2", "--null-render"});
+        dftest::SimResult r = dftest::runSim("", {"--autoplay", "--campaign", "normal", "--levels", "3-4",
+                                                  "--scheme", scheme, "--seed", "2", "--null-render"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto lines = r.dumps();
         ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -45,8 +46,8 @@ TEST(Autoplay, OtherSchemesPlayToo) {
 }
 
 TEST(Autoplay, SameSeedSameRun) {
-    std::vector<std::string> args = {"--autoplay", "--campaign", "shenghua", "--levels", "5-6", "--seed", "3",
-                                     "--null-render"};
+    std::vector<std::string> args = {"--autoplay", "--campaign", "shenghua", "--levels",
+                                     "5-6",        "--seed",     "3",        "--null-render"};
     dftest::SimResult a = dftest::runSim("", args), b = dftest::runSim("", args);
     ASSERT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, b.out);

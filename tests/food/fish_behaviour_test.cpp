@@ -1,6 +1,6 @@
 // The enemy fish's spawn, behaviour tick and box tests.
-#include <set>
 #include "tests/food/play_fixture.hpp"
+#include <set>
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST_F(FishBehaviour, BodyBoxesTouchByTheTruncatedRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FishSprite::EvadeRect(box(c.a.x, c.a.y, 20, c.h), box(c.b.x, c.b.y, 20, c.h), c.margin), c.touch);
+        EXPECT_EQ(FishSprite::EvadeRect(box(c.a.x, c.a.y, 20, c.h), box(c.b.x, c.b.y, 20, c.h), c.margin),
+                  c.touch);
     }
 }
 
@@ -73,8 +74,9 @@ TEST_F(FishBehaviour, MouthBoxSitsAtTheFacingSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FishSprite::EvadeRect1(fishBox(100, 100, 60, 40, c.facingRight), box(c.b.x, c.b.y, 10, 10), 0),
-                  c.touch);
+        EXPECT_EQ(
+            FishSprite::EvadeRect1(fishBox(100, 100, 60, 40, c.facingRight), box(c.b.x, c.b.y, 10, 10), 0),
+            c.touch);
     }
 }
 
@@ -96,8 +98,8 @@ TEST_F(FishBehaviour, SpeedAndTargetScaleBySizeAndLevel) {
         {true, 27, enemy_lion, 2, 5, 0.7f},        {true, 12, enemy_marlin, 4, 12, 2.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " kind "
-                                          << c.kind << " size " << c.size);
+        SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level
+                                          << " kind " << c.kind << " size " << c.size);
         GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
         ASSERT_NE(gl, nullptr);
         gl->create_enemy(c.kind, 1, 3, c.size, color_none, false);
@@ -128,10 +130,22 @@ TEST_F(FishBehaviour, SchoolsEnterFromOneEdgeBeyondIt) {
         for (int i = before; i < before + 8; ++i) {
             df::Point p = gl->enemyList->atAs<FishSprite>(i)->position();
             switch (side) {
-            case 1: EXPECT_TRUE(p.y >= H + 51 && p.y <= H + 100) << p.y; along.insert(p.x); break;
-            case 2: EXPECT_TRUE(p.y >= -100 && p.y <= -51) << p.y; along.insert(p.x); break;
-            case 3: EXPECT_TRUE(p.x >= -100 && p.x <= -51) << p.x; along.insert(p.y); break;
-            case 4: EXPECT_TRUE(p.x >= W + 51 && p.x <= W + 100) << p.x; along.insert(p.y); break;
+            case 1:
+                EXPECT_TRUE(p.y >= H + 51 && p.y <= H + 100) << p.y;
+                along.insert(p.x);
+                break;
+            case 2:
+                EXPECT_TRUE(p.y >= -100 && p.y <= -51) << p.y;
+                along.insert(p.x);
+                break;
+            case 3:
+                EXPECT_TRUE(p.x >= -100 && p.x <= -51) << p.x;
+                along.insert(p.y);
+                break;
+            case 4:
+                EXPECT_TRUE(p.x >= W + 51 && p.x <= W + 100) << p.x;
+                along.insert(p.y);
+                break;
             }
             const float a = side <= 2 ? p.x : p.y;
             EXPECT_TRUE(a >= 0 && a < (side <= 2 ? 800 : 480)) << a;
@@ -152,7 +166,8 @@ TEST_F(FishBehaviour, ChaseAndFleeLastFixedTicks) {
         placePlayer(gl, {800, 500});
         FishSprite* fish = placeEnemy(gl, enemy_parrot, 1, {600, 500});
         fish->state = c.state;
-        for (int i = 1; i < c.ticksToCruise; ++i) fish->doRandomAction(1 / 30.f);
+        for (int i = 1; i < c.ticksToCruise; ++i)
+            fish->doRandomAction(1 / 30.f);
         EXPECT_EQ(fish->state, c.state);
         EXPECT_EQ(fish->stateTicks, c.ticksToCruise - 1);
         fish->doRandomAction(1 / 30.f);
@@ -186,15 +201,16 @@ TEST_F(FishBehaviour, CruisingFishReactsToThePlayerNearby) {
         int state;
     };
     const Case cases[] = {
-        {false, 1, 1, 1, false, state_cruise}, {false, 3, 1, 1, false, state_cruise},
-        {false, 4, 1, 1, false, state_flee},   {false, 1, 1, 2, false, state_chase},
-        {false, 4, 2, 2, false, state_flee},   {false, 4, 1, 2, true, state_cruise},
+        {false, 1, 1, 1, false, state_cruise},  {false, 3, 1, 1, false, state_cruise},
+        {false, 4, 1, 1, false, state_flee},    {false, 1, 1, 2, false, state_chase},
+        {false, 4, 2, 2, false, state_flee},    {false, 4, 1, 2, true, state_cruise},
         {false, 12, 3, 4, false, state_cruise}, {true, 1, 1, 1, false, state_flee},
         {true, 1, 1, 2, false, state_chase},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage "
-                                          << c.stage << " size " << c.size << (c.invincible ? " invincible" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage " << c.stage
+                     << " size " << c.size << (c.invincible ? " invincible" : ""));
         GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
         ASSERT_NE(gl, nullptr);
         setStage(gl, c.stage);
@@ -229,7 +245,8 @@ TEST_F(FishBehaviour, EdgesTurnTheCruiseDirection) {
         GameLayer* gl = startPlay({.level = 5});
         ASSERT_NE(gl, nullptr);
         FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {0, 0});
-        const float w = fish->contentSize().width * fish->scale(), h = fish->contentSize().height * fish->scale();
+        const float w = fish->contentSize().width * fish->scale(),
+                    h = fish->contentSize().height * fish->scale();
         const float W = gl->worldSize.width, H = gl->worldSize.height;
         const df::Point at[5] = {{}, {-w - 1, 200}, {W + w + 1, 200}, {300, -h - 1}, {300, H + h + 1}};
         fish->setPosition(at[c.where]);
@@ -254,7 +271,8 @@ TEST_F(FishBehaviour, ShengHuaGuardEndsOnTheSixteenthTick) {
     auto* fish = gl->enemyList->atAs<FishSprite>(0);
     ASSERT_TRUE(fish->untouchable);
     fish->state = state_stunned;
-    for (int i = 0; i < 15; ++i) fish->doRandomAction(1 / 30.f);
+    for (int i = 0; i < 15; ++i)
+        fish->doRandomAction(1 / 30.f);
     EXPECT_TRUE(fish->untouchable);
     fish->doRandomAction(1 / 30.f);
     EXPECT_FALSE(fish->untouchable);
@@ -269,10 +287,11 @@ TEST_F(FishBehaviour, RemovalCallbacksKeepTheCountsInStep) {
         bool byMine;
         int countAfter;
     };
-    for (const Case& c : {Case{1, true, 1}, Case{2, true, 0}, Case{4, true, 0}, Case{1, false, 0}, Case{3, false, 0},
-                          Case{4, false, 1}}) {
+    for (const Case& c : {Case{1, true, 1}, Case{2, true, 0}, Case{4, true, 0}, Case{1, false, 0},
+                          Case{3, false, 0}, Case{4, false, 1}}) {
         SCOPED_TRACE(::testing::Message() << "size " << c.size << (c.byMine ? " by a mine" : " by a fish"));
-        for (int& n : gl->enemyCountBySize) n = 0;
+        for (int& n : gl->enemyCountBySize)
+            n = 0;
         FishSprite* fish = placeEnemy(gl, enemy_tuna, c.size, {300, 300});
         fish->untouchable = true;
         df::Ref<FishSprite> hold(fish);

@@ -1,16 +1,16 @@
 // Who swallows whom, what a swallow gives, and what a loss costs.
+#include "src/play/floating_score_text.hpp"
+#include "tests/food/play_fixture.hpp"
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "src/play/floating_score_text.hpp"
-#include "tests/food/play_fixture.hpp"
 
 namespace {
 
 using foodtest::PlaySetup;
 
 class FoodChain : public foodtest::PlayFixture {
-protected:
+  protected:
     // A fish the player has just swallowed: placed, then its swallow's end called as the action would.
     FishSprite* eat(GameLayer* gl, int size, int kind = enemy_parrot) {
         FishSprite* fish = placeEnemy(gl, kind, size, {700, 300});
@@ -20,7 +20,8 @@ protected:
     }
     std::vector<std::string> dialogNames() const {
         std::vector<std::string> out;
-        for (df::Node* d : dialogs()) out.push_back(d->className());
+        for (df::Node* d : dialogs())
+            out.push_back(d->className());
         return out;
     }
     int storedInt(const char* key) const {
@@ -39,14 +40,17 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {1, 1, false, false, PlayerEats},  {1, 2, false, false, PlayerEaten}, {1, 2, true, false, Nothing},
-        {2, 1, false, false, PlayerEats},  {2, 2, false, false, PlayerEats},  {2, 3, false, false, PlayerEaten},
-        {3, 3, false, false, PlayerEats},  {3, 4, false, false, PlayerEaten}, {3, 4, true, false, Nothing},
-        {1, 1, false, true, Nothing},      {2, 3, false, true, Nothing},      {3, 1, true, false, PlayerEats},
+        {1, 1, false, false, PlayerEats}, {1, 2, false, false, PlayerEaten},
+        {1, 2, true, false, Nothing},     {2, 1, false, false, PlayerEats},
+        {2, 2, false, false, PlayerEats}, {2, 3, false, false, PlayerEaten},
+        {3, 3, false, false, PlayerEats}, {3, 4, false, false, PlayerEaten},
+        {3, 4, true, false, Nothing},     {1, 1, false, true, Nothing},
+        {2, 3, false, true, Nothing},     {3, 1, true, false, PlayerEats},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " size " << c.size
-                                          << (c.invincible ? " invincible" : "") << (c.untouchable ? " untouchable" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "stage " << c.stage << " size " << c.size << (c.invincible ? " invincible" : "")
+                     << (c.untouchable ? " untouchable" : ""));
         GameLayer* gl = startPlay({.level = 5});
         ASSERT_NE(gl, nullptr);
         ASSERT_NE(gl->player.get(), nullptr);
@@ -89,8 +93,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
             EXPECT_EQ(fishLife, lives - 1);
             EXPECT_EQ(storedInt("fishLife"), lives - 1);
             EXPECT_TRUE(gl->gameOverPending);
-            EXPECT_EQ(gl->playerPos,
-                      df::Point(400, gl->worldSize.height + gl->player->contentSize().height));
+            EXPECT_EQ(gl->playerPos, df::Point(400, gl->worldSize.height + gl->player->contentSize().height));
             EXPECT_EQ(gl->player->position(), gl->playerPos);
             frames(40); // the death picture ends 0.84 s after the swallow began
             EXPECT_FALSE(gl->playerDying);
@@ -138,9 +141,12 @@ TEST_F(FoodChain, EnemiesSwallowOnlySmallerTouchableFish) {
         EXPECT_EQ(gl->enemyList->contains(a), c.eaten != 1);
         EXPECT_EQ(gl->enemyList->contains(b), c.eaten != 2);
         int alive[4] = {0, 0, 0, 0};
-        if (c.eaten != 1) alive[c.sizeA - 1] += 1;
-        if (c.eaten != 2) alive[c.sizeB - 1] += 1;
-        for (int s = 0; s < 4; ++s) EXPECT_EQ(gl->enemyCountBySize[s], alive[s]) << "size " << s + 1;
+        if (c.eaten != 1)
+            alive[c.sizeA - 1] += 1;
+        if (c.eaten != 2)
+            alive[c.sizeB - 1] += 1;
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(gl->enemyCountBySize[s], alive[s]) << "size " << s + 1;
     }
 }
 
@@ -152,18 +158,20 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
         int size, swallows;
     };
     const Case cases[] = {
-        {false, 1, 1, false, 1, 6}, {false, 1, 1, true, 1, 3},  {false, 1, 2, false, 1, 11},
+        {false, 1, 1, false, 1, 6}, {false, 1, 1, true, 1, 3},   {false, 1, 2, false, 1, 11},
         {false, 1, 2, false, 2, 6}, {false, 6, 1, false, 1, 11}, {false, 6, 2, true, 2, 6},
         {true, 1, 1, false, 1, 6},  {true, 1, 2, false, 2, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage "
-                                          << c.stage << (c.doubleGrowth ? " double" : "") << " size " << c.size);
+        SCOPED_TRACE(::testing::Message()
+                     << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage " << c.stage
+                     << (c.doubleGrowth ? " double" : "") << " size " << c.size);
         GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
         ASSERT_NE(gl, nullptr);
         setStage(gl, c.stage);
         gl->doubleGrowth = c.doubleGrowth;
-        for (int i = 1; i < c.swallows; ++i) eat(gl, c.size);
+        for (int i = 1; i < c.swallows; ++i)
+            eat(gl, c.size);
         EXPECT_EQ(currentFishSize(), c.stage);
         EXPECT_LE(gl->growthProgress, 10);
         EXPECT_GT(gl->growthProgress, 0);
@@ -246,14 +254,15 @@ TEST_F(FoodChain, StreakPicturesByFishSizeAndStage) {
         int size, stage, comboBefore, picture; // 0: none
     };
     const Case cases[] = {
-        {1, 1, 1, 1}, {1, 1, 3, 2}, {1, 1, 5, 3}, {1, 1, 2, 0}, {1, 3, 0, 0}, {1, 1, 8, 0},
-        {2, 2, 1, 4}, {2, 2, 3, 5}, {2, 2, 5, 6}, {2, 3, 1, 1}, {2, 3, 5, 3},
-        {3, 3, 1, 4}, {3, 3, 4, 5}, {3, 3, 7, 6}, {3, 3, 3, 0},
+        {1, 1, 1, 1}, {1, 1, 3, 2}, {1, 1, 5, 3}, {1, 1, 2, 0}, {1, 3, 0, 0},
+        {1, 1, 8, 0}, {2, 2, 1, 4}, {2, 2, 3, 5}, {2, 2, 5, 6}, {2, 3, 1, 1},
+        {2, 3, 5, 3}, {3, 3, 1, 4}, {3, 3, 4, 5}, {3, 3, 7, 6}, {3, 3, 3, 0},
     };
     GameLayer* gl = startPlay({.level = 3});
     ASSERT_NE(gl, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "size " << c.size << " stage " << c.stage << " streak " << c.comboBefore);
+        SCOPED_TRACE(::testing::Message()
+                     << "size " << c.size << " stage " << c.stage << " streak " << c.comboBefore);
         setStage(gl, c.stage);
         gl->growthProgress = 0;
         gl->comboCount = c.comboBefore;
@@ -279,7 +288,8 @@ TEST_F(FoodChain, StreakFallsByOneEverySixteenTicks) {
     gl->comboCount = 2;
     gl->comboTicks = 0;
     auto ticks = [&](int n) {
-        for (int i = 0; i < n; ++i) gl->Fish_ChengJiu();
+        for (int i = 0; i < n; ++i)
+            gl->Fish_ChengJiu();
     };
     ticks(15);
     EXPECT_EQ(gl->comboCount, 2);
@@ -331,7 +341,8 @@ TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
     gl->create_jiafenTX(nullptr, 3); // +120
     eat(gl, 2);                      // its +20 text sets the shared points
     gl->leaving = true;
-    for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i) frames(1);
+    for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i)
+        frames(1);
     EXPECT_EQ(gl->jiafenList->count(), 0);
     EXPECT_EQ(fish_jifen, 40);
 }
@@ -345,11 +356,12 @@ TEST_F(FoodChain, AnArrivingTextDoesNotHoldBackTheNextOne) {
     auto* first = gl->jiafenList->atAs<SpecialEffects>(0);
     auto* second = gl->jiafenList->atAs<SpecialEffects>(1);
     df::Ref<SpecialEffects> keep(second);
-    first->setPosition(535, 430);  // one step from its target: arrives on this pass
+    first->setPosition(535, 430); // one step from its target: arrives on this pass
     second->setPosition(100, 100);
     gl->update_jiafenTX();
     EXPECT_EQ(gl->jiafenList->count(), 1);
-    EXPECT_NE(second->position(), df::Point(100, 100)) << "the text after an arrival still moves in that tick";
+    EXPECT_NE(second->position(), df::Point(100, 100))
+        << "the text after an arrival still moves in that tick";
 }
 
 TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
@@ -364,7 +376,8 @@ TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
         gl->playerPos = {600, 100};
         gl->create_jiafenTX(nullptr, 2);
         gl->leaving = true;
-        for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i) frames(1);
+        for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i)
+            frames(1);
         EXPECT_EQ(gl->jiafenList->count(), 0) << "the text arrives and goes in every case";
         EXPECT_EQ(fishLife, c.livesAfter);
         if (c.livesAfter != c.livesBefore) {
@@ -428,7 +441,8 @@ TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
         int size, enemiesBefore;
         bool splits;
     };
-    for (const Case& c : {Case{2, 0, true}, Case{3, 0, true}, Case{1, 0, false}, Case{2, 87, true}, Case{2, 88, false}}) {
+    for (const Case& c :
+         {Case{2, 0, true}, Case{3, 0, true}, Case{1, 0, false}, Case{2, 87, true}, Case{2, 88, false}}) {
         SCOPED_TRACE(::testing::Message() << "size " << c.size << " with " << c.enemiesBefore << " others");
         GameLayer* gl = startPlay({.shenghua = true, .level = 3});
         ASSERT_NE(gl, nullptr);
@@ -437,7 +451,8 @@ TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
         gl->smallColor = color_cyan;
         gl->mediumKind = enemy_lion;
         gl->mediumColor = color_yellow;
-        for (int i = 0; i < c.enemiesBefore - 1; ++i) placeEnemy(gl, enemy_parrot, 1, {50, 50});
+        for (int i = 0; i < c.enemiesBefore - 1; ++i)
+            placeEnemy(gl, enemy_parrot, 1, {50, 50});
         FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {500, 250});
         fish->untouchable = true;
         const int before = gl->enemyList->count();
@@ -485,8 +500,8 @@ TEST_F(FoodChain, ScaleEasesTowardTheStage) {
         int stage;
         float from, to;
     };
-    for (const Case& c : {Case{1, 0.5f, 0.45f}, Case{1, 0.42f, 0.4f}, Case{2, 0.4f, 0.45f}, Case{3, 1.19f, 1.2f},
-                          Case{3, 1.2f, 1.2f}, Case{2, 0.01f, 0.06f}}) {
+    for (const Case& c : {Case{1, 0.5f, 0.45f}, Case{1, 0.42f, 0.4f}, Case{2, 0.4f, 0.45f},
+                          Case{3, 1.19f, 1.2f}, Case{3, 1.2f, 1.2f}, Case{2, 0.01f, 0.06f}}) {
         SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " from " << c.from);
         currentFishSize() = c.stage;
         gl->player->setScale(c.from);

@@ -15,15 +15,18 @@ struct PlaySetup {
     int scheme = 1;
 };
 
-inline float stageScale(int stage) { return stage == 1 ? 0.4f : stage == 2 ? 0.8f : 1.2f; }
+inline float stageScale(int stage) {
+    return stage == 1 ? 0.4f : stage == 2 ? 0.8f : 1.2f;
+}
 inline float sizeScale(int kind, int size) {
-    if (kind == enemy_brineShrimp) return 1.0f;
+    if (kind == enemy_brineShrimp)
+        return 1.0f;
     const float s[4] = {0.35f, 0.7f, 1.05f, 2.0f};
     return s[size - 1];
 }
 
 class PlayFixture : public dftest::EngineFixture {
-protected:
+  protected:
     GameLayer* startPlay(const PlaySetup& s) {
         ShengHua = s.shenghua ? 1 : 0;
         if (s.shenghua)
@@ -47,7 +50,8 @@ protected:
     // Sets the player's size stage and the scale that goes with it.
     void setStage(GameLayer* gl, int stage) {
         currentFishSize() = stage;
-        if (gl->player) gl->player->setScale(stageScale(stage));
+        if (gl->player)
+            gl->player->setScale(stageScale(stage));
     }
 
     // One enemy at a fixed place, grown, standing still and touchable.

@@ -1,19 +1,31 @@
 // What the spawn schedule releases, second by second, against a model written from the level tables.
+#include "src/play/paopao_sprite.hpp"
+#include "tests/food/play_fixture.hpp"
 #include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
 #include <vector>
-#include "src/play/paopao_sprite.hpp"
-#include "tests/food/play_fixture.hpp"
 
 namespace {
 
 using foodtest::PlaySetup;
 
-enum { Shrimp = enemy_brineShrimp, Surgeon = enemy_surgeonFish, Lion = enemy_lion, Angler = enemy_angler,
-       Puffer = enemy_pufferFish, Barracuda = enemy_barracuda, Angel = enemy_angelFish, Dory = enemy_JohnDory,
-       Marlin = enemy_marlin, Orca = enemy_orca, Parrot = enemy_parrot, Shark = enemy_shark, Tuna = enemy_tuna };
+enum {
+    Shrimp = enemy_brineShrimp,
+    Surgeon = enemy_surgeonFish,
+    Lion = enemy_lion,
+    Angler = enemy_angler,
+    Puffer = enemy_pufferFish,
+    Barracuda = enemy_barracuda,
+    Angel = enemy_angelFish,
+    Dory = enemy_JohnDory,
+    Marlin = enemy_marlin,
+    Orca = enemy_orca,
+    Parrot = enemy_parrot,
+    Shark = enemy_shark,
+    Tuna = enemy_tuna
+};
 constexpr int None = color_none, Yellow = color_yellow, Cyan = color_cyan;
 
 // One cell of the level table: the kind, its colour, and the player fish that sees another kind.
@@ -24,11 +36,21 @@ struct Cell {
     int altKind = 0;
     int kindFor(int fishType) const { return altFishType == fishType ? altKind : kind; }
 };
-Cell c(int kind, int color = None) { return {kind, color}; }
-Cell angelLion(int color = None) { return {Angel, color, 1, Lion}; }
-Cell lionAngler(int color = None) { return {Lion, color, 2, Angler}; }
-Cell anglerDory(int color = None) { return {Angler, color, 3, Dory}; }
-Cell doryOrca(int color = None) { return {Dory, color, 4, Orca}; }
+Cell c(int kind, int color = None) {
+    return {kind, color};
+}
+Cell angelLion(int color = None) {
+    return {Angel, color, 1, Lion};
+}
+Cell lionAngler(int color = None) {
+    return {Lion, color, 2, Angler};
+}
+Cell anglerDory(int color = None) {
+    return {Angler, color, 3, Dory};
+}
+Cell doryOrca(int color = None) {
+    return {Dory, color, 4, Orca};
+}
 const Cell none{};
 
 struct Row {
@@ -81,8 +103,12 @@ const std::vector<Row>& table() {
     return rows;
 }
 
-bool quiet(int lv) { return lv == 2 || lv == 10 || lv == 18 || lv == 26 || lv == 34; }
-int bandCap(int lv) { return lv <= 10 ? 3 : lv <= 18 ? 4 : lv <= 26 ? 5 : lv <= 34 ? 6 : 7; }
+bool quiet(int lv) {
+    return lv == 2 || lv == 10 || lv == 18 || lv == 26 || lv == 34;
+}
+int bandCap(int lv) {
+    return lv <= 10 ? 3 : lv <= 18 ? 4 : lv <= 26 ? 5 : lv <= 34 ? 6 : 7;
+}
 
 // (kind, size class, colour) -> how many, released in one second.
 using Releases = std::map<std::tuple<int, int, int>, int>;
@@ -90,14 +116,14 @@ using Releases = std::map<std::tuple<int, int, int>, int>;
 std::string describe(const Releases& r) {
     std::ostringstream out;
     for (const auto& [key, n] : r)
-        out << n << "x(kind " << std::get<0>(key) << ", size " << std::get<1>(key) << ", colour " << std::get<2>(key)
-            << ") ";
+        out << n << "x(kind " << std::get<0>(key) << ", size " << std::get<1>(key) << ", colour "
+            << std::get<2>(key) << ") ";
     return out.str();
 }
 
 // The schedule as the tables state it, fed with the live bubble count of each second.
 class ScheduleModel {
-public:
+  public:
     ScheduleModel(int lv, int stage, int fishType, bool growthSkill)
         : m_lv(lv), m_stage(stage), m_fishType(fishType), m_growthSkill(growthSkill) {}
 
@@ -110,35 +136,48 @@ public:
         };
         if (m_alive <= 65 && bubblesAlive <= 5) {
             ++m_trickle;
-            const int shrimpFrom[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 22, 0, 24, 0, 26, 0, 28, 0, 30, 0, 32};
-            if (shrimpFrom[m_trickle] && m_lv >= shrimpFrom[m_trickle]) release(Shrimp, 1, color_green, 1);
-            if (m_trickle == 22) m_trickle = 0;
+            const int shrimpFrom[23] = {0,  0, 0,  0, 0,  0, 0,  0, 0,  0, 20, 0,
+                                        22, 0, 24, 0, 26, 0, 28, 0, 30, 0, 32};
+            if (shrimpFrom[m_trickle] && m_lv >= shrimpFrom[m_trickle])
+                release(Shrimp, 1, color_green, 1);
+            if (m_trickle == 22)
+                m_trickle = 0;
         }
-        if (m_alive > 65) return out;
+        if (m_alive > 65)
+            return out;
         ++m_wave;
         const Row* row = m_lv >= 1 && m_lv <= 40 ? &table()[m_lv - 1] : nullptr;
         auto take = [&](const Cell& cell, int& kind, int& color) {
-            if (cell.kind < 0) return;
+            if (cell.kind < 0)
+                return;
             kind = cell.kindFor(m_fishType);
             color = cell.color;
         };
         if (m_wave == 1) {
-            if (row) take(row->small, m_small, m_smallColor);
+            if (row)
+                take(row->small, m_small, m_smallColor);
             release(m_small, 1, m_smallColor, 8);
         } else if (m_wave == 3) {
-            if (row) take(row->medium, m_medium, m_mediumColor);
+            if (row)
+                take(row->medium, m_medium, m_mediumColor);
             const int n = m_stage >= 2 ? 3 : 1, cap = m_stage >= 2 ? 7 : bandCap(m_lv);
-            if (m_bySize[1] < cap && !quiet(m_lv)) release(m_medium, 2, m_mediumColor, n);
+            if (m_bySize[1] < cap && !quiet(m_lv))
+                release(m_medium, 2, m_mediumColor, n);
         } else if (m_wave == 5) {
-            if (row) take(row->large, m_large, m_largeColor);
+            if (row)
+                take(row->large, m_large, m_largeColor);
             const int n = m_stage >= 3 ? 3 : 1, cap = m_stage >= 3 ? 7 : bandCap(m_lv);
             if (m_stage >= 2 && m_bySize[2] < cap && !quiet(m_lv) && !m_growthSkill)
                 release(m_large, 3, m_largeColor, n);
         } else if (m_wave == 6) {
-            if (m_lv >= 11 && m_lv <= 17) m_huge = Barracuda, m_hugeColor = None;
-            if (m_lv >= 19 && m_lv <= 25) m_huge = Marlin, m_hugeColor = Yellow;
-            if (m_lv >= 27 && m_lv <= 33) m_huge = Orca, m_hugeColor = None;
-            if (m_lv >= 35 && m_lv <= 40) m_huge = Shark, m_hugeColor = None;
+            if (m_lv >= 11 && m_lv <= 17)
+                m_huge = Barracuda, m_hugeColor = None;
+            if (m_lv >= 19 && m_lv <= 25)
+                m_huge = Marlin, m_hugeColor = Yellow;
+            if (m_lv >= 27 && m_lv <= 33)
+                m_huge = Orca, m_hugeColor = None;
+            if (m_lv >= 35 && m_lv <= 40)
+                m_huge = Shark, m_hugeColor = None;
             if (m_lv >= 11 && m_stage >= 3 && m_bySize[3] <= 0 && m_lv != 18 && m_lv != 26 && m_lv != 34 &&
                 !m_growthSkill)
                 release(m_huge, 4, m_hugeColor, 1);
@@ -148,7 +187,7 @@ public:
     }
     int alive() const { return m_alive; }
 
-private:
+  private:
     int m_lv, m_stage, m_fishType;
     bool m_growthSkill;
     int m_alive = 0, m_bySize[4] = {0, 0, 0, 0};
@@ -159,13 +198,20 @@ private:
 
 df::Color3B tintOf(int color) {
     switch (color) {
-    case color_red: return {255, 0, 0};
-    case color_green: return {0, 255, 0};
-    case color_blue: return {0, 0, 255};
-    case color_yellow: return {255, 255, 0};
-    case color_magenta: return {255, 0, 255};
-    case color_cyan: return {0, 255, 255};
-    default: return {255, 255, 255};
+    case color_red:
+        return {255, 0, 0};
+    case color_green:
+        return {0, 255, 0};
+    case color_blue:
+        return {0, 0, 255};
+    case color_yellow:
+        return {255, 255, 0};
+    case color_magenta:
+        return {255, 0, 255};
+    case color_cyan:
+        return {0, 255, 255};
+    default:
+        return {255, 255, 255};
     }
 }
 
@@ -178,16 +224,17 @@ TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
         bool growthSkill;
     };
     const Case cases[] = {
-        {false, 1, 1, 1, false},  {false, 2, 3, 1, false},  {false, 4, 2, 4, false},  {false, 9, 1, 1, false},
-        {false, 12, 3, 3, false}, {false, 18, 3, 2, false}, {false, 20, 3, 2, false}, {false, 20, 3, 5, true},
-        {false, 25, 2, 3, false}, {false, 26, 3, 1, false}, {false, 31, 3, 5, false}, {false, 36, 2, 4, false},
-        {false, 40, 3, 1, false}, {true, 1, 1, 2, false},   {true, 13, 3, 3, false},  {true, 24, 3, 1, false},
-        {true, 34, 1, 5, false},  {true, 39, 3, 4, false},
+        {false, 1, 1, 1, false},  {false, 2, 3, 1, false},  {false, 4, 2, 4, false},
+        {false, 9, 1, 1, false},  {false, 12, 3, 3, false}, {false, 18, 3, 2, false},
+        {false, 20, 3, 2, false}, {false, 20, 3, 5, true},  {false, 25, 2, 3, false},
+        {false, 26, 3, 1, false}, {false, 31, 3, 5, false}, {false, 36, 2, 4, false},
+        {false, 40, 3, 1, false}, {true, 1, 1, 2, false},   {true, 13, 3, 3, false},
+        {true, 24, 3, 1, false},  {true, 34, 1, 5, false},  {true, 39, 3, 4, false},
     };
     for (const Case& cs : cases) {
-        SCOPED_TRACE(::testing::Message() << (cs.shenghua ? "ShengHua" : "normal") << " level " << cs.level
-                                          << " stage " << cs.stage << " fish " << cs.fishType
-                                          << (cs.growthSkill ? " growth skill" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << (cs.shenghua ? "ShengHua" : "normal") << " level " << cs.level << " stage "
+                     << cs.stage << " fish " << cs.fishType << (cs.growthSkill ? " growth skill" : ""));
         srand48(1);
         GameLayer* gl = startPlay({.shenghua = cs.shenghua, .level = cs.level, .fishType = cs.fishType});
         ASSERT_NE(gl, nullptr);
@@ -205,18 +252,24 @@ TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
             int hugeSide = 0;
             for (int i = 0; i < gl->enemyList->count(); ++i) {
                 auto* fish = gl->enemyList->atAs<FishSprite>(i);
-                if (!seen.insert(fish).second) continue;
+                if (!seen.insert(fish).second)
+                    continue;
                 // The tint comes by a short action; the colour it will reach is the layer's wave colour.
-                const int color = fish->sizeClass == 1 && fish->kind == Shrimp && gl->enemyColor == color_green &&
+                const int color = fish->sizeClass == 1 && fish->kind == Shrimp &&
+                                          gl->enemyColor == color_green &&
                                           expected.count({Shrimp, 1, color_green})
                                       ? color_green
-                                      : fish->sizeClass == 1   ? gl->smallColor
-                                        : fish->sizeClass == 2 ? gl->mediumColor
-                                        : fish->sizeClass == 3 ? gl->largeColor
-                                                               : gl->hugeColor;
+                                  : fish->sizeClass == 1 ? gl->smallColor
+                                  : fish->sizeClass == 2 ? gl->mediumColor
+                                  : fish->sizeClass == 3 ? gl->largeColor
+                                                         : gl->hugeColor;
                 got[{fish->kind, fish->sizeClass, color}] += 1;
                 expectedColor[fish] = color;
-                if (fish->sizeClass == 4) hugeSide = fish->x() < 0 ? 3 : fish->y() < 0 ? 2 : fish->x() > gl->worldSize.width ? 4 : 1;
+                if (fish->sizeClass == 4)
+                    hugeSide = fish->x() < 0                     ? 3
+                               : fish->y() < 0                   ? 2
+                               : fish->x() > gl->worldSize.width ? 4
+                                                                 : 1;
             }
             EXPECT_EQ(got, expected) << "expected " << describe(expected) << "got " << describe(got);
             EXPECT_EQ(gl->enemyList->count(), model.alive());
@@ -238,7 +291,8 @@ TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
         for (int i = 0; i < gl->enemyList->count(); ++i) {
             auto* fish = gl->enemyList->atAs<FishSprite>(i);
             auto it = expectedColor.find(fish);
-            if (it == expectedColor.end()) continue;
+            if (it == expectedColor.end())
+                continue;
             const df::Color3B want = tintOf(it->second);
             EXPECT_EQ(fish->color(), want) << "kind " << fish->kind << " size " << fish->sizeClass;
         }
@@ -252,7 +306,8 @@ TEST_F(SpawnSchedule, SixtySixEnemiesStopBothCycles) {
     setStage(gl, 1);
     gl->trickleTick = 9;
     gl->waveTick = 0;
-    for (int i = 0; i < 66; ++i) placeEnemy(gl, Parrot, 1, {600, 600});
+    for (int i = 0; i < 66; ++i)
+        placeEnemy(gl, Parrot, 1, {600, 600});
     gl->enemy_zl(1.0f);
     EXPECT_EQ(gl->trickleTick, 9);
     EXPECT_EQ(gl->waveTick, 0);
@@ -283,7 +338,8 @@ TEST_F(SpawnSchedule, StunPausesWavesButNotTheTrickle) {
     FishSprite* frozen = placeEnemy(gl, Parrot, 1, {600, 600});
     frozen->state = state_stunned;
     gl->stunTick = 0;
-    for (int i = 0; i < 150; ++i) gl->fishyun_update(1 / 30.f);
+    for (int i = 0; i < 150; ++i)
+        gl->fishyun_update(1 / 30.f);
     EXPECT_EQ(frozen->state, state_stunned);
     EXPECT_EQ(gl->stunTick, 150);
     gl->fishyun_update(1 / 30.f);
@@ -305,9 +361,12 @@ TEST_F(SpawnSchedule, SchoolsComeEverySixSecondsAfterTheDropIn) {
         frames(1);
         int fresh = 0;
         for (int i = 0; i < gl->enemyList->count(); ++i)
-            if (seen.insert(gl->enemyList->at(i)).second) ++fresh;
-        if (fresh == 8) schoolFrames.push_back(sm().frameCount() - start);
-        else EXPECT_TRUE(fresh == 0 || fresh == 1) << "frame " << sm().frameCount() - start << ": " << fresh;
+            if (seen.insert(gl->enemyList->at(i)).second)
+                ++fresh;
+        if (fresh == 8)
+            schoolFrames.push_back(sm().frameCount() - start);
+        else
+            EXPECT_TRUE(fresh == 0 || fresh == 1) << "frame " << sm().frameCount() - start << ": " << fresh;
         lastCount = gl->enemyList->count();
     }
     (void)lastCount;
@@ -327,8 +386,8 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
     };
     // Bubble at step 10 only on quiet levels (from 0 means: always allowed by level).
     const Step steps[] = {
-        {12, 3, 99, {}, 1},          {14, 13, 16, {18, 26, 34}, 3}, {16, 15, 19, {26, 34}, 6},
-        {18, 14, 27, {34}, 5},       {20, 5, 31, {34}, 2},
+        {12, 3, 99, {}, 1},    {14, 13, 16, {18, 26, 34}, 3}, {16, 15, 19, {26, 34}, 6},
+        {18, 14, 27, {34}, 5}, {20, 5, 31, {34}, 2},
     };
     for (int lv : {2, 3, 5, 10, 13, 14, 15, 16, 18, 19, 26, 27, 31, 34, 40}) {
         SCOPED_TRACE(::testing::Message() << "level " << lv);
@@ -347,16 +406,20 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
             minesAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = gl->shuiLeiList->count() - mines;
         }
         std::map<int, int> wantBubble, wantMines;
-        if (quiet(lv)) wantBubble[10] = 4;
+        if (quiet(lv))
+            wantBubble[10] = 4;
         for (const Step& st : steps) {
-            if (lv >= st.bubbleFrom) wantBubble[st.tick] = st.bubbleKind;
+            if (lv >= st.bubbleFrom)
+                wantBubble[st.tick] = st.bubbleKind;
             wantMines[st.tick] = lv >= st.mineFrom && !st.mineExcept.count(lv) ? 1 : 0;
         }
         EXPECT_EQ(bubbleAt, wantBubble);
-        for (const auto& [tick, n] : wantMines) EXPECT_EQ(minesAt[tick], n) << "trickle step " << tick;
+        for (const auto& [tick, n] : wantMines)
+            EXPECT_EQ(minesAt[tick], n) << "trickle step " << tick;
         int otherMines = 0;
         for (const auto& [tick, n] : minesAt)
-            if (!wantMines.count(tick)) otherMines += n;
+            if (!wantMines.count(tick))
+                otherMines += n;
         EXPECT_EQ(otherMines, 0);
         // Quiet levels from 15 on hold six bubbles after step 20, which stops the trickle there.
         EXPECT_EQ(gl->trickleTick, quiet(lv) && lv >= 15 ? 20 : 0) << "the cycle is 22 steps long";
@@ -367,7 +430,8 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
 TEST_F(SpawnSchedule, SixBubblesHoldTheTrickleOnly) {
     GameLayer* gl = startPlay({.level = 25});
     ASSERT_NE(gl, nullptr);
-    for (int i = 0; i < 6; ++i) gl->create_Paopao({100, 100}, 1, 1.0f);
+    for (int i = 0; i < 6; ++i)
+        gl->create_Paopao({100, 100}, 1, 1.0f);
     ASSERT_EQ(gl->paopaoList->count(), 6);
     gl->trickleTick = 9;
     gl->enemy_zl(1.0f);

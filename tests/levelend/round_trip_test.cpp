@@ -1,17 +1,17 @@
 // The whole round trip on a fresh store, in both campaigns, as a new player takes it:
 // main menu → campaign → controls → fish → area → level 1 → clear it → level 2 → pause →
 // leave → main menu, with level 2 open on the level selection afterwards.
-#include <string>
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/support/test_support.hpp"
+#include <string>
 
 namespace {
 
 class RoundTrip : public dftest::EngineFixture {
-protected:
+  protected:
     std::string screen() const { return baseLayer() ? baseLayer()->className() : ""; }
 
     // Campaign button, touch controls, the orca, area 1: the level selection.
@@ -36,11 +36,13 @@ protected:
         df::Point p = l->player->position();
         float mouth = l->player->contentSize().width * l->player->scale() / 3;
         l->create_enemy(enemy_brineShrimp, 1, 1, 1, color_none, true, {p.x - mouth + 1, p.y});
-        for (int i = 0; i < 60 && screenDialogs().empty(); ++i) frames(2);
+        for (int i = 0; i < 60 && screenDialogs().empty(); ++i)
+            frames(2);
     }
     std::vector<std::string> screenDialogs() const {
         std::vector<std::string> out;
-        for (df::Node* n : dialogs()) out.push_back(n->className());
+        for (df::Node* n : dialogs())
+            out.push_back(n->className());
         return out;
     }
 };
@@ -84,7 +86,8 @@ TEST_F(RoundTrip, ClearLevelOneGoOnToTwoLeaveAndFindTwoOpen) {
         EXPECT_TRUE(missing().empty()) << *missing().begin();
 
         // A new process on the same store reads the progress back.
-        dftest::SimResult r = dftest::runSim("run XuanGuanLayer\ndump\n", {"--store", storePath(), "--null-render"});
+        dftest::SimResult r =
+            dftest::runSim("run XuanGuanLayer\ndump\n", {"--store", storePath(), "--null-render"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto dumps = r.dumps();
         ASSERT_EQ(dumps.size(), 1u);

@@ -1,13 +1,13 @@
-#include <string>
-#include <vector>
 #include "src/app/globals.hpp"
 #include "src/menus/score_table.hpp"
 #include "tests/support/test_support.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 
 class ScoreTable : public dftest::EngineFixture {
-protected:
+  protected:
     // A new start of the application on the same store: memory back to its start values.
     void restart() {
         resetGlobals();
@@ -28,7 +28,8 @@ struct Case {
 
 TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
     std::vector<Game> nine;
-    for (int i = 0; i < 9; ++i) nine.push_back({100 + i, false});
+    for (int i = 0; i < 9; ++i)
+        nine.push_back({100 + i, false});
     auto with = [&](std::vector<Game> tail) {
         std::vector<Game> all = nine;
         all.insert(all.end(), tail.begin(), tail.end());
@@ -36,16 +37,21 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
     };
     const Case cases[] = {
         {"first game ever", {{1200, false}}, {{"paihang_i", 0}, {"jifen0", 1200}}},
-        {"three games in order", {{300, false}, {500, false}, {100, false}},
+        {"three games in order",
+         {{300, false}, {500, false}, {100, false}},
          {{"jifen0", 300}, {"jifen1", 500}, {"jifen2", 100}, {"paihang_i", 2}}},
         {"score zero still advances", {{0, false}}, {{"paihang_i", 0}, {"jifen0", 0}}},
-        {"tenth and eleventh in one run", with({{50, false}, {70, false}}), {{"paihang_i", 9}, {"jifen9", 70}}},
+        {"tenth and eleventh in one run",
+         with({{50, false}, {70, false}}),
+         {{"paihang_i", 9}, {"jifen9", 70}}},
         {"twelfth lower keeps the best", with({{50, false}, {70, false}, {60, false}}), {{"jifen9", 70}}},
         // After a restart the in-memory slot is 0; the saved 70 must not be overwritten by 10.
-        {"restart keeps the higher saved slot nine", with({{70, false}, {10, true}}),
+        {"restart keeps the higher saved slot nine",
+         with({{70, false}, {10, true}}),
          {{"paihang_i", 9}, {"jifen9", 70}}},
         {"restart with a higher score replaces it", with({{70, false}, {90, true}}), {{"jifen9", 90}}},
-        {"nine games across restarts fill slots in order", {{5, false}, {6, true}, {7, true}},
+        {"nine games across restarts fill slots in order",
+         {{5, false}, {6, true}, {7, true}},
          {{"jifen0", 5}, {"jifen1", 6}, {"jifen2", 7}, {"paihang_i", 2}}},
     };
     for (const Case& c : cases) {
@@ -53,7 +59,8 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
         std::remove(storePath().c_str());
         restart();
         for (const Game& g : c.games) {
-            if (g.restartBefore) restart();
+            if (g.restartBefore)
+                restart();
             recordScore(g.score);
         }
         auto file = storeFile();
@@ -69,7 +76,8 @@ TEST_F(ScoreTable, StoredIndexOutsideTheRangeWritesNoSlot) {
     recordScore(500);
     auto file = storeFile();
     EXPECT_EQ(file["paihang_i"], 42);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(file.count("jifen" + std::to_string(i)), 0u) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(file.count("jifen" + std::to_string(i)), 0u) << i;
 }
 
 } // namespace

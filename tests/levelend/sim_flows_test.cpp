@@ -1,7 +1,7 @@
 // Level end and leaving through the headless driver, as a player meets them; every step's saved
 // state is read back by a second driver process on the same store.
-#include <string>
 #include "tests/support/test_support.hpp"
+#include <string>
 
 namespace {
 
@@ -28,7 +28,8 @@ dump
 press gamemenu/xiaguan1.png
 frames 100
 dump
-)", store);
+)",
+                 store);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0]["scene"], "GameLayer");
     EXPECT_EQ(d[0]["play"]["clockSeconds"], 90);
@@ -70,7 +71,8 @@ press gamemenu/shi.png
 dump
 frames 100
 dump
-)", store);
+)",
+                 store);
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d[0]["globals"]["music_on_off"], 0);
     EXPECT_EQ(d[0]["globals"]["sound_on_off"], 0);
@@ -98,7 +100,8 @@ press gamemenu/uiPause0.png
 press gamemenu/fanzhu1menu.png
 press gamemenu/shi.png
 dump
-)", store);
+)",
+                    store);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0]["storeFile"]["paihang_i"], 1);
     EXPECT_EQ(next[0]["storeFile"]["jifen0"], 777);

@@ -1,5 +1,5 @@
-#include "src/play/game_layer.hpp"
 #include "src/play/floating_score_text.hpp"
+#include "src/play/game_layer.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include "tests/play/play_support.hpp"
 #include <algorithm>

@@ -10,8 +10,12 @@ class LargeSprite : public dftest::DrawingFixture {};
 
 TEST_F(LargeSprite, WorldPictureCrossingTheScreenEdgesDrawsOnlyItsPixels) {
     std::string dir = dftest::makeTempDir();
-    ASSERT_TRUE(writePng(dir + "/world.png", 1200, 720, [](int, int) { return df::Color4B{10, 200, 30, 255}; }));
-    struct Case { float x, y; };
+    ASSERT_TRUE(writePng(dir + "/world.png", 1200, 720, [](int, int) {
+        return df::Color4B{10, 200, 30, 255};
+    }));
+    struct Case {
+        float x, y;
+    };
     const Case cases[] = {{0, 0}, {-240, -180}, {-100, -10}, {-400, -240}, {10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "world at " << c.x << "," << c.y);
@@ -31,7 +35,8 @@ TEST_F(LargeSprite, WorldPictureCrossingTheScreenEdgesDrawsOnlyItsPixels) {
                 bool covered = dx >= c.x && dx < c.x + 1200 && dy >= c.y && dy < c.y + 720;
                 df::Color4B got = r->readPixel(px, py);
                 df::Color4B want = covered ? df::Color4B{10, 200, 30, 255} : df::Color4B{0, 0, 0, 255};
-                if (std::abs(got.r - want.r) > 3 || std::abs(got.g - want.g) > 3 || std::abs(got.b - want.b) > 3)
+                if (std::abs(got.r - want.r) > 3 || std::abs(got.g - want.g) > 3 ||
+                    std::abs(got.b - want.b) > 3)
                     ++wrong;
             }
         EXPECT_EQ(wrong, 0);

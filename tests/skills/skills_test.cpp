@@ -1,14 +1,14 @@
-#include <functional>
 #include "engine/core/scene_manager.hpp"
 #include "src/play/revive_dialogs.hpp"
 #include "tests/bubbles/play_fixture.hpp"
+#include <functional>
 
 namespace {
 
 using dftest::PlayFixture;
 
 class Skills : public PlayFixture {
-protected:
+  protected:
     void startReady(PlayOptions o = {.quiet = true}) {
         startPlay(o);
         dropIn();
@@ -17,18 +17,26 @@ protected:
         backend().audio().takeEffects();
     }
     df::ImageMenuItem* button(int i) {
-        return i == 1 ? layer->skillButton1.get() : i == 2 ? layer->skillButton2.get() : layer->skillButton3.get();
+        return i == 1   ? layer->skillButton1.get()
+               : i == 2 ? layer->skillButton2.get()
+                        : layer->skillButton3.get();
     }
     df::RadialProgress* timer(int i) {
-        return i == 1 ? layer->skillTimer1.get() : i == 2 ? layer->skillTimer2.get() : layer->skillTimer3.get();
+        return i == 1   ? layer->skillTimer1.get()
+               : i == 2 ? layer->skillTimer2.get()
+                        : layer->skillTimer3.get();
     }
-    float& percent(int i) { return i == 1 ? layer->skillPercent1 : i == 2 ? layer->skillPercent2 : layer->skillPercent3; }
+    float& percent(int i) {
+        return i == 1 ? layer->skillPercent1 : i == 2 ? layer->skillPercent2 : layer->skillPercent3;
+    }
 };
 
 const char* const kPictures[4] = {nullptr, "gamemenu/sls_bright0.png", "gamemenu/sls_bright1.png",
                                   "gamemenu/sls_bright2.png"};
 const char* const kKeys[4] = {nullptr, "skill1_count", "skill2_count", "skill3_count"};
-int* counts(int i) { return i == 1 ? &skill1_count : i == 2 ? &skill2_count : &skill3_count; }
+int* counts(int i) {
+    return i == 1 ? &skill1_count : i == 2 ? &skill2_count : &skill3_count;
+}
 
 TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
     struct Case {
@@ -38,12 +46,14 @@ TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
     };
     const Case cases[] = {
         {1, "sound/speedStart.mp3", [](GameLayer* l) { EXPECT_FLOAT_EQ(l->player->speed, 28); }},
-        {2, "sound/playerGrow.mp3", [](GameLayer* l) {
+        {2, "sound/playerGrow.mp3",
+         [](GameLayer* l) {
              EXPECT_EQ(fishType_size, 2);
              ASSERT_TRUE(l->growthEffect);
              EXPECT_EQ(l->growthEffect->pictureName(), "tx/furybubble1.png");
          }},
-        {3, "sound/oysterPearl.mp3", [](GameLayer* l) {
+        {3, "sound/oysterPearl.mp3",
+         [](GameLayer* l) {
              EXPECT_TRUE(l->invincible);
              ASSERT_TRUE(l->invincibleEffect);
              EXPECT_EQ(l->invincibleEffect->parent(), l);
@@ -60,7 +70,8 @@ TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
         EXPECT_EQ(countEffect(backend().audio().takeEffects(), c.sound), 1);
         c.effect(layer);
 
-        const std::string script = "set fish_type 1\nset CAOZUO_TYPE 3\nset level_count 2\nrun GameLayer\nframes 2\ndump\n";
+        const std::string script =
+            "set fish_type 1\nset CAOZUO_TYPE 3\nset level_count 2\nrun GameLayer\nframes 2\ndump\n";
         dftest::SimResult r = dftest::runSim(script, {"--store", storePath()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto dumps = r.dumps();
@@ -127,7 +138,8 @@ TEST_F(Skills, SpeedLasts151TicksThenTheNormalSpeedReturns) {
     for (int f = 0; f < 400 && layer->isScheduled("skill_djs"); ++f) {
         int before = layer->speedTicks;
         frames(1);
-        if (layer->speedTicks != before) ++runs;
+        if (layer->speedTicks != before)
+            ++runs;
         if (layer->isScheduled("skill_djs")) {
             EXPECT_FLOAT_EQ(player()->speed, 28);
         }
@@ -156,7 +168,8 @@ TEST_F(Skills, SpeedCancelsABrineShrimpSlowDownThatHasTicked) {
     player()->speed = 2;
     layer->slowTicks = 0;
     GameLayer* l = layer;
-    l->schedule("fish_JianShu", [l](float dt) { l->fish_JianShu(dt); }, 1 / 30.f);
+    l->schedule(
+        "fish_JianShu", [l](float dt) { l->fish_JianShu(dt); }, 1 / 30.f);
     ticks(3);
     ASSERT_GT(layer->slowTicks, 0);
     layer->OnSkills_Acceleration(nullptr);
@@ -184,13 +197,15 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     ticks(30);
     EXPECT_GT(player()->color().r, player()->color().g) << "tinted towards red";
     const int puffs = layer->paoTXList->count();
-    for (int f = 0; f < 200 && layer->growthSkillActive != 0; ++f) frames(1);
+    for (int f = 0; f < 200 && layer->growthSkillActive != 0; ++f)
+        frames(1);
     EXPECT_EQ(layer->growthSkillActive, 0);
     EXPECT_EQ(fishType_size, 2);
     EXPECT_EQ(layer->paoTXList->count(), puffs + 1);
     EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/schoolBonus.mp3"), 1);
     EXPECT_EQ(player()->color(), (df::Color3B{255, 255, 255}));
-    EXPECT_EQ(storeFile().count("fishType_size"), storeBefore.count("fishType_size")) << "the stage change is not saved";
+    EXPECT_EQ(storeFile().count("fishType_size"), storeBefore.count("fishType_size"))
+        << "the stage change is not saved";
 }
 
 TEST_F(Skills, GrowthAtTheLargestStageSpendsNothingAndShowsTheNotice) {
@@ -213,15 +228,19 @@ TEST_F(Skills, InvincibilityWhileInvincibleOrPressesWhileDyingSpendNothing) {
         int skill;
         bool dying, invincible;
     };
-    for (const Case& c : {Case{3, false, true}, Case{1, true, false}, Case{2, true, false}, Case{3, true, false}}) {
+    for (const Case& c :
+         {Case{3, false, true}, Case{1, true, false}, Case{2, true, false}, Case{3, true, false}}) {
         SCOPED_TRACE(testing::Message() << "skill " << c.skill << " dying " << c.dying);
         *counts(c.skill) = 2;
         startReady();
         layer->playerDying = c.dying;
         layer->invincible = c.invincible;
-        if (c.skill == 1) layer->OnSkills_Acceleration(nullptr);
-        if (c.skill == 2) layer->OnSkills_Growing(nullptr);
-        if (c.skill == 3) layer->OnSkills_Invincible(nullptr);
+        if (c.skill == 1)
+            layer->OnSkills_Acceleration(nullptr);
+        if (c.skill == 2)
+            layer->OnSkills_Growing(nullptr);
+        if (c.skill == 3)
+            layer->OnSkills_Invincible(nullptr);
         EXPECT_EQ(*counts(c.skill), 2);
         EXPECT_FALSE(df::engine().isPaused());
     }
@@ -279,8 +298,9 @@ TEST_F(Skills, DoubleGrowthAndClockHoldRunTheirCourseAndASecondBubbleLengthensTh
         bool GameLayer::*flag;
         int GameLayer::*ticks;
     };
-    for (const Case& c : {Case{3, "tx/2bei.png", {30, 228}, &GameLayer::doubleGrowth, &GameLayer::doubleTicks},
-                          Case{4, "tx/shijian.png", {30, 182}, &GameLayer::clockFrozen, &GameLayer::clockTicks}}) {
+    for (const Case& c :
+         {Case{3, "tx/2bei.png", {30, 228}, &GameLayer::doubleGrowth, &GameLayer::doubleTicks},
+          Case{4, "tx/shijian.png", {30, 182}, &GameLayer::clockFrozen, &GameLayer::clockTicks}}) {
         SCOPED_TRACE(c.picture);
         startReady();
         df::Point m = mouthOf(player());
@@ -357,7 +377,8 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
         mineAt({fm.x + 1, fm.y});
         layer->create_paoTX(2);
         ticks(when);
-        df::Node* next = when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create());
+        df::Node* next =
+            when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create());
         frames(400);
         EXPECT_EQ(baseLayer(), next);
         EXPECT_EQ(GameLayer::shareGameLayer(), when % 2 ? nullptr : next);

@@ -1,9 +1,9 @@
 // The bot over every level of both campaigns; meant for the sanitizer build, where any invalid
 // access or undefined behaviour ends the driver with a report.
+#include "tests/support/test_support.hpp"
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -16,7 +16,8 @@ struct BotRun {
 
 TEST(Soak, BotPlaysEveryLevelWithoutAReport) {
     // The driver inherits these; a leak anywhere but in the system's font library still fails it.
-    const std::string suppressions = "suppressions=" + dftest::sourceDir() + "/tests/soak/lsan_suppressions.txt";
+    const std::string suppressions =
+        "suppressions=" + dftest::sourceDir() + "/tests/soak/lsan_suppressions.txt";
     setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
     const BotRun runs[] = {
         {"normal", "1-40", "touch", 40},

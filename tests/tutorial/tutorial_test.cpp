@@ -1,6 +1,6 @@
-#include <map>
 #include "engine/core/scene_manager.hpp"
 #include "tests/bubbles/play_fixture.hpp"
+#include <map>
 
 namespace {
 
@@ -8,7 +8,7 @@ using dftest::PlayFixture;
 
 // A tutorial anchor that counts how often each child is asked to leave.
 class CountingAnchor : public df::Node {
-public:
+  public:
     std::map<df::Node*, int> removals;
     void removeChild(df::Node* child, bool cleanup = true) override {
         ++removals[child];
@@ -17,20 +17,23 @@ public:
 };
 
 class Tutorial : public PlayFixture {
-protected:
+  protected:
     std::vector<df::ImageMenuItem*> allButtons() {
-        return {layer->skillButton1, layer->skillButton2, layer->skillButton3, layer->musicOnButton,
+        return {layer->skillButton1,  layer->skillButton2,   layer->skillButton3,   layer->musicOnButton,
                 layer->soundOnButton, layer->musicOffButton, layer->soundOffButton, layer->pauseButton};
     }
     df::ImageMenuItem* button(int i) {
-        return i == 1 ? layer->skillButton1.get() : i == 2 ? layer->skillButton2.get() : layer->skillButton3.get();
+        return i == 1   ? layer->skillButton1.get()
+               : i == 2 ? layer->skillButton2.get()
+                        : layer->skillButton3.get();
     }
     df::Sprite* panel(int i) { return layer->tutorialPanels[i]; }
     bool onAnchor(int i) { return panel(i) && panel(i)->parent() == layer->tutorialAnchor.get(); }
     // Ticks until the tutorial reaches `step`; the number of ticks taken, or -1 past the cap.
     int untilStep(int step, int cap = 400) {
         for (int t = 0; t < cap; ++t) {
-            if (layer->tutorialStep >= step) return t;
+            if (layer->tutorialStep >= step)
+                return t;
             ticks(1);
             if (layer->tutorialStep < 6) {
                 EXPECT_FALSE(layer->isScheduled("enemy_zl")) << "no spawning during the tutorial";
@@ -75,7 +78,8 @@ protected:
 };
 
 TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSchedule) {
-    const char* const schemePanels[4] = {nullptr, "yindao/yindao5.png", "yindao/yindao6.png", "yindao/yindao7.png"};
+    const char* const schemePanels[4] = {nullptr, "yindao/yindao5.png", "yindao/yindao6.png",
+                                         "yindao/yindao7.png"};
     for (int scheme = 1; scheme <= 3; ++scheme) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
         startPlay({.scheme = scheme, .firstPlay = true});
@@ -87,7 +91,8 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
         EXPECT_TRUE(panel(0)->isVisible());
         EXPECT_TRUE(panel(1)->isVisible());
         EXPECT_EQ(panel(1)->pictureName(), "yindao/yindao4.png");
-        for (df::ImageMenuItem* b : allButtons()) EXPECT_FALSE(b->isEnabled());
+        for (df::ImageMenuItem* b : allButtons())
+            EXPECT_FALSE(b->isEnabled());
         EXPECT_FALSE(press("gamemenu/sls_bright0.png"));
 
         ASSERT_GE(untilStep(1), 87);
@@ -99,7 +104,8 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
         ASSERT_NE(player()->x(), 400) << "the fish left its column";
         ASSERT_GE(untilStep(2), 0);
         EXPECT_TRUE(layer->tutorialShade->isVisible());
-        for (int i = 2; i <= 4; ++i) EXPECT_FALSE(onAnchor(i));
+        for (int i = 2; i <= 4; ++i)
+            EXPECT_FALSE(onAnchor(i));
         EXPECT_TRUE(panel(5)->isVisible());
         EXPECT_TRUE(layer->tutorialHand->isVisible());
         EXPECT_EQ(layer->tutorialHand->position(), df::Point(50, 316));
@@ -153,7 +159,8 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
         EXPECT_TRUE(layer->pauseButton->isEnabled());
         EXPECT_TRUE(layer->skillButton1->isEnabled());
         EXPECT_TRUE(layer->isScheduled("enemy_zl"));
-        for (int f = 0; f < 70 && layer->enemyList->count() == 0; ++f) frames(1);
+        for (int f = 0; f < 70 && layer->enemyList->count() == 0; ++f)
+            frames(1);
         EXPECT_GT(layer->enemyList->count(), 0) << "the first school comes a second later";
     }
 }
@@ -169,7 +176,8 @@ TEST_F(Tutorial, AFishThatNeverLeavesItsColumnKeepsTheTutorialWaiting) {
 }
 
 TEST_F(Tutorial, EmptySkillCountsAreRaisedToOneInMemoryOnly) {
-    for (const char* key : {"skill1_count", "skill2_count", "skill3_count"}) store(key, 0);
+    for (const char* key : {"skill1_count", "skill2_count", "skill3_count"})
+        store(key, 0);
     skill1_count = skill2_count = skill3_count = 0;
     startPlay({.firstPlay = true});
     EXPECT_EQ(skill1_count, 1);
@@ -186,10 +194,11 @@ TEST_F(Tutorial, ShownOnEveryPlayUntilALevelOfEitherCampaignIsCleared) {
         int levelCount, level1Count, shengHua;
         bool tutorial;
     };
-    const Case cases[] = {{1, 1, 0, true}, {1, 1, 0, true}, {1, 1, 1, true},
-                          {2, 1, 0, false}, {1, 2, 0, false}, {2, 1, 1, false}, {5, 3, 1, false}};
+    const Case cases[] = {{1, 1, 0, true},  {1, 1, 0, true},  {1, 1, 1, true}, {2, 1, 0, false},
+                          {1, 2, 0, false}, {2, 1, 1, false}, {5, 3, 1, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level_count " << c.levelCount << " level1_count " << c.level1Count);
+        SCOPED_TRACE(testing::Message()
+                     << "level_count " << c.levelCount << " level1_count " << c.level1Count);
         startPlay({.firstPlay = true, .shengHua = c.shengHua});
         level_count = c.levelCount;
         level1_count = c.level1Count;

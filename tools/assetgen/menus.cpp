@@ -25,7 +25,8 @@ void emblemFishPath(cairo_t* cr, double cx, double cy, double len) {
     cairo_move_to(cr, x0, cy);
     cairo_curve_to(cr, x0 + len * 0.18, cy - h * 0.95, x1 - len * 0.2, cy - h * 0.85, x1, cy - h * 0.12);
     cairo_line_to(cr, cx + len / 2, cy - h * 0.62);
-    cairo_curve_to(cr, cx + len * 0.44, cy - h * 0.2, cx + len * 0.44, cy + h * 0.2, cx + len / 2, cy + h * 0.62);
+    cairo_curve_to(cr, cx + len * 0.44, cy - h * 0.2, cx + len * 0.44, cy + h * 0.2, cx + len / 2,
+                   cy + h * 0.62);
     cairo_line_to(cr, x1, cy + h * 0.12);
     cairo_curve_to(cr, x1 - len * 0.2, cy + h * 0.85, x0 + len * 0.18, cy + h * 0.95, x0, cy);
     cairo_close_path(cr);

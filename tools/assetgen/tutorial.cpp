@@ -85,9 +85,10 @@ Image hintText(const std::string& heading, const std::string& body) {
     drawText(cr, heading, 70, 26, 19, hex(0xE8590C), hex(0xFFFFFF), 2.5, Font::SansBold, 132);
     const double size = 14, gap = 1.15;
     Image scratch(1, 1);
-    double used = drawWrapped(scratch.cr(), body, 0, 0, 268, size, hex(0), hex(0, 0), 0, Font::SansBold, true, gap);
-    drawWrapped(cr, body, 144, 26 - used / 2, 268, size, hex(0x3A2300), hex(0x000000, 0), 0, Font::SansBold, true,
-                gap);
+    double used =
+        drawWrapped(scratch.cr(), body, 0, 0, 268, size, hex(0), hex(0, 0), 0, Font::SansBold, true, gap);
+    drawWrapped(cr, body, 144, 26 - used / 2, 268, size, hex(0x3A2300), hex(0x000000, 0), 0, Font::SansBold,
+                true, gap);
     return img;
 }
 

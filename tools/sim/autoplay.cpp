@@ -1,7 +1,14 @@
 // The autoplay bot: sets each level up as the level selection would, then plays it through input
 // alone (touch target, joystick drags or tilt) and reports the outcome as one JSON line.
 #include "tools/sim/autoplay.hpp"
-#include <unistd.h>
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/loading_layer.hpp"
+#include "src/play/fish_sprite.hpp"
+#include "src/play/floating_score_text.hpp"
+#include "src/play/game_layer.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,15 +16,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
-#include "engine/core/menu.hpp"
-#include "engine/core/scene_manager.hpp"
-#include "engine/headless/headless_backend.hpp"
-#include "src/app/globals.hpp"
-#include "src/menus/loading_layer.hpp"
-#include "src/play/fish_sprite.hpp"
-#include "src/play/game_layer.hpp"
-#include "src/play/floating_score_text.hpp"
 
 namespace {
 
@@ -36,7 +36,8 @@ struct LevelResult {
 
 // Screen rectangles of the visible menu items, so the steering finger never lands on a button.
 void collectButtonRects(df::Node* node, std::vector<df::Rect>& out) {
-    if (!node || !node->isVisible()) return;
+    if (!node || !node->isVisible())
+        return;
     if (auto* item = dynamic_cast<df::MenuItem*>(node)) {
         if (df::Node* menu = item->parent()) {
             df::Rect r = item->rect();
@@ -47,12 +48,14 @@ void collectButtonRects(df::Node* node, std::vector<df::Rect>& out) {
                                    std::fabs(b.x - a.x) + 2 * margin, std::fabs(b.y - a.y) + 2 * margin));
         }
     }
-    for (df::Node* child : node->children()) collectButtonRects(child, out);
+    for (df::Node* child : node->children())
+        collectButtonRects(child, out);
 }
 
 bool onButton(const std::vector<df::Rect>& rects, df::Point p) {
     for (const df::Rect& r : rects)
-        if (r.containsPoint(p)) return true;
+        if (r.containsPoint(p))
+            return true;
     return false;
 }
 
@@ -62,7 +65,7 @@ float radiusOf(const df::Node* n) {
 }
 
 class Bot {
-public:
+  public:
     Bot(const AutoplayOptions& o, GameLayer* layer) : m_layer(layer) {
         collectButtonRects(df::engine().runningScene(), m_buttons);
         m_scheme = o.scheme == "joystick" ? 2 : o.scheme == "tilt" ? 3 : 1;
@@ -71,36 +74,43 @@ public:
     // Called every second frame, before the frame that runs the play tick.
     void act() {
         GameLayer* gl = m_layer;
-        if (!gl->player) return;
+        if (!gl->player)
+            return;
         if (m_buttonDown) {
             df::engine().queueTouch(df::TouchPhase::Ended, kButtonFinger, m_buttonAt);
             m_buttonDown = false;
         }
-        if (followTutorial()) return;
+        if (followTutorial())
+            return;
         steer(chooseHeading());
     }
 
     void release() {
-        if (m_fingerDown) df::engine().queueTouch(df::TouchPhase::Ended, kSteerFinger, m_fingerAt);
-        if (m_buttonDown) df::engine().queueTouch(df::TouchPhase::Ended, kButtonFinger, m_buttonAt);
+        if (m_fingerDown)
+            df::engine().queueTouch(df::TouchPhase::Ended, kSteerFinger, m_fingerAt);
+        if (m_buttonDown)
+            df::engine().queueTouch(df::TouchPhase::Ended, kButtonFinger, m_buttonAt);
         m_fingerDown = m_buttonDown = false;
     }
 
-private:
+  private:
     // The tutorial's hand points at the skill button of its step: press it.
     bool followTutorial() {
         GameLayer* gl = m_layer;
-        if (!gl->tutorialHand || !gl->tutorialHand->isVisible()) return false;
+        if (!gl->tutorialHand || !gl->tutorialHand->isVisible())
+            return false;
         df::ImageMenuItem* button = gl->tutorialStep == 2   ? gl->skillButton1.get()
                                     : gl->tutorialStep == 3 ? gl->skillButton2.get()
                                     : gl->tutorialStep == 4 ? gl->skillButton3.get()
                                                             : nullptr;
-        if (button && button->isEnabled()) tapButton(button);
+        if (button && button->isEnabled())
+            tapButton(button);
         return false; // keep swimming while the hand shows
     }
 
     void tapButton(df::MenuItem* button) {
-        if (m_buttonDown || !button || !button->isEnabled() || !button->isVisible()) return;
+        if (m_buttonDown || !button || !button->isEnabled() || !button->isVisible())
+            return;
         m_buttonAt = df::itemCentreOnScreen(button);
         df::engine().queueTouch(df::TouchPhase::Began, kButtonFinger, m_buttonAt);
         m_buttonDown = true;
@@ -124,10 +134,12 @@ private:
         std::vector<std::pair<df::Point, float>> prey; // position, bonus (lower cost)
         for (int i = 0; i < gl->enemyList->count(); ++i) {
             auto* e = gl->enemyList->atAs<FishSprite>(i);
-            if (!e) continue;
+            if (!e)
+                continue;
             const df::Point at = e->position();
             if (e->sizeClass > stage) {
-                if (!safe && e->scale() > 0.05f) threats.push_back({at, radiusOf(e) + myRadius, e->speed});
+                if (!safe && e->scale() > 0.05f)
+                    threats.push_back({at, radiusOf(e) + myRadius, e->speed});
             } else if (!e->untouchable && at.x > 0 && at.x < W && at.y > 0 && at.y < H) {
                 prey.push_back({at, -70.f * float(e->sizeClass - 1)});
             }
@@ -140,7 +152,8 @@ private:
             for (int i = 0; i < gl->paopaoList->count(); ++i)
                 if (auto* b = static_cast<df::Node*>(gl->paopaoList->at(i))) {
                     const df::Point at = b->position();
-                    if (at.y > 20 && at.y < H - 20 && at.x > 0 && at.x < W) prey.push_back({at, -60.f});
+                    if (at.y > 20 && at.y < H - 20 && at.x > 0 && at.x < W)
+                        prey.push_back({at, -60.f});
                 }
 
         // Danger near a point: how deep it lies inside some threat's reach (plus a margin).
@@ -148,7 +161,8 @@ private:
             float worst = 0;
             for (const Threat& t : threats) {
                 const float d = df::distance(q, t.at) - t.reach - margin - t.speed * 4;
-                if (d < 0) worst = std::max(worst, -d);
+                if (d < 0)
+                    worst = std::max(worst, -d);
             }
             return worst;
         };
@@ -173,7 +187,8 @@ private:
         } else {
             // Nothing to eat: cruise slowly around the middle of the world, where schools cross.
             m_wanderPhase += 0.02f;
-            const df::Point centre(W / 2 + std::cos(m_wanderPhase) * W / 4, H / 2 + std::sin(m_wanderPhase) * H / 4);
+            const df::Point centre(W / 2 + std::cos(m_wanderPhase) * W / 4,
+                                   H / 2 + std::sin(m_wanderPhase) * H / 4);
             heading = df::normalize(centre - p) * 0.6f;
         }
         m_urgent = false;
@@ -184,17 +199,23 @@ private:
                 const float w = 4.0f * (range - d) / range + (d < t.reach + 50 ? 4.0f : 0.0f);
                 df::Point away = d > 0.01f ? df::normalize(p - t.at) : df::Point(0, 1);
                 heading = heading + away * w;
-                if (d < t.reach + 40 + t.speed * 3) m_urgent = true;
+                if (d < t.reach + 40 + t.speed * 3)
+                    m_urgent = true;
             }
         }
         // Corners trap a fleeing fish: lean back toward open water near the edges.
         const float edge = 70;
-        if (p.x < edge) heading.x += (edge - p.x) / edge;
-        if (p.x > W - edge) heading.x -= (p.x - (W - edge)) / edge;
-        if (p.y < edge) heading.y += (edge - p.y) / edge;
-        if (p.y > H - edge) heading.y -= (p.y - (H - edge)) / edge;
+        if (p.x < edge)
+            heading.x += (edge - p.x) / edge;
+        if (p.x > W - edge)
+            heading.x -= (p.x - (W - edge)) / edge;
+        if (p.y < edge)
+            heading.y += (edge - p.y) / edge;
+        if (p.y > H - edge)
+            heading.y -= (p.y - (H - edge)) / edge;
 
-        if (m_urgent) useEscapeSkill();
+        if (m_urgent)
+            useEscapeSkill();
         m_goal = goal;
         m_haveGoal = haveGoal;
         return heading;
@@ -202,7 +223,8 @@ private:
 
     void useEscapeSkill() {
         GameLayer* gl = m_layer;
-        if (gl->invincible || gl->playerDying) return;
+        if (gl->invincible || gl->playerDying)
+            return;
         if (skill3_count > 0 && gl->skillButton3 && gl->skillButton3->isEnabled())
             tapButton(gl->skillButton3);
         else if (skill1_count > 0 && gl->speedTicks == 0 && gl->skillButton1 && gl->skillButton1->isEnabled())
@@ -222,7 +244,8 @@ private:
 
     // Moves a point off the buttons, toward the screen's middle.
     df::Point offButtons(df::Point s) const {
-        for (int i = 0; i < 40 && onButton(m_buttons, s); ++i) s = s + df::normalize(df::Point(400, 240) - s) * 12;
+        for (int i = 0; i < 40 && onButton(m_buttons, s); ++i)
+            s = s + df::normalize(df::Point(400, 240) - s) * 12;
         return s;
     }
 
@@ -235,8 +258,10 @@ private:
             const df::Point p = gl->player->position();
             df::Point target = p + dir * 120;
             // Close to prey and out of danger: aim at it exactly rather than past it.
-            if (m_haveGoal && !m_urgent && df::distance(p, m_goal) < 120 && len > 0.9f) target = m_goal;
-            if (len < 0.001f) target = p;
+            if (m_haveGoal && !m_urgent && df::distance(p, m_goal) < 120 && len > 0.9f)
+                target = m_goal;
+            if (len < 0.001f)
+                target = p;
             // A target on a button would press it: come closer along the same heading instead.
             df::Point s = clampToScreen(worldToScreen(target));
             for (float k = 0.8f; onButton(m_buttons, s) && k > 0.05f; k -= 0.15f)
@@ -252,7 +277,8 @@ private:
             }
             df::Point knob = len < 0.001f ? base : base + dir * 50;
             // The stick moves only with at least one unit sideways.
-            if (len >= 0.001f && std::fabs(dir.x * 50) < 1.5f) knob.x = base.x + (dir.x >= 0 ? 1.5f : -1.5f);
+            if (len >= 0.001f && std::fabs(dir.x * 50) < 1.5f)
+                knob.x = base.x + (dir.x >= 0 ? 1.5f : -1.5f);
             fingerTo(knob);
             break;
         }
@@ -286,17 +312,20 @@ private:
 
 bool hasDialog(const char* className) {
     df::Scene* scene = df::engine().runningScene();
-    if (!scene) return false;
+    if (!scene)
+        return false;
     const auto& kids = scene->children();
     for (std::size_t i = 1; i < kids.size(); ++i)
-        if (std::string(kids[i]->className()) == className) return true;
+        if (std::string(kids[i]->className()) == className)
+            return true;
     return false;
 }
 
 GameLayer* runningPlayLayer() {
     GameLayer* gl = GameLayer::shareGameLayer();
     df::Scene* scene = df::engine().runningScene();
-    if (!gl || !scene || scene->children().empty() || scene->children().front() != gl) return nullptr;
+    if (!gl || !scene || scene->children().empty() || scene->children().front() != gl)
+        return nullptr;
     return gl;
 }
 
@@ -306,16 +335,21 @@ void reportLoss(GameLayer* gl, long frame, df::Point p) {
     const FishSprite* killer = nullptr;
     for (int i = 0; i < gl->enemyList->count(); ++i) {
         auto* e = gl->enemyList->atAs<FishSprite>(i);
-        if (e->sizeClass <= currentFishSize()) continue;
+        if (e->sizeClass <= currentFishSize())
+            continue;
         const float d = df::distance(e->position(), p);
-        if (d < best) best = d, killer = e;
+        if (d < best)
+            best = d, killer = e;
     }
     if (gl->shuiLeiList)
         for (int i = 0; i < gl->shuiLeiList->count(); ++i)
-            mine = std::min(mine, df::distance(static_cast<df::Node*>(gl->shuiLeiList->at(i))->position(), p));
-    std::fprintf(stderr, "loss at frame %ld stage %d player (%.0f,%.0f): bigger fish d=%.0f size %d speed %.0f state %d; mine d=%.0f\n",
-                 frame, currentFishSize(), p.x, p.y, best, killer ? killer->sizeClass : 0, killer ? killer->speed : 0,
-                 killer ? killer->state : -1, mine);
+            mine =
+                std::min(mine, df::distance(static_cast<df::Node*>(gl->shuiLeiList->at(i))->position(), p));
+    std::fprintf(stderr,
+                 "loss at frame %ld stage %d player (%.0f,%.0f): bigger fish d=%.0f size %d speed %.0f state "
+                 "%d; mine d=%.0f\n",
+                 frame, currentFishSize(), p.x, p.y, best, killer ? killer->sizeClass : 0,
+                 killer ? killer->speed : 0, killer ? killer->state : -1, mine);
 }
 
 // A pause with no dialog on top: for the bot only the level end does that.
@@ -324,7 +358,9 @@ bool onlyThePlayLayer() {
     return scene && scene->children().size() == 1;
 }
 
-void saveInt(const char* key, int value) { df::engine().settings().setInt(key, value); }
+void saveInt(const char* key, int value) {
+    df::engine().settings().setInt(key, value);
+}
 
 // What the selection screens leave behind before the loading screen starts a level.
 void setUpLevel(const AutoplayOptions& o, int lv) {
@@ -364,8 +400,10 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
     setUpLevel(o, lv);
 
     GameLayer* gl = nullptr;
-    for (int i = 0; i < 400 && !(gl = runningPlayLayer()); ++i) backend.frames(1);
-    if (!gl) return r;
+    for (int i = 0; i < 400 && !(gl = runningPlayLayer()); ++i)
+        backend.frames(1);
+    if (!gl)
+        return r;
     df::Ref<GameLayer> hold(gl);
 
     Bot bot(o, gl);
@@ -373,29 +411,36 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
     int lives = fishLife;
     df::Point playerWas;
     for (long frame = 0; frame < maxFrames; ++frame) {
-        if (frame % 2 == 0) bot.act();
+        if (frame % 2 == 0)
+            bot.act();
         backend.frames(1);
-        if (runningPlayLayer() != gl) break;
+        if (runningPlayLayer() != gl)
+            break;
         const df::Point lastPos = playerWas;
-        if (gl->player && !gl->playerDying) playerWas = gl->player->position();
+        if (gl->player && !gl->playerDying)
+            playerWas = gl->player->position();
         r.ticks = (frame + 1) / 2;
         r.maxEnemies = std::max(r.maxEnemies, gl->enemyList->count());
         for (int i = 0; i < gl->jiafenList->count(); ++i) {
             auto* t = gl->jiafenList->atAs<SpecialEffects>(i);
-            if (!t || t->textKind != 1 || !textsSeen.insert(t->objectId()).second) continue;
+            if (!t || t->textKind != 1 || !textsSeen.insert(t->objectId()).second)
+                continue;
             const int points = std::atoi(t->string().c_str() + 1);
-            if (points >= 10 && points <= 30) r.eatenBySize[points / 10 - 1] += 1;
+            if (points >= 10 && points <= 30)
+                r.eatenBySize[points / 10 - 1] += 1;
         }
         if (fishLife < lives) {
             r.livesLost += lives - fishLife;
-            if (std::getenv("DEEPFEAST_AUTOPLAY_DEBUG")) reportLoss(gl, frame, lastPos);
+            if (std::getenv("DEEPFEAST_AUTOPLAY_DEBUG"))
+                reportLoss(gl, frame, lastPos);
         }
         lives = fishLife;
         if (currentLevel() != lv || hasDialog("GameGuoGuanLayer") || hasDialog("GameTongGuanLayer")) {
             r.cleared = true;
             break;
         }
-        if (hasDialog("GameSFFuHuoLayer") || (fishLife <= 0 && (gl->gameOverPending || df::engine().isPaused())))
+        if (hasDialog("GameSFFuHuoLayer") ||
+            (fishLife <= 0 && (gl->gameOverPending || df::engine().isPaused())))
             break;
         // The last level ends on the all-cleared dialog; should it be missing, the stop tells.
         if (lv == 40 && df::engine().isPaused() && fishLife > 0 && currentFishSize() == 1 &&
@@ -449,7 +494,8 @@ int runAutoplay(const AutoplayOptions& options) {
             std::printf("%s\n", json(r).c_str());
             std::fflush(stdout);
         }
-        if (df::engine().runningScene()) df::engine().end();
+        if (df::engine().runningScene())
+            df::engine().end();
         df::engine().drainAutoreleasePool();
     }
     if (!tempDir.empty()) {

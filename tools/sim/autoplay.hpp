@@ -6,11 +6,11 @@
 struct AutoplayOptions {
     std::string campaign = "normal"; // "normal" or "shenghua"
     int firstLevel = 1, lastLevel = 1;
-    std::string scheme = "touch";    // "touch", "joystick" or "tilt"
+    std::string scheme = "touch"; // "touch", "joystick" or "tilt"
     long seed = 1;
-    std::string assets;              // "" = the build's asset pack
-    std::string store;               // "" = a fresh store file in the temp folder
-    bool nullRender = true;          // draw nothing (fastest)
+    std::string assets;     // "" = the build's asset pack
+    std::string store;      // "" = a fresh store file in the temp folder
+    bool nullRender = true; // draw nothing (fastest)
     // Game time after which a level counts as not cleared; 0 = the environment's
     // DEEPFEAST_AUTOPLAY_MAX_SECONDS, else 300.
     int maxSeconds = 0;

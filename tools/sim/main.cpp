@@ -129,12 +129,12 @@ template <class A> void passSharedOptions(const Options& o, A& ap) {
 class Driver {
   public:
     explicit Driver(const Options& o)
-        : m_options(o), m_backend(df::HeadlessOptions{
-                            .assetRoot = o.assets,
-                            .storePath = o.store,
-                            .software = !o.nullRender,
-                            // Nothing looks at a frame but `shot`, which draws its own.
-                            .drawEachFrame = false}) {
+        : m_options(o),
+          m_backend(df::HeadlessOptions{.assetRoot = o.assets,
+                                        .storePath = o.store,
+                                        .software = !o.nullRender,
+                                        // Nothing looks at a frame but `shot`, which draws its own.
+                                        .drawEachFrame = false}) {
         m_backend.start();
         srand48(o.seed);
         m_app = std::make_unique<sim::SimApp>();

@@ -1,6 +1,9 @@
 # Shared by scripts/play and scripts/test: the Debian 12 packages the build needs, and a helper
-# that installs the missing ones.
+# that installs the missing ones. The lists must be complete on a minimal Debian 12 root
+# (scripts/fresh-check proves it): nothing here may rely on a package a machine happens to have.
 
+# What building and playing need. The only fonts the game and assetgen ask for are in
+# fonts-dejavu-core.
 DF_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
@@ -8,6 +11,10 @@ DF_PACKAGES=(
   libcairo2-dev libmp3lame-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev xvfb xauth
 )
+
+# What scripts/test needs on top: git (scripts/format asks it for the files), clang and
+# clang-format, and a JDK for the check of the launcher's Java bridge.
+DF_TEST_PACKAGES=(git clang clang-format openjdk-17-jdk-headless)
 
 # df_missing_packages PKG... prints the packages of the list that are not installed.
 df_missing_packages() {

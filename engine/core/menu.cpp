@@ -231,7 +231,7 @@ void ImageMenuItem::updateLook() {
 
 namespace {
 std::string& defaultFont() {
-    static std::string name = "Marker Felt";
+    static std::string name = "DejaVu Sans"; // the font a plain Label draws with
     return name;
 }
 float& defaultSize() {

@@ -5,6 +5,7 @@
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
+#include "src/play/play_ui.hpp"
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include <cmath>
@@ -329,7 +330,7 @@ void GameLayer::chengjiu_delete(df::Node* node) {
 
 void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
     df::TextMenuItem::setDefaultFontSize(30);
-    df::TextMenuItem::setDefaultFontName("Arial");
+    df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     SpecialEffects* text = SpecialEffects::createSpecialEffects("0");
     if (!text)
         return;

@@ -3,11 +3,12 @@
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
+#include "src/play/play_ui.hpp"
 #include <cstdio>
 
 void GameLayer::ShiZhong_time_djs(float) {
     df::TextMenuItem::setDefaultFontSize(26);
-    df::TextMenuItem::setDefaultFontName("Marker Felt");
+    df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     if (!clockFrozen)
         clockSeconds -= 1;
     char text[32];

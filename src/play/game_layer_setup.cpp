@@ -5,6 +5,7 @@
 #include "src/audio/game_sound.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/play/play_ui.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include <cstdio>
@@ -105,7 +106,7 @@ bool GameLayer::init() {
     worldOffsetY = 0;
     leaving = false;
 
-    df::TextMenuItem::setDefaultFontName("Marker Felt");
+    df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     df::TextMenuItem::setDefaultFontSize(26);
 
     df::SettingsStore& store = sm.settings();

@@ -4,6 +4,12 @@
 
 namespace playui {
 
+// The family of every text drawn in play (level clock, floating score texts). It is in
+// fonts-dejavu-core, the one font package scripts/packages.sh installs; a family a machine lacks
+// is swapped by fontconfig for whatever that machine has, so developers and players would see
+// different text.
+inline constexpr const char* kTextFont = "DejaVu Sans";
+
 // A button alone in its own menu, the menu at `at` with z-order 1; returns the item.
 df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
                              df::MenuHandler handler, df::Point at);

@@ -1,5 +1,6 @@
 // Who swallows whom, what a swallow gives, and what a loss costs.
 #include "src/play/floating_score_text.hpp"
+#include "src/play/play_ui.hpp"
 #include "tests/food/play_fixture.hpp"
 #include <algorithm>
 #include <string>
@@ -328,6 +329,8 @@ TEST_F(FoodChain, ScoreTextsShowTheirPointsAndFlyHome) {
         EXPECT_EQ(gl->lastPoints, c.lastPoints);
         EXPECT_EQ(text->position(), df::Point(200, 150));
         EXPECT_EQ(text->color(), (df::Color3B{255, 180, 20}));
+        EXPECT_EQ(text->label()->fontName(), playui::kTextFont);
+        EXPECT_EQ(text->label()->fontSize(), 30);
         EXPECT_EQ(text->parent(), gl);
         EXPECT_EQ(gl->jiafenLabel.get(), text);
     }

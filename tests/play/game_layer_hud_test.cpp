@@ -1,8 +1,10 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/play/play_ui.hpp"
 #include "tests/play/play_support.hpp"
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <string>
 #include <vector>
 
@@ -199,7 +201,7 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
         EXPECT_EQ(layer->clockLabel->string(), "00:90");
         EXPECT_EQ(layer->clockLabel->position(), df::Point(410, 24));
         EXPECT_EQ(layer->clockLabel->parent(), layer);
-        EXPECT_EQ(layer->clockLabel->label()->fontName(), "Marker Felt");
+        EXPECT_EQ(layer->clockLabel->label()->fontName(), playui::kTextFont);
         EXPECT_EQ(layer->clockLabel->label()->fontSize(), 26);
         ASSERT_NE(bg, nullptr);
         EXPECT_EQ(bg->position(), df::Point(400, bg->contentSize().height / 2));
@@ -282,6 +284,30 @@ TEST_F(HudTest, PauseDisablesTheHudButtonsAndPausesTheEngine) {
     const float y = layer->player->y();
     frames(10);
     EXPECT_EQ(layer->player->y(), y);
+}
+
+// Fontconfig swaps a family a machine lacks for whatever that machine has; the play text's family
+// must be one it finds as itself, in the file fonts-dejavu-core installs, so it looks the same
+// everywhere.
+TEST(PlayTextFont, IsTheDejaVuFaceThePackageListInstalls) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ASSERT_NE(config, nullptr);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(playui::kTextFont));
+    ASSERT_NE(pattern, nullptr);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    ASSERT_NE(match, nullptr);
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &family), FcResultMatch);
+    ASSERT_EQ(FcPatternGetString(match, FC_FILE, 0, &file), FcResultMatch);
+    EXPECT_STREQ(reinterpret_cast<const char*>(family), playui::kTextFont);
+    EXPECT_STREQ(reinterpret_cast<const char*>(file), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
 }
 
 } // namespace

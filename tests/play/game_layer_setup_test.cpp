@@ -1,5 +1,6 @@
 #include "engine/core/menu.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/play/play_ui.hpp"
 #include "src/widgets/h_rocker.hpp"
 #include "tests/play/play_support.hpp"
 #include <algorithm>
@@ -218,7 +219,7 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
     GameLayer* layer = startPlay({});
     EXPECT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     EXPECT_TRUE(backend().audio().musicLoop);
-    EXPECT_EQ(df::TextMenuItem::defaultFontName(), "Marker Felt");
+    EXPECT_EQ(df::TextMenuItem::defaultFontName(), playui::kTextFont);
     EXPECT_EQ(df::TextMenuItem::defaultFontSize(), 26);
     EXPECT_TRUE(layer->isScheduled("update"));
     EXPECT_EQ(layer->enemyList->count(), 0);

@@ -163,13 +163,15 @@ void fillVGrad(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool pres
 
 namespace {
 FT_Library g_ft = nullptr;
-cairo_font_face_t* g_faces[4] = {};
+cairo_font_face_t* g_faces[3] = {};
 
-cairo_font_face_t* loadFace(const char* file) {
+// `package` is the Debian package that holds the file (scripts/packages.sh installs it), so the
+// message tells a new machine exactly what is missing.
+cairo_font_face_t* loadFace(const char* file, const char* package) {
     std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
     FT_Face face = nullptr;
     if (FT_New_Face(g_ft, path.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "assetgen: cannot load font %s (install fonts-dejavu-core)\n", path.c_str());
+        std::fprintf(stderr, "assetgen: cannot load font %s (install %s)\n", path.c_str(), package);
         std::exit(2);
     }
     return cairo_ft_font_face_create_for_ft_face(face, 0);
@@ -180,10 +182,9 @@ void loadFonts() {
     if (g_ft)
         return;
     FT_Init_FreeType(&g_ft);
-    g_faces[0] = loadFace("DejaVuSans.ttf");
-    g_faces[1] = loadFace("DejaVuSans-Bold.ttf");
-    g_faces[2] = loadFace("DejaVuSerif-Bold.ttf");
-    g_faces[3] = loadFace("DejaVuSansCondensed-Bold.ttf");
+    g_faces[0] = loadFace("DejaVuSans.ttf", "fonts-dejavu-core");
+    g_faces[1] = loadFace("DejaVuSans-Bold.ttf", "fonts-dejavu-core");
+    g_faces[2] = loadFace("DejaVuSerif-Bold.ttf", "fonts-dejavu-core");
 }
 
 void selectFont(cairo_t* cr, Font f, double size) {

@@ -63,7 +63,8 @@ void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int p
 cairo_pattern_t* vgrad(double y0, double y1, Rgb top, Rgb bottom);
 void fillVGrad(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false);
 
-enum class Font { Sans, SansBold, Serif, Condensed };
+// Only faces of fonts-dejavu-core, the one font package scripts/packages.sh installs.
+enum class Font { Sans, SansBold, Serif };
 void selectFont(cairo_t* cr, Font f, double size);
 // Draws text centred on (cx, cy) with an outline; shrinks it to fit maxWidth when given.
 // Returns the width drawn.

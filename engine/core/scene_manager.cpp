@@ -31,7 +31,10 @@ void SceneManager::configure(EngineConfig config) {
     m_audio = std::move(config.audio);
     m_assetRoot = config.assetRoot;
     m_settings = SettingsStore();
-    m_settings.open(config.storePath.empty() ? SettingsStore::defaultPath() : config.storePath);
+    if (config.storage)
+        m_settings.open(std::move(config.storage));
+    else
+        m_settings.open(config.storePath.empty() ? SettingsStore::defaultPath() : config.storePath);
     m_frame = 0;
     m_paused = false;
     m_animating = true;

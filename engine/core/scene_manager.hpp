@@ -23,11 +23,12 @@ namespace df {
 class SplitRowsTransition;
 
 struct EngineConfig {
-    std::string assetRoot;              // folder holding the asset pack
-    std::string storePath;              // settings file ("" = SettingsStore::defaultPath())
-    Renderer* renderer = nullptr;       // not owned; nullptr = draw nothing
-    MediaLoader* media = nullptr;       // not owned; image decoding and text
-    std::unique_ptr<AudioEngine> audio; // owned; nullptr = silent
+    std::string assetRoot;                 // folder holding the asset pack
+    std::string storePath;                 // settings file ("" = SettingsStore::defaultPath())
+    std::unique_ptr<StoreStorage> storage; // owned; the platform's own storage, instead of storePath
+    Renderer* renderer = nullptr;          // not owned; nullptr = draw nothing
+    MediaLoader* media = nullptr;          // not owned; image decoding and text
+    std::unique_ptr<AudioEngine> audio;    // owned; nullptr = silent
 };
 
 class SceneManager {

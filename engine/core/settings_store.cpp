@@ -1,15 +1,10 @@
 #include "engine/core/settings_store.hpp"
-#include <cerrno>
+#include "engine/core/posix_file_storage.hpp"
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <fstream>
 #include <pwd.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace df {
@@ -44,75 +39,21 @@ bool parseValue(const std::string& text, int& out) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-bool makeFolders(const std::string& folder) {
-    if (folder.empty() || folder == "." || folder == "/")
-        return true;
-    struct stat st {};
-    if (stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (!makeFolders(folderOf(folder)))
-        return false;
-    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-} // namespace
-
-namespace {
-
-// A process killed mid-flush leaves its "<file>.tmp-<pid>" behind; remove those of dead processes.
-void removeStaleTemporaries(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        long pid = 0;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size();
-        auto [ptr, ec] = std::from_chars(first, last, pid);
-        if (ec != std::errc() || ptr != last || pid <= 0 || pid == long(getpid()))
-            continue;
-        if (kill(pid_t(pid), 0) == -1 && errno == ESRCH)
-            ::unlink((folder + "/" + name).c_str());
-    }
-    closedir(dir);
-}
-
 } // namespace
 
 void SettingsStore::open(const std::string& path) {
-    m_path = path;
-    m_values = readFile(path);
-    if (!path.empty())
-        removeStaleTemporaries(path);
+    open(std::make_unique<PosixFileStorage>(path));
+}
+
+void SettingsStore::open(std::unique_ptr<StoreStorage> storage) {
+    m_storage = std::move(storage);
+    m_path = m_storage ? m_storage->name() : std::string();
+    m_values.clear();
+    if (!m_storage)
+        return;
+    std::string text, why;
+    if (m_storage->read(text, why) == StoreStorage::ReadStatus::Ok)
+        m_values = parse(text);
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -140,11 +81,9 @@ bool SettingsStore::isValidKey(const std::string& key) {
     return true;
 }
 
-std::map<std::string, int> SettingsStore::readFile(const std::string& path) {
+std::map<std::string, int> SettingsStore::parse(const std::string& text) {
     std::map<std::string, int> values;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return values;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const std::string t = trim(line);
@@ -163,53 +102,33 @@ std::map<std::string, int> SettingsStore::readFile(const std::string& path) {
     return values;
 }
 
-bool SettingsStore::flush() {
-    if (m_path.empty())
-        return false;
-    auto step = [this](const char* name) { return !m_faultHook || m_faultHook(name); };
-
+std::string SettingsStore::format(const std::map<std::string, int>& values) {
     std::string text;
-    for (const auto& [k, v] : m_values)
+    for (const auto& [k, v] : values)
         text += k + "=" + std::to_string(v) + "\n";
+    return text;
+}
 
-    const std::string folder = folderOf(m_path);
-    if (!makeFolders(folder))
+std::map<std::string, int> SettingsStore::readFile(const std::string& path) {
+    PosixFileStorage file(path);
+    std::string text, why;
+    if (file.read(text, why) != StoreStorage::ReadStatus::Ok)
+        return {};
+    return parse(text);
+}
+
+std::map<std::string, int> SettingsStore::readBack() const {
+    std::string text, why;
+    if (!m_storage || m_storage->read(text, why) != StoreStorage::ReadStatus::Ok)
+        return {};
+    return parse(text);
+}
+
+bool SettingsStore::flush() {
+    if (!m_storage)
         return false;
-    const std::string tmp = m_path + ".tmp-" + std::to_string(getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    auto abandon = [&] {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    if (!step("write")) {
-        // As a crash mid-write would: half the bytes in the temporary file, the real file untouched.
-        writeAll(fd, text.data(), text.size() / 2);
-        return abandon();
-    }
-    if (!writeAll(fd, text.data(), text.size()))
-        return abandon();
-    if (!step("fsync") || ::fsync(fd) != 0)
-        return abandon();
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (!step("rename") || ::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The new file is in place; syncing the folder makes the rename itself durable.
-    if (!step("dirsync"))
-        return false;
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return false;
-    const bool synced = ::fsync(dfd) == 0;
-    ::close(dfd);
-    return synced;
+    std::string why;
+    return m_storage->write(format(m_values), why);
 }
 
 std::string SettingsStore::defaultPath() {

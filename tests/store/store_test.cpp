@@ -1,4 +1,5 @@
 // The settings store: file format, damaged lines, atomic flush under faults and kills.
+#include "engine/core/posix_file_storage.hpp"
 #include "engine/core/settings_store.hpp"
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+using df::PosixFileStorage;
 using df::SettingsStore;
 
 namespace {
@@ -165,13 +167,15 @@ TEST_F(StoreTest, FlushFailedAtEachStepLeavesACompleteFile) {
         SCOPED_TRACE(c.step);
         writeAll(path, "coins=10\nlevel_count=3\n");
         const std::string oldText = readAll(path);
-        SettingsStore s;
-        s.open(path);
+        auto file = std::make_unique<PosixFileStorage>(path);
+        PosixFileStorage* hooked = file.get();
         std::vector<std::string> steps;
-        s.setFaultHook([&](const char* step) {
+        hooked->setFaultHook([&](const char* step) {
             steps.push_back(step);
             return std::string(step) != c.step;
         });
+        SettingsStore s;
+        s.open(std::move(file));
         s.setInt("coins", 99);
         s.setInt("skill1", 4);
         EXPECT_FALSE(s.flush());
@@ -180,7 +184,7 @@ TEST_F(StoreTest, FlushFailedAtEachStepLeavesACompleteFile) {
         EXPECT_EQ(s.getInt("coins", 0), 99) << "memory keeps the values";
         EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}));
         // And the next flush goes through.
-        s.setFaultHook(nullptr);
+        hooked->setFaultHook(nullptr);
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(SettingsStore::readFile(path).at("coins"), 99);
     }
@@ -256,6 +260,60 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
         reopened.open(path);
         ASSERT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}));
     }
+}
+
+namespace {
+
+// A storage of a platform's own: text in memory, and a count of the writes it took.
+class MemoryStorage : public df::StoreStorage {
+  public:
+    std::string name() const override { return "memory"; }
+    ReadStatus read(std::string& out, std::string& why) override {
+        if (!exists)
+            return ReadStatus::Missing;
+        if (!readable) {
+            why = "broken";
+            return ReadStatus::Unreadable;
+        }
+        out = text;
+        return ReadStatus::Ok;
+    }
+    bool write(const std::string& in, std::string& why) override {
+        if (!writable) {
+            why = "full";
+            return false;
+        }
+        text = in;
+        exists = true;
+        ++writes;
+        return true;
+    }
+    std::string text;
+    bool exists = false, readable = true, writable = true;
+    int writes = 0;
+};
+
+} // namespace
+
+TEST(StoreStorage, APlatformStorageTakesTheSameText) {
+    auto mem = std::make_unique<MemoryStorage>();
+    MemoryStorage* m = mem.get();
+    m->exists = true;
+    m->text = "coins=5\nbroken line\nlevel_count=2\n";
+    SettingsStore s;
+    s.open(std::move(mem));
+    EXPECT_EQ(s.path(), "memory");
+    EXPECT_EQ(s.getInt("coins", 0), 5);
+    EXPECT_EQ(s.getInt("level_count", 0), 2);
+    s.setInt("coins", 7);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(m->text, "coins=7\nlevel_count=2\n") << "the same text a file would hold";
+    EXPECT_EQ(s.readBack(), s.values());
+    m->writable = false;
+    s.setInt("coins", 8);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(m->text, "coins=7\nlevel_count=2\n");
+    EXPECT_EQ(s.getInt("coins", 0), 8) << "memory keeps the values";
 }
 
 TEST(StorePath, DefaultPathFollowsTheEnvironment) {

@@ -350,9 +350,7 @@ json makeDump(const DumpSources& src) {
     d["frame"] = e.frameCount();
     d["globals"] = globalsJson();
     d["store"] = storeJson(e.settings().values());
-    d["storeFile"] = e.settings().path().empty()
-                         ? json::object()
-                         : storeJson(df::SettingsStore::readFile(e.settings().path()));
+    d["storeFile"] = e.settings().path().empty() ? json::object() : storeJson(e.settings().readBack());
     json audio = {{"music", nullptr}, {"musicPaused", false}, {"effects", json::array()}};
     if (src.audio) {
         audio["music"] = src.audio->music.empty() ? json(nullptr) : json(src.audio->music);

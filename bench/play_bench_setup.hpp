@@ -1,7 +1,8 @@
 #pragma once
 // A level in progress with the spawn caps full, for the play benchmarks: level 30 of the normal
 // campaign, the player at the last size stage and kept invincible, the sea topped up to 65 fish
-// between measured ticks (fish eat each other and the player eats them meanwhile).
+// between measured ticks (fish eat each other and the player eats them meanwhile). The sea can be
+// filled past the game's cap to show how a tick grows with the number of fish.
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
@@ -16,7 +17,7 @@ namespace playbench {
 
 class FullSea {
   public:
-    explicit FullSea(bool software) {
+    explicit FullSea(bool software, int fish = 65) : m_fish(fish) {
         std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-XXXXXX").string();
         if (mkdtemp(dir.data()))
             m_dir = dir;
@@ -54,7 +55,10 @@ class FullSea {
     // Times the engine was found paused between ticks (should stay 0).
     int pauses() const { return m_pauses; }
 
-    // Back to 65 fish of all sizes spread over the world; the player stays safe and at stage 3.
+    GameLayer* layer() const { return m_layer; }
+
+    // Back to the sea's number of fish of all sizes spread over the world; the player stays safe and at
+    // stage 3.
     void topUp() {
         GameLayer* gl = m_layer;
         fishType_size = 3;
@@ -68,7 +72,7 @@ class FullSea {
             df::engine().resume();
         }
         const int kinds[4] = {enemy_marlin, enemy_angelFish, enemy_surgeonFish, enemy_orca};
-        while (gl->enemyList->count() < 65) {
+        while (gl->enemyList->count() < m_fish) {
             const int size = gl->enemyCountBySize[3] < 1 ? 4 : int(lrand48() % 3) + 1;
             const df::Point at(float(lrand48() % int(gl->worldSize.width)),
                                float(lrand48() % int(gl->worldSize.height)));
@@ -80,6 +84,7 @@ class FullSea {
     void tick() { m_backend->frames(2); }
 
   private:
+    int m_fish;
     std::string m_dir;
     std::unique_ptr<df::HeadlessBackend> m_backend;
     df::Ref<GameLayer> m_layer;

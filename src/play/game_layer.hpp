@@ -7,6 +7,7 @@
 #include "engine/core/radial_progress.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
+#include "src/play/contact_grid.hpp"
 #include "src/play/fish_sprite.hpp"
 
 class HRocker;
@@ -149,6 +150,11 @@ class GameLayer : public df::Layer {
     // --- Eating, scoring and growth (game_layer_eating.cpp) ---
     void isHit();
     void enemyIsHit();
+    // The same check trying every pair; the benchmarks and tests compare the two.
+    void enemyIsHitAllPairs();
+    bool enemyTriesToEat(FishSprite* eater, FishSprite* prey);
+    bool enemyCheckAllPairs = false;
+    ContactGrid enemyContacts; // rebuilt every tick; kept to reuse its storage
     void enemy_delete(df::Node* node);
     void me_delete();
     void gameover();

@@ -2,6 +2,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/play/contact_grid.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
@@ -81,31 +82,81 @@ void GameLayer::isHit() {
     }
 }
 
+namespace {
+
+// The boxes the contact test reads: a fish's body as prey, the front of its mouth as eater.
+ContactGrid::Box bodyBox(const FishSprite* f) {
+    const float w = f->contentSize().width * f->scale(), h = f->contentSize().height * f->scale();
+    return {f->x(), f->y(), w / 2, h / 2};
+}
+ContactGrid::Box mouthBox(const FishSprite* f) {
+    const float w = f->contentSize().width * f->scale(), h = f->contentSize().height * f->scale();
+    return {f->facingRight ? f->x() + w / 3 : f->x() - w / 3, f->y(), (w / 3) / 2, (h / 2) / 2};
+}
+bool sameBox(const ContactGrid::Box& a, const ContactGrid::Box& b) {
+    return a.x == b.x && a.y == b.y && a.halfW == b.halfW && a.halfH == b.halfH;
+}
+
+} // namespace
+
+bool GameLayer::enemyTriesToEat(FishSprite* eater, FishSprite* prey) {
+    if (!prey || prey->untouchable || prey->sizeClass >= eater->sizeClass)
+        return false;
+    if (!FishSprite::EvadeRect1(eater, prey, 0))
+        return false;
+    const int kind = eater->kind, size = eater->sizeClass;
+    const bool bites =
+        kind >= 1 && kind <= 12 &&
+        (size == 2 || size == 3 || (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
+    if (bites)
+        SetAction(eater, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+    prey->untouchable = true;
+    prey->runAction(df::Sequence::create(
+        df::Spawn::create(df::MoveTo::create(0.1f, eater->position()), df::ScaleBy::create(0.1f, 0.01f)),
+        df::CallFuncN::create([this](df::Node* n) { enemy_delete1(n); })));
+    return true;
+}
+
+// Each fish eats at most one smaller fish a tick: the first in list order that its mouth touches.
+// The grid only finds the fish near each mouth; they are tried in list order, so every outcome is
+// the one trying every fish gives (enemyIsHitAllPairs, kept to show it).
 void GameLayer::enemyIsHit() {
-    for (int i = 0; i < enemyList->count(); ++i) {
+    if (enemyCheckAllPairs) {
+        enemyIsHitAllPairs();
+        return;
+    }
+    const int count = enemyList->count();
+    enemyContacts.reset(count);
+    for (int j = 0; j < count; ++j)
+        if (auto* prey = enemyList->atAs<FishSprite>(j))
+            enemyContacts.add(j, bodyBox(prey));
+    enemyContacts.build();
+    for (int i = 0; i < count; ++i) {
         auto* eater = enemyList->atAs<FishSprite>(i);
         // A fish being swallowed, or still under the spawn guard, eats nothing either.
         if (!eater || eater->untouchable)
             continue;
-        for (int j = 0; j < enemyList->count(); ++j) {
-            auto* prey = enemyList->atAs<FishSprite>(j);
-            if (!prey || prey->untouchable || prey->sizeClass >= eater->sizeClass)
-                continue;
-            if (!FishSprite::EvadeRect1(eater, prey, 0))
-                continue;
-            const int kind = eater->kind, size = eater->sizeClass;
-            const bool bites = kind >= 1 && kind <= 12 &&
-                               (size == 2 || size == 3 ||
-                                (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
-            if (bites)
-                SetAction(eater, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
-            prey->untouchable = true;
-            prey->runAction(
-                df::Sequence::create(df::Spawn::create(df::MoveTo::create(0.1f, eater->position()),
-                                                       df::ScaleBy::create(0.1f, 0.01f)),
-                                     df::CallFuncN::create([this](df::Node* n) { enemy_delete1(n); })));
-            break;
+        const ContactGrid::Box before = bodyBox(eater);
+        for (int j : enemyContacts.candidates(mouthBox(eater))) {
+            if (enemyTriesToEat(eater, enemyList->atAs<FishSprite>(j))) {
+                // Starting the bite does not move or resize the fish today; should it ever, the
+                // fish stays a candidate for the eaters after it wherever its box went.
+                if (!sameBox(before, bodyBox(eater)))
+                    enemyContacts.addEverywhere(i);
+                break;
+            }
         }
+    }
+}
+
+void GameLayer::enemyIsHitAllPairs() {
+    for (int i = 0; i < enemyList->count(); ++i) {
+        auto* eater = enemyList->atAs<FishSprite>(i);
+        if (!eater || eater->untouchable)
+            continue;
+        for (int j = 0; j < enemyList->count(); ++j)
+            if (enemyTriesToEat(eater, enemyList->atAs<FishSprite>(j)))
+                break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/headless/headless_backend.hpp"
+#include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/null_renderer.hpp"
-#include "engine/sdl/gated_renderer.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
 // display's pace, and the bridge the game uses to quit.
+#include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "engine/sdl/gated_renderer.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"

@@ -37,20 +37,10 @@ std::string levelLabelName(int a, int slot) {
     return "z" + std::to_string(number) + ".png";
 }
 
-constexpr float kLabelY[4][10] = {
-    {100, 101, 100, 102, 119, 119, 129, 94, 91, 126},
-    {120, 119, 130, 103, 113, 96, 93, 124, 126, 93},
-    {120, 89, 93, 119, 96, 129, 129, 123, 118, 126},
-    {110, 127, 93, 116, 109, 119, 114, 105, 105, 90},
-};
-
-df::Point picturePos(int slot) {
-    if (slot == 1)
-        return {126, 231};
-    if (slot % 2 == 1)
-        return {123, 234};
-    return {108, 236};
-}
+// Centres of the picture window and the name plaque of xuanguan/kuang.png, in the frame's own
+// units. Both are symmetric about the frame's middle, so the mirrored even frames use them as well.
+constexpr df::Point kPictureCentre{117, 231};
+constexpr df::Point kLabelCentre{117, 104};
 
 } // namespace
 
@@ -117,7 +107,7 @@ bool XuanGuanLayer::init() {
     const int a = area();
     for (int s = 1; s <= 10; ++s) {
         df::Sprite* picture = df::Sprite::createWithFrameName(levelPictureName(a, s));
-        picture->setPosition(picturePos(s));
+        picture->setPosition(kPictureCentre);
         levelFrames[s - 1]->addChild(picture);
         levelPictures[s - 1] = picture;
     }
@@ -138,7 +128,7 @@ bool XuanGuanLayer::init() {
 
     for (int s = 1; s <= 10; ++s) {
         df::Sprite* label = df::Sprite::createWithFrameName(levelLabelName(a, s));
-        label->setPosition(s % 2 == 1 ? 123.0f : 110.0f, kLabelY[a - 1][s - 1]);
+        label->setPosition(kLabelCentre);
         levelFrames[s - 1]->addChild(label);
         levelLabels[s - 1] = label;
     }

@@ -9,6 +9,7 @@
 #include "src/play/play_ui.hpp"
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -353,7 +354,22 @@ void GameLayer::create_chengjiu(int picture, df::Point position) {
     if (!sprite)
         return;
     sprite->setScale(0.001f);
-    sprite->setPosition(position);
+    // The picture lives in the world but is read on the screen: one whose point is on the screen
+    // is kept wholly on it at full size, and the one it follows fades out under it.
+    const df::Point shift = world ? world->position() : df::Point();
+    const df::Size size = sprite->contentSize();
+    const float W = float(winWidth), H = float(winHeight);
+    df::Point at = position;
+    const float sx = position.x + shift.x, sy = position.y + shift.y;
+    if (sx >= 0 && sx <= W && sy >= 0 && sy <= H) {
+        const float halfW = std::min(size.width, W) / 2, halfH = std::min(size.height, H) / 2;
+        at =
+            df::Point(std::clamp(sx, halfW, W - halfW) - shift.x, std::clamp(sy, halfH, H - halfH) - shift.y);
+    }
+    sprite->setPosition(at);
+    for (int i = 0; i < chengjiuList->count(); ++i)
+        if (df::Node* shown = chengjiuList->atAs<df::Node>(i))
+            shown->runAction(df::FadeTo::create(0.1f, 0));
     if (chengjiuBatch)
         chengjiuBatch->addChild(sprite);
     chengjiuList->add(sprite);

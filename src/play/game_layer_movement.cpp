@@ -213,6 +213,8 @@ void GameLayer::setWorldPosition() {
     worldOffsetX = ox;
     worldOffsetY = oy;
     world->setPosition(ox, oy);
+    // Score texts start at playerPos + worldOrigin in every scheme, not only after a touch.
+    worldOrigin = world->position();
 }
 
 // --- Invincibility fade ---

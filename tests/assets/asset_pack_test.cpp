@@ -376,8 +376,8 @@ TEST(AssetPack, PicturesHaveTheSizesTheScreensNeed) {
         {"fengmianbg.jpg", 800, 480, 800, 480},
         {"help-img2.jpg", 800, 480, 800, 480},
         {"guanyu.png", 800, 480, 800, 480},
-        // Area cards carry their lock at the centre (108.5, 138); level frames are 234 wide so the
-        // mirrored frames put their pictures at 126 and 108.
+        // Area cards carry their lock at the centre (108.5, 138); level frames are 234 wide and
+        // symmetric, so the mirrored frames keep their pictures at 117.
         {"xuanguan/bg1.png", 217, 276, 217, 276},
         {"xuanguan/kuang.png", 234, 300, 234, 400},
     };

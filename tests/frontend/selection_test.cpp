@@ -378,10 +378,11 @@ TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
         EXPECT_EQ(l->levelPictures[s - 1]->parent(), f);
         EXPECT_EQ(l->levelLabels[s - 1]->parent(), f);
     }
-    EXPECT_EQ(l->levelPictures[0]->position(), df::Point(126, 231));
-    EXPECT_EQ(l->levelPictures[2]->position(), df::Point(123, 234));
-    EXPECT_EQ(l->levelPictures[1]->position(), df::Point(108, 236));
-    EXPECT_EQ(l->levelLabels[3]->position(), df::Point(110, 102));
+    // The frame is symmetric, so the mirrored even frames keep their picture and name at its middle.
+    EXPECT_EQ(l->levelPictures[0]->position(), df::Point(117, 231));
+    EXPECT_EQ(l->levelPictures[2]->position(), df::Point(117, 231));
+    EXPECT_EQ(l->levelPictures[1]->position(), df::Point(117, 231));
+    EXPECT_EQ(l->levelLabels[3]->position(), df::Point(117, 104));
     EXPECT_EQ(l->pageDot->position(), df::Point(300, 30));
     EXPECT_EQ(l->shownPage(), 1);
 }

@@ -176,9 +176,37 @@ Image explosionFrame(int f) {
     return img;
 }
 
+// A crown of water thrown up: the sixth picture marks both the top streak and the moment the
+// player is eaten or hits a mine, so it shows a splash, not a judgement.
+Image splash() {
+    Image img(220, 80);
+    cairo_t* cr = img.cr();
+    cairo_new_path(cr);
+    for (int i = 0; i <= 12; ++i) {
+        double a = M_PI + M_PI * i / 12.0;
+        double r = (i % 2 ? 34 : 46);
+        double x = 110 + std::cos(a) * r * 2.0, y = 62 + std::sin(a) * r;
+        i ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    fillVGrad(cr, 14, 62, hex(0xE8F8FF, 0.75), hex(0x4FB3E8, 0.55));
+    for (int i = 0; i < 7; ++i) {
+        double a = M_PI * (1.1 + 0.8 * i / 6.0);
+        double x = 110 + std::cos(a) * 100, y = 50 + std::sin(a) * 38;
+        cairo_arc(cr, x, y, i % 2 ? 3.5 : 5, 0, 2 * M_PI);
+        setColor(cr, hex(0xDFF6FF, 0.9));
+        cairo_fill(cr);
+    }
+    drawText(cr, "SPLASH!", 112, 47, 36, hex(0x000000, 0.35), hex(0x000000, 0.35), 3, Font::SansBold, 200);
+    drawText(cr, "SPLASH!", 110, 44, 36, hex(0xFFFFFF), hex(0x0B4F8A), 3.5, Font::SansBold, 200);
+    return img;
+}
+
 Image praise(int k) {
-    static const char* words[6] = {"Good!", "Great!", "Excellent!", "Super!", "Amazing!", "WOW!"};
-    static const uint32_t fills[6] = {0x8CFF98, 0x5FE3FF, 0xFFE066, 0xFFB347, 0xFF8FD8, 0xFF5A5F};
+    if (k == 6)
+        return splash();
+    static const char* words[5] = {"Good!", "Great!", "Excellent!", "Super!", "Amazing!"};
+    static const uint32_t fills[5] = {0x8CFF98, 0x5FE3FF, 0xFFE066, 0xFFB347, 0xFF8FD8};
     Image img(220, 80);
     cairo_t* cr = img.cr();
     // A burst behind the word.

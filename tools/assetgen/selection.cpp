@@ -219,16 +219,20 @@ Image levelFrame() {
     Image img(234, 340);
     cairo_t* cr = img.cr();
     drawPanel(cr, 0, 0, 234, 340, hex(0xF7E7C6), hex(0xD9B77C), hex(0x8A5A2B), 26);
-    // Window for the level picture (185 x 132 centred at 117, 109 from the top).
+    // Window for the level picture (185 x 132 centred at 117, 109 from the top). The frame is
+    // mirrored on even slots, so everything on it is symmetric about x = 117.
     roundedRect(cr, 20, 38, 194, 142, 12);
     setColor(cr, hex(0x5C3A1A));
     cairo_fill(cr);
-    // Plaque for the level name.
-    roundedRect(cr, 22, 196, 190, 80, 14);
-    setColor(cr, hex(0x8A5A2B, 0.35));
+    // Plaque for the level name (170 x 44 centred at 117, 236 from the top), one solid colour so
+    // the label's place on it can be checked; no rating marks, the game keeps none.
+    roundedRect(cr, 20, 206, 194, 60, 14);
+    setColor(cr, hex(0x9C6A36));
     cairo_fill(cr);
-    for (int i = 0; i < 3; ++i)
-        iconStarShape(cr, 87 + i * 30, 300, 10, hex(0xFFD23F));
+    roundedRect(cr, 20, 206, 194, 60, 14);
+    setColor(cr, hex(0x6B4220));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     return img;
 }
 

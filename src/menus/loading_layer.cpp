@@ -10,8 +10,21 @@
 namespace {
 constexpr float kStripStep = 7.42f; // strip growth per frame, design units
 
+// PREFIX N ".png", appended piece by piece: GCC 12 at -O3 takes "literal" + std::string&& and
+// assignments into a caller's string for overlapping copies.
+std::string numberedPng(const char* prefix, int n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    s += ".png";
+    return s;
+}
+
+struct LevelCard {
+    std::string picture, name;
+};
+
 // The level card of level L: its picture and its name frame.
-void levelCardFrames(int L, bool shengHua, std::string& picture, std::string& name) {
+LevelCard levelCard(int L, bool shengHua) {
     if (L < 1)
         L = 1;
     if (L > 40)
@@ -20,8 +33,7 @@ void levelCardFrames(int L, bool shengHua, std::string& picture, std::string& na
     const int inArea = L - 10 * (area - 1); // 1..10
     const int pictureNumber = area == 2 ? inArea : (area == 1 ? 2 : area) * 10 + inArea % 10;
     const int nameNumber = area == 1 ? inArea : area * 10 + inArea % 10;
-    picture = (shengHua ? "sht" : "t") + std::to_string(pictureNumber) + ".png";
-    name = "z" + std::to_string(nameNumber) + ".png";
+    return {numberedPng(shengHua ? "sht" : "t", pictureNumber), numberedPng("z", nameNumber)};
 }
 } // namespace
 
@@ -60,10 +72,9 @@ bool LoadingLayer::init() {
         frameRight->setPosition(W / 2 + 58.5f, H / 2 + 30);
         addChild(frameRight);
 
-        std::string picture, name;
-        levelCardFrames(currentLevel(), ShengHua != 0, picture, name);
-        df::Sprite* card = df::Sprite::createWithFrameName(picture);
-        df::Sprite* cardName = df::Sprite::createWithFrameName(name);
+        const LevelCard frames = levelCard(currentLevel(), ShengHua != 0);
+        df::Sprite* card = df::Sprite::createWithFrameName(frames.picture);
+        df::Sprite* cardName = df::Sprite::createWithFrameName(frames.name);
         card->setPosition(W / 2, H / 2 + 80);
         cardName->setPosition(W / 2, H / 2 - 43);
         addChild(card);

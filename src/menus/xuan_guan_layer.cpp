@@ -31,10 +31,12 @@ std::string levelPictureName(int a, int slot) {
 }
 
 std::string levelLabelName(int a, int slot) {
-    if (a == 1)
-        return "z" + std::to_string(slot) + ".png";
-    const int number = slot == 10 ? a * 10 : a * 10 + slot;
-    return "z" + std::to_string(number) + ".png";
+    const int number = a == 1 ? slot : (slot == 10 ? a * 10 : a * 10 + slot);
+    // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string&& as an overlapping copy.
+    std::string name = "z";
+    name += std::to_string(number);
+    name += ".png";
+    return name;
 }
 
 // Centres of the picture window and the name plaque of xuanguan/kuang.png, in the frame's own

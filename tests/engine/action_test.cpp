@@ -239,7 +239,7 @@ TEST_F(EngineTest, AnimateShowsFrameFloorOfProgressTimesCount) {
     std::vector<SpriteFrame*> list;
     for (int i = 0; i < 4; ++i) {
         list.push_back(SpriteFrame::create(nullptr, Rect(float(i) * 10, 0, 10, 10), false, {}, {},
-                                           "f" + std::to_string(i)));
+                                           std::string("f").append(std::to_string(i))));
     }
     Sprite* s = Sprite::createWithFrame(list[0]);
     layer->addChild(s);

@@ -32,8 +32,8 @@ TEST_F(EngineTest, TimerPeriodsOverTenThousandFrames) {
     const std::uint64_t start = sm().frameCount();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         layer->schedule(
-            "t" + std::to_string(i), [&, i](float) { fired[i].push_back(sm().frameCount()); },
-            cases[i].seconds);
+            std::string("t").append(std::to_string(i)),
+            [&, i](float) { fired[i].push_back(sm().frameCount()); }, cases[i].seconds);
     }
     frames(10000);
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -81,7 +81,8 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
             EXPECT_EQ(fish->parent(), nullptr);
             EXPECT_EQ(gl->enemyCountBySize[c.size - 1], 0);
             ASSERT_EQ(gl->jiafenList->count(), 1);
-            EXPECT_EQ(gl->jiafenList->atAs<SpecialEffects>(0)->string(), "+" + std::to_string(10 * c.size));
+            EXPECT_EQ(gl->jiafenList->atAs<SpecialEffects>(0)->string(),
+                      std::string("+").append(std::to_string(10 * c.size)));
             EXPECT_EQ(gl->comboCount, 1);
             break;
         }

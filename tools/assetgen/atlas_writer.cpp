@@ -85,7 +85,13 @@ std::string rectStr(int x, int y, int w, int h) {
            std::to_string(h) + "}}";
 }
 std::string pairStr(int a, int b) {
-    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
+    // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string&& as an overlapping copy.
+    std::string s = "{";
+    s += std::to_string(a);
+    s += ',';
+    s += std::to_string(b);
+    s += '}';
+    return s;
 }
 
 std::string baseName(const std::string& path) {

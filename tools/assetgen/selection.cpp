@@ -294,13 +294,19 @@ std::string pictureFrame(int level) {
     int area = (level - 1) / 10 + 1, s = (level - 1) % 10 + 1;
     static const int tens[4] = {20, 0, 30, 40};
     int n = s == 10 ? (area == 2 ? 10 : tens[area - 1]) : tens[area - 1] + s;
-    return "t" + std::to_string(n) + ".png";
+    std::string name = "t"; // appended: GCC 12 -O3 misreads "literal" + std::string&& as an overlap
+    name += std::to_string(n);
+    name += ".png";
+    return name;
 }
 
 std::string nameFrame(int level) {
     int area = (level - 1) / 10 + 1, s = (level - 1) % 10 + 1;
     int n = area == 1 ? s : (s == 10 ? area * 10 : area * 10 + s);
-    return "z" + std::to_string(n) + ".png";
+    std::string name = "z";
+    name += std::to_string(n);
+    name += ".png";
+    return name;
 }
 
 } // namespace
@@ -356,12 +362,13 @@ void addSelectionJobs(std::vector<Job>& jobs) {
                     if (group == 2)
                         frames.push_back({nameFrame(level), levelName(level)});
                     else
-                        frames.push_back({(group == 1 ? "sh" : "") + pictureFrame(level),
+                        frames.push_back({std::string(group == 1 ? "sh" : "").append(pictureFrame(level)),
                                           levelPicture(level, group == 1)});
                 }
                 AtlasPlan plan;
-                plan.plist = stems[group] + std::to_string(a) + ".plist";
-                plan.texture = stems[group] + std::to_string(a) + ".png";
+                const std::string stem = std::string(stems[group]).append(std::to_string(a));
+                plan.plist = stem + ".plist";
+                plan.texture = stem + ".png";
                 plan.format = (a % 2) ? 3 : 2;
                 plan.rotate = (a % 3 == 0) ? Rotate::Alternate : Rotate::Never;
                 writeAtlas(p, plan, std::move(frames));

@@ -26,6 +26,7 @@ SdlAudio::SdlAudio() {
     m_subsystem = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    m_hadDevice = m_open;
     if (m_open)
         Mix_AllocateChannels(16);
 }
@@ -118,10 +119,26 @@ void SdlAudio::shutdown() {
         Mix_Quit();
         m_open = false;
     }
-    if (m_subsystem) {
+    // Without a device the subsystem stays up: shutting it down joins the driver's device watcher,
+    // which sleeps in tenths of a second (ALSA's takes up to 0.1 s), to close nothing. quitSdl
+    // leaves it to the end of the process.
+    if (m_subsystem && m_hadDevice) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_subsystem = false;
     }
+}
+
+void quitSdl() {
+    int opened = 0;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) || Mix_QuerySpec(&opened, nullptr, nullptr) != 0) {
+        SDL_Quit();
+        return;
+    }
+    // Audio is up with no device open: quit the rest, so a display mode is restored and the
+    // screen saver allowed again, and let the process end take the idle audio driver with it.
+    const Uint32 others = SDL_INIT_EVERYTHING & ~Uint32(SDL_INIT_AUDIO);
+    for (int i = 0; i < 16 && (SDL_WasInit(others) != 0); ++i)
+        SDL_QuitSubSystem(SDL_WasInit(others));
 }
 
 } // namespace df

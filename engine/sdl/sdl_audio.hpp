@@ -33,11 +33,16 @@ class SdlAudio : public AudioEngine {
   private:
     bool m_open = false;
     bool m_subsystem = false;
+    bool m_hadDevice = false;
     Mix_Music* m_music = nullptr;
     std::string m_musicFile;
     bool m_musicOn = false; // a track was asked for and not stopped
     bool m_musicLoop = false;
     std::map<std::string, Mix_Chunk*> m_chunks;
 };
+
+// SDL_Quit for the end of a program, except that an audio subsystem that never opened a device
+// is left to the process exit (shutting it down can wait a tenth of a second on nothing).
+void quitSdl();
 
 } // namespace df

@@ -359,7 +359,7 @@ int Launcher::run() {
     m_renderer.reset();
     m_media.reset();
     SDL_DestroyWindow(m_window);
-    SDL_Quit();
+    df::quitSdl();
     return status;
 }
 

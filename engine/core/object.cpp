@@ -1,6 +1,6 @@
 #include "engine/core/object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
-#include <cassert>
 
 namespace df {
 
@@ -12,7 +12,7 @@ std::uint64_t Object::nextId() {
 }
 
 void Object::release() {
-    assert(m_refCount > 0 && "release of an object that has no reference left");
+    DF_ASSERT(m_refCount > 0 && "release of an object that has no reference left");
     if (--m_refCount == 0)
         delete this;
 }

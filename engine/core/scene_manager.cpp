@@ -97,6 +97,12 @@ std::string SceneManager::assetPath(const std::string& name) const {
     return m_assetRoot + "/" + name;
 }
 
+void SceneManager::recordMissing(const std::string& name) {
+    // A broken pack otherwise shows only as blank pictures and silence.
+    if (m_missing.insert(name).second)
+        logWarning("missing or unreadable asset \"" + name + "\"");
+}
+
 // --- Scenes ---
 
 void SceneManager::retireScene(Scene* scene) {

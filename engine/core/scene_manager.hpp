@@ -5,6 +5,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/audio_engine.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/renderer.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/settings_store.hpp"
@@ -98,12 +99,16 @@ class SceneManager {
     const std::string& assetRoot() const { return m_assetRoot; }
     // Absolute path of an asset name.
     std::string assetPath(const std::string& name) const;
-    // Names of pictures, frames, atlases and sounds that could not be found or read.
-    void recordMissing(const std::string& name) { m_missing.insert(name); }
+    // Names of pictures, frames, atlases and sounds that could not be found or read; each is
+    // logged the first time.
+    void recordMissing(const std::string& name);
     const std::set<std::string>& missingAssets() const { return m_missing; }
     void clearMissingAssets() { m_missing.clear(); }
     // Layers that take accelerometer readings / the back key (managed by Layer).
     void addAccelerometerLayer(Layer* l);
+    // Where log lines go (empty: stderr). Kept across configure() and shutdown().
+    void setLogSink(LogSink sink) { m_logSink = std::move(sink); }
+    const LogSink& logSink() const { return m_logSink; }
     void removeAccelerometerLayer(Layer* l);
 
   private:
@@ -147,6 +152,7 @@ class SceneManager {
     MediaLoader* m_media = nullptr;
     std::string m_assetRoot;
     std::set<std::string> m_missing;
+    LogSink m_logSink;
 };
 
 // Shorthand for the engine context.

@@ -1,4 +1,5 @@
 #include "engine/sdl/sdl_media_loader.hpp"
+#include "engine/core/log.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -110,6 +111,9 @@ TTF_Font* SdlMediaLoader::font(const std::string& path, int pixelSize) {
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (!f && path != kFallbackFont)
         f = TTF_OpenFont(kFallbackFont, pixelSize);
+    if (!f)
+        logWarning("no font to draw text with at " + std::to_string(pixelSize) + " px (looked for \"" + path +
+                   "\" and \"" + kFallbackFont + "\")");
     m_fonts[key] = f;
     return f;
 }

@@ -1,5 +1,6 @@
 // The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
 // display's pace, and the bridge the game uses to quit.
+#include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
@@ -300,9 +301,9 @@ int Launcher::run() {
         if (!openFirstScene(app)) {
             status = 2;
         } else {
-            Uint64 last = SDL_GetPerformanceCounter();
+            const Uint64 start = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
-            double acc = kStep; // draw the first frame at once
+            df::FrameStepper stepper({.stepSeconds = kStep, .maxCatchUp = kMaxCatchUpFrames});
             long framesRun = 0;
             while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
                 SDL_Event e;
@@ -311,12 +312,7 @@ int Launcher::run() {
                     while (SDL_PollEvent(&e))
                         handle(e, app);
                 }
-                Uint64 now = SDL_GetPerformanceCounter();
-                acc += double(now - last) / freq;
-                last = now;
-                if (acc > kStep * kMaxCatchUpFrames)
-                    acc = kStep * kMaxCatchUpFrames;
-                int due = int(acc / kStep);
+                int due = stepper.advance(double(SDL_GetPerformanceCounter() - start) / freq);
                 if (m_options.frames >= 0 && due > m_options.frames - framesRun)
                     due = int(m_options.frames - framesRun);
                 for (int i = 0; i < due && !sm.hasEnded(); ++i) {
@@ -328,7 +324,6 @@ int Launcher::run() {
                     m_gate->setDrawing(i == due - 1);
                     sm.stepFrame();
                     m_bridge.afterFrame();
-                    acc -= kStep;
                 }
                 m_gate->setDrawing(true);
                 if (due == 0 && !sm.hasEnded()) {

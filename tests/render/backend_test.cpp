@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -318,6 +319,30 @@ TEST(Launcher, OpensAScreenRunsFramesAndWritesTheLastOne) {
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(png);
     }
+}
+
+// A pack with a damaged atlas still opens the menu, and says on stderr which file it could not
+// read instead of showing blank fish without a word.
+TEST(Launcher, SaysWhichAssetsOfABrokenPackItCannotRead) {
+    namespace fs = std::filesystem;
+    const fs::path pack = dftest::makeTempDir();
+    const fs::path good = dftest::assetsDir();
+    for (const auto& entry : fs::recursive_directory_iterator(good)) {
+        const fs::path to = pack / entry.path().lexically_relative(good);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+    fs::remove(pack / "fish/fish4.plist");
+    std::ofstream(pack / "fish/fish4.plist") << "<plist><dict>";
+    auto r = dftest::runProgram(
+        dftest::launcherPath(),
+        {"--frames", "30", "--store", dftest::makeTempDir() + "/store.txt", "--assets", pack.string()}, {},
+        {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("deepfeast: missing or unreadable asset \"fish/fish4.plist\"\n"), std::string::npos)
+        << r.err;
 }
 
 TEST(Launcher, RefusesBadArgumentsWithAReason) {

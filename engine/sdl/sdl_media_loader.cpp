@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifndef DF_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <unistd.h>
 #include <vector>
 
@@ -58,8 +60,10 @@ SdlMediaLoader::~SdlMediaLoader() {
             TTF_CloseFont(f);
     if (m_ttfReady)
         TTF_Quit();
+#ifndef DF_NO_FONTCONFIG
     if (m_fontConfig)
         FcConfigDestroy(m_fontConfig);
+#endif
 }
 
 bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
@@ -79,6 +83,7 @@ std::string SdlMediaLoader::fontPathFor(const std::string& family) {
     if (it != m_fontPaths.end())
         return it->second;
     std::string path;
+#ifndef DF_NO_FONTCONFIG
     // Our own configuration rather than fontconfig's process-wide one, so it is freed with us.
     if (!m_fontConfig)
         m_fontConfig = FcInitLoadConfigAndFonts();
@@ -97,6 +102,7 @@ std::string SdlMediaLoader::fontPathFor(const std::string& family) {
             FcPatternDestroy(pattern);
         }
     }
+#endif
     if (path.empty() || access(path.c_str(), R_OK) != 0)
         path = access(kFallbackFont, R_OK) == 0 ? kFallbackFont : "";
     m_fontPaths[family] = path;

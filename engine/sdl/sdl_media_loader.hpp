@@ -23,6 +23,7 @@ class SdlMediaLoader : public MediaLoader {
                     Image& out) override;
 
     // The font file a family name resolves to (fontconfig, else DejaVu Sans); "" when none is found.
+    // Built without fontconfig (the browser), every family is DejaVu Sans.
     std::string fontPathFor(const std::string& family);
     static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -31,7 +32,7 @@ class SdlMediaLoader : public MediaLoader {
     std::map<std::string, std::string> m_fontPaths;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
     bool m_ttfReady = false;
-    FcConfig* m_fontConfig = nullptr; // owned
+    [[maybe_unused]] FcConfig* m_fontConfig = nullptr; // owned; unused without fontconfig
 };
 
 } // namespace df

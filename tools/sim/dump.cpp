@@ -9,6 +9,7 @@
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -24,11 +25,22 @@ namespace sim {
 
 double shortFloat(float f) {
     char buf[64];
+#if __cpp_lib_to_chars >= 201611L
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
     if (ec != std::errc())
         return double(f);
     *end = '\0';
     return std::strtod(buf, nullptr);
+#else
+    // Without floating-point to_chars (the browser build's library): the fewest correctly
+    // rounded digits that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f)
+            return std::strtod(buf, nullptr);
+    }
+    return double(f);
+#endif
 }
 
 namespace {

@@ -1,0 +1,42 @@
+#pragma once
+// What the page's events mean to the game: the mouse and each finger as touches, keys as on the
+// desktop (Esc is back, arrows/WASD tilt), the device's motion sensor as tilt, and a hidden page
+// as the game going to the background.
+#include "engine/core/geometry.hpp"
+#include "platform/desktop/tilt_source.hpp"
+#include <SDL.h>
+#include <map>
+
+class GameApp;
+namespace df {
+class SdlRenderer;
+}
+
+class WebInput {
+  public:
+    void attach(SDL_Window* window, const df::SdlRenderer* renderer);
+    void setApp(GameApp* app) { m_app = app; }
+    void handle(const SDL_Event& e);
+    // Tilt in g, in the game's axes: the motion sensor once it has reported, else a controller's
+    // stick or the arrow keys.
+    void readTilt(double& x, double& y, double& z);
+    void setBackground(bool on);
+    bool inBackground() const { return m_background; }
+
+    // From the browser's devicemotion event: acceleration including gravity, m/s^2, device axes.
+    void onMotion(double ax, double ay, double az);
+
+  private:
+    df::Point toDesign(float windowX, float windowY) const;
+    int freeFingerId() const;
+
+    SDL_Window* m_window = nullptr;
+    const df::SdlRenderer* m_renderer = nullptr;
+    GameApp* m_app = nullptr;
+    desktop::TiltSource m_keysAndPads;
+    bool m_background = false;
+    bool m_mouseDown = false;
+    bool m_haveMotion = false;
+    double m_motion[3] = {0, 0, 0};
+    std::map<SDL_FingerID, int> m_fingers; // SDL finger -> engine touch id (0 is the mouse)
+};

@@ -1,0 +1,141 @@
+// The test page's hook: runs a driver script (the sim's language) inside the page and answers
+// with the same dumps the sim prints, so a browser run can be compared with a native one frame
+// by frame. The page must be opened with --manual, so that only the script advances frames.
+#include "platform/web/web_test_hook.hpp"
+#include "engine/core/menu.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/app/scene_registry.hpp"
+#include "tools/sim/dump.hpp"
+#include "tools/sim/script.hpp"
+#include <cstdlib>
+#include <emscripten.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_answer; // the last answer, kept until the next call reads it
+
+bool execute(const sim::Command& c, std::string& out, std::string& error) {
+    df::SceneManager& e = df::engine();
+    auto tap = [&](df::Point p) {
+        e.queueTouch(df::TouchPhase::Began, 0, p);
+        webtest::stepFrames(1);
+        e.queueTouch(df::TouchPhase::Ended, 0, p);
+        webtest::stepFrames(1);
+    };
+    switch (c.op) {
+    case sim::Op::Frames:
+        webtest::stepFrames(c.count);
+        return true;
+    case sim::Op::Touch:
+        e.queueTouch(c.phase, 0, {c.x, c.y});
+        return true;
+    case sim::Op::Tap:
+        tap({c.x, c.y});
+        return true;
+    case sim::Op::Press: {
+        df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), c.name) : nullptr;
+        if (!item) {
+            error = "press: no visible, enabled menu item shows \"" + c.name + "\"";
+            return false;
+        }
+        tap(df::itemCentreOnScreen(item));
+        return true;
+    }
+    case sim::Op::Tilt:
+        e.queueAccelerometer(c.x, c.y, c.z);
+        return true;
+    case sim::Op::Back:
+        e.queueBackKey();
+        return true;
+    case sim::Op::Background:
+        webtest::setBackground(true);
+        return true;
+    case sim::Op::Foreground:
+        webtest::setBackground(false);
+        return true;
+    case sim::Op::Run: {
+        df::Scene* scene = makeSceneForClass(c.name);
+        if (!scene) {
+            error = "run: no screen " + c.name;
+            return false;
+        }
+        e.resume();
+        e.replaceSceneNow(scene);
+        return true;
+    }
+    case sim::Op::Set: {
+        GlobalVar* g = findGlobal(c.name);
+        if (g->kind == GlobalVar::Flag) {
+            *static_cast<unsigned char*>(g->ptr) = static_cast<unsigned char>(c.values[0]);
+        } else if (g->kind == GlobalVar::Int) {
+            *static_cast<int*>(g->ptr) = c.values[0];
+        } else {
+            int* slots = static_cast<int*>(g->ptr);
+            if (c.index >= 0)
+                slots[c.index] = c.values[0];
+            else
+                for (int i = 0; i < g->count; ++i)
+                    slots[i] = c.values[size_t(i)];
+        }
+        return true;
+    }
+    case sim::Op::Store:
+        e.settings().setInt(c.name, c.values[0]);
+        if (!e.settings().flush()) {
+            error = "store: could not write the store";
+            return false;
+        }
+        return true;
+    case sim::Op::Dump: {
+        static const std::vector<int> noQuits;
+        nlohmann::json d = sim::makeDump({.audio = nullptr, .quitCodes = &noQuits});
+        out += d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += '\n';
+        return true;
+    }
+    case sim::Op::Shot:
+        error = "shot: the page's picture is the canvas; take a screenshot of it";
+        return false;
+    }
+    error = "unknown command";
+    return false;
+}
+
+} // namespace
+
+extern "C" {
+
+// Starts over as a fresh process would (globals, seed), runs the script and returns its dumps,
+// one JSON line each; on a failure the last line is "error: line N: why".
+EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
+    g_answer.clear();
+    std::vector<sim::Command> commands;
+    std::string error;
+    std::istringstream in(script ? script : "");
+    if (!sim::parseScript(in, commands, error)) {
+        g_answer = "error: " + error + "\n";
+        return g_answer.c_str();
+    }
+    resetGlobals();
+    srand48(seed);
+    for (const sim::Command& c : commands)
+        if (!execute(c, g_answer, error)) {
+            g_answer += "error: line " + std::to_string(c.line) + ": " + error + "\n";
+            break;
+        }
+    return g_answer.c_str();
+}
+
+// The dump of the page as it is now, one JSON line.
+EMSCRIPTEN_KEEPALIVE const char* df_test_dump() {
+    static const std::vector<int> noQuits;
+    g_answer = sim::makeDump({.audio = nullptr, .quitCodes = &noQuits})
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return g_answer.c_str();
+}
+
+} // extern "C"

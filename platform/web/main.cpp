@@ -1,14 +1,13 @@
 // The browser launcher: the SDL backend on a canvas that fills the page, fixed 1/60 s logic
 // frames stepped from the browser's animation frames, touches, tilt, keys, page visibility and
 // a save kept in IndexedDB.
+#include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "engine/sdl/gated_renderer.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/web/web_input.hpp"
 #include "platform/web/web_storage.hpp"
-#include "platform/web/web_test_hook.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/launcher_bridge.hpp"
 #include "src/app/scene_registry.hpp"
@@ -93,7 +92,6 @@ class WebLauncher {
     std::unique_ptr<GameApp> m_app;
     WebBridge m_bridge;
     WebInput m_input;
-    WebStorageSync m_storage;
     double m_last = 0;
     double m_acc = kStep; // the first frame is drawn at once
 };
@@ -126,14 +124,13 @@ bool WebLauncher::start() {
 
     df::EngineConfig config;
     config.assetRoot = kAssets;
-    config.storePath = WebStorageSync::storePath();
+    config.storage = std::make_unique<IndexedDbStorage>();
     config.renderer = m_gate.get();
     config.media = m_media.get();
     config.audio = std::make_unique<df::SdlAudio>();
     df::SceneManager& sm = df::engine();
     sm.configure(std::move(config));
     setLauncherBridge(&m_bridge);
-    m_storage.watch(sm.settings().path());
 
     m_app = std::make_unique<GameApp>();
     m_input.setApp(m_app.get());
@@ -158,7 +155,6 @@ void WebLauncher::step(bool draw) {
     sm.stepFrame();
     m_gate->setDrawing(true);
     m_bridge.afterFrame();
-    m_storage.afterFrame();
 }
 
 void WebLauncher::drawNow() {
@@ -193,19 +189,6 @@ void onAnimationFrame() {
 }
 
 } // namespace
-
-namespace webtest {
-void stepFrames(long n) {
-    for (long i = 0; i < n; ++i)
-        g_launcher->step(i == n - 1);
-}
-void queueTouch(df::TouchPhase phase, df::Point p) {
-    df::engine().queueTouch(phase, 0, p);
-}
-void setBackground(bool on) {
-    g_launcher->input().setBackground(on);
-}
-} // namespace webtest
 
 int main(int argc, char** argv) {
     Options options = parseArgs(argc, argv);

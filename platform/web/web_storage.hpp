@@ -1,26 +1,18 @@
 #pragma once
-// The save in a browser: the store is an ordinary file in a folder that the page mounts on
-// IndexedDB (IDBFS) and loads before the game starts. After a frame in which the store's file
-// was replaced (every flush renames a new file over it) the folder is written back to IndexedDB.
+// The save in a browser: the store's file lives in a folder that the page mounts on IndexedDB
+// (IDBFS) and loads before the game starts (pre.js). The file is replaced atomically as on the
+// desktop; after each replacement the folder is written back to IndexedDB.
+#include "engine/core/posix_file_storage.hpp"
 #include <string>
-#include <sys/stat.h>
 
-class WebStorageSync {
+class IndexedDbStorage : public df::StoreStorage {
   public:
     static constexpr const char* kFolder = "/save"; // mounted by the page's pre-js
-    static std::string storePath() { return std::string(kFolder) + "/store.txt"; }
-    void watch(const std::string& path);
-    void afterFrame();
+    IndexedDbStorage() : m_file(std::string(kFolder) + "/store.txt") {}
+    std::string name() const override { return m_file.name(); }
+    ReadStatus read(std::string& text, std::string& why) override { return m_file.read(text, why); }
+    bool write(const std::string& text, std::string& why) override;
 
   private:
-    struct Seen {
-        bool exists = false;
-        ino_t ino = 0;
-        off_t size = 0;
-        long long mtimeNs = 0;
-        bool operator==(const Seen&) const = default;
-    };
-    Seen look() const;
-    std::string m_path;
-    Seen m_seen;
+    df::PosixFileStorage m_file;
 };

@@ -1,7 +1,8 @@
 // The test page's hook: runs a driver script (the sim's language) inside the page and answers
 // with the same dumps the sim prints, so a browser run can be compared with a native one frame
-// by frame. The page must be opened with --manual, so that only the script advances frames.
-#include "platform/web/web_test_hook.hpp"
+// by frame. Only the test page links it, opened with --manual so that only the script advances
+// frames; each frame is drawn, so the canvas shows the last one.
+#include "engine/core/audio_engine.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
@@ -18,17 +19,36 @@ namespace {
 
 std::string g_answer; // the last answer, kept until the next call reads it
 
+void stepFrames(long n) {
+    for (long i = 0; i < n; ++i)
+        df::engine().stepFrame();
+}
+
+// As the application object does, without owning the audio as it does.
+void setBackground(bool on) {
+    df::SceneManager& e = df::engine();
+    if (on) {
+        e.stopAnimation();
+        if (df::AudioEngine* audio = e.audio())
+            audio->pauseMusic();
+    } else {
+        e.startAnimation();
+        if (df::AudioEngine* audio = e.audio())
+            audio->resumeMusic();
+    }
+}
+
 bool execute(const sim::Command& c, std::string& out, std::string& error) {
     df::SceneManager& e = df::engine();
     auto tap = [&](df::Point p) {
         e.queueTouch(df::TouchPhase::Began, 0, p);
-        webtest::stepFrames(1);
+        stepFrames(1);
         e.queueTouch(df::TouchPhase::Ended, 0, p);
-        webtest::stepFrames(1);
+        stepFrames(1);
     };
     switch (c.op) {
     case sim::Op::Frames:
-        webtest::stepFrames(c.count);
+        stepFrames(c.count);
         return true;
     case sim::Op::Touch:
         e.queueTouch(c.phase, 0, {c.x, c.y});
@@ -52,10 +72,10 @@ bool execute(const sim::Command& c, std::string& out, std::string& error) {
         e.queueBackKey();
         return true;
     case sim::Op::Background:
-        webtest::setBackground(true);
+        setBackground(true);
         return true;
     case sim::Op::Foreground:
-        webtest::setBackground(false);
+        setBackground(false);
         return true;
     case sim::Op::Run: {
         df::Scene* scene = makeSceneForClass(c.name);

@@ -1,6 +1,7 @@
 // The browser launcher: the SDL backend on a canvas that fills the page, fixed 1/60 s logic
 // frames stepped from the browser's animation frames, touches, tilt, keys, page visibility and
 // a save kept in IndexedDB.
+#include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
@@ -92,8 +93,7 @@ class WebLauncher {
     std::unique_ptr<GameApp> m_app;
     WebBridge m_bridge;
     WebInput m_input;
-    double m_last = 0;
-    double m_acc = kStep; // the first frame is drawn at once
+    df::FrameStepper m_stepper{{.stepSeconds = kStep, .maxCatchUp = kMaxCatchUpFrames}};
 };
 
 bool WebLauncher::start() {
@@ -139,7 +139,6 @@ bool WebLauncher::start() {
         std::fprintf(stderr, "deepfeast: the main menu could not be opened\n");
         return false;
     }
-    m_last = emscripten_get_now() / 1000.0;
     return true;
 }
 
@@ -165,21 +164,13 @@ void WebLauncher::animationFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         m_input.handle(e);
-    double now = emscripten_get_now() / 1000.0;
-    m_acc += now - m_last;
-    m_last = now;
-    if (m_options.manual || m_input.inBackground()) {
-        m_acc = 0;
+    int due = m_stepper.advance(emscripten_get_now() / 1000.0);
+    // In the background, or with the test hook running the frames, the clock's time is dropped.
+    if (m_options.manual || m_input.inBackground())
         return;
-    }
-    if (m_acc > kStep * kMaxCatchUpFrames)
-        m_acc = kStep * kMaxCatchUpFrames;
-    int due = int(m_acc / kStep);
-    // Only the last frame of a catch-up is drawn; a frame with nothing due keeps the last picture.
-    for (int i = 0; i < due; ++i) {
+    // Only the last frame of a catch-up is drawn; a callback with nothing due keeps the picture.
+    for (int i = 0; i < due; ++i)
         step(i == due - 1);
-        m_acc -= kStep;
-    }
 }
 
 WebLauncher* g_launcher = nullptr; // the page's one launcher, reached from the browser's callbacks

@@ -16,7 +16,10 @@ TEST(PvrCcz, DecodesEveryPixelFormatInBothVersions) {
     for (const auto& c : pixelCases()) {
         for (int version : {2, 3}) {
             SCOPED_TRACE(std::string(c.name) + " v" + std::to_string(version));
-            const auto payload = version == 3 ? pvr3(c.fmt, 2, 2, c.raw, 7) : pvr2(c.v2Type, 2, 2, c.raw);
+            if (version == 2 && c.premultiplied)
+                continue; // a v2 header has no premultiplied flag
+            const auto payload =
+                version == 3 ? pvr3(c.fmt, 2, 2, c.raw, 7, c.premultiplied) : pvr2(c.v2Type, 2, 2, c.raw);
             Image img;
             std::string err;
             ASSERT_TRUE(df::decodePvrCcz(ccz(payload), img, &err)) << err;
@@ -123,7 +126,10 @@ TEST(PvrCcz, EveryTruncationFailsWithoutOverRead) {
     for (const auto& c : pixelCases()) {
         for (int version : {2, 3}) {
             SCOPED_TRACE(std::string(c.name) + " v" + std::to_string(version));
-            const auto payload = version == 3 ? pvr3(c.fmt, 2, 2, c.raw, 3) : pvr2(c.v2Type, 2, 2, c.raw);
+            if (version == 2 && c.premultiplied)
+                continue; // a v2 header has no premultiplied flag
+            const auto payload =
+                version == 3 ? pvr3(c.fmt, 2, 2, c.raw, 3, c.premultiplied) : pvr2(c.v2Type, 2, 2, c.raw);
             for (std::size_t n = 0; n < payload.size(); ++n) {
                 std::vector<std::uint8_t> cut(payload.begin(), payload.begin() + long(n));
                 Image img;

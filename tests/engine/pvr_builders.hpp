@@ -53,6 +53,7 @@ struct PixelCase {
     std::uint32_t v2Type;
     std::vector<std::uint8_t> raw;  // 4 pixels, file order
     std::vector<std::uint8_t> rgba; // decoded
+    bool premultiplied;             // the v3 header's premultiplied-alpha flag (v2 has none)
 };
 
 inline std::vector<PixelCase> pixelCases() {
@@ -61,34 +62,59 @@ inline std::vector<PixelCase> pixelCases() {
          Fmt::RGBA8888,
          0x12,
          {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40},
-         {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40}},
+         {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40},
+         false},
+        // Colour stored multiplied by alpha is divided back: (64, 32, 0) at alpha 128 is (128, 64, 0);
+        // alpha 0 and 255 are left as they are.
+        {"RGBA8888 premultiplied",
+         Fmt::RGBA8888,
+         0x12,
+         {64, 32, 0, 128, 10, 20, 30, 255, 0, 0, 0, 0, 30, 15, 3, 60},
+         {128, 64, 0, 128, 10, 20, 30, 255, 0, 0, 0, 0, 128, 64, 13, 60},
+         true},
+        {"RGBA8888 flag clear",
+         Fmt::RGBA8888,
+         0x12,
+         {64, 32, 0, 128, 10, 20, 30, 255, 0, 0, 0, 0, 30, 15, 3, 60},
+         {64, 32, 0, 128, 10, 20, 30, 255, 0, 0, 0, 0, 30, 15, 3, 60},
+         false},
         // little-endian 16-bit words
+        {"RGBA4444 premultiplied",
+         Fmt::RGBA4444,
+         0x10,
+         {0x08, 0x44, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         {128, 128, 0, 136, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         true},
         {"RGBA4444",
          Fmt::RGBA4444,
          0x10,
          {0x0F, 0xF0, 0x8F, 0x0F, 0x00, 0x00, 0x21, 0x43},
-         {255, 0, 0, 255, 0, 255, 136, 255, 0, 0, 0, 0, 68, 51, 34, 17}},
+         {255, 0, 0, 255, 0, 255, 136, 255, 0, 0, 0, 0, 68, 51, 34, 17},
+         false},
         {"RGB565",
          Fmt::RGB565,
          0x13,
          {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF},
-         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}},
+         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255},
+         false},
         {"RGBA5551",
          Fmt::RGBA5551,
          0x11,
          {0x01, 0xF8, 0xC0, 0x07, 0x3E, 0x00, 0x00, 0x00},
-         {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0}},
+         {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0},
+         false},
     };
 }
 
 inline std::vector<std::uint8_t> pvr3(Fmt f, std::uint32_t w, std::uint32_t h,
-                                      const std::vector<std::uint8_t>& pixels, std::uint32_t metaSize = 0) {
+                                      const std::vector<std::uint8_t>& pixels, std::uint32_t metaSize = 0,
+                                      bool premultiplied = false) {
     std::vector<std::uint8_t> b;
     put32(b, 0x03525650);
-    put32(b, 0);           // flags
-    put64(b, v3Format(f)); // pixel format
-    put32(b, 0);           // colour space
-    put32(b, 0);           // channel type
+    put32(b, premultiplied ? 0x02 : 0); // flags
+    put64(b, v3Format(f));              // pixel format
+    put32(b, 0);                        // colour space
+    put32(b, 0);                        // channel type
     put32(b, h);
     put32(b, w);
     put32(b, 1); // depth

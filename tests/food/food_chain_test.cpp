@@ -160,9 +160,17 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
         int size, swallows;
     };
     const Case cases[] = {
-        {false, 1, 1, false, 1, 6}, {false, 1, 1, true, 1, 3},   {false, 1, 2, false, 1, 11},
-        {false, 1, 2, false, 2, 6}, {false, 6, 1, false, 1, 11}, {false, 6, 2, true, 2, 6},
-        {true, 1, 1, false, 1, 6},  {true, 1, 2, false, 2, 6},
+        {false, 1, 1, false, 1, 6},
+        {false, 1, 1, true, 1, 3},
+        {false, 1, 2, false, 1, 11},
+        {false, 1, 2, false, 2, 6},
+        {false, 6, 1, false, 1, 11},
+        {false, 6, 2, true, 2, 6},
+        {true, 1, 1, false, 1, 6},
+        {true, 1, 2, false, 2, 6},
+        // At the largest stage the bar passing 10 ends the level: one small fish is +1 on level 1,
+        // so the tenth leaves it at exactly 10 and only the eleventh clears it.
+        {false, 1, 3, false, 1, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -177,10 +185,16 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
         EXPECT_EQ(currentFishSize(), c.stage);
         EXPECT_LE(gl->growthProgress, 10);
         EXPECT_GT(gl->growthProgress, 0);
-        eat(gl, c.size);
-        EXPECT_EQ(currentFishSize(), c.stage + 1);
-        EXPECT_EQ(gl->growthProgress, 0);
         EXPECT_FALSE(sm().isPaused());
+        EXPECT_EQ(currentLevel(), c.level);
+        eat(gl, c.size);
+        const bool levelEnds = c.stage == 3;
+        EXPECT_EQ(currentFishSize(), levelEnds ? 1 : c.stage + 1);
+        EXPECT_EQ(gl->growthProgress, 0);
+        EXPECT_EQ(sm().isPaused(), levelEnds);
+        EXPECT_EQ(currentLevel(), levelEnds ? c.level + 1 : c.level);
+        EXPECT_EQ(dialogNames(),
+                  levelEnds ? std::vector<std::string>{"GameGuoGuanLayer"} : std::vector<std::string>{});
         EXPECT_EQ(gl->enemyCountBySize[c.size - 1], 0);
         if (c.shenghua && c.size == 2) {
             EXPECT_EQ(gl->enemyCountBySize[0], 3 * c.swallows) << "split fish";
@@ -233,20 +247,43 @@ TEST_F(FoodChain, GrowthSkillHoldsTheLevelEndAndTheBarStopsAtTenPointOne) {
     EXPECT_EQ(level, 2);
 }
 
-TEST_F(FoodChain, LastLevelLeadsToTheAllClearedDialog) {
-    for (bool shenghua : {false, true}) {
-        SCOPED_TRACE(shenghua ? "ShengHua" : "normal");
-        GameLayer* gl = startPlay({.shenghua = shenghua, .level = 40});
+TEST_F(FoodChain, ClearingByTheBarPicksTheDialogAndOpensOnlyANewLevel) {
+    struct Case {
+        bool shenghua;
+        int level, unlocked; // the level played, the campaign's open levels (saved) before it
+        const char* dialog;
+        int levelAfter, unlockedAfter;
+    };
+    const Case cases[] = {
+        {false, 40, 40, "GameTongGuanLayer", 40, 40},
+        {true, 40, 40, "GameTongGuanLayer", 40, 40},
+        {false, 39, 39, "GameGuoGuanLayer", 40, 40},
+        {true, 39, 39, "GameGuoGuanLayer", 40, 40},
+        // A replay whose next level is already open leaves the saved progress as it is.
+        {false, 5, 6, "GameGuoGuanLayer", 6, 6},
+        {true, 5, 6, "GameGuoGuanLayer", 6, 6},
+        {false, 5, 5, "GameGuoGuanLayer", 6, 6},
+        {true, 5, 5, "GameGuoGuanLayer", 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level
+                                          << " of " << c.unlocked << " open");
+        GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
         ASSERT_NE(gl, nullptr);
+        const char* countKey = c.shenghua ? "level1_count" : "level_count";
+        currentLevelCount() = c.unlocked;
+        store(countKey, c.unlocked);
         sm().resume();
         setStage(gl, 3);
         gl->growthProgress = 9.9f;
         eat(gl, 3);
         EXPECT_TRUE(sm().isPaused());
-        EXPECT_EQ(currentLevel(), 40);
+        EXPECT_EQ(dialogNames(), std::vector<std::string>{c.dialog});
+        EXPECT_EQ(currentLevel(), c.levelAfter);
+        EXPECT_EQ(currentLevelCount(), c.unlockedAfter);
+        EXPECT_EQ(storedInt(countKey), c.unlockedAfter);
         EXPECT_EQ(currentFishSize(), 1);
-        EXPECT_EQ(storedInt(shenghua ? "shfishType_size" : "fishType_size"), 1);
-        EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameTongGuanLayer"});
+        EXPECT_EQ(storedInt(c.shenghua ? "shfishType_size" : "fishType_size"), 1);
         sm().resume();
     }
 }

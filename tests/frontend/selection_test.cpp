@@ -169,9 +169,22 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
         int firstPicture;
     };
     const Case cases[] = {
-        {0, 1, 1, {true, true, true}, 1},     {0, 11, 1, {false, true, true}, 1},
-        {0, 31, 1, {false, false, false}, 1}, {1, 11, 1, {true, true, true}, 5},
+        {0, 1, 1, {true, true, true}, 1},
+        {0, 11, 1, {false, true, true}, 1},
+        {0, 31, 1, {false, false, false}, 1},
+        {1, 11, 1, {true, true, true}, 5},
         {1, 5, 21, {false, false, true}, 5},
+        // Each area opens one past the last level of the one before it, in both campaigns.
+        {0, 10, 1, {true, true, true}, 1},
+        {0, 20, 1, {false, true, true}, 1},
+        {0, 21, 1, {false, false, true}, 1},
+        {0, 30, 1, {false, false, true}, 1},
+        {1, 1, 10, {true, true, true}, 5},
+        {1, 1, 11, {false, true, true}, 5},
+        {1, 1, 20, {false, true, true}, 5},
+        {1, 1, 21, {false, false, true}, 5},
+        {1, 1, 30, {false, false, true}, 5},
+        {1, 1, 31, {false, false, false}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " " + std::to_string(c.normal) + "/" +

@@ -35,6 +35,15 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
         all.insert(all.end(), tail.begin(), tail.end());
         return all;
     };
+    // Every slot: jifen0 .. jifen8 hold the first nine games (100 .. 108), jifen9 the given score.
+    auto allSlots = [](int nine) {
+        std::vector<std::pair<std::string, int>> out;
+        for (int i = 0; i < 9; ++i)
+            out.push_back({"jifen" + std::to_string(i), 100 + i});
+        out.push_back({"jifen9", nine});
+        out.push_back({"paihang_i", 9});
+        return out;
+    };
     const Case cases[] = {
         {"first game ever", {{1200, false}}, {{"paihang_i", 0}, {"jifen0", 1200}}},
         {"three games in order",
@@ -45,6 +54,9 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
          with({{50, false}, {70, false}}),
          {{"paihang_i", 9}, {"jifen9", 70}}},
         {"twelfth lower keeps the best", with({{50, false}, {70, false}, {60, false}}), {{"jifen9", 70}}},
+        {"ten games fill every slot", with({{50, false}}), allSlots(50)},
+        {"games past the tenth touch only slot nine",
+         with({{50, false}, {70, false}, {20, false}, {200, true}, {150, false}}), allSlots(200)},
         // After a restart the in-memory slot is 0; the saved 70 must not be overwritten by 10.
         {"restart keeps the higher saved slot nine",
          with({{70, false}, {10, true}}),
@@ -65,7 +77,11 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
         }
         auto file = storeFile();
         for (const auto& [key, value] : c.expectFile) {
-            ASSERT_TRUE(file.count(key)) << key << " missing from the store file";
+            // EXPECT, not ASSERT: a missing key must not hide what the later cases find.
+            if (!file.count(key)) {
+                ADD_FAILURE() << key << " missing from the store file";
+                continue;
+            }
             EXPECT_EQ(file[key], value) << key;
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/key.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/touch.hpp"
 
@@ -21,6 +22,10 @@ class Layer : public Node, public TouchHandler {
     bool isAccelerometerEnabled() const { return m_accelerometerEnabled; }
     void setBackKeyEnabled(bool on) { m_backKeyEnabled = on; }
     bool isBackKeyEnabled() const { return m_backKeyEnabled; }
+    // Layers with keys on are asked about every key and stick reading before the menus' focus,
+    // the last in tree order (the topmost) first.
+    void setKeyboardEnabled(bool on) { m_keyboardEnabled = on; }
+    bool isKeyboardEnabled() const { return m_keyboardEnabled; }
 
     // Accelerometer reading in g.
     virtual void onAccelerometer(double x, double y, double z) {
@@ -29,6 +34,21 @@ class Layer : public Node, public TouchHandler {
         (void)z;
     }
     virtual void onBackKey() {}
+    // A key or button went down or up. Return true to take it from the layers below and the focus.
+    virtual bool onKey(Key key, bool down) {
+        (void)key;
+        (void)down;
+        return false;
+    }
+    // What the focus shows when it appears or its node goes away (e.g. a swipe screen's card);
+    // nullptr: the first focusable item.
+    virtual Node* defaultFocus() { return nullptr; }
+    // The controller's left stick, each axis -1..1 with y up. Return true to take it.
+    virtual bool onStick(float x, float y) {
+        (void)x;
+        (void)y;
+        return false;
+    }
 
     void onEnter() override;
     void onExit() override;
@@ -37,6 +57,7 @@ class Layer : public Node, public TouchHandler {
     bool m_touchEnabled = false;
     bool m_accelerometerEnabled = false;
     bool m_backKeyEnabled = false;
+    bool m_keyboardEnabled = false;
 };
 
 // A rectangle of one colour with alpha; by default the whole design screen.

@@ -40,9 +40,11 @@ void SceneManager::configure(EngineConfig config) {
     m_animating = true;
     m_ended = false;
     m_missing.clear();
+    m_focus.clear();
 }
 
 void SceneManager::shutdown() {
+    m_focus.clear();
     // Scenes first: their nodes unschedule and stop their actions while the services still exist.
     m_pending.reset();
     m_pendingTransitionSeconds = -1;
@@ -222,6 +224,18 @@ void SceneManager::queueBackKey() {
     m_input.push_back(InputEvent{InputEvent::Back, TouchPhase::Began, 0, Point(), 0, 0, 0});
 }
 
+void SceneManager::queueKey(Key key, bool down) {
+    m_input.push_back(InputEvent{InputEvent::KeyEv, TouchPhase::Began, 0, Point(), 0, 0, 0, key, down});
+}
+
+void SceneManager::queueStick(float x, float y) {
+    m_input.push_back(InputEvent{InputEvent::Stick, TouchPhase::Began, 0, Point(), x, y, 0});
+}
+
+void SceneManager::queuePointerMoved() {
+    m_input.push_back(InputEvent{InputEvent::Pointer, TouchPhase::Began, 0, Point(), 0, 0, 0});
+}
+
 void SceneManager::addAccelerometerLayer(Layer* l) {
     if (l && std::find(m_accelLayers.begin(), m_accelLayers.end(), l) == m_accelLayers.end())
         m_accelLayers.push_back(l);
@@ -238,7 +252,73 @@ void collectBackKeyLayers(Node* n, std::vector<Ref<Layer>>& out) {
     for (Node* c : n->children())
         collectBackKeyLayers(c, out);
 }
+
+void collectKeyLayers(Node* n, std::vector<Ref<Layer>>& out) {
+    if (auto* l = dynamic_cast<Layer*>(n); l && l->isKeyboardEnabled() && l->isRunning())
+        out.emplace_back(l);
+    for (Node* c : n->children())
+        collectKeyLayers(c, out);
+}
 } // namespace
+
+void SceneManager::dispatchBackKey() {
+    if (!m_running)
+        return;
+    std::vector<Ref<Layer>> layers;
+    collectBackKeyLayers(m_running, layers);
+    for (auto& l : layers) {
+        if (l->isRunning() && l->isBackKeyEnabled())
+            l->onBackKey();
+    }
+}
+
+void SceneManager::dispatchKey(Key key, bool down) {
+    if (!m_running)
+        return;
+    Ref<Scene> scene = m_running;
+    std::vector<Ref<Layer>> layers;
+    collectKeyLayers(scene, layers);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if ((*it)->isRunning() && (*it)->isKeyboardEnabled() && (*it)->onKey(key, down))
+            return;
+    }
+    if (!down)
+        return;
+    const KeyAction action = keyAction(key);
+    if (action == KeyAction::Back) {
+        dispatchBackKey();
+        return;
+    }
+    if (action == KeyAction::None)
+        return;
+    // The first key only brings the focus up; the next ones move and press it.
+    if (!m_focus.isShown()) {
+        m_focus.show(scene);
+        return;
+    }
+    if (action == KeyAction::Press)
+        m_focus.press();
+    else
+        m_focus.move(scene, action);
+}
+
+void SceneManager::dispatchStick(float x, float y) {
+    if (!m_running)
+        return;
+    std::vector<Ref<Layer>> layers;
+    collectKeyLayers(m_running, layers);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if ((*it)->isRunning() && (*it)->isKeyboardEnabled() && (*it)->onStick(x, y))
+            return;
+    }
+    const KeyAction step = m_focus.stickStep(x, y);
+    if (step == KeyAction::None)
+        return;
+    if (!m_focus.isShown())
+        m_focus.show(m_running);
+    else
+        m_focus.move(m_running, step);
+}
 
 void SceneManager::dispatchInput() {
     std::deque<InputEvent> events;
@@ -249,6 +329,7 @@ void SceneManager::dispatchInput() {
     for (const InputEvent& e : events) {
         switch (e.kind) {
         case InputEvent::TouchEv: {
+            m_focus.hide();
             Touch t;
             t.id = e.id;
             t.location = e.p;
@@ -265,17 +346,18 @@ void SceneManager::dispatchInput() {
             }
             break;
         }
-        case InputEvent::Back: {
-            if (!m_running)
-                break;
-            std::vector<Ref<Layer>> layers;
-            collectBackKeyLayers(m_running, layers);
-            for (auto& l : layers) {
-                if (l->isRunning() && l->isBackKeyEnabled())
-                    l->onBackKey();
-            }
+        case InputEvent::Back:
+            dispatchBackKey();
             break;
-        }
+        case InputEvent::KeyEv:
+            dispatchKey(e.key, e.down);
+            break;
+        case InputEvent::Stick:
+            dispatchStick(float(e.ax), float(e.ay));
+            break;
+        case InputEvent::Pointer:
+            m_focus.hide();
+            break;
         }
         if (m_ended)
             break;
@@ -299,6 +381,8 @@ void SceneManager::stepFrame() {
     if (!m_paused)
         m_scheduler.tick(m_frame, &m_paused);
     drainAutoreleasePool();
+    if (m_focus.isShown() && !m_transition)
+        m_focus.validate(m_running);
     if (m_renderer)
         drawScene();
 }
@@ -317,6 +401,8 @@ void SceneManager::drawScene() {
         m_transition->visit(ctx, identity);
     else if (m_running)
         m_running->visit(ctx, identity);
+    if (!m_transition)
+        m_focus.draw(ctx, m_frame);
     m_renderer->endFrame();
 }
 

@@ -4,8 +4,10 @@
 // the set of missing asset names).
 #include "engine/core/action.hpp"
 #include "engine/core/audio_engine.hpp"
+#include "engine/core/key.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/menu.hpp"
 #include "engine/core/renderer.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/settings_store.hpp"
@@ -77,6 +79,14 @@ class SceneManager {
     void queueTouch(TouchPhase phase, int id, Point designPoint);
     void queueAccelerometer(double x, double y, double z);
     void queueBackKey();
+    // A key or controller button went down or up. Layers with keys on are asked first (topmost
+    // first); what none takes moves or presses the focus, and Escape / B is then the back key.
+    void queueKey(Key key, bool down);
+    // The controller's left stick (each axis -1..1, y up), when it changes.
+    void queueStick(float x, float y);
+    // The mouse moved without a button: like a touch, it hides the focus.
+    void queuePointerMoved();
+    MenuFocus& focus() { return m_focus; }
 
     // One frame in the fixed order: pending scene replace, input, actions, timers, autorelease, draw.
     void stepFrame();
@@ -131,12 +141,18 @@ class SceneManager {
     bool m_ended = false;
 
     struct InputEvent {
-        enum Kind { TouchEv, Accel, Back } kind;
+        enum Kind { TouchEv, Accel, Back, KeyEv, Stick, Pointer } kind;
         TouchPhase phase;
         int id;
         Point p;
         double ax, ay, az;
+        Key key = Key::None;
+        bool down = false;
     };
+    void dispatchBackKey();
+    void dispatchKey(Key key, bool down);
+    void dispatchStick(float x, float y);
+    MenuFocus m_focus;
     std::deque<InputEvent> m_input;
     std::vector<Layer*> m_accelLayers;
     std::vector<Object*> m_pool;

@@ -371,6 +371,7 @@ json makeDump(const DumpSources& src) {
     }
     d["audio"] = std::move(audio);
     d["missing"] = e.missingAssets();
+    d["focus"] = e.focus().node() ? json(e.focus().pictureName()) : json(nullptr);
     d["tree"] = scene ? nodeTree(scene) : json(nullptr);
 
     addPlayShortcuts(d, findByClass(scene, "GameLayer"));

@@ -200,6 +200,12 @@ class Driver {
         case sim::Op::Back:
             e.queueBackKey();
             return true;
+        case sim::Op::Key:
+            e.queueKey(c.key, true);
+            frames(1);
+            e.queueKey(c.key, false);
+            frames(1);
+            return true;
         case sim::Op::Background:
             m_app->enterBackground();
             return true;

@@ -137,6 +137,19 @@ Command parseLine(const std::vector<std::string>& w) {
     } else if (verb == "back") {
         expectArgs(w, 0, "back");
         c.op = Op::Back;
+    } else if (verb == "key") {
+        expectArgs(w, 1, "key NAME");
+        c.op = Op::Key;
+        c.key = df::keyFromName(w[1]);
+        if (c.key == df::Key::None)
+            throw LineError{"unknown key \"" + w[1] +
+                            "\" (Return, Escape, Space, Up, Down, Left, Right, F10 or a letter)"};
+    } else if (verb == "pad") {
+        expectArgs(w, 1, "pad BUTTON");
+        c.op = Op::Key;
+        c.key = df::padButtonFromName(w[1]);
+        if (c.key == df::Key::None)
+            throw LineError{"unknown button \"" + w[1] + "\" (a, b, start, dpup, dpdown, dpleft, dpright)"};
     } else if (verb == "background") {
         expectArgs(w, 0, "background");
         c.op = Op::Background;

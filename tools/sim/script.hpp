@@ -1,5 +1,6 @@
 #pragma once
 // The driver's script language: one command per line, '#' starts a comment.
+#include "engine/core/key.hpp"
 #include "engine/core/touch.hpp"
 #include <iosfwd>
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace sim {
 
-enum class Op { Frames, Touch, Tap, Press, Tilt, Back, Background, Foreground, Run, Set, Store, Dump, Shot };
+enum class Op { Frames, Touch, Tap, Press, Tilt, Back, Key, Background, Foreground, Run, Set, Store, Dump, Shot };
 
 struct Command {
     int line = 0;
@@ -19,6 +20,7 @@ struct Command {
     std::string name;                             // picture, class, global, key or file
     int index = -1;                               // set NAME[i]
     std::vector<int> values;                      // set, store
+    df::Key key = df::Key::None;                  // key, pad
 };
 
 // Parses a whole script. On a malformed line returns false and sets `error` to "line N: why".

@@ -60,9 +60,8 @@ Key padButtonFromName(const std::string& name) {
         Key key;
     };
     static constexpr Named kNamed[] = {
-        {"a", Key::PadA},          {"b", Key::PadB},           {"start", Key::PadStart},
-        {"dpup", Key::PadUp},      {"dpdown", Key::PadDown},   {"dpleft", Key::PadLeft},
-        {"dpright", Key::PadRight},
+        {"a", Key::PadA},         {"b", Key::PadB},         {"start", Key::PadStart},   {"dpup", Key::PadUp},
+        {"dpdown", Key::PadDown}, {"dpleft", Key::PadLeft}, {"dpright", Key::PadRight},
     };
     for (const Named& n : kNamed)
         if (name == n.name)

@@ -143,7 +143,8 @@ void Menu::finishPress(MenuItem* item, bool endsOnItem) {
 }
 
 bool Menu::pressItem(MenuItem* item) {
-    if (!item || m_selected || !m_enabled || !m_running || item->parent() != this || !visibleWithAncestors(this))
+    if (!item || m_selected || !m_enabled || !m_running || item->parent() != this ||
+        !visibleWithAncestors(this))
         return false;
     Ref<MenuItem> keep(item);
     item->selected();
@@ -586,7 +587,8 @@ void MenuFocus::draw(DrawContext& ctx, std::uint64_t frame) const {
         const float sx = quarter == 0 || quarter == 3 ? 1.f : -1.f;
         const float sy = quarter < 2 ? 1.f : -1.f;
         const Point centre{c.x + sx * (hw - corner), c.y + sy * (hh - corner)};
-        return ctx.toWindow({centre.x + (corner + grow) * std::cos(a), centre.y + (corner + grow) * std::sin(a)});
+        return ctx.toWindow(
+            {centre.x + (corner + grow) * std::cos(a), centre.y + (corner + grow) * std::sin(a)});
     };
     for (const Band& b : bands) {
         std::vector<Vertex> v;

@@ -6,6 +6,7 @@
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "platform/desktop/desktop_input.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
@@ -79,6 +80,7 @@ class Launcher {
     std::unique_ptr<df::SdlMediaLoader> m_media;
     DesktopBridge m_bridge;
     TiltSource m_tilt;
+    desktop::ControllerInput m_controllers;
     bool m_quit = false;
     bool m_background = false;
     bool m_mouseDown = false;
@@ -155,12 +157,13 @@ void Launcher::handle(const SDL_Event& e, GameApp& app) {
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat)
-            break;
-        if (e.key.keysym.sym == SDLK_F11)
+    case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
-        else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
             sm.queueBackKey();
+        else
+            m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -171,6 +174,8 @@ void Launcher::handle(const SDL_Event& e, GameApp& app) {
     case SDL_MOUSEMOTION:
         if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
             sm.queueTouch(df::TouchPhase::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
+        else if (sm.focus().isShown())
+            sm.queuePointerMoved();
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -211,11 +216,14 @@ void Launcher::handle(const SDL_Event& e, GameApp& app) {
     }
     case SDL_CONTROLLERDEVICEADDED:
         m_tilt.onDeviceAdded(e.cdevice.which);
+        m_controllers.handle(e, sm);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         m_tilt.onDeviceRemoved(e.cdevice.which);
+        m_controllers.handle(e, sm);
         break;
     default:
+        m_controllers.handle(e, sm);
         break;
     }
 }
@@ -284,6 +292,7 @@ int Launcher::run() {
         srand48(long(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
     m_tilt.open();
+    m_controllers.open();
 
     df::EngineConfig config;
     config.assetRoot = m_options.assets.empty() ? desktop::defaultAssets() : m_options.assets;
@@ -350,6 +359,7 @@ int Launcher::run() {
     } // the app shuts the audio down
     sm.shutdown();
     m_tilt.close();
+    m_controllers.close();
     m_gate.reset();
     m_renderer.reset();
     m_media.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// Tilt: the accelerometer where SDL has one, else the first game controller's left stick, else
-// arrow keys / WASD.
+// Tilt: the accelerometer where SDL has one, else the first game controller's left stick while it
+// is off centre, else arrow keys / WASD.
 #include <SDL.h>
 #include <cmath>
 
@@ -55,7 +55,9 @@ class TiltSource {
         if (m_controller) {
             x = axis(SDL_CONTROLLER_AXIS_LEFTX);
             y = -axis(SDL_CONTROLLER_AXIS_LEFTY); // stick up reads negative; tilt up is positive
-            return;
+            // A stick left alone lets the keys tilt, or a plugged-in controller would lock them out.
+            if (x != 0 || y != 0)
+                return;
         }
         const Uint8* k = SDL_GetKeyboardState(nullptr);
         int h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]);

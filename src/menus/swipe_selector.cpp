@@ -47,4 +47,32 @@ bool hits(const df::Sprite* sprite, df::Point screen) {
     return sprite && atlasRect(sprite).containsPoint(toAnchorSpace(sprite, screen));
 }
 
+KeyUse keyUse(df::Key key, bool down) {
+    if (!down)
+        return KeyUse::None;
+    const bool onButton = df::engine().focus().item() != nullptr;
+    switch (df::keyAction(key)) {
+    case df::KeyAction::Left:
+    case df::KeyAction::Right:
+        return KeyUse::Step;
+    case df::KeyAction::Press:
+        return onButton ? KeyUse::None : KeyUse::Enter;
+    case df::KeyAction::Down:
+        return onButton ? KeyUse::BackToStrip : KeyUse::None;
+    default:
+        return KeyUse::None;
+    }
+}
+
+int keyStep(df::Key key) {
+    const df::KeyAction a = df::keyAction(key);
+    return a == df::KeyAction::Left ? -1 : a == df::KeyAction::Right ? 1 : 0;
+}
+
+void focusEntry(df::Node* entry) {
+    df::MenuFocus& focus = df::engine().focus();
+    focus.focus(entry);
+    focus.show(df::engine().runningScene());
+}
+
 } // namespace swipe

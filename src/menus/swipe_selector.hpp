@@ -3,6 +3,7 @@
 // priority, one step per move event while an entry shows at its exact selected scale, and a tap
 // when the truncated horizontal travel is at most kTapTravel.
 #include "engine/core/geometry.hpp"
+#include "engine/core/key.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/touch.hpp"
 
@@ -32,5 +33,16 @@ df::Point toAnchorSpace(const df::Sprite* sprite, df::Point screen);
 
 // The touch lies inside atlasRect of the sprite.
 bool hits(const df::Sprite* sprite, df::Point screen);
+
+// Keys on a swipe screen: Left / Right step the strip as a swipe does (-1 toward the first entry),
+// Return / A enter the selected entry as a tap on it does (unless a button holds the focus: then
+// the focus presses it), and Down from a button brings the focus back to the strip. Up goes on to
+// the menus' focus, which reaches the buttons.
+enum class KeyUse { None, Step, Enter, BackToStrip };
+KeyUse keyUse(df::Key key, bool down);
+int keyStep(df::Key key);
+
+// After a key the layer took: its own entry `entry` holds the focus, shown.
+void focusEntry(df::Node* entry);
 
 } // namespace swipe

@@ -105,6 +105,7 @@ bool XuanBGLayer::init() {
     }
 
     setTouchEnabled(true);
+    setKeyboardEnabled(true);
     return true;
 }
 
@@ -124,6 +125,7 @@ int XuanBGLayer::selectedCard() const {
 }
 
 void XuanBGLayer::select(int card) {
+    shownCard = card;
     pageDot->setPosition(dotX(card), 30);
     for (int i = 1; i <= 4; ++i)
         areaCards[i - 1]->runAction(df::ScaleTo::create(slideTime, i == card ? kSelectedScale : 1.0f));
@@ -182,6 +184,30 @@ void XuanBGLayer::onTouchEnded(df::Touch& t) {
     for (int card = 2; card <= 4; ++card)
         if (swipe::hits(areaCards[card - 1], t.location))
             tapCard(card);
+}
+
+bool XuanBGLayer::onKey(df::Key key, bool down) {
+    switch (swipe::keyUse(key, down)) {
+    case swipe::KeyUse::Step:
+        // The same step a swipe's move makes, and only when a swipe could make it.
+        if (const int k = selectedCard(); k != 0 && anyProgress())
+            select(swipe::steppedIndex(k, swipe::keyStep(key), 4));
+        break;
+    case swipe::KeyUse::Enter:
+        if (const int k = selectedCard(); k != 0)
+            tapCard(k);
+        break;
+    case swipe::KeyUse::BackToStrip:
+        break;
+    case swipe::KeyUse::None:
+        return false;
+    }
+    swipe::focusEntry(defaultFocus());
+    return true;
+}
+
+df::Node* XuanBGLayer::defaultFocus() {
+    return areaCards[shownCard - 1];
 }
 
 void XuanBGLayer::shou_stop(df::Node* node) {

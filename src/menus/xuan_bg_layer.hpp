@@ -32,6 +32,9 @@ class XuanBGLayer : public df::Layer {
     bool onTouchBegan(df::Touch& t) override;
     void onTouchMoved(df::Touch& t) override;
     void onTouchEnded(df::Touch& t) override;
+    // Left / Right step the cards as a swipe, Return / A taps the selected one (swipe::keyUse).
+    bool onKey(df::Key key, bool down) override;
+    df::Node* defaultFocus() override;
 
     // The card (1..4) at its exact selected scale, or 0 while a zoom runs.
     int selectedCard() const;
@@ -42,6 +45,7 @@ class XuanBGLayer : public df::Layer {
     void describeFields(df::FieldSink& out) const override;
 
   private:
+    int shownCard = 1; // the card the last select() zooms in: where the focus ring sits
     void select(int card);
     void tapCard(int card);
 };

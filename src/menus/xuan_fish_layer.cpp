@@ -119,7 +119,12 @@ bool XuanFishLayer::init() {
     }
 
     DF_SCHEDULE(update, 0);
+    setKeyboardEnabled(true);
     return true;
+}
+
+df::Node* XuanFishLayer::defaultFocus() {
+    return fishItems[0];
 }
 
 void XuanFishLayer::update(float) {

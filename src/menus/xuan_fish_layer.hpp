@@ -28,6 +28,8 @@ class XuanFishLayer : public df::Layer {
 
     const char* className() const override { return "XuanFishLayer"; }
     void describeFields(df::FieldSink& out) const override;
+    // Keys start on the first fish rather than on the back button.
+    df::Node* defaultFocus() override;
 
   private:
     void choose(int fish);

@@ -5,6 +5,7 @@
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/swipe_selector.hpp"
 #include "src/menus/xuan_bg_layer.hpp"
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -161,6 +162,7 @@ bool XuanGuanLayer::init() {
     }
 
     setTouchEnabled(true);
+    setKeyboardEnabled(true);
     return true;
 }
 
@@ -248,6 +250,43 @@ void XuanGuanLayer::onTouchEnded(df::Touch& t) {
     for (int s = 1; s <= last; ++s)
         if (swipe::hits(levelFrames[s - 1], t.location))
             tapSlot(s);
+}
+
+int XuanGuanLayer::slotOnShownPage() {
+    const int page = shownPage();
+    if (page != 0 && pageOfSlot(keySlot) != page)
+        keySlot = 2 * page - 1;
+    return keySlot;
+}
+
+bool XuanGuanLayer::onKey(df::Key key, bool down) {
+    switch (swipe::keyUse(key, down)) {
+    case swipe::KeyUse::Step: {
+        // Within a page the ring moves; across its edge the page steps as a swipe's move does.
+        const int page = shownPage();
+        if (page == 0 || !anyProgress())
+            break;
+        const int dir = swipe::keyStep(key);
+        const int next = std::clamp(slotOnShownPage() + dir, 1, 10);
+        if (pageOfSlot(next) != page)
+            showPage(swipe::steppedIndex(page, dir, 5));
+        keySlot = next;
+        break;
+    }
+    case swipe::KeyUse::Enter:
+        tapSlot(slotOnShownPage());
+        break;
+    case swipe::KeyUse::BackToStrip:
+        break;
+    case swipe::KeyUse::None:
+        return false;
+    }
+    swipe::focusEntry(defaultFocus());
+    return true;
+}
+
+df::Node* XuanGuanLayer::defaultFocus() {
+    return levelFrames[slotOnShownPage() - 1];
 }
 
 void XuanGuanLayer::shou_stop(df::Node* node) {

@@ -39,6 +39,9 @@ class XuanGuanLayer : public df::Layer {
 
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(df::Touch& t) override;
+    // Left / Right move through the slots, paging as a swipe does; Return / A taps the slot.
+    bool onKey(df::Key key, bool down) override;
+    df::Node* defaultFocus() override;
     void onTouchMoved(df::Touch& t) override;
     void onTouchEnded(df::Touch& t) override;
 
@@ -54,6 +57,9 @@ class XuanGuanLayer : public df::Layer {
     void describeFields(df::FieldSink& out) const override;
 
   private:
+    int keySlot = 1; // the slot keys act on (1..10): where the focus ring sits
+    // keySlot, moved onto the page a swipe or tap has shown meanwhile.
+    int slotOnShownPage();
     void showPage(int page);
     void tapSlot(int slot);
     void enterLevel(int levelNumber);

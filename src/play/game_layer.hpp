@@ -9,6 +9,7 @@
 #include "engine/core/sprite_frame_cache.hpp"
 #include "src/play/contact_grid.hpp"
 #include "src/play/fish_sprite.hpp"
+#include <vector>
 
 class HRocker;
 class SpecialEffects;
@@ -96,6 +97,11 @@ class GameLayer : public df::Layer {
     int smallColor = 0, mediumColor = 0, largeColor = 0, hugeColor = 0;
     Ref<df::ObjectArray> jingTanList;
     bool playerDying = false;
+    // Keys and the controller's stick steering the fish (game_layer_keys.cpp); not part of the
+    // dumped fields, they only hold what the player holds down.
+    std::vector<df::Key> heldKeys;
+    df::Point stickDirection; // -1..1 each axis, y up
+    df::Point keyDirection;   // the held keys and the stick together, length at most 1
 
     // --- Construction and set-up (game_layer_setup.cpp) ---
     static GameLayer* create();
@@ -120,6 +126,19 @@ class GameLayer : public df::Layer {
     bool onTouchBegan(df::Touch& touch) override;
     void onTouchMoved(df::Touch& touch) override;
     void onAccelerometer(double x, double y, double z) override;
+
+    // --- Keys and controller (game_layer_keys.cpp) ---
+    // Escape, B, P and Start press the pause button, or the pause menu's resume button; while the
+    // game runs, arrows / WASD / d-pad and the stick steer in every scheme.
+    bool onKey(df::Key key, bool down) override;
+    bool onStick(float x, float y) override;
+    // The first usable skill button: what Return / A focuses in play.
+    df::Node* defaultFocus() override;
+    // Feeds keyDirection to the scheme: the joystick as if dragged from its centre, the touch
+    // target ahead of the fish, or a tilt reading.
+    void steerByKeys();
+    // Each tick in the touch scheme: the target stays ahead of the fish while keys are held.
+    void keepTouchTargetAhead();
 
     // --- HUD (game_layer_hud.cpp) ---
     void createHudFirstGroup();

@@ -138,6 +138,8 @@ void GameLayer::fishMove() {
             }
         }
     } else if (CAOZUO_TYPE == 1) {
+        if (canSteer)
+            keepTouchTargetAhead();
         if (!canSteer) {
             // A touch made during the drop-in is forgotten.
             touchTargetX = px;

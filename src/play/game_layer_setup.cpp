@@ -211,6 +211,7 @@ bool GameLayer::init() {
     tiltVelocityY = 0;
     setAccelerometerEnabled(true);
     setTouchEnabled(true);
+    setKeyboardEnabled(true);
     return true;
 }
 

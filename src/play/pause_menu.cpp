@@ -79,8 +79,9 @@ bool SFFanZhuLayer::init() {
     for (const char* picture : {"gamemenu/sffhzcd.png", "gamemenu/fanhuizcd.png"})
         playui::addPicture(this, picture, {win.width / 2, win.height / 2});
     playui::addButton(this, "gamemenu/shi.png", "gamemenu/shi.png", &SFFanZhuLayer::tuichu, {270, 153});
-    playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png", [this](df::Object* s) { Back(s); },
-                      {530.5f, 153});
+    stayItem = playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png",
+                                 [this](df::Object* s) { Back(s); }, {530.5f, 153});
+    setKeyboardEnabled(true);
     return true;
 }
 

@@ -25,5 +25,8 @@ class SFFanZhuLayer : public df::Layer {
     // Leaves play for the main menu; uses nothing of an object (the all-levels-cleared dialog calls it too).
     static void tuichu(df::Object* sender);
     void Back(df::Object* sender);
+    // Keys start on "no": a stray Return must not throw the level away.
+    df::Node* defaultFocus() override { return stayItem; }
+    df::ImageMenuItem* stayItem = nullptr; // the "no" button, a grandchild
     const char* className() const override { return "SFFanZhuLayer"; }
 };

@@ -16,6 +16,7 @@ HRocker* HRocker::HRockerWithCenter(df::Point centre, float radius, df::Sprite* 
 
 void HRocker::initWithCenter(df::Point centre, float r, df::Sprite* knob, df::Sprite* base, bool follow) {
     followTouch = follow;
+    homePoint = centre;
     active = false;
     radius = r;
     centrePoint = followTouch ? df::Point(0, 0) : centre;
@@ -84,6 +85,28 @@ void HRocker::onTouchEnded(df::Touch&) {
     knobPoint = centrePoint;
     if (followTouch)
         setVisible(false);
+}
+
+void HRocker::steer(df::Point direction) {
+    if (direction.x == 0 && direction.y == 0) {
+        if (steeredByKeys) {
+            steeredByKeys = false;
+            df::Touch lift;
+            lift.location = knobPoint;
+            onTouchEnded(lift);
+        }
+        return;
+    }
+    if (!steeredByKeys) {
+        df::Touch down;
+        down.location = homePoint;
+        if (!onTouchBegan(down))
+            return;
+        steeredByKeys = true;
+    }
+    df::Touch drag;
+    drag.location = centrePoint + direction * radius;
+    onTouchMoved(drag);
 }
 
 void HRocker::describeFields(df::FieldSink& out) const {

@@ -201,6 +201,10 @@ class Driver {
             e.queueBackKey();
             return true;
         case sim::Op::Key:
+            if (c.count != 0) {
+                e.queueKey(c.key, c.count == 1); // dispatched with the next frame, as a touch is
+                return true;
+            }
             e.queueKey(c.key, true);
             frames(1);
             e.queueKey(c.key, false);

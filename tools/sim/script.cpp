@@ -97,6 +97,17 @@ void parseSet(const std::vector<std::string>& w, Command& c) {
     }
 }
 
+// key / pad: 0 press and release, 1 only down, 2 only up.
+long holdOf(const std::vector<std::string>& w) {
+    if (w.size() < 3)
+        return 0;
+    if (w[2] == "down")
+        return 1;
+    if (w[2] == "up")
+        return 2;
+    throw LineError{"expected down or up after the name, got \"" + w[2] + "\""};
+}
+
 Command parseLine(const std::vector<std::string>& w) {
     Command c;
     const std::string& verb = w[0];
@@ -138,15 +149,19 @@ Command parseLine(const std::vector<std::string>& w) {
         expectArgs(w, 0, "back");
         c.op = Op::Back;
     } else if (verb == "key") {
-        expectArgs(w, 1, "key NAME");
+        if (w.size() != 2 && w.size() != 3)
+            throw LineError{"expected \"key NAME\" (or \"key NAME down|up\")"};
         c.op = Op::Key;
+        c.count = holdOf(w);
         c.key = df::keyFromName(w[1]);
         if (c.key == df::Key::None)
             throw LineError{"unknown key \"" + w[1] +
                             "\" (Return, Escape, Space, Up, Down, Left, Right, F10 or a letter)"};
     } else if (verb == "pad") {
-        expectArgs(w, 1, "pad BUTTON");
+        if (w.size() != 2 && w.size() != 3)
+            throw LineError{"expected \"pad BUTTON\" (or \"pad BUTTON down|up\")"};
         c.op = Op::Key;
+        c.count = holdOf(w);
         c.key = df::padButtonFromName(w[1]);
         if (c.key == df::Key::None)
             throw LineError{"unknown button \"" + w[1] + "\" (a, b, start, dpup, dpdown, dpleft, dpright)"};

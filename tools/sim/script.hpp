@@ -8,12 +8,27 @@
 
 namespace sim {
 
-enum class Op { Frames, Touch, Tap, Press, Tilt, Back, Key, Background, Foreground, Run, Set, Store, Dump, Shot };
+enum class Op {
+    Frames,
+    Touch,
+    Tap,
+    Press,
+    Tilt,
+    Back,
+    Key,
+    Background,
+    Foreground,
+    Run,
+    Set,
+    Store,
+    Dump,
+    Shot
+};
 
 struct Command {
     int line = 0;
     Op op = Op::Dump;
-    long count = 0;                               // frames
+    long count = 0;                               // frames; key: 0 press+release, 1 down, 2 up
     df::TouchPhase phase = df::TouchPhase::Began; // touch
     float x = 0, y = 0;                           // touch, tap (design units); tilt (g)
     float z = 0;                                  // tilt

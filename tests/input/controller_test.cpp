@@ -1,0 +1,134 @@
+// The launcher's controller path end to end: SDL's virtual joystick presses real controller
+// buttons, SDL turns them into events, the launcher's mapping queues them into the running game.
+#include "platform/desktop/desktop_input.hpp"
+#include "src/app/globals.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/play/game_layer.hpp"
+#include "tests/support/test_support.hpp"
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VirtualPadTest : public dftest::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "deepfeast test pad";
+        m_device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(m_device, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(m_device));
+        m_joystick = SDL_JoystickOpen(m_device);
+        ASSERT_NE(m_joystick, nullptr) << SDL_GetError();
+        m_input.open();
+        pump();
+    }
+    void TearDown() override {
+        m_input.close();
+        if (m_joystick)
+            SDL_JoystickClose(m_joystick);
+        SDL_JoystickDetachVirtual(m_device);
+        SDL_Quit();
+        EngineFixture::TearDown();
+    }
+    // Everything SDL has for the launcher goes through the launcher's mapping.
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            m_input.handle(e, sm());
+    }
+    // Down, a frame, up, a frame: as a player's thumb.
+    void button(SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(m_joystick, b, SDL_PRESSED);
+        pump();
+        frames(1);
+        SDL_JoystickSetVirtualButton(m_joystick, b, SDL_RELEASED);
+        pump();
+        frames(1);
+    }
+    void stick(float x, float y) {
+        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x * 32767));
+        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTY, Sint16(-y * 32767));
+        pump();
+    }
+    static float playerX() {
+        GameLayer* play = GameLayer::shareGameLayer();
+        return play && play->player ? play->player->x() : -1;
+    }
+    std::string sceneClass() const { return baseLayer() ? baseLayer()->className() : ""; }
+    std::vector<std::string> dialogClasses() const {
+        std::vector<std::string> out;
+        for (df::Node* d : dialogs())
+            out.push_back(d->className());
+        return out;
+    }
+
+    int m_device = -1;
+    SDL_Joystick* m_joystick = nullptr;
+    desktop::ControllerInput m_input;
+};
+
+TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothCampaigns) {
+    for (int campaign = 0; campaign <= 1; ++campaign) {
+        SCOPED_TRACE(campaign ? "ShengHua" : "normal");
+        store("level_count", 3);
+        store("level1_count", 3);
+        sm().focus().hide(); // the first pass left it up, on the main menu it returned to
+        run(MainMenu::create());
+        frames(30);
+        button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // brings the focus up on the first campaign
+        if (campaign)
+            button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        button(SDL_CONTROLLER_BUTTON_A);
+        frames(3);
+        EXPECT_EQ(dialogClasses(), std::vector<std::string>{"XuanCaoZuoLayer"});
+        EXPECT_EQ(int(ShengHua), campaign);
+        // Scheme, fish, area, level: each the focus's first choice.
+        const char* screens[] = {"XuanFishLayer", "XuanBGLayer", "XuanGuanLayer"};
+        for (const char* screen : screens) {
+            button(SDL_CONTROLLER_BUTTON_A);
+            frames(60);
+            EXPECT_EQ(sceneClass(), screen);
+        }
+        button(SDL_CONTROLLER_BUTTON_A);
+        frames(260);
+        ASSERT_EQ(sceneClass(), "GameLayer");
+        EXPECT_EQ(campaign ? level1 : level, 1);
+
+        // The stick steers the fish in the touch scheme the first choice picked.
+        const float before = playerX();
+        stick(1, 0);
+        frames(20);
+        stick(0, 0);
+        frames(1);
+        EXPECT_GT(playerX(), before + 20);
+
+        button(SDL_CONTROLLER_BUTTON_START);
+        EXPECT_EQ(dialogClasses(), std::vector<std::string>{"GameMenuLayer"});
+        EXPECT_TRUE(sm().isPaused());
+        button(SDL_CONTROLLER_BUTTON_B); // B is back: it closes the pause menu
+        EXPECT_TRUE(dialogClasses().empty());
+        EXPECT_FALSE(sm().isPaused());
+        button(SDL_CONTROLLER_BUTTON_START);
+        button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        button(SDL_CONTROLLER_BUTTON_A);
+        EXPECT_EQ(dialogClasses(), (std::vector<std::string>{"GameMenuLayer", "SFFanZhuLayer"}));
+        button(SDL_CONTROLLER_BUTTON_DPAD_LEFT); // from "no" to "yes"
+        button(SDL_CONTROLLER_BUTTON_A);
+        frames(260);
+        EXPECT_EQ(sceneClass(), "MainMenu");
+        EXPECT_TRUE(missing().empty());
+    }
+}
+
+} // namespace

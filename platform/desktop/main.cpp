@@ -4,9 +4,9 @@
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
+#include "engine/sdl/sdl_input.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
-#include "platform/desktop/desktop_input.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
@@ -80,7 +80,7 @@ class Launcher {
     std::unique_ptr<df::SdlMediaLoader> m_media;
     DesktopBridge m_bridge;
     TiltSource m_tilt;
-    desktop::ControllerInput m_controllers;
+    df::ControllerInput m_controllers;
     bool m_quit = false;
     bool m_background = false;
     bool m_mouseDown = false;

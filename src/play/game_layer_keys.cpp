@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kKeyTiltG = 0.6;     // what the launcher reads for a held arrow key
-constexpr float kTargetLead = 120;    // design units: far enough ahead to swim at full speed
+constexpr double kKeyTiltG = 0.6;       // what the launcher reads for a held arrow key
+constexpr float kTargetLead = 120;      // design units: far enough ahead to swim at full speed
 constexpr float kStickDeadzone = 0.15f; // of the stick's full travel
 
 // Escape and B are the back key, which play has no other use for.

@@ -1,6 +1,6 @@
 // The launcher's controller path end to end: SDL's virtual joystick presses real controller
 // buttons, SDL turns them into events, the launcher's mapping queues them into the running game.
-#include "platform/desktop/desktop_input.hpp"
+#include "engine/sdl/sdl_input.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
@@ -75,7 +75,7 @@ class VirtualPadTest : public dftest::EngineFixture {
 
     int m_device = -1;
     SDL_Joystick* m_joystick = nullptr;
-    desktop::ControllerInput m_input;
+    df::ControllerInput m_input;
 };
 
 TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothCampaigns) {

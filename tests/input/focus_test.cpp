@@ -34,13 +34,19 @@ TEST(FocusDirection, NearestItemPerDirectionOrNoneAtTheEdge) {
         {"row: nothing above", &row, {300, 200}, KeyAction::Up, -1},
         {"column: down is the nearest below", &column, {400, 400}, KeyAction::Down, 1},
         {"column: up from the bottom", &column, {400, 100}, KeyAction::Up, 1},
-        {"main menu: the row's neighbour beats the nearer button below", &mainMenu, {270, 170},
-         KeyAction::Right, 1},
+        {"main menu: the row's neighbour beats the nearer button below",
+         &mainMenu,
+         {270, 170},
+         KeyAction::Right,
+         1},
         {"main menu: down from Classic is the button below it", &mainMenu, {270, 170}, KeyAction::Down, 2},
         {"main menu: up from Evolution reaches the music icon", &mainMenu, {520, 170}, KeyAction::Up, 5},
         {"main menu: up from Exit is Evolution, not the far icon", &mainMenu, {582, 84}, KeyAction::Up, 1},
-        {"main menu: right from Exit falls back to the icon up the side", &mainMenu, {582, 84},
-         KeyAction::Right, 5},
+        {"main menu: right from Exit falls back to the icon up the side",
+         &mainMenu,
+         {582, 84},
+         KeyAction::Right,
+         5},
         {"main menu: left from Help: nothing", &mainMenu, {214, 84}, KeyAction::Left, -1},
         {"level within half a unit is no step", &row, {300.3f, 200}, KeyAction::Left, 0},
         {"a press is no direction", &row, {100, 200}, KeyAction::Press, -1},
@@ -109,8 +115,7 @@ TEST_F(FocusTest, DisabledHiddenAndDisabledMenusAreSkipped) {
         {df::Key::A, "c1"},     // A is left; c2's menu is disabled
         {df::Key::W, "b1"},     // W is up
         {df::Key::D, "a3"},     // b2 and b3 are hidden: the nearest to the right is up the side
-        {df::Key::PadDown, "c3"},
-        {df::Key::PadLeft, "c1"},
+        {df::Key::PadDown, "c3"}, {df::Key::PadLeft, "c1"},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.expected);
@@ -185,9 +190,9 @@ TEST(FocusStick, StepsOnceEachTimeItLeavesTheMiddle) {
         KeyAction expected;
     };
     const Reading readings[] = {
-        {0.1f, 0, KeyAction::None},   {0.6f, 0.1f, KeyAction::Right}, {0.9f, 0, KeyAction::None},
-        {0.4f, 0, KeyAction::None},   {0.7f, 0, KeyAction::None}, // not back inside 0.3 yet
-        {0, 0, KeyAction::None},      {0, -0.8f, KeyAction::Down},    {-0.2f, 0.1f, KeyAction::None},
+        {0.1f, 0, KeyAction::None},     {0.6f, 0.1f, KeyAction::Right}, {0.9f, 0, KeyAction::None},
+        {0.4f, 0, KeyAction::None},     {0.7f, 0, KeyAction::None}, // not back inside 0.3 yet
+        {0, 0, KeyAction::None},        {0, -0.8f, KeyAction::Down},    {-0.2f, 0.1f, KeyAction::None},
         {-0.9f, 0.3f, KeyAction::Left},
     };
     int i = 0;

@@ -41,22 +41,28 @@ std::vector<Step> walk(Input in, bool shengHua) {
             {"tap 283 240\nframes 260", "GameLayer", {}},
             {"press gamemenu/uiPause0.png\nframes 2", "GameLayer", {"GameMenuLayer"}, true},
             {"press gamemenu/fan1menu.png\nframes 2", "GameLayer", {}},
-            {"press gamemenu/uiPause0.png\nframes 2\npress gamemenu/fanzhu1menu.png\nframes 2", "GameLayer",
-             {"GameMenuLayer", "SFFanZhuLayer"}, true},
+            {"press gamemenu/uiPause0.png\nframes 2\npress gamemenu/fanzhu1menu.png\nframes 2",
+             "GameLayer",
+             {"GameMenuLayer", "SFFanZhuLayer"},
+             true},
             {"press gamemenu/shi.png\nframes 260", "MainMenu", {}},
         };
     const Words w = wordsFor(in);
     return {
         // The first press only brings the focus up, on the first campaign.
-        {w.down + (shengHua ? "\n" + w.right : "") + "\n" + w.press + "\nframes 5", "MainMenu",
-         {"XuanCaoZuoLayer"}, true},
+        {w.down + (shengHua ? "\n" + w.right : "") + "\n" + w.press + "\nframes 5",
+         "MainMenu",
+         {"XuanCaoZuoLayer"},
+         true},
         {w.press + "\nframes 60", "XuanFishLayer", {}},
         {w.press + "\nframes 60", "XuanBGLayer", {}},
         {w.press + "\nframes 60", "XuanGuanLayer", {}},
         {w.press + "\nframes 260", "GameLayer", {}},
         {w.pause + "\nframes 2", "GameLayer", {"GameMenuLayer"}, true},
         {w.pause + "\nframes 2", "GameLayer", {}},
-        {w.pause + "\n" + w.down + "\n" + w.press + "\nframes 2", "GameLayer", {"GameMenuLayer", "SFFanZhuLayer"},
+        {w.pause + "\n" + w.down + "\n" + w.press + "\nframes 2",
+         "GameLayer",
+         {"GameMenuLayer", "SFFanZhuLayer"},
          true},
         // The confirmation starts on "no"; one step left reaches "yes".
         {w.left + "\n" + w.press + "\nframes 260", "MainMenu", {}},
@@ -109,10 +115,11 @@ TEST(InputWalk, KeysPadAndTouchesEachReachPlayPauseAndLeaveInBothCampaigns) {
 TEST(InputWalk, HeldKeysSteerTheFishInEveryScheme) {
     for (int scheme = 1; scheme <= 3; ++scheme) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
-        const std::string script = "store level_count 3\nset level_count 3\nset fish_type 1\nset CAOZUO_TYPE " +
-                                   std::to_string(scheme) +
-                                   "\nrun GameLayer\nframes 90\ndump\nkey Right down\nframes 20\ndump\n"
-                                   "key Right up\nkey Up down\nframes 20\nkey Up up\nframes 1\ndump\n";
+        const std::string script =
+            "store level_count 3\nset level_count 3\nset fish_type 1\nset CAOZUO_TYPE " +
+            std::to_string(scheme) +
+            "\nrun GameLayer\nframes 90\ndump\nkey Right down\nframes 20\ndump\n"
+            "key Right up\nkey Up down\nframes 20\nkey Up up\nframes 1\ndump\n";
         auto r = dftest::runSim(script, {"--null-render"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto d = r.dumps();
@@ -146,10 +153,11 @@ float pageDotX(const json& node) {
 }
 
 TEST(InputWalk, SwipeScreensStepWithLeftAndRight) {
-    const std::string script = "store level_count 25\nrun XuanBGLayer\nframes 5\n"
-                               "key Right\nframes 30\ndump\nkey Right\nkey Left\nframes 30\ndump\n"
-                               "key Left\nframes 30\nkey Return\nframes 60\ndump\n"
-                               "key Right\nframes 30\ndump\nkey Right\nframes 30\ndump\nkey Up\ndump\nkey Down\ndump\n";
+    const std::string script =
+        "store level_count 25\nrun XuanBGLayer\nframes 5\n"
+        "key Right\nframes 30\ndump\nkey Right\nkey Left\nframes 30\ndump\n"
+        "key Left\nframes 30\nkey Return\nframes 60\ndump\n"
+        "key Right\nframes 30\ndump\nkey Right\nframes 30\ndump\nkey Up\ndump\nkey Down\ndump\n";
     auto r = dftest::runSim(script, {"--null-render"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = r.dumps();

@@ -1,58 +1,59 @@
 #pragma once
-// The desktop's keys and game controllers as the engine's keys, buttons and stick. Header-only so
-// the tests drive the same mapping with SDL's virtual joystick.
+// SDL's keys and game controllers as the engine's keys, buttons and stick, for every platform that
+// runs on SDL (the desktop launcher, the web page). Header-only: the tests drive the same mapping
+// with SDL's virtual joystick.
 #include "engine/core/key.hpp"
 #include "engine/core/scene_manager.hpp"
 #include <SDL.h>
 #include <cmath>
 #include <vector>
 
-namespace desktop {
+namespace df {
 
-inline df::Key keyFromSdl(SDL_Keycode k) {
+inline Key keyFromSdlKey(SDL_Keycode k) {
     switch (k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return df::Key::Return;
+        return Key::Return;
     case SDLK_ESCAPE:
-        return df::Key::Escape;
+        return Key::Escape;
     case SDLK_SPACE:
-        return df::Key::Space;
+        return Key::Space;
     case SDLK_UP:
-        return df::Key::Up;
+        return Key::Up;
     case SDLK_DOWN:
-        return df::Key::Down;
+        return Key::Down;
     case SDLK_LEFT:
-        return df::Key::Left;
+        return Key::Left;
     case SDLK_RIGHT:
-        return df::Key::Right;
+        return Key::Right;
     case SDLK_F10:
-        return df::Key::F10;
+        return Key::F10;
     default:
         if (k >= SDLK_a && k <= SDLK_z)
-            return df::Key(int(df::Key::A) + int(k - SDLK_a));
-        return df::Key::None;
+            return Key(int(Key::A) + int(k - SDLK_a));
+        return Key::None;
     }
 }
 
-inline df::Key keyFromControllerButton(int button) {
+inline Key keyFromControllerButton(int button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        return df::Key::PadA;
+        return Key::PadA;
     case SDL_CONTROLLER_BUTTON_B:
-        return df::Key::PadB;
+        return Key::PadB;
     case SDL_CONTROLLER_BUTTON_START:
-        return df::Key::PadStart;
+        return Key::PadStart;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return df::Key::PadUp;
+        return Key::PadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return df::Key::PadDown;
+        return Key::PadDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return df::Key::PadLeft;
+        return Key::PadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return df::Key::PadRight;
+        return Key::PadRight;
     default:
-        return df::Key::None;
+        return Key::None;
     }
 }
 
@@ -74,21 +75,21 @@ class ControllerInput {
         m_controllers.clear();
     }
     // Keys and controller events to the engine; false for events of other kinds.
-    bool handle(const SDL_Event& e, df::SceneManager& sm) {
+    bool handle(const SDL_Event& e, SceneManager& sm) {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat)
                 return true;
-            const df::Key k = keyFromSdl(e.key.keysym.sym);
-            if (k != df::Key::None)
+            const Key k = keyFromSdlKey(e.key.keysym.sym);
+            if (k != Key::None)
                 sm.queueKey(k, e.type == SDL_KEYDOWN);
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const df::Key k = keyFromControllerButton(e.cbutton.button);
-            if (k != df::Key::None)
+            const Key k = keyFromControllerButton(e.cbutton.button);
+            if (k != Key::None)
                 sm.queueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }
@@ -145,4 +146,4 @@ class ControllerInput {
     float m_stickX = 0, m_stickY = 0, m_sentX = 0, m_sentY = 0;
 };
 
-} // namespace desktop
+} // namespace df

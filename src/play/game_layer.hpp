@@ -148,7 +148,15 @@ class GameLayer : public df::Layer {
     void updateProgressBar();
 
     // --- Fish animation (game_layer_fish.cpp) ---
-    void SetAction(FishSprite* fish, int animation, const char* name);
+    // phase: the frame the animation starts at (wraps), so a school does not swim in step.
+    void SetAction(FishSprite* fish, int animation, const char* name, int phase = 0);
+
+    // --- Reading the sea at a glance (game_layer_cues.cpp) ---
+    // Gives an enemy its danger rim (hidden) and the player its halo and true-colour layer.
+    void attachDangerEdge(FishSprite* fish);
+    void markPlayer();
+    // Each tick: the rim shows under exactly the fish that could eat the player now.
+    void updateCues();
 
     // --- Enemies (game_layer_enemies.cpp) ---
     void create_enemy(int kind, int count, int side, int type, int color, bool usePoint,

@@ -92,9 +92,12 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
         FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"));
         if (!fish)
             continue;
-        SetAction(fish, anim_swim, art.c_str());
+        // The school's fish start their swim at different frames; the phase comes from the count
+        // of fish in the sea, not from the random sequence.
+        SetAction(fish, anim_swim, art.c_str(), enemyList->count() + 3 * i);
         if (df::SpriteBatch* batch = batchForKind(kind))
             batch->addChild(fish);
+        attachDangerEdge(fish);
 
         float speed = speedFor(type, currentLevel());
         if (speed > 0)

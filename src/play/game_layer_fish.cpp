@@ -1,5 +1,6 @@
 #include "src/play/game_layer.hpp"
 #include <iterator>
+#include <vector>
 
 namespace {
 struct AnimationRow {
@@ -13,7 +14,7 @@ constexpr AnimationRow kAnimations[] = {
 };
 } // namespace
 
-void GameLayer::SetAction(FishSprite* fish, int animation, const char* name) {
+void GameLayer::SetAction(FishSprite* fish, int animation, const char* name, int phase) {
     if (!fish || animation < 0 || animation >= int(std::size(kAnimations)))
         return;
     const AnimationRow& row = kAnimations[animation];
@@ -22,6 +23,13 @@ void GameLayer::SetAction(FishSprite* fish, int animation, const char* name) {
     // An animation without frames has no length; repeating it forever would never finish a frame.
     if (frames->frames().empty())
         return;
+    if (phase % int(frames->frames().size()) != 0) {
+        std::vector<df::SpriteFrame*> turned;
+        const int n = int(frames->frames().size());
+        for (int i = 0; i < n; ++i)
+            turned.push_back(frames->frames()[(i + phase) % n].get());
+        frames = df::Animation::create(turned, row.delay);
+    }
     frames->setDelayPerFrame(row.delay);
     df::Action* animate = df::Animate::create(frames);
     fish->runAction(row.forever ? static_cast<df::Action*>(df::RepeatForever::create(animate)) : animate);

@@ -91,6 +91,7 @@ void GameLayer::update(float) {
         skill3_font->setVisible(skill3_count > 0);
 
     bobSkillButtons();
+    updateCues();
 }
 
 // --- Drop-in, movement and scrolling ---

@@ -226,6 +226,7 @@ void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, c
     if (batch)
         batch->addChild(player);
     SetAction(player, anim_swim, animationName);
+    markPlayer();
 }
 
 void GameLayer::registerWithTouchDispatcher() {

@@ -357,12 +357,16 @@ TEST_F(SpawnSchedule, SchoolsComeEverySixSecondsAfterTheDropIn) {
     std::vector<std::uint64_t> schoolFrames;
     int lastCount = 0;
     std::set<const df::Object*> seen;
+    // Every fish seen is held, so an eaten fish's memory cannot come back as a new fish's address.
+    std::vector<df::Ref<df::Object>> held;
     while (schoolFrames.size() < 3 && sm().frameCount() - start < 1200) {
         frames(1);
         int fresh = 0;
         for (int i = 0; i < gl->enemyList->count(); ++i)
-            if (seen.insert(gl->enemyList->at(i)).second)
+            if (seen.insert(gl->enemyList->at(i)).second) {
+                held.emplace_back(gl->enemyList->at(i));
                 ++fresh;
+            }
         if (fresh == 8)
             schoolFrames.push_back(sm().frameCount() - start);
         else

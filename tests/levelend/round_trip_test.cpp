@@ -36,6 +36,9 @@ class RoundTrip : public dftest::EngineFixture {
         df::Point p = l->player->position();
         float mouth = l->player->contentSize().width * l->player->scale() / 3;
         l->create_enemy(enemy_brineShrimp, 1, 1, 1, color_none, true, {p.x - mouth + 1, p.y});
+        // It stays put: a ShengHua fish is out of reach for its spawn guard, long enough for a
+        // shrimp to swim out of the mouth.
+        static_cast<FishSprite*>(l->enemyList->last())->state = state_stunned;
         for (int i = 0; i < 60 && screenDialogs().empty(); ++i)
             frames(2);
     }

@@ -176,6 +176,25 @@ Image explosionFrame(int f) {
     return img;
 }
 
+// Soft light under the player's fish: warm, so it stands out in the blue and the violet seas alike;
+// no ring, which would read as a bubble.
+Image playerHalo() {
+    Image img(180, 132);
+    cairo_t* cr = img.cr();
+    cairo_translate(cr, 90, 66);
+    cairo_scale(cr, 1.0, 66.0 / 90.0);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 89);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.75, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 0.9, 0.5, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 0.8, 1, 0.8, 0.3, 0.25);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.75, 0.2, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, 89, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    return img;
+}
+
 // A crown of water thrown up: the sixth picture marks both the top streak and the moment the
 // player is eaten or hits a mine, so it shows a splash, not a judgement.
 Image splash() {
@@ -269,6 +288,7 @@ void addEffectJobs(std::vector<Job>& jobs) {
         p.addPng("tx/paopao2.png", plainBubble());
         p.addPng("tx/stunbubble1.png", stunRing());
         p.addPng("tx/dangersign.png", dangerSign());
+        p.addPng("tx/halo.png", playerHalo());
     });
     jobs.push_back([](Pack& p) {
         std::vector<AtlasFrame> frames;

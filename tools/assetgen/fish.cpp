@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace ag {
 
@@ -26,7 +27,7 @@ struct Palette {
 
 struct Kind {
     const char* base;
-    int w, h;
+    int w, h;           // the frame, which is the fish's collision box: every fish is drawn to fill it
     double tailFrac;    // share of the width the tail takes
     double noseExtra;   // share of the width left of the nose (bill)
     double top, bottom; // half heights of back and belly, share of frame height
@@ -47,33 +48,37 @@ struct Kind {
     double shHue; // hue turn of the _sh art, degrees
 };
 
+// Common footprint: at 1x every kind but the shrimp is 116..124 long with an area of 7200..10000,
+// so size class and size stage alone decide how large a fish looks; the shrimp, always shown at
+// 1x, is drawn at the small class's length. Each species keeps its outline, squashed or stretched
+// into its box.
 // clang-format off
 const Kind kKinds[kFishKinds] = {
-    {"angelFish", 100, 100, 0.20, 0.00, 0.30, 0.30, 0.40, 0.40, 0.95, 0.10, 0.07, Tail::Fan, 0.16, Dorsal::Tall, true, Marking::Stripes,
+    {"angelFish", 116, 86, 0.20, 0.00, 0.30, 0.30, 0.40, 0.40, 0.95, 0.10, 0.07, Tail::Fan, 0.16, Dorsal::Tall, true, Marking::Stripes,
      0.20, 0.30, 0.075, 0.14, 0.10, false, {hex(0xF7D038), hex(0xFFF3B0), hex(0xF2B632), hex(0x1B1B3A), hex(0x2E6FD8)}, 290},
-    {"angler", 115, 85, 0.20, 0.00, 0.36, 0.32, 0.30, 0.35, 0.85, -0.25, 0.09, Tail::Fan, 0.20, Dorsal::Twin, true, Marking::Spots,
+    {"angler", 120, 80, 0.20, 0.00, 0.36, 0.32, 0.30, 0.35, 0.85, -0.25, 0.09, Tail::Fan, 0.20, Dorsal::Twin, true, Marking::Spots,
      0.30, 0.45, 0.07, 0.34, -0.15, true, {hex(0x6B4636), hex(0xB08A66), hex(0x553629), hex(0x3C261C), hex(0xFFF27A)}, 150},
-    {"barracuda", 170, 60, 0.15, 0.00, 0.20, 0.18, 0.45, 0.50, 0.10, 0.15, 0.06, Tail::Forked, 0.30, Dorsal::Twin, true, Marking::Bars,
+    {"barracuda", 124, 59, 0.15, 0.00, 0.20, 0.18, 0.45, 0.50, 0.10, 0.15, 0.06, Tail::Forked, 0.30, Dorsal::Twin, true, Marking::Bars,
      0.12, 0.30, 0.085, 0.15, 0.15, true, {hex(0x4F6B82), hex(0xE8EEF2), hex(0x6D8699), hex(0x2F4152), hex(0xC9D6DF)}, 120},
-    {"brineShrimp", 70, 45, 0.22, 0.00, 0.20, 0.20, 0.40, 0.45, 0.60, 0.00, 0.10, Tail::Shrimp, 0.25, Dorsal::None, false, Marking::None,
+    {"brineShrimp", 42, 26, 0.22, 0.00, 0.20, 0.20, 0.40, 0.45, 0.60, 0.00, 0.10, Tail::Shrimp, 0.25, Dorsal::None, false, Marking::None,
      0.08, 0.10, 0.09, 0.08, 0.10, false, {hex(0xFF9A76), hex(0xFFD2BF), hex(0xFF7A59), hex(0xE0573C), hex(0x3A1E1A)}, 170},
-    {"JohnDory", 110, 90, 0.18, 0.00, 0.33, 0.33, 0.45, 0.45, 0.55, 0.05, 0.07, Tail::Fan, 0.18, Dorsal::Spiny, true, Marking::EyeSpot,
+    {"JohnDory", 116, 84, 0.18, 0.00, 0.33, 0.33, 0.45, 0.45, 0.55, 0.05, 0.07, Tail::Fan, 0.18, Dorsal::Spiny, true, Marking::EyeSpot,
      0.18, 0.35, 0.07, 0.16, 0.12, false, {hex(0x9A9458), hex(0xE2D7A4), hex(0x8F8656), hex(0x1E1E1E), hex(0xF2D16B)}, 190},
-    {"lion", 115, 95, 0.18, 0.00, 0.22, 0.22, 0.35, 0.40, 0.65, 0.05, 0.07, Tail::Fan, 0.16, Dorsal::Spiny, true, Marking::Stripes,
+    {"lion", 118, 84, 0.18, 0.00, 0.22, 0.22, 0.35, 0.40, 0.65, 0.05, 0.07, Tail::Fan, 0.16, Dorsal::Spiny, true, Marking::Stripes,
      0.17, 0.35, 0.06, 0.14, 0.12, false, {hex(0xF4E6D4), hex(0xFFF7EC), hex(0xE07A5F), hex(0xB5302A), hex(0xF2A65A)}, 160},
-    {"marlin", 180, 80, 0.17, 0.15, 0.22, 0.18, 0.30, 0.40, 0.35, 0.10, 0.05, Tail::Lunate, 0.40, Dorsal::Sail, true, Marking::SideLine,
+    {"marlin", 124, 62, 0.17, 0.15, 0.22, 0.18, 0.30, 0.40, 0.35, 0.10, 0.05, Tail::Lunate, 0.40, Dorsal::Sail, true, Marking::SideLine,
      0.10, 0.30, 0.065, 0.13, 0.15, false, {hex(0x1F3C88), hex(0xDCE6F2), hex(0x2B55B3), hex(0x78B4E6), hex(0x0E1F4D)}, 140},
-    {"orca", 170, 90, 0.17, 0.00, 0.25, 0.22, 0.30, 0.45, 0.95, 0.05, 0.07, Tail::Flukes, 0.22, Dorsal::Orca, false, Marking::Orca,
+    {"orca", 124, 66, 0.17, 0.00, 0.25, 0.22, 0.30, 0.45, 0.95, 0.05, 0.07, Tail::Flukes, 0.22, Dorsal::Orca, false, Marking::Orca,
      0.16, 0.10, 0.045, 0.17, 0.25, true, {hex(0x15181D), hex(0xF6F8FA), hex(0x15181D), hex(0xF6F8FA), hex(0x2A2F36)}, 0},
-    {"parrot", 115, 72, 0.20, 0.00, 0.32, 0.28, 0.40, 0.45, 0.80, 0.05, 0.09, Tail::Lunate, 0.30, Dorsal::Long, true, Marking::Scales,
+    {"parrot", 120, 72, 0.20, 0.00, 0.32, 0.28, 0.40, 0.45, 0.80, 0.05, 0.09, Tail::Lunate, 0.30, Dorsal::Long, true, Marking::Scales,
      0.16, 0.35, 0.07, 0.10, 0.12, false, {hex(0x1FB5A0), hex(0x9BE7C4), hex(0x16907F), hex(0xFF7EB6), hex(0xF6F1E4)}, 220},
-    {"pufferFish", 100, 80, 0.17, 0.00, 0.40, 0.40, 0.45, 0.45, 1.00, 0.05, 0.07, Tail::Fan, 0.16, Dorsal::Triangle, true, Marking::Spots,
+    {"pufferFish", 116, 80, 0.17, 0.00, 0.40, 0.40, 0.45, 0.45, 1.00, 0.05, 0.07, Tail::Fan, 0.16, Dorsal::Triangle, true, Marking::Spots,
      0.20, 0.35, 0.085, 0.10, 0.15, false, {hex(0xD9B45A), hex(0xF7EDD3), hex(0xE3C16F), hex(0x7A5A2A), hex(0x8A6A30)}, 180},
-    {"shark", 170, 90, 0.20, 0.00, 0.23, 0.20, 0.38, 0.40, 0.20, -0.10, 0.05, Tail::Shark, 0.40, Dorsal::Triangle, false, Marking::None,
+    {"shark", 124, 64, 0.20, 0.00, 0.23, 0.20, 0.38, 0.40, 0.20, -0.10, 0.05, Tail::Shark, 0.40, Dorsal::Triangle, false, Marking::None,
      0.13, 0.25, 0.045, 0.21, 0.40, true, {hex(0x6C7A89), hex(0xF2F4F6), hex(0x5C6978), hex(0x3E4955), hex(0xFFFFFF)}, 150},
-    {"surgeonFish", 110, 75, 0.19, 0.00, 0.33, 0.31, 0.45, 0.45, 0.75, 0.05, 0.07, Tail::Lunate, 0.26, Dorsal::Long, true, Marking::Palette,
+    {"surgeonFish", 120, 74, 0.19, 0.00, 0.33, 0.31, 0.45, 0.45, 0.75, 0.05, 0.07, Tail::Lunate, 0.26, Dorsal::Long, true, Marking::Palette,
      0.16, 0.35, 0.075, 0.09, 0.10, false, {hex(0x2457D6), hex(0x4C8BEA), hex(0x1B3E9E), hex(0x0B1030), hex(0xFFD23F)}, 160},
-    {"tuna", 165, 80, 0.16, 0.00, 0.28, 0.26, 0.40, 0.45, 0.30, 0.05, 0.04, Tail::Lunate, 0.40, Dorsal::Twin, true, Marking::SideLine,
+    {"tuna", 122, 64, 0.16, 0.00, 0.28, 0.26, 0.40, 0.45, 0.30, 0.05, 0.04, Tail::Lunate, 0.40, Dorsal::Twin, true, Marking::SideLine,
      0.12, 0.25, 0.06, 0.14, 0.15, false, {hex(0x1B2A4A), hex(0xDDE4EB), hex(0x23365E), hex(0x7FA7C9), hex(0xF5C542)}, 200},
 };
 // clang-format on
@@ -905,6 +910,66 @@ void drawFish(cairo_t* cr, const Kind& k, bool sh, int frame, double W, double H
         drawBill(cr, b, k, p, open);
 }
 
+// How a kind is drawn into its frame: drawn at (dw, dh), scaled by s and moved by (tx, ty) so the
+// ink of all twelve frames together fills the frame less a one-pixel margin.
+struct Fit {
+    double dw, dh, s, tx, ty;
+};
+
+struct InkBox {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+};
+
+InkBox inkOfFrames(const Kind& k, bool sh, double dw, double dh) {
+    const int pad = int(std::ceil(std::max(dw, dh) * 0.5));
+    InkBox box;
+    for (int f = 1; f <= 12; ++f) {
+        Image img(int(std::ceil(dw)) + 2 * pad, int(std::ceil(dh)) + 2 * pad);
+        cairo_translate(img.cr(), pad, pad);
+        drawFish(img.cr(), k, sh, f, dw, dh);
+        img.flush();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) >> 24) {
+                    box.x0 = std::min(box.x0, double(x - pad));
+                    box.x1 = std::max(box.x1, double(x + 1 - pad));
+                    box.y0 = std::min(box.y0, double(y - pad));
+                    box.y1 = std::max(box.y1, double(y + 1 - pad));
+                }
+    }
+    return box;
+}
+
+Fit computeFit(const Kind& k, bool sh) {
+    const double W = k.w, H = k.h, m = 1;
+    // Each part of the drawing is a share of the drawing's width or height, so one correction per
+    // axis brings the ink's proportions to the frame's; the uniform scale then takes up the rest.
+    InkBox first = inkOfFrames(k, sh, W, H);
+    const double dw = W * (W - 2 * m) / (first.x1 - first.x0);
+    const double dh = H * (H - 2 * m) / (first.y1 - first.y0);
+    InkBox ink = inkOfFrames(k, sh, dw, dh);
+    const double iw = ink.x1 - ink.x0, ih = ink.y1 - ink.y0;
+    const double sc = std::min((W - 2 * m) / iw, (H - 2 * m) / ih);
+    return {dw, dh, sc, (W - sc * iw) / 2 - sc * ink.x0, (H - sc * ih) / 2 - sc * ink.y0};
+}
+
+// Jobs draw in parallel; each kind's fit is worked out once, by whichever job needs it first.
+const Fit& fitOf(int kind, bool sh) {
+    static std::once_flag once[kFishKinds][2];
+    static Fit fits[kFishKinds][2];
+    std::call_once(once[kind][sh], [&] { fits[kind][sh] = computeFit(kKinds[kind], sh); });
+    return fits[kind][sh];
+}
+
+void drawFitted(cairo_t* cr, int kind, bool sh, int frame) {
+    const Fit& f = fitOf(kind, sh);
+    cairo_save(cr);
+    cairo_translate(cr, f.tx, f.ty);
+    cairo_scale(cr, f.s, f.s);
+    drawFish(cr, kKinds[kind], sh, frame, f.dw, f.dh);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 const char* fishBase(int kind) {
@@ -931,7 +996,7 @@ void drawFishInto(cairo_t* cr, int kind, bool sh, int frame, double x, double y,
     cairo_scale(cr, s, s);
     // The mouth cut clears pixels, so draw into a group to keep what lies beneath.
     cairo_push_group(cr);
-    drawFish(cr, k, sh, frame, k.w, k.h);
+    drawFitted(cr, kind, sh, frame);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -941,7 +1006,30 @@ Image drawFishFrame(int kind, bool sh, int frame, double scale) {
     const Kind& k = kKinds[kind];
     Image img(int(std::lround(k.w * scale)), int(std::lround(k.h * scale)));
     cairo_scale(img.cr(), scale, scale);
-    drawFish(img.cr(), k, sh, frame, k.w, k.h);
+    drawFitted(img.cr(), kind, sh, frame);
+    return img;
+}
+
+Image drawFishEdge(int kind, bool sh, int frame, double scale) {
+    const Kind& k = kKinds[kind];
+    // A dark rim around the silhouette, with a red glow beyond it, shown under a fish that can eat
+    // the player: it thickens the fish's edge, so it reads without telling colours apart.
+    const double rim = 3.0, glow = 2.5, margin = rim + glow + 1;
+    Image fish = drawFishFrame(kind, sh, frame, scale);
+    Image img(int(std::lround((k.w + 2 * margin) * scale)), int(std::lround((k.h + 2 * margin) * scale)));
+    cairo_t* cr = img.cr();
+    auto ring = [&](double r, Rgb c) {
+        for (int i = 0; i < 24; ++i) {
+            const double a = i * 2 * M_PI / 24;
+            setColor(cr, c);
+            cairo_mask_surface(cr, fish.surface(), margin * scale + std::cos(a) * r * scale,
+                               margin * scale + std::sin(a) * r * scale);
+        }
+    };
+    ring(rim + glow, hex(0xFF2A2A, 0.12));
+    ring(rim + glow * 0.5, hex(0xE01E1E, 0.2));
+    ring(rim, hex(0x14040A, 0.9));
+    ring(rim * 0.5, hex(0x14040A, 0.9));
     return img;
 }
 
@@ -959,8 +1047,11 @@ void addFishJobs(std::vector<Job>& jobs) {
                 plan.rotate = (batch % 4 == 3) ? Rotate::Alternate : Rotate::Never;
                 std::vector<AtlasFrame> frames;
                 std::string base = std::string(kKinds[kind].base) + (sh ? "_sh" : "");
-                for (int f = 1; f <= 12; ++f)
+                for (int f = 1; f <= 12; ++f) {
                     frames.push_back({base + std::to_string(f) + ".png", drawFishFrame(kind, sh != 0, f)});
+                    frames.push_back(
+                        {"edge_" + base + std::to_string(f) + ".png", drawFishEdge(kind, sh != 0, f)});
+                }
                 writeAtlas(pack, plan, std::move(frames));
             });
 }

@@ -1,0 +1,89 @@
+// What a player reads at a glance: a dark rim under every fish that can eat them now, a halo
+// under their own fish, and that fish's own colours kept through a power-up tint. Nothing here
+// touches the game's state or its random sequence.
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/play/game_layer.hpp"
+#include <string>
+
+namespace {
+
+constexpr int kEdgeTag = 9101, kHaloTag = 9102, kTrueColoursTag = 9103;
+// Share of the untinted picture laid over a tinted player: enough to keep its markings.
+constexpr float kTrueColourShare = 0.45f;
+
+df::SpriteFrameCache& cacheOf(df::SpriteFrameCache* own) {
+    return own ? *own : df::engine().frameCache();
+}
+
+// Keeps `follower` on the frame `prefix` + the fish's frame, mirrored like the fish.
+void follow(df::SpriteFrameCache& cache, df::Sprite* follower, const FishSprite* fish, const char* prefix) {
+    const df::SpriteFrame* shown = fish->displayFrame();
+    if (!shown)
+        return;
+    const std::string want = prefix + shown->name();
+    if (!follower->displayFrame() || follower->displayFrame()->name() != want)
+        if (df::SpriteFrame* f = cache.frame(want))
+            follower->setDisplayFrame(f);
+    follower->setFlipX(fish->isFlipX());
+}
+
+void centreOn(df::Node* child, const df::Node* parent) {
+    child->setPosition(parent->contentSize().width / 2, parent->contentSize().height / 2);
+}
+
+} // namespace
+
+void GameLayer::attachDangerEdge(FishSprite* fish) {
+    if (!fish || !fish->displayFrame())
+        return;
+    df::SpriteFrame* f = cacheOf(frameCache).frame("edge_" + fish->displayFrame()->name());
+    df::Sprite* edge = df::Sprite::createWithFrame(f);
+    if (!edge)
+        return;
+    centreOn(edge, fish);
+    edge->setVisible(false);
+    fish->addChild(edge, -1, kEdgeTag);
+}
+
+void GameLayer::markPlayer() {
+    if (!player)
+        return;
+    df::Sprite* halo = df::Sprite::create("tx/halo.png");
+    centreOn(halo, player);
+    player->addChild(halo, -1, kHaloTag);
+    if (df::Sprite* own = df::Sprite::createWithFrame(player->displayFrame())) {
+        centreOn(own, player);
+        own->setVisible(false);
+        player->addChild(own, 1, kTrueColoursTag);
+    }
+}
+
+void GameLayer::updateCues() {
+    df::SpriteFrameCache& cache = cacheOf(frameCache);
+    const int stage = currentFishSize();
+    for (int i = 0; i < enemyList->count(); ++i) {
+        auto* fish = enemyList->atAs<FishSprite>(i);
+        auto* edge = fish ? static_cast<df::Sprite*>(fish->getChildByTag(kEdgeTag)) : nullptr;
+        if (!edge)
+            continue;
+        // The same test the bite uses, less the touch: this fish would eat the player on contact.
+        const bool danger = fish->sizeClass > stage && !invincible && !fish->untouchable;
+        edge->setVisible(danger);
+        if (danger)
+            follow(cache, edge, fish, "edge_");
+    }
+    if (!player)
+        return;
+    if (auto* halo = static_cast<df::Sprite*>(player->getChildByTag(kHaloTag)))
+        halo->setOpacity(player->opacity());
+    if (auto* own = static_cast<df::Sprite*>(player->getChildByTag(kTrueColoursTag))) {
+        const df::Color3B c = player->color();
+        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+        own->setVisible(tinted);
+        if (tinted) {
+            follow(cache, own, player, "");
+            own->setOpacity(std::uint8_t(float(player->opacity()) * kTrueColourShare));
+        }
+    }
+}

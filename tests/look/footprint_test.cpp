@@ -157,8 +157,9 @@ TEST_F(Footprint, DangerRimShowsUnderExactlyTheFishThatCouldEatThePlayer) {
 // The collision box is the frame, so each frame must be filled by the fish it shows.
 TEST_F(Footprint, EveryFishFrameIsFilledByItsFish) {
     df::SpriteFrameCache& cache = df::engine().frameCache();
-    const char* bases[13] = {"angelFish", "angler", "barracuda", "brineShrimp", "JohnDory", "lion", "marlin",
-                             "orca",      "parrot", "pufferFish", "shark",      "surgeonFish", "tuna"};
+    const char* bases[13] = {"angelFish", "angler",      "barracuda", "brineShrimp", "JohnDory",
+                             "lion",      "marlin",      "orca",      "parrot",      "pufferFish",
+                             "shark",     "surgeonFish", "tuna"};
     for (int batch = 1; batch <= 13; ++batch)
         for (const char* stem : {"fish/fish", "fish/shfish"})
             cache.addFramesFromFile(stem + std::to_string(batch) + ".plist");

@@ -6,7 +6,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,7 @@
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
-#include "src/menus/main_menu.hpp"
-#include "src/play/game_layer.hpp"
+#include "src/app/scene_registry.hpp"
 #include <cstdio>
 #include <string>
 
@@ -104,13 +103,10 @@ bool LoadingLayer::init() {
 void LoadingLayer::update(float) {
     loadFrames += 1;
     if (loadFrames > 96) {
-        df::Scene* next = nullptr;
-        if (Loading_type == 1)
-            next = GameLayer::scene();
-        else if (Loading_type == 2)
-            next = MainMenu::scene();
-        // Until the main menu is built its factory gives nothing; the screen then just stops.
-        if (next)
+        // The next screen is named through the registry, so the loading screen needs neither
+        // the play screen's code nor the main menu's.
+        const char* screen = Loading_type == 1 ? "GameLayer" : Loading_type == 2 ? "MainMenu" : nullptr;
+        if (df::Scene* next = screen ? makeSceneForClass(screen) : nullptr)
             df::engine().replaceScene(next);
         DF_UNSCHEDULE(update);
         loadFrames = 0;

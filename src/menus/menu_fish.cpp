@@ -1,7 +1,7 @@
 #include "src/menus/menu_fish.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

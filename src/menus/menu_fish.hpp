@@ -3,7 +3,7 @@
 // fixed edges of the 800 x 480 design screen.
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 
 enum enemy_zhonglei2 {
     menu_brineShrimp = 0,

@@ -1,32 +1,9 @@
 // The enemy fish's own behaviour tick: cruise, flee, chase, stunned, and turning at the world's edges.
 #include "src/app/globals.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-
-// Magnitude of the difference cut toward zero to a whole number.
-float truncatedGap(float a, float b) {
-    return std::fabs(std::trunc(a - b));
-}
-
-// The four contact tests shared by body and mouth boxes; (xa, ya) is a's box centre, ws and hs the
-// half-extent sums. Equal centres never touch.
-bool boxesMeet(float xa, float ya, float xb, float yb, float ws, float hs, float m) {
-    if (xa > xb && ws + m > xa - xb && hs > truncatedGap(ya, yb))
-        return true;
-    if (xb > xa && ws + m > xb - xa && hs > truncatedGap(ya, yb))
-        return true;
-    if (ya > yb && hs + m > ya - yb && ws > truncatedGap(xa, xb))
-        return true;
-    if (yb > ya && hs + m > yb - ya && ws > truncatedGap(xa, xb))
-        return true;
-    return false;
-}
-
-} // namespace
 
 void FishSprite::activate() {
     DF_SCHEDULE(doRandomAction, 1 / 30.f);
@@ -214,24 +191,3 @@ void FishSprite::moveDownRight() {
 }
 
 void FishSprite::onStay() {}
-
-bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
-    if (!a || !b)
-        return false;
-    const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
-    const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
-    return boxesMeet(a->x(), a->y(), b->x(), b->y(), wa / 2 + wb / 2, ha / 2 + hb / 2, margin);
-}
-
-bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin) {
-    if (!a || !b)
-        return false;
-    const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
-    const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
-    const float mouthX = aFacingRight ? a->x() + wa / 3 : a->x() - wa / 3;
-    return boxesMeet(mouthX, a->y(), b->x(), b->y(), (wa / 3) / 2 + wb / 2, (ha / 2) / 2 + hb / 2, margin);
-}
-
-bool FishSprite::EvadeRect1(FishSprite* a, df::Sprite* b, float margin) {
-    return a && mouthTouches(a, a->facingRight, b, margin);
-}

@@ -7,8 +7,8 @@
 #include "engine/core/radial_progress.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/play/contact_grid.hpp"
-#include "src/play/fish_sprite.hpp"
 #include <vector>
 
 class HRocker;
@@ -257,6 +257,14 @@ class GameLayer : public df::Layer {
     void stopPlayTimers();
     // Detaches the fish and streak batches (and, above level 15, mines and explosions) for leaving.
     void detachBatchesForLeaving();
+    // Ways out of play, each through the loading screen: on to the next level, or to the main
+    // menu after giving up at game over (the next game starts with one life) or after leaving
+    // from the pause menu or the all-cleared dialog (the fish stay drawn under the dialog until
+    // the loading screen comes).
+    enum class PlayExit { NextLevel, GameOver, Quit };
+    // The one way out of play; false when play is already being left. To the main menu the game
+    // ends: the music stops, the score is recorded and reset and the size stage goes back to 1.
+    bool leavePlay(PlayExit destination);
 
     // --- Pause and dialogs (game_layer_dialogs.cpp) ---
     void GameLayer_Pause();

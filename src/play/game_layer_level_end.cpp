@@ -1,5 +1,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/scene_registry.hpp"
+#include "src/app/score_table.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
@@ -78,4 +80,35 @@ void GameLayer::detachBatchesForLeaving() {
         if (baozaBatch)
             world->removeChild(baozaBatch, true);
     }
+}
+
+bool GameLayer::leavePlay(PlayExit destination) {
+    if (leaving)
+        return false;
+    leaving = true;
+    const bool toMenu = destination != PlayExit::NextLevel;
+    if (toMenu)
+        gameEnded = true;
+    GameSound::PlayEddects(1);
+    if (toMenu && music_on_off)
+        GameSound::StopMusic();
+    if (df::engine().isPaused())
+        df::engine().resume();
+    if (destination == PlayExit::GameOver) {
+        // The score's flush takes the life to the file.
+        fishLife = 1;
+        df::engine().settings().setInt("fishLife", fishLife);
+    }
+    if (destination == PlayExit::Quit)
+        stopPlayTimers();
+    if (toMenu) {
+        recordScore(fish_jifen);
+        resetSizeStage();
+        fish_jifen = 0;
+    }
+    if (destination != PlayExit::Quit)
+        detachBatchesForLeaving();
+    Loading_type = toMenu ? 2 : 1;
+    df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
+    return true;
 }

@@ -4,7 +4,6 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
-#include "src/menus/loading_layer.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/play_ui.hpp"
@@ -31,16 +30,8 @@ bool GameGuoGuanLayer::init() {
 }
 
 void GameGuoGuanLayer::onNext(df::Object*) {
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving)
-        return;
-    layer->leaving = true;
-    if (df::engine().isPaused())
-        df::engine().resume();
-    GameSound::PlayEddects(1);
-    layer->detachBatchesForLeaving();
-    Loading_type = 1;
-    df::engine().replaceScene(LoadingLayer::scene());
+    if (GameLayer* layer = GameLayer::shareGameLayer())
+        layer->leavePlay(GameLayer::PlayExit::NextLevel);
 }
 
 // --- All levels cleared ---

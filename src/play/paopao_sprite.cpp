@@ -1,7 +1,7 @@
 #include "src/play/paopao_sprite.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 
 PaoPaoSprite* PaoPaoSprite::bulletWithLayer(const std::string& file, float w, float h) {
     auto* bubble = df::createNode<PaoPaoSprite>();

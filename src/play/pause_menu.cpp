@@ -3,8 +3,6 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
-#include "src/menus/loading_layer.hpp"
-#include "src/menus/score_table.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
 
@@ -97,20 +95,6 @@ void SFFanZhuLayer::Back(df::Object*) {
 }
 
 void SFFanZhuLayer::tuichu(df::Object*) {
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving)
-        return;
-    layer->leaving = true;
-    layer->gameEnded = true;
-    GameSound::PlayEddects(1);
-    if (music_on_off)
-        GameSound::StopMusic();
-    if (df::engine().isPaused())
-        df::engine().resume();
-    layer->stopPlayTimers();
-    recordScore(fish_jifen);
-    GameLayer::resetSizeStage();
-    fish_jifen = 0;
-    Loading_type = 2;
-    df::engine().replaceScene(LoadingLayer::scene());
+    if (GameLayer* layer = GameLayer::shareGameLayer())
+        layer->leavePlay(GameLayer::PlayExit::Quit);
 }

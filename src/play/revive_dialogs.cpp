@@ -4,8 +4,6 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
-#include "src/menus/loading_layer.hpp"
-#include "src/menus/score_table.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
 #include "src/widgets/c_font_number.hpp"
@@ -67,25 +65,8 @@ void GameFHCGLayer::QueDing(df::Object* sender) {
 }
 
 void GameOverLayer::Back(df::Object*) {
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving)
-        return;
-    GameSound::PlayEddects(1);
-    layer->leaving = true;
-    layer->gameEnded = true;
-    if (music_on_off)
-        GameSound::StopMusic();
-    if (df::engine().isPaused())
-        df::engine().resume();
-    df::SettingsStore& store = df::engine().settings();
-    fishLife = 1;
-    store.setInt("fishLife", fishLife);
-    recordScore(fish_jifen);
-    GameLayer::resetSizeStage();
-    fish_jifen = 0;
-    layer->detachBatchesForLeaving();
-    Loading_type = 2;
-    df::engine().replaceScene(LoadingLayer::scene());
+    if (GameLayer* layer = GameLayer::shareGameLayer())
+        layer->leavePlay(GameLayer::PlayExit::GameOver);
 }
 
 // --- Skill refill ---

@@ -1,6 +1,6 @@
 #include "src/play/shui_lei_sprite.hpp"
 #include "src/app/globals.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
 
 shuiLeiSprite* shuiLeiSprite::createShuiLei(df::SpriteFrame* frame) {

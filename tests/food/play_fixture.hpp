@@ -2,7 +2,7 @@
 // A play layer set up the way the level selection leaves the globals, with helpers to place fish.
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -29,6 +29,15 @@ const std::vector<Layer> kLayers = {
     {"engine/headless/",
      {"engine/core/", "engine/headless/", "engine/sdl/sdl_renderer.hpp", "engine/sdl/sdl_media_loader.hpp"},
      false},
+    // Play and the menus reach each other's screens only through the screen registry (src/app);
+    // what both show (the fish) lives in src/fish.
+    {"src/play/",
+     {"engine/core/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/play/"},
+     false},
+    {"src/menus/",
+     {"engine/core/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/menus/"},
+     false},
+    {"src/fish/", {"engine/core/", "src/app/", "src/fish/"}, false},
     {"src/", {"engine/core/", "src/"}, false},
     {"platform/", {"engine/", "src/", "platform/"}, true},
     {"tools/", {"engine/", "src/", "tools/"}, false},
@@ -96,6 +105,8 @@ std::vector<std::string> violations(const fs::path& root) {
                 continue;
             const std::string rel = entry.path().lexically_relative(root).generic_string();
             const Layer* own = layerOf(rel);
+            if (own != &layer) // a folder of its own, walked on its own
+                continue;
             for (const Include& inc : includesOf(entry.path())) {
                 const std::string where = rel + ":" + std::to_string(inc.line) + ": ";
                 if (isSdlHeader(inc.name) && !own->maySeeSdl) {
@@ -146,6 +157,8 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
     write("engine/sdl/sdl_audio.hpp", "#pragma once\n");
     write("engine/headless/headless_backend.hpp", "#pragma once\n");
     write("src/app/globals.hpp", "#pragma once\n#include \"engine/core/node.hpp\"\n");
+    write("src/play/game_layer.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");
+    write("src/menus/main_menu.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");
     write("engine/sdl/sdl_renderer.cpp", "#include \"engine/sdl/sdl_renderer.hpp\"\n#include <SDL.h>\n");
     write("engine/headless/headless_backend.cpp",
           "#include \"engine/headless/headless_backend.hpp\"\n#include \"engine/sdl/sdl_renderer.hpp\"\n");
@@ -170,6 +183,8 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
         {"src/play/g.cpp", "#include <SDL.h>\n", "SDL header <SDL.h>"},
         {"src/play/h.cpp", "#include \"engine/headless/headless_backend.hpp\"\n", "reaches engine/headless"},
         {"tools/sim/i.cpp", "#include <SDL_image.h>\n", "SDL header <SDL_image.h>"},
+        {"src/menus/j.cpp", "#include \"src/play/game_layer.hpp\"\n", "reaches src/play/game_layer.hpp"},
+        {"src/play/k.cpp", "#include \"../menus/main_menu.hpp\"\n", "reaches src/menus/main_menu.hpp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

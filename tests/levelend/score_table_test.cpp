@@ -1,5 +1,5 @@
 #include "src/app/globals.hpp"
-#include "src/menus/score_table.hpp"
+#include "src/app/score_table.hpp"
 #include "tests/support/test_support.hpp"
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/menus/loading_layer.hpp"
-#include "src/play/fish_sprite.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
 #include <algorithm>

@@ -16,7 +16,7 @@
 #if __has_include("src/menus/menu_fish.hpp")
 #include "src/menus/menu_fish.hpp"
 #endif
-#include "src/play/fish_sprite.hpp"
+#include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
 
 using nlohmann::json;

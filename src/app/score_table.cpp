@@ -1,4 +1,4 @@
-#include "src/menus/score_table.hpp"
+#include "src/app/score_table.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"

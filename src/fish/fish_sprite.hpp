@@ -1,5 +1,6 @@
 #pragma once
-// The fish of play: the player's fish and every enemy fish.
+// The fish of the sea: the player's fish and every enemy fish in play, and the main menu's fish.
+// The enemies' behaviour tick is play's own (src/play/fish_behaviour.cpp).
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
 

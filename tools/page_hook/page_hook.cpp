@@ -129,8 +129,9 @@ bool execute(const sim::Command& c, std::string& out, std::string& error) {
 
 extern "C" {
 
-// Starts over as a fresh process would (globals, seed), runs the script and returns its dumps,
-// one JSON line each; on a failure the last line is "error: line N: why".
+// Runs the script and returns its dumps, one JSON line each; on a failure the last line is
+// "error: line N: why". A seed of 0 or more first starts over as a fresh sim process does
+// (globals back to their start values, lrand48 seeded); a negative one goes on from here.
 EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
     g_answer.clear();
     std::vector<sim::Command> commands;
@@ -140,8 +141,10 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
         g_answer = "error: " + error + "\n";
         return g_answer.c_str();
     }
-    resetGlobals();
-    srand48(seed);
+    if (seed >= 0) {
+        resetGlobals();
+        srand48(seed);
+    }
     for (const sim::Command& c : commands)
         if (!execute(c, g_answer, error)) {
             g_answer += "error: line " + std::to_string(c.line) + ": " + error + "\n";
@@ -155,6 +158,19 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_dump() {
     static const std::vector<int> noQuits;
     g_answer = sim::makeDump({.audio = nullptr, .quitCodes = &noQuits})
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return g_answer.c_str();
+}
+
+// Where the visible, enabled menu item showing `picture` is, "x y" in design units (origin
+// bottom left), or "" when there is none: the test taps it as a player would.
+EMSCRIPTEN_KEEPALIVE const char* df_test_item(const char* picture) {
+    g_answer.clear();
+    df::SceneManager& e = df::engine();
+    df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), picture) : nullptr;
+    if (item) {
+        df::Point p = df::itemCentreOnScreen(item);
+        g_answer = std::to_string(p.x) + " " + std::to_string(p.y);
+    }
     return g_answer.c_str();
 }
 

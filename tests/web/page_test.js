@@ -1,0 +1,327 @@
+#!/usr/bin/env node
+// The browser test: headless Chromium on the test page served from 127.0.0.1.
+//  1. The same input script in the page (through its test hook) and in the native sim gives the
+//     same dump fields at the same frames, and the canvas at the main menu and in play looks like
+//     the sim's shots of those frames.
+//  2. A player's visit in real time: the main menu, "Classic", the control, fish, area and level
+//     screens by touch into level 1, a few seconds of play with two fingers, a skill used; after a
+//     reload of the page the used skill is still used.
+// usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+
+function arg(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const webDir = arg("--web") && path.resolve(arg("--web"));
+const simPath = arg("--sim");
+const outDir = arg("--out", fs.mkdtempSync(path.join(os.tmpdir(), "deepfeast-web-")));
+if (!webDir || !simPath) {
+  console.error("usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]");
+  process.exit(2);
+}
+const { chromium } = require(path.join(webDir, "npm", "node_modules", "playwright-core"));
+
+function findChromium() {
+  const given = arg("--chromium", process.env.DF_CHROMIUM);
+  if (given) return given;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error("no chromium on PATH (or give --chromium PATH)");
+}
+
+// The fields that make the game's state; tree and audio are the drawing's and the speaker's.
+const STATE_FIELDS = ["frame", "scene", "globals", "store", "player", "enemies", "bubbles", "mines", "play", "dialogs", "paused"];
+// Two shots count as the same picture when at most this share of pixels differ by more than
+// PIXEL_STEP in a channel (WebGL filters and blends its textures a little differently from SDL's
+// software renderer) and the mean difference stays small.
+const PIXEL_STEP = 48;
+const MAX_DIFFERENT_SHARE = 0.03;
+const MAX_MEAN_DIFF = 4.0;
+
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  if (ok) {
+    passed++;
+    console.log(`ok   ${name}${detail ? " (" + detail + ")" : ""}`);
+  } else {
+    failed++;
+    console.log(`FAIL ${name}${detail ? ": " + detail : ""}`);
+  }
+}
+
+function serve(root) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://127.0.0.1");
+    const rel = url.pathname === "/" ? "index.html" : path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, "");
+    const file = path.join(root, rel);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The first script: the main menu, then through the selection screens into level 1 and play with
+// a held finger. Each part ends where a shot is compared.
+const MENU_PART = ["store level_count 2", "run MainMenu", "frames 90", "dump"];
+const PLAY_PART = [
+  "press mainmenu/putongmoshi.png", "frames 10", "press mainmenu/caozuo1.png", "frames 60",
+  "press jing1.png", "frames 60", "tap 400 240", "frames 60", "tap 283 240", "frames 182",
+  "touch down 600 300", "frames 120", "touch move 250 140", "frames 120", "dump",
+  "press gamemenu/sls_bright0.png", "frames 30", "touch up 250 140", "frames 6", "dump",
+];
+
+function simRun(seed) {
+  const store = path.join(outDir, "sim-store.txt");
+  fs.rmSync(store, { force: true });
+  const script = [...MENU_PART, `shot ${path.join(outDir, "sim-menu.png")}`, ...PLAY_PART.slice(0, 15),
+    `shot ${path.join(outDir, "sim-play.png")}`, ...PLAY_PART.slice(15)].join("\n") + "\n";
+  const out = execFileSync(simPath, ["--seed", String(seed), "--store", store], { input: script, maxBuffer: 1 << 28 });
+  return out.toString().trim().split("\n").map((l) => JSON.parse(l));
+}
+
+async function pageRun(page, lines, seed) {
+  const text = await page.evaluate(([script, s]) => Module.ccall("df_test_run", "string", ["string", "number"], [script, s]),
+    [lines.join("\n") + "\n", seed]);
+  const rows = text.trim().split("\n").filter(Boolean);
+  const err = rows.find((r) => r.startsWith("error:"));
+  if (err) throw new Error("page script: " + err);
+  return rows.map((l) => JSON.parse(l));
+}
+
+// Node ids count the nodes made so far, and the page made its own main menu at start before
+// the script's: they are not the game's state.
+function firstDifference(a, b, where) {
+  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null))
+    return `${where}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`;
+  if (a && typeof a === "object") {
+    const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+    for (const k of keys) {
+      if (k === "id") continue;
+      const d = firstDifference(a[k], b[k], `${where}.${k}`);
+      if (d) return d;
+    }
+    return null;
+  }
+  return a === b ? null : `${where}: ${JSON.stringify(a)} vs ${JSON.stringify(b)}`;
+}
+
+// Compares two PNGs in the page's own 2D canvas: share of pixels off by more than PIXEL_STEP in
+// any channel, and the mean channel difference.
+async function comparePictures(page, pngA, pngB) {
+  return page.evaluate(async ([a, b, step]) => {
+    async function pixels(b64) {
+      const img = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return { w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data };
+    }
+    const p = await pixels(a), q = await pixels(b);
+    if (p.w !== q.w || p.h !== q.h) return { size: `${p.w}x${p.h} vs ${q.w}x${q.h}` };
+    let off = 0, sum = 0;
+    for (let i = 0; i < p.d.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; c++) {
+        const d = Math.abs(p.d[i + c] - q.d[i + c]);
+        sum += d;
+        if (d > worst) worst = d;
+      }
+      if (worst > step) off++;
+    }
+    const n = p.d.length / 4;
+    return { share: off / n, mean: sum / (n * 3) };
+  }, [pngA.toString("base64"), pngB.toString("base64"), PIXEL_STEP]);
+}
+
+async function canvasShot(page, file) {
+  // Two animation frames, so the picture the hook drew last is the one composited.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const png = await page.locator("#canvas").screenshot();
+  fs.writeFileSync(file, png);
+  return png;
+}
+
+async function sameGameAsTheSim(browser, base) {
+  const seed = 1;
+  const sim = simRun(seed);
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.log("page error:", e.message));
+  await page.goto(`${base}/?manual&seed=${seed}`);
+  await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+
+  const menuDumps = await pageRun(page, MENU_PART, seed);
+  const menuShot = await canvasShot(page, path.join(outDir, "page-menu.png"));
+  const playDumps = await pageRun(page, PLAY_PART.slice(0, 15), -1);
+  const playShot = await canvasShot(page, path.join(outDir, "page-play.png"));
+  const skillDumps = await pageRun(page, PLAY_PART.slice(15), -1);
+  const pageDumps = [...menuDumps, ...playDumps, ...skillDumps];
+
+  check("page and sim dump as often", pageDumps.length === sim.length, `${pageDumps.length} and ${sim.length}`);
+  const names = ["main menu", "level 1 in play", "after a skill use"];
+  for (let i = 0; i < Math.min(pageDumps.length, sim.length); i++) {
+    let diff = null;
+    for (const f of STATE_FIELDS) {
+      diff = firstDifference(pageDumps[i][f], sim[i][f], f);
+      if (diff) break;
+    }
+    check(`same state as the sim: ${names[i]} (frame ${sim[i].frame}, ${(sim[i].enemies || []).length} enemies)`, !diff, diff || "");
+  }
+  const last = pageDumps[pageDumps.length - 1];
+  check("the script reached play and spent a skill", last && last.scene === "GameLayer" && last.store.skill1_count === 2,
+    last ? `${last.scene}, skill1_count ${last.store.skill1_count}` : "no dump");
+
+  for (const [name, shot, simFile] of [["main menu", menuShot, "sim-menu.png"], ["play", playShot, "sim-play.png"]]) {
+    const r = await comparePictures(page, shot, fs.readFileSync(path.join(outDir, simFile)));
+    const ok = !r.size && r.share <= MAX_DIFFERENT_SHARE && r.mean <= MAX_MEAN_DIFF;
+    check(`canvas looks like the sim's shot: ${name}`, ok,
+      r.size ? r.size : `${(100 * r.share).toFixed(2)}% of pixels off by > ${PIXEL_STEP}, mean difference ${r.mean.toFixed(2)}`);
+  }
+  await context.close();
+}
+
+// Design units (origin bottom left, 800 x 480) to the page's CSS pixels.
+async function toPage(page, x, y) {
+  const box = await page.locator("#canvas").boundingBox();
+  return { x: box.x + (x * box.width) / 800, y: box.y + ((480 - y) * box.height) / 480 };
+}
+
+async function dump(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall("df_test_dump", "string", [], [])));
+}
+
+async function waitFor(page, what, test, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const d = await dump(page);
+    if (test(d)) return d;
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}; on ${d.scene} at frame ${d.frame}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function tapItem(page, cdp, picture, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const at = await page.evaluate((p) => Module.ccall("df_test_item", "string", ["string"], [p]), picture);
+    if (at) {
+      const [x, y] = at.split(" ").map(Number);
+      await tapAt(page, cdp, x, y);
+      return;
+    }
+    if (Date.now() > end) throw new Error(`no "${picture}" to tap`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
+}
+
+async function tapAt(page, cdp, x, y) {
+  const p = await toPage(page, x, y);
+  await touch(cdp, "touchStart", [p]);
+  await page.waitForTimeout(60);
+  await touch(cdp, "touchEnd", []);
+}
+
+// "Classic", touch steering, the orca, the first area, level 1: each by a touch where it shows.
+async function intoLevelOne(page, cdp) {
+  await tapItem(page, cdp, "mainmenu/putongmoshi.png");
+  await tapItem(page, cdp, "mainmenu/caozuo1.png");
+  await waitFor(page, "the fish screen", (d) => d.scene === "XuanFishLayer" && !d.transition, 5000);
+  await tapItem(page, cdp, "jing1.png");
+  await waitFor(page, "the area screen", (d) => d.scene === "XuanBGLayer" && !d.transition, 5000);
+  await tapAt(page, cdp, 400, 240);
+  await waitFor(page, "the level screen", (d) => d.scene === "XuanGuanLayer" && !d.transition, 5000);
+  await tapAt(page, cdp, 283, 240);
+  return waitFor(page, "level 1", (x) => x.scene === "GameLayer", 10000);
+}
+
+async function aPlayersVisit(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, hasTouch: true, isMobile: false });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.log("page error:", e.message));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(`${base}/?seed=7`);
+  await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+  await waitFor(page, "the main menu", (d) => d.scene === "MainMenu" && d.frame > 60, 10000);
+  // One level cleared before, so level 1 plays without the first-play tutorial.
+  await page.evaluate(() => Module.ccall("df_test_run", "string", ["string", "number"], ["store level_count 2\n", -1]));
+  check("a fresh page has three uses of the speed skill", (await dump(page)).globals.skill1_count === 3);
+
+  let d = await intoLevelOne(page, cdp);
+  check("touches lead from the main menu into level 1", d.globals.level === 1, `${d.scene}, level ${d.globals.level}`);
+  await page.waitForTimeout(1500); // the drop-in
+
+  // Play: one finger steers, a second comes and goes meanwhile.
+  const before = (await dump(page)).player;
+  const a = await toPage(page, 650, 330), b = await toPage(page, 150, 120);
+  await touch(cdp, "touchStart", [{ ...a, id: 1 }]);
+  for (let i = 0; i < 20; i++) {
+    await page.waitForTimeout(100);
+    const t = i / 19;
+    const p = { x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t, id: 1 };
+    await touch(cdp, "touchMove", i >= 5 && i < 10 ? [p, { x: 100, y: 100, id: 2 }] : [p]);
+  }
+  await touch(cdp, "touchEnd", []);
+  d = await dump(page);
+  const moved = before && d.player && Math.hypot(d.player.x - before.x, d.player.y - before.y);
+  check("the fish follows the finger", d.scene === "GameLayer" && moved > 20, `moved ${moved && moved.toFixed(1)} design units`);
+
+  await tapItem(page, cdp, "gamemenu/sls_bright0.png");
+  d = await waitFor(page, "the skill use", (x) => x.globals.skill1_count === 2, 3000);
+  check("the speed skill spends a use", d.store.skill1_count === 2, `store skill1_count ${d.store.skill1_count}`);
+  await page.waitForFunction(() => Module.dfSaveIdle(), null, { timeout: 5000 });
+
+  await page.reload();
+  await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+  d = await waitFor(page, "the main menu after the reload", (x) => x.scene === "MainMenu", 10000);
+  check("after a reload the store keeps the spent use and the cleared level", d.store.skill1_count === 2 && d.store.level_count === 2,
+    `skill1_count ${d.store.skill1_count}, level_count ${d.store.level_count}`);
+  d = await intoLevelOne(page, cdp);
+  check("after a reload level 1 offers one use fewer", d.globals.skill1_count === 2, `skill1_count ${d.globals.skill1_count}`);
+  await context.close();
+}
+
+(async () => {
+  const site = path.resolve(webDir, "test-site");
+  const server = await serve(site);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const root = process.getuid && process.getuid() === 0;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
+      ...(root ? ["--no-sandbox"] : [])],
+  });
+  try {
+    await sameGameAsTheSim(browser, base);
+    await aPlayersVisit(browser, base);
+  } catch (e) {
+    check("the test ran to its end", false, e.message);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`pictures in ${outDir}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();

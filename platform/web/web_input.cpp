@@ -33,6 +33,7 @@ void WebInput::attach(SDL_Window* window, const df::SdlRenderer* renderer) {
     m_window = window;
     m_renderer = renderer;
     m_keysAndPads.open();
+    m_controllers.open();
     emscripten_set_devicemotion_callback(this, EM_FALSE, onDeviceMotion);
 }
 
@@ -96,8 +97,11 @@ void WebInput::handle(const SDL_Event& e) {
             setBackground(false);
         break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+    case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
             sm.queueBackKey();
+        else
+            m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
         break;
     // The mouse is touch 0; touches also arrive as mouse events marked SDL_TOUCH_MOUSEID, which
     // the fingers below already carry.
@@ -110,6 +114,8 @@ void WebInput::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
             sm.queueTouch(df::TouchPhase::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
+        else if (sm.focus().isShown())
+            sm.queuePointerMoved();
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -142,11 +148,14 @@ void WebInput::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERDEVICEADDED:
         m_keysAndPads.onDeviceAdded(e.cdevice.which);
+        m_controllers.handle(e, sm);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         m_keysAndPads.onDeviceRemoved(e.cdevice.which);
+        m_controllers.handle(e, sm);
         break;
     default:
+        m_controllers.handle(e, sm);
         break;
     }
 }

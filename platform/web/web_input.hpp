@@ -1,8 +1,9 @@
 #pragma once
 // What the page's events mean to the game: the mouse and each finger as touches, keys as on the
-// desktop (Esc is back, arrows/WASD tilt), the device's motion sensor as tilt, and a hidden page
-// as the game going to the background.
+// desktop (menus' focus, pause, Esc as back, arrows/WASD as tilt), the device's motion sensor as tilt, and a
+// hidden page as the game going to the background.
 #include "engine/core/geometry.hpp"
+#include "engine/sdl/sdl_input.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include <SDL.h>
 #include <map>
@@ -33,7 +34,8 @@ class WebInput {
     SDL_Window* m_window = nullptr;
     const df::SdlRenderer* m_renderer = nullptr;
     GameApp* m_app = nullptr;
-    desktop::TiltSource m_keysAndPads;
+    desktop::TiltSource m_keysAndPads; // tilt from a stick or arrow keys without a motion sensor
+    df::ControllerInput m_controllers; // keys and controller buttons for menus and play
     bool m_background = false;
     bool m_mouseDown = false;
     bool m_haveMotion = false;

@@ -68,6 +68,16 @@ bool execute(const sim::Command& c, std::string& out, std::string& error) {
     case sim::Op::Tilt:
         e.queueAccelerometer(c.x, c.y, c.z);
         return true;
+    case sim::Op::Key:
+        if (c.count != 0) {
+            e.queueKey(c.key, c.count == 1);
+            return true;
+        }
+        e.queueKey(c.key, true);
+        stepFrames(1);
+        e.queueKey(c.key, false);
+        stepFrames(1);
+        return true;
     case sim::Op::Back:
         e.queueBackKey();
         return true;

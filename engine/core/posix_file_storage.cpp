@@ -5,8 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,30 +71,134 @@ void removeStaleTemporaries(const std::string& path) {
     closedir(dir);
 }
 
+// Follows a chain of symbolic links to the file it names (which need not exist yet). A loop
+// stops after a bound and is left for open() to report.
+std::string followLinks(const std::string& path) {
+    std::string p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        char buf[4096];
+        const ssize_t n = readlink(p.c_str(), buf, sizeof buf);
+        if (n <= 0 || std::size_t(n) >= sizeof buf)
+            return p;
+        const std::string link(buf, std::size_t(n));
+        p = link[0] == '/' ? link : folderOf(p) + "/" + link;
+    }
+    return p;
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
 } // namespace
 
-PosixFileStorage::PosixFileStorage(std::string path) : m_path(std::move(path)) {}
+PosixFileStorage::PosixFileStorage(std::string path)
+    : m_path(std::move(path)), m_target(m_path.empty() ? m_path : followLinks(m_path)) {}
+
+PosixFileStorage::~PosixFileStorage() {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+bool PosixFileStorage::lock(std::string& why) {
+    if (m_target.empty() || m_lockFd >= 0)
+        return true;
+    const std::string lockPath = m_target + ".lock";
+    makeFolders(folderOf(m_target));
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0)
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // No lock file can be made where no save can be written either; the first write says so.
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            ::close(fd); // a filesystem without locks: run as before
+            return true;
+        }
+        char buf[32] = {};
+        const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+        long pid = 0;
+        if (n > 0)
+            std::from_chars(buf, buf + n, pid);
+        if (pid == long(getpid()))
+            why = "already open in this process";
+        else
+            why = "in use by another copy of the game" +
+                  (pid > 0 ? " (process " + std::to_string(pid) + ")" : "");
+        ::close(fd);
+        return false;
+    }
+    // The holder's process id, for the other copy's message.
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // Only the message loses its process id.
+    }
+    m_lockFd = fd;
+    return true;
+}
 
 StoreStorage::ReadStatus PosixFileStorage::read(std::string& text, std::string& why) {
     text.clear();
-    if (m_path.empty())
+    if (m_target.empty())
         return ReadStatus::Missing;
-    removeStaleTemporaries(m_path);
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
+    removeStaleTemporaries(m_target);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const int fd = ::open(m_target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         if (errno == ENOENT)
             return ReadStatus::Missing;
         why = std::strerror(errno);
         return ReadStatus::Unreadable;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+    auto refuse = [&](std::string what) {
+        ::close(fd);
+        why = std::move(what);
+        return ReadStatus::Unreadable;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return refuse(std::string("it is ") + kindOf(st.st_mode) + ", not a file");
+    const std::string tooBig = "larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+    if (std::size_t(st.st_size) > kMaxBytes)
+        return refuse(tooBig);
+    // The size may change while reading; never take more than the cap.
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            text.clear();
+            return refuse(std::strerror(errno));
+        }
+        if (n == 0)
+            break;
+        text.append(buf, std::size_t(n));
+        if (text.size() > kMaxBytes) {
+            text.clear();
+            return refuse(tooBig);
+        }
+    }
+    ::close(fd);
     return ReadStatus::Ok;
 }
 
 bool PosixFileStorage::write(const std::string& text, std::string& why) {
-    if (m_path.empty()) {
+    if (m_target.empty()) {
         why = "no file";
         return false;
     }
@@ -105,10 +208,10 @@ bool PosixFileStorage::write(const std::string& text, std::string& why) {
         return false;
     };
 
-    const std::string folder = folderOf(m_path);
+    const std::string folder = folderOf(m_target);
     if (!makeFolders(folder))
         return fail("cannot make the folder");
-    const std::string tmp = m_path + ".tmp-" + std::to_string(getpid());
+    const std::string tmp = m_target + ".tmp-" + std::to_string(getpid());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail("cannot create a temporary file");
@@ -139,7 +242,7 @@ bool PosixFileStorage::write(const std::string& text, std::string& why) {
         errno = saved;
         return fail("close");
     }
-    const bool renamed = step("rename") ? ::rename(tmp.c_str(), m_path.c_str()) == 0 : (errno = EIO, false);
+    const bool renamed = step("rename") ? ::rename(tmp.c_str(), m_target.c_str()) == 0 : (errno = EIO, false);
     if (!renamed) {
         const int saved = errno;
         ::unlink(tmp.c_str());

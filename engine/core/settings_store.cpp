@@ -2,6 +2,7 @@
 #include "engine/core/posix_file_storage.hpp"
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
 #include <sstream>
@@ -46,14 +47,36 @@ void SettingsStore::open(const std::string& path) {
 }
 
 void SettingsStore::open(std::unique_ptr<StoreStorage> storage) {
+    // The old storage lets go of its lock first, or reopening the same save would find it held.
+    m_storage.reset();
     m_storage = std::move(storage);
     m_path = m_storage ? m_storage->name() : std::string();
     m_values.clear();
+    m_readOnly = false;
+    m_flushFailureSaid = false;
+    m_error.clear();
     if (!m_storage)
         return;
+    std::string lockWhy;
+    const bool locked = m_storage->lock(lockWhy);
     std::string text, why;
-    if (m_storage->read(text, why) == StoreStorage::ReadStatus::Ok)
+    const StoreStorage::ReadStatus status = m_storage->read(text, why);
+    if (status == StoreStorage::ReadStatus::Ok)
         m_values = parse(text);
+    if (status == StoreStorage::ReadStatus::Unreadable) {
+        // Writing defaults over a save we could not read would lose it; it stays as it is.
+        m_readOnly = true;
+        report("cannot read the save file " + m_path + " (" + why +
+               "); playing with defaults and leaving the file as it is: nothing is saved this run");
+    } else if (!locked) {
+        m_readOnly = true;
+        report("the save file " + m_path + " is " + lockWhy + "; this copy plays but saves nothing");
+    }
+}
+
+void SettingsStore::report(const std::string& message) {
+    m_error = message;
+    std::fprintf(stderr, "deepfeast: %s\n", message.c_str());
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -125,10 +148,25 @@ std::map<std::string, int> SettingsStore::readBack() const {
 }
 
 bool SettingsStore::flush() {
-    if (!m_storage)
+    if (!m_storage || m_readOnly)
         return false;
     std::string why;
-    return m_storage->write(format(m_values), why);
+    if (m_storage->write(format(m_values), why)) {
+        if (!m_error.empty()) {
+            m_error.clear();
+            std::fprintf(stderr, "deepfeast: saving to %s works again\n", m_path.c_str());
+        }
+        return true;
+    }
+    const std::string message = "cannot save to " + m_path + " (" + why +
+                                "); progress is kept in memory and saving is tried again at each change";
+    if (m_flushFailureSaid) {
+        m_error = message;
+    } else {
+        m_flushFailureSaid = true;
+        report(message);
+    }
+    return false;
 }
 
 std::string SettingsStore::defaultPath() {

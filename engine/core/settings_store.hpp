@@ -3,6 +3,11 @@
 // StoreStorage (a file on desktop, replaced atomically on each flush). Damaged lines are skipped
 // and their good neighbours kept; keys that are not plain identifiers and values outside the
 // 32-bit range are refused.
+//
+// Nothing the player had is ever written over by accident: a save that exists but cannot be
+// read, and a save another copy of the game holds, leave the store read-only for this run (the
+// game plays on with what it could read, or defaults). A flush that fails keeps memory as it is
+// and is tried again at the next flush. Each of these is said once on stderr and kept in error().
 #include "engine/core/store_storage.hpp"
 #include <map>
 #include <memory>
@@ -12,8 +17,8 @@ namespace df {
 
 class SettingsStore {
   public:
-    // Opens (and reads) the file at `path` through a PosixFileStorage; a missing or unreadable
-    // file gives an empty store.
+    // Opens (locks and reads) the file at `path` through a PosixFileStorage; a missing file gives
+    // an empty store, an unreadable one an empty read-only store.
     void open(const std::string& path);
     // The same with a storage of the platform's own.
     void open(std::unique_ptr<StoreStorage> storage);
@@ -23,8 +28,13 @@ class SettingsStore {
     int getInt(const std::string& key, int defaultValue) const;
     // Refused (returns false) for a key that is not [A-Za-z_][A-Za-z0-9_]*.
     bool setInt(const std::string& key, int value);
-    // Writes every key to storage; false when it could not be replaced (memory keeps the values).
+    // Writes every key to storage; false when it could not be replaced (memory keeps the values)
+    // and always false while read-only.
     bool flush();
+    // True when flush() never writes this run: the save could not be read or another copy holds it.
+    bool isReadOnly() const { return m_readOnly; }
+    // Why the store is read-only or why the last flush failed; "" while all is well.
+    const std::string& error() const { return m_error; }
     const std::map<std::string, int>& values() const { return m_values; }
     // The keys as the storage holds them now (what survives a crash).
     std::map<std::string, int> readBack() const;
@@ -39,9 +49,14 @@ class SettingsStore {
     static std::string defaultPath();
 
   private:
+    void report(const std::string& message);
+
     std::string m_path;
     std::map<std::string, int> m_values;
     std::unique_ptr<StoreStorage> m_storage;
+    bool m_readOnly = false;
+    bool m_flushFailureSaid = false;
+    std::string m_error;
 };
 
 } // namespace df

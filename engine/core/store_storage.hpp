@@ -17,6 +17,13 @@ class StoreStorage {
     virtual ~StoreStorage() = default;
     // What to call this storage in messages (a path on desktop).
     virtual std::string name() const = 0;
+    // Claims the storage for this process for as long as this object lives, so that two copies
+    // of the game never undo each other's changes. False (with `why`) when another process holds
+    // it; the store then reads but never writes. A storage that cannot be shared needs nothing.
+    virtual bool lock(std::string& why) {
+        (void)why;
+        return true;
+    }
     // The whole saved text. On Unreadable, `why` says what went wrong.
     virtual ReadStatus read(std::string& text, std::string& why) = 0;
     // Replaces the saved text as one step: a crash at any moment leaves the old or the new text,

@@ -72,7 +72,7 @@ TEST_F(StoreTest, RoundTripWritesSortedKeyValueLines) {
     EXPECT_EQ(again.values(), s.values());
     EXPECT_EQ(again.getInt("alpha", 0), -2147483647 - 1);
     EXPECT_EQ(SettingsStore::readFile(path), s.values());
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}))
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt", "store.txt.lock"}))
         << "no temporary file left behind";
 }
 
@@ -182,11 +182,79 @@ TEST_F(StoreTest, FlushFailedAtEachStepLeavesACompleteFile) {
         EXPECT_EQ(steps.back(), c.step) << "nothing runs after the failed step";
         EXPECT_EQ(readAll(path), c.newFileInPlace ? "coins=99\nlevel_count=3\nskill1=4\n" : oldText);
         EXPECT_EQ(s.getInt("coins", 0), 99) << "memory keeps the values";
-        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}));
+        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt", "store.txt.lock"}));
         // And the next flush goes through.
         hooked->setFaultHook(nullptr);
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(SettingsStore::readFile(path).at("coins"), 99);
+    }
+}
+
+TEST_F(StoreTest, AFailedFlushIsSaidOnceAndTriedAgainAtTheNext) {
+    auto file = std::make_unique<PosixFileStorage>(path);
+    PosixFileStorage* hooked = file.get();
+    bool diskFull = true;
+    hooked->setFaultHook([&](const char* step) { return !(diskFull && std::string(step) == "write"); });
+    SettingsStore s;
+    s.open(std::move(file));
+    ASSERT_EQ(s.error(), "");
+    testing::internal::CaptureStderr();
+    for (int coins = 1; coins <= 3; ++coins) {
+        s.setInt("coins", coins);
+        EXPECT_FALSE(s.flush());
+        EXPECT_NE(s.error().find("cannot save to " + path), std::string::npos) << s.error();
+    }
+    diskFull = false;
+    s.setInt("coins", 4);
+    EXPECT_TRUE(s.flush()) << "retried at the next flush";
+    EXPECT_EQ(s.error(), "");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "deepfeast: cannot save to " + path +
+                  " (write: Input/output error); progress is kept in memory and saving is tried again at "
+                  "each change\ndeepfeast: saving to " +
+                  path + " works again\n");
+    EXPECT_EQ(SettingsStore::readFile(path).at("coins"), 4);
+}
+
+TEST_F(StoreTest, ASecondStoreOnTheSameFileOnlyReads) {
+    writeAll(path, "coins=10\n");
+    auto first = std::make_unique<SettingsStore>();
+    first->open(path);
+    EXPECT_FALSE(first->isReadOnly());
+    testing::internal::CaptureStderr();
+    SettingsStore second;
+    second.open(path);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(second.isReadOnly());
+    EXPECT_EQ(second.getInt("coins", 0), 10) << "it reads what is there";
+    EXPECT_NE(said.find("already open in this process"), std::string::npos) << said;
+    second.setInt("coins", 1);
+    EXPECT_FALSE(second.flush());
+    first->setInt("coins", 20);
+    EXPECT_TRUE(first->flush());
+    EXPECT_EQ(readAll(path), "coins=20\n") << "the read-only copy never wrote";
+    first.reset();
+    SettingsStore third;
+    third.open(path);
+    EXPECT_FALSE(third.isReadOnly()) << "the lock goes with the store that held it";
+    EXPECT_TRUE(third.flush());
+}
+
+TEST(StoreRead, EndlessAndOddFilesAreRefusedWithoutBlockingOrFillingMemory) {
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    // Only read here: these are system files, never written.
+    const Case cases[] = {{"/dev/zero", "a device"}, {"/dev/null", "a device"}, {"/", "a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        PosixFileStorage file(c.path);
+        std::string text, why;
+        EXPECT_EQ(file.read(text, why), df::StoreStorage::ReadStatus::Unreadable);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_TRUE(text.empty());
     }
 }
 
@@ -258,7 +326,7 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
         // Opening the store again clears what the dead child left behind.
         SettingsStore reopened;
         reopened.open(path);
-        ASSERT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt"}));
+        ASSERT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt", "store.txt.lock"}));
     }
 }
 

@@ -362,6 +362,8 @@ json makeDump(const DumpSources& src) {
     d["frame"] = e.frameCount();
     d["globals"] = globalsJson();
     d["store"] = storeJson(e.settings().values());
+    d["storeError"] =
+        e.settings().error().empty() ? nlohmann::json(nullptr) : nlohmann::json(e.settings().error());
     d["storeFile"] = e.settings().path().empty() ? json::object() : storeJson(e.settings().readBack());
     json audio = {{"music", nullptr}, {"musicPaused", false}, {"effects", json::array()}};
     if (src.audio) {

@@ -248,6 +248,8 @@ class Driver {
             e.settings().setInt(c.name, c.values[0]);
             if (!e.settings().flush()) {
                 error = "store: could not write the store file \"" + e.settings().path() + "\"";
+                if (!e.settings().error().empty())
+                    error += ": " + e.settings().error();
                 return false;
             }
             return true;

@@ -153,6 +153,7 @@ void SceneManager::replaceSceneWithSplitRows(Scene* scene, float seconds) {
 
 void SceneManager::replaceSceneNow(Scene* scene) {
     m_pending.reset();
+    m_paused = false;
     m_pendingTransitionSeconds = -1;
     if (m_transition)
         finishTransition();
@@ -182,6 +183,9 @@ void SceneManager::applyPendingScene() {
         return;
     Ref<Scene> next = std::move(m_pending);
     m_pending.reset();
+    // A pause belongs to the scene it was asked on: one asked in the same frame as this replace
+    // (a second button's handler) would otherwise freeze the new scene with nothing to resume it.
+    m_paused = false;
     const float seconds = m_pendingTransitionSeconds;
     m_pendingTransitionSeconds = -1;
     if (m_transition)

@@ -56,14 +56,15 @@ class SceneManager {
 
     // --- Scenes ---
     void runWithScene(Scene* scene);
-    // Takes effect at the start of the next frame; this frame still draws the old scene.
+    // Takes effect at the start of the next frame; this frame still draws the old scene. The
+    // last scene asked for in a frame wins, and the new scene starts unpaused.
     void replaceScene(Scene* scene);
     void replaceSceneWithSplitRows(Scene* scene, float seconds);
     // At once (the headless driver's `run`): the old scene exits now.
     void replaceSceneNow(Scene* scene);
     Scene* runningScene() const { return m_running; }
     SplitRowsTransition* transition() const;
-    // Stops timers and actions; input dispatch goes on.
+    // Stops timers and actions; input dispatch goes on. Ends when the scene is replaced.
     void pause() { m_paused = true; }
     void resume() { m_paused = false; }
     bool isPaused() const { return m_paused; }

@@ -146,6 +146,49 @@ TEST_F(SceneTest, ReplaceSceneNowAndEnd) {
     EXPECT_EQ(sm().frameCount(), f + 2);
 }
 
+TEST_F(SceneTest, APauseDoesNotOutliveTheSceneItWasAskedOn) {
+    struct Case {
+        const char* name;
+        bool pauseBeforeReplace; // else after it, in the same frame
+        bool splitRows;
+    };
+    const Case cases[] = {
+        {"pause then replace", true, false},
+        {"replace then pause", false, false},
+        {"replace with split rows then pause", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sm().resume();
+        sm().replaceSceneNow(Scene::createWith(LifeLayer::make(&log, "a")));
+        frames(1);
+        Ref<LifeLayer> b = LifeLayer::make(&log, "b");
+        int bTicks = 0;
+        b->schedule(
+            "tick", [&](float) { ++bTicks; }, 0);
+        if (c.pauseBeforeReplace)
+            sm().pause();
+        if (c.splitRows)
+            sm().replaceSceneWithSplitRows(Scene::createWith(b), 0.1f);
+        else
+            sm().replaceScene(Scene::createWith(b));
+        if (!c.pauseBeforeReplace)
+            sm().pause();
+        EXPECT_TRUE(sm().isPaused()) << "until the replace takes effect";
+        frames(12);
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_EQ(sm().runningScene()->children().front(), b.get());
+        EXPECT_GT(bTicks, 0) << "the new scene's timers run";
+        // A pause asked on the new scene holds.
+        sm().pause();
+        const int ticks = bTicks;
+        frames(3);
+        EXPECT_TRUE(sm().isPaused());
+        EXPECT_EQ(bTicks, ticks);
+        b->unscheduleAll();
+    }
+}
+
 TEST_F(EngineTest, ConfigureStartsAfresh) {
     Layer* l = runLayer();
     l->schedule(

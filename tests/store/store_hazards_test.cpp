@@ -73,7 +73,8 @@ dftest::SimResult playOn(const std::string& store, const std::string& script, bo
     std::vector<std::string> args{"30"};
     if (unprivileged && runsAsRoot())
         args.insert(args.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    args.insert(args.end(), {dftest::simPath(), "--store", store, "--assets", dftest::assetsDir(), "--null-render"});
+    args.insert(args.end(),
+                {dftest::simPath(), "--store", store, "--assets", dftest::assetsDir(), "--null-render"});
     return dftest::runProgram("/usr/bin/timeout", args, script);
 }
 
@@ -92,7 +93,9 @@ class TmpMount {
     }
     bool ok() const { return m_ok; }
     const std::string& why() const { return m_why; }
-    bool makeReadOnly() { return mount(nullptr, m_at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    bool makeReadOnly() {
+        return mount(nullptr, m_at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
   private:
     std::string m_at, m_why;
@@ -106,7 +109,7 @@ const char* const kSpendTwoSkills = "set fish_type 1\nset CAOZUO_TYPE 3\nset lev
 
 struct Hazard {
     const char* name;
-    bool unprivileged; // permissions are the hazard: root would read and write through them
+    bool unprivileged;        // permissions are the hazard: root would read and write through them
     const char* mountOptions; // "" = no mount; else the row's folder is a tmpfs with these options
     // Makes the hazard in `folder` and returns the save path to play with; "" when it cannot.
     std::function<std::string(const std::string& folder, TmpMount* mount)> make;
@@ -287,9 +290,8 @@ TEST(StoreLock, ASecondCopyPlaysReadOnlyAndNeverUndoesTheFirst) {
     ASSERT_EQ(mkfifo(gate.c_str(), 0644), 0);
     dftest::SimResult first;
     std::thread firstCopy([&] {
-        first = dftest::runProgram(
-            dftest::simPath(), {"--store", store, "--assets", dftest::assetsDir()},
-            "store coins 450\nshot " + gate + "\nstore skill3_count 1\ndump\n");
+        first = dftest::runProgram(dftest::simPath(), {"--store", store, "--assets", dftest::assetsDir()},
+                                   "store coins 450\nshot " + gate + "\nstore skill3_count 1\ndump\n");
     });
     const bool firstSaved = waitForText(store, "coins=450\nskill1_count=7\n");
     EXPECT_TRUE(firstSaved) << readText(store);
@@ -315,7 +317,8 @@ TEST(StoreLock, ASecondCopyPlaysReadOnlyAndNeverUndoesTheFirst) {
     EXPECT_EQ(d2[0]["storeFile"]["coins"], 450) << "as the first copy left it";
     EXPECT_EQ(d2[0]["storeFile"]["skill1_count"], 7) << "and wrote nothing";
     ASSERT_TRUE(d2[0]["storeError"].is_string());
-    EXPECT_NE(std::string(d2[0]["storeError"]).find("in use by another copy of the game (process"), std::string::npos)
+    EXPECT_NE(std::string(d2[0]["storeError"]).find("in use by another copy of the game (process"),
+              std::string::npos)
         << d2[0]["storeError"];
     EXPECT_EQ(countOf(second.err, "in use by another copy of the game"), 1u) << second.err;
     EXPECT_EQ(refused.exitCode, 1);

@@ -5,6 +5,7 @@
 // filled past the game's cap to show how a tick grows with the number of fish.
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
 #include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
@@ -21,8 +22,8 @@ class FullSea {
         std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-XXXXXX").string();
         if (mkdtemp(dir.data()))
             m_dir = dir;
-        m_backend = std::make_unique<df::HeadlessBackend>(
-            df::HeadlessOptions{.assetRoot = "", .storePath = m_dir + "/store.txt", .software = software});
+        m_backend = std::make_unique<df::HeadlessBackend>(df::HeadlessOptions{
+            .assetRoot = DF_DEFAULT_ASSETS_DIR, .storePath = m_dir + "/store.txt", .software = software});
         m_backend->start();
         srand48(1);
         resetGlobals();
@@ -56,6 +57,7 @@ class FullSea {
     int pauses() const { return m_pauses; }
 
     GameLayer* layer() const { return m_layer; }
+    df::SdlRenderer* softwareRenderer() const { return m_backend->softwareRenderer(); }
 
     // Back to the sea's number of fish of all sizes spread over the world; the player stays safe and at
     // stage 3.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace df {
@@ -17,41 +18,218 @@ class SdlTexture;
 // renderer's textures with it, so the renderer tells each live texture it is gone.
 struct SdlTextureRegistry {
     std::set<SdlTexture*> live;
+
+    // Scaled copies of frames for the software renderer, which blends a scaled copy through its
+    // slowest blitter: a frame drawn at the same size two frames running is scaled once into a
+    // texture of its own and blitted at 1:1 from then on.
+    struct ScaledKey {
+        const void* texture;
+        int variant, x, y, w, h, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const {
+            std::size_t h = std::hash<const void*>()(k.texture);
+            for (int v : {k.variant, k.x, k.y, k.w, k.h, k.dw, k.dh})
+                h = h * 1000003u ^ std::size_t(unsigned(v));
+            return h;
+        }
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr; // null while only seen
+        long lastUsed = 0;
+        Color4B mod{255, 255, 255, 255};
+        bool blending = true;
+    };
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled;
+    std::size_t scaledBytes = 0;
+
+    void dropScaled(const void* texture) {
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (texture && it->first.texture != texture) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                scaledBytes -= std::size_t(it->first.dw) * std::size_t(it->first.dh) * 4;
+            }
+            it = scaled.erase(it);
+        }
+    }
+    // Drops what was not drawn for a while.
+    void ageScaled(long frame, long keepFrames) {
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (it->second.lastUsed >= frame - keepFrames) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                scaledBytes -= std::size_t(it->first.dw) * std::size_t(it->first.dh) * 4;
+            }
+            it = scaled.erase(it);
+        }
+    }
 };
 
 namespace {
 
+// How a picture is laid out in one of a texture's copies: as loaded, mirrored left to right,
+// turned a quarter counterclockwise (what frames stored turned in an atlas show), or both.
+enum Variant { kAsLoaded = 0, kMirrored = 1, kTurned = 2, kTurnedMirrored = 3, kVariants = 4 };
+
 class SdlTexture : public RenderTexture {
   public:
-    SdlTexture(SDL_Texture* t, SdlTextureRegistry* registry) : m_texture(t), m_registry(registry) {
+    SdlTexture(SDL_Texture* t, SdlTextureRegistry* registry, int width, int height, bool opaque)
+        : m_registry(registry), m_width(width), m_height(height), m_opaque(opaque) {
+        m_copies[kAsLoaded] = t;
         m_registry->live.insert(this);
     }
     ~SdlTexture() override {
         if (m_registry) {
             m_registry->live.erase(this);
-            if (m_texture)
-                SDL_DestroyTexture(m_texture);
+            m_registry->dropScaled(this);
+            for (SDL_Texture* t : m_copies)
+                if (t)
+                    SDL_DestroyTexture(t);
         }
     }
-    void orphan() {
-        m_texture = nullptr;
+    // The renderer is going away and takes every texture with it.
+    void orphan(std::set<SDL_Texture*>& destroyed) {
+        for (SDL_Texture*& t : m_copies) {
+            if (t)
+                destroyed.insert(t);
+            t = nullptr;
+        }
         m_registry = nullptr;
     }
-    SDL_Texture* get() const { return m_texture; }
+    SDL_Texture* get() const { return m_copies[kAsLoaded]; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Every pixel fully opaque (decided when the picture was loaded).
+    bool opaque() const { return m_opaque; }
+    // Blends only where it can show: an opaque picture at full opacity just replaces what is under it.
+    void setBlending(bool on) {
+        if (on == m_blending)
+            return;
+        m_blending = on;
+        for (SDL_Texture* t : m_copies)
+            if (t)
+                SDL_SetTextureBlendMode(t, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
     // Avoids redundant state changes: copies set a modulation, geometry wants none.
     void setModulation(Color4B c) {
-        if (!m_texture || c == m_mod)
+        if (!get() || c == m_mod)
             return;
-        SDL_SetTextureColorMod(m_texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(m_texture, c.a);
         m_mod = c;
+        for (SDL_Texture* t : m_copies)
+            if (t) {
+                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(t, c.a);
+            }
+    }
+    // The picture laid out as `v`, made on first use from the pixels read back once, so a
+    // mirrored or turned frame is a plain blit instead of SDL's turn through a temporary surface
+    // on every draw. nullptr when it cannot be made (the caller then draws the general way).
+    SDL_Texture* copy(SDL_Renderer* r, Variant v) {
+        if (m_copies[v] || m_failed[v] || !get())
+            return m_copies[v];
+        m_failed[v] = true;
+        if (m_pixels.empty() && !readBack(r))
+            return nullptr;
+        const bool turned = v == kTurned || v == kTurnedMirrored,
+                   mirrored = v == kMirrored || v == kTurnedMirrored;
+        const int w = turned ? m_height : m_width, h = turned ? m_width : m_height;
+        std::vector<Uint32> out(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int ox = mirrored ? w - 1 - x : x;
+                // Turned a quarter counterclockwise: output (ox, y) shows source (width - 1 - y, ox).
+                const int sx = turned ? m_width - 1 - y : ox, sy = turned ? ox : y;
+                out[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                    m_pixels[std::size_t(sy) * std::size_t(m_width) + std::size_t(sx)];
+            }
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t)
+            return nullptr;
+        SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(get(), &scale);
+        SDL_SetTextureScaleMode(t, scale);
+        SDL_SetTextureBlendMode(t, m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, m_mod.r, m_mod.g, m_mod.b);
+        SDL_SetTextureAlphaMod(t, m_mod.a);
+        m_copies[v] = t;
+        m_failed[v] = false;
+        // Read again for another copy (once each at most) rather than kept in memory.
+        std::vector<Uint32>().swap(m_pixels);
+        return t;
     }
 
+    // Draws `src` of one of this picture's copies, unblended and unmodulated, over the whole of
+    // `target` (scaling it to the target's size).
+    bool renderInto(SDL_Renderer* r, SDL_Texture* from, const SDL_Rect& src, SDL_Texture* target) {
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, target) != 0)
+            return false;
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        const bool ok = SDL_RenderCopy(r, from, &src, nullptr) == 0;
+        SDL_SetRenderTarget(r, previous);
+        SDL_SetTextureBlendMode(from, m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(from, m_mod.r, m_mod.g, m_mod.b);
+        SDL_SetTextureAlphaMod(from, m_mod.a);
+        return ok;
+    }
+    bool blending() const { return m_blending; }
+
   private:
-    SDL_Texture* m_texture;
+    // The texture's pixels, drawn unblended into a target texture and read from there.
+    bool readBack(SDL_Renderer* r) {
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        SDL_Texture* target =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_width, m_height);
+        if (!target)
+            return false;
+        bool ok = false;
+        if (SDL_SetRenderTarget(r, target) == 0) {
+            SDL_SetTextureBlendMode(get(), SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(get(), 255, 255, 255);
+            SDL_SetTextureAlphaMod(get(), 255);
+            m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+            ok =
+                SDL_RenderCopy(r, get(), nullptr, nullptr) == 0 &&
+                SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, m_pixels.data(), m_width * 4) == 0;
+            SDL_SetRenderTarget(r, previous);
+            SDL_SetTextureBlendMode(get(), m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(get(), m_mod.r, m_mod.g, m_mod.b);
+            SDL_SetTextureAlphaMod(get(), m_mod.a);
+        }
+        SDL_DestroyTexture(target);
+        if (!ok)
+            m_pixels.clear();
+        return ok;
+    }
+
+    SDL_Texture* m_copies[kVariants] = {};
+    bool m_failed[kVariants] = {};
+    std::vector<Uint32> m_pixels; // read back while making a copy
     SdlTextureRegistry* m_registry;
+    int m_width, m_height;
+    bool m_opaque;
+    bool m_blending = true;
     Color4B m_mod{255, 255, 255, 255};
 };
+
+bool allOpaque(const Image& image) {
+    const std::size_t n = std::size_t(image.width) * std::size_t(image.height);
+    for (std::size_t i = 0; i < n; ++i)
+        if (image.rgba[i * 4 + 3] != 255)
+            return false;
+    return true;
+}
 
 SDL_Texture* sdlTextureOf(RenderTexture* t) {
     auto* st = static_cast<SdlTexture*>(t);
@@ -101,10 +279,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (SdlTexture* t : m_textures->live) {
-        SDL_DestroyTexture(t->get());
-        t->orphan();
-    }
+    m_textures->dropScaled(nullptr);
+    std::set<SDL_Texture*> destroyed;
+    for (SdlTexture* t : m_textures->live)
+        t->orphan(destroyed);
+    for (SDL_Texture* t : destroyed)
+        SDL_DestroyTexture(t);
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     if (m_surface)
@@ -138,13 +318,32 @@ std::unique_ptr<RenderTexture> SdlRenderer::createTexture(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ++m_stats.texturesCreated;
-    return std::make_unique<SdlTexture>(t, m_textures.get());
+    return std::make_unique<SdlTexture>(t, m_textures.get(), image.width, image.height, allOpaque(image));
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    m_clipSet = false;
+    m_clearColor = clear;
+    m_clearPending = true;
+    // The clear waits for the first draw: an opaque picture covering the whole output makes it
+    // unnecessary (the play screen's world, the menus' backgrounds).
+    if (!m_fastPaths)
+        clearNow();
+}
+
+void SdlRenderer::clearNow() {
+    if (!m_clearPending)
+        return;
+    m_clearPending = false;
+    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
     SDL_RenderClear(m_renderer);
+}
+
+bool SdlRenderer::isSoftware() {
+    if (m_isSoftware < 0)
+        m_isSoftware = driverName() == "software" ? 1 : 0;
+    return m_isSoftware == 1;
 }
 
 void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount,
@@ -157,18 +356,23 @@ void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, i
         static_cast<SdlTexture*>(texture)->setModulation({255, 255, 255, 255});
     }
     static_assert(sizeof(SDL_Color) == 4, "vertex colour is four bytes");
+    clearNow();
+    if (texture)
+        static_cast<SdlTexture*>(texture)->setBlending(true);
     ++m_stats.geometryCalls;
-    if (m_isSoftware < 0)
-        m_isSoftware = driverName() == "software" ? 1 : 0;
-    if (m_isSoftware) {
-        m_clipped.clear();
-        clipTriangles(vertices, vertexCount, indices, indexCount, float(outputWidth()), float(outputHeight()),
-                      m_clipped);
-        if (m_clipped.empty())
-            return;
-        vertices = m_clipped.data();
-        vertexCount = int(m_clipped.size());
-        indices = nullptr;
+    if (isSoftware()) {
+        const float w = float(outputWidth()), h = float(outputHeight());
+        // SDL draws indexed quads much faster than loose triangles; the indices go only when a
+        // triangle has to be cut at the edge of the output.
+        if (!(m_fastPaths && indices && allInside(vertices, vertexCount, indices, indexCount, w, h))) {
+            m_clipped.clear();
+            clipTriangles(vertices, vertexCount, indices, indexCount, w, h, m_clipped);
+            if (m_clipped.empty())
+                return;
+            vertices = m_clipped.data();
+            vertexCount = int(m_clipped.size());
+            indices = nullptr;
+        }
     }
     SDL_RenderGeometryRaw(m_renderer, sdlTextureOf(texture), &vertices[0].x, int(sizeof(Vertex)),
                           reinterpret_cast<const SDL_Color*>(&vertices[0].r), int(sizeof(Vertex)),
@@ -181,16 +385,123 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
     auto* st = static_cast<SdlTexture*>(texture);
     if (!st || !st->get())
         return;
-    st->setModulation(modulate);
     SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
                int(std::lround(src.size.width)), int(std::lround(src.size.height))};
     SDL_FRect d = toFRect(dst);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     ++m_stats.copyCalls;
+    if (!m_fastPaths) {
+        clearNow();
+        st->setModulation(modulate);
+        st->setBlending(true);
+        SDL_RenderCopyExF(m_renderer, st->get(), &s, &d, angleDegrees, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    const bool opaque = st->opaque() && modulate.a == 255;
+    if (m_clearPending && !(opaque && angleDegrees == 0 && !m_clipSet && covers(d)))
+        clearNow();
+    m_clearPending = false;
+    st->setModulation(modulate);
+    st->setBlending(!opaque);
+    // SDL's software renderer turns and mirrors through a temporary surface on every copy; an
+    // unturned copy blits directly, from a mirrored or turned copy of the texture where needed.
+    if (isSoftware()) {
+        SDL_Texture* from = nullptr;
+        int variant = kAsLoaded;
+        SDL_Rect vs = s;
+        SDL_FRect vd = d;
+        if (angleDegrees == 0 && !flipY) {
+            if (!flipX) {
+                from = st->get();
+            } else if ((from = st->copy(m_renderer, kMirrored))) {
+                variant = kMirrored;
+                vs.x = st->width() - s.x - s.w;
+            }
+        } else if (angleDegrees == -90 && !flipX) {
+            // A frame stored turned in its atlas: the stored flip across its rows is a mirror
+            // once turned upright.
+            variant = flipY ? kTurnedMirrored : kTurned;
+            if ((from = st->copy(m_renderer, Variant(variant)))) {
+                vs = {s.y, st->width() - s.x - s.w, s.h, s.w};
+                if (flipY)
+                    vs.x = st->height() - vs.x - vs.w;
+                vd = {d.x + (d.w - d.h) / 2, d.y + (d.h - d.w) / 2, d.h, d.w};
+            }
+        }
+        if (from) {
+            blitUpright(st, from, variant, vs, vd, modulate);
+            return;
+        }
+    }
     SDL_RenderCopyExF(m_renderer, st->get(), &s, &d, angleDegrees, nullptr, SDL_RendererFlip(flip));
 }
 
+void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, const SDL_Rect& s,
+                              const SDL_FRect& d, Color4B modulate) {
+    auto* st = static_cast<SdlTexture*>(picture);
+    const int x0 = int(std::lround(d.x)), y0 = int(std::lround(d.y));
+    const int dw = int(std::lround(d.x + d.w)) - x0, dh = int(std::lround(d.y + d.h)) - y0;
+    if ((dw == s.w && dh == s.h) || dw <= 0 || dh <= 0 || dw > 1024 || dh > 1024) {
+        SDL_RenderCopyF(m_renderer, from, &s, &d);
+        return;
+    }
+    auto& cache = m_textures->scaled;
+    const SdlTextureRegistry::ScaledKey key{st, variant, s.x, s.y, s.w, s.h, dw, dh};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        // Seen once: scaled the general way until it shows again in the next frame.
+        cache.emplace(key, SdlTextureRegistry::Scaled{nullptr, m_frame});
+        SDL_RenderCopyF(m_renderer, from, &s, &d);
+        return;
+    }
+    SdlTextureRegistry::Scaled& e = it->second;
+    if (!e.texture) {
+        if (e.lastUsed < m_frame - 1 || m_textures->scaledBytes > kScaledBudget) {
+            e.lastUsed = m_frame;
+            SDL_RenderCopyF(m_renderer, from, &s, &d);
+            return;
+        }
+        SDL_Texture* t =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+        if (!t || !st->renderInto(m_renderer, from, s, t)) {
+            if (t)
+                SDL_DestroyTexture(t);
+            e.lastUsed = m_frame;
+            SDL_RenderCopyF(m_renderer, from, &s, &d);
+            return;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        e.texture = t;
+        e.blending = true;
+        m_textures->scaledBytes += std::size_t(dw) * std::size_t(dh) * 4;
+    }
+    e.lastUsed = m_frame;
+    if (e.blending != st->blending()) {
+        e.blending = st->blending();
+        SDL_SetTextureBlendMode(e.texture, e.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+    if (!(e.mod == modulate)) {
+        e.mod = modulate;
+        SDL_SetTextureColorMod(e.texture, modulate.r, modulate.g, modulate.b);
+        SDL_SetTextureAlphaMod(e.texture, modulate.a);
+    }
+    const SDL_Rect out{x0, y0, dw, dh};
+    SDL_RenderCopy(m_renderer, e.texture, nullptr, &out);
+}
+
+bool SdlRenderer::covers(const SDL_FRect& d) const {
+    const float w = float(outputWidth()), h = float(outputHeight());
+    auto whole = [](float v) { return v == std::floor(v); };
+    // Past the edges by a pixel, or exactly on them in whole pixels: either way no pixel of the
+    // output is left to the clear, however SDL rounds the rectangle.
+    if (d.x <= -1 && d.y <= -1 && d.x + d.w >= w + 1 && d.y + d.h >= h + 1)
+        return true;
+    return whole(d.x) && whole(d.y) && whole(d.w) && whole(d.h) && d.x <= 0 && d.y <= 0 && d.x + d.w >= w &&
+           d.y + d.h >= h;
+}
+
 void SdlRenderer::fillRect(Rect dst, Color4B color) {
+    clearNow();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect d = toFRect(dst);
@@ -199,6 +510,10 @@ void SdlRenderer::fillRect(Rect dst, Color4B color) {
 }
 
 void SdlRenderer::endFrame() {
+    clearNow();
+    // Scaled frames not drawn for two seconds go (a fish that left, a size passed through).
+    if (++m_frame % 60 == 0)
+        m_textures->ageScaled(m_frame, 120);
     if (m_window)
         SDL_RenderPresent(m_renderer);
     else
@@ -206,6 +521,8 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::setClip(const Rect* windowPixels) {
+    clearNow(); // the clear covers the whole output whatever the clip
+    m_clipSet = windowPixels != nullptr;
     if (!windowPixels) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
@@ -220,6 +537,7 @@ void SdlRenderer::setClip(const Rect* windowPixels) {
 Color4B SdlRenderer::readPixel(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h)
         return {0, 0, 0, 0};
+    const_cast<SdlRenderer*>(this)->clearNow();
     SDL_RenderFlush(m_renderer);
     const auto* row = static_cast<const std::uint8_t*>(m_surface->pixels) + std::size_t(y) * m_surface->pitch;
     Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
@@ -229,6 +547,7 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
 }
 
 bool SdlRenderer::savePng(const std::string& path) const {
+    const_cast<SdlRenderer*>(this)->clearNow();
     SDL_RenderFlush(m_renderer);
     if (m_surface)
         return saveSurfacePng(m_surface, path);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -51,6 +53,10 @@ class SdlRenderer : public Renderer {
 
     // Overrides the choice above (tests, the bench).
     void setPrefersGeometryBatches(bool on) { m_prefersGeometry = on; }
+    // Off: every picture blended, every frame cleared, every copy through SDL's general copy and
+    // every software batch through the triangle clip, the way the renderer first drew (the bench
+    // and the tests compare the two; on by default).
+    void setFastPaths(bool on) { m_fastPaths = on; }
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     // The surface drawn into (surface renderers only; nullptr for windows).
     SDL_Surface* surface() const { return m_surface; }
@@ -64,6 +70,14 @@ class SdlRenderer : public Renderer {
 
   private:
     SdlRenderer();
+    void clearNow();
+    bool isSoftware();
+    bool covers(const SDL_FRect& windowPixels) const;
+    // An unturned, unmirrored copy of `from` (a copy of `picture`), from a cached scaled frame
+    // where the frame keeps its size.
+    void blitUpright(void* picture, SDL_Texture* from, int variant, const SDL_Rect& src, const SDL_FRect& dst,
+                     Color4B modulate);
+    static constexpr std::size_t kScaledBudget = 24u << 20; // bytes of scaled frames at most
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlTextureRegistry> m_textures;
     SDL_Surface* m_surface = nullptr; // owned when drawing into a surface
@@ -72,6 +86,11 @@ class SdlRenderer : public Renderer {
     bool m_prefersGeometry = true;
     std::vector<Vertex> m_clipped; // triangles clipped to the output for the software rasteriser
     int m_isSoftware = -1;         // -1 until asked
+    bool m_fastPaths = true;
+    bool m_clearPending = false; // beginFrame's clear, not done yet
+    Color4B m_clearColor{0, 0, 0, 255};
+    bool m_clipSet = false; // a clip rectangle is set
+    long m_frame = 0;       // frames ended, for the scaled-frame cache
 };
 
 // Writes an SDL surface as PNG through SDL2_image; false when it could not be written.

@@ -78,4 +78,16 @@ void clipTriangles(const Vertex* vertices, int vertexCount, const int* indices, 
     }
 }
 
+bool allInside(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, float width,
+               float height) {
+    if (!indices || indexCount % 3 != 0)
+        return false;
+    for (int k = 0; k < indexCount; ++k) {
+        const int i = indices[k];
+        if (i < 0 || i >= vertexCount || !inside(vertices[i], width, height))
+            return false;
+    }
+    return true;
+}
+
 } // namespace df

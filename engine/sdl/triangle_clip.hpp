@@ -13,4 +13,9 @@ namespace df {
 void clipTriangles(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, float width,
                    float height, std::vector<Vertex>& out);
 
+// True when every indexed corner is a vertex inside [0, width] x [0, height]: the triangles can
+// then go to SDL as they are, indices and all.
+bool allInside(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, float width,
+               float height);
+
 } // namespace df

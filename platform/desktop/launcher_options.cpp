@@ -55,9 +55,15 @@ Options parseArgs(int argc, char** argv) {
             o.store = value(i, "--store");
         else if (is(a, "--assets"))
             o.assets = value(i, "--assets");
-        else if (is(a, "--scene"))
+        else if (is(a, "--scene")) {
             o.scene = value(i, "--scene");
-        else if (is(a, "--shot"))
+            // Empty would quietly mean "no --scene" and start at the main menu.
+            if (o.scene.empty()) {
+                std::fprintf(stderr,
+                             "deepfeast: --scene wants a screen's class name (e.g. MainMenu), got \"\"\n");
+                std::exit(2);
+            }
+        } else if (is(a, "--shot"))
             o.shot = value(i, "--shot");
         else if (is(a, "--frames")) {
             std::string v = value(i, "--frames");

@@ -352,6 +352,8 @@ TEST(Launcher, RefusesBadArgumentsWithAReason) {
     };
     const Case cases[] = {
         {{"--scene", "NoSuchLayer", "--frames", "1"}, "unknown screen \"NoSuchLayer\""},
+        {{"--scene", "", "--frames", "1"}, "--scene wants a screen's class name"},
+        {{"--scene=", "--frames", "1"}, "--scene wants a screen's class name"},
         {{"--set", "no_such_global=3", "--frames", "1"}, "no global named \"no_such_global\""},
         {{"--set", "level=twelve", "--frames", "1"}, "not a 32-bit integer"},
         {{"--set", "ShengHua=2", "--frames", "1"}, "does not fit"},

@@ -209,6 +209,26 @@ TEST(Sim, MalformedLineReportsItsNumberAndRunsNothing) {
     }
 }
 
+TEST(Sim, AScriptOptionThatNamesNoReadableFileSaysSo) {
+    struct Case {
+        std::string script;
+        std::string says;
+    };
+    const std::string folder = dftest::makeTempDir();
+    const Case cases[] = {
+        {folder, "--script: \"" + folder + "\" is a folder, not a script file"},
+        {"", "--script needs a file"},
+        {folder + "/no-such.sim", "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto r = dftest::runSim("dump\n", {"--script", c.script});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.dumps().empty()) << "nothing ran";
+    }
+}
+
 TEST(Sim, RunOfAnUnknownClassFailsNamingIt) {
     auto r = dftest::runSim("dump\nrun NoSuchLayer\ndump\n");
     EXPECT_NE(r.exitCode, 0);

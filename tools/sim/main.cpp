@@ -9,6 +9,7 @@
 #include "tools/sim/sim_app.hpp"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -61,7 +62,7 @@ std::string parseArgs(int argc, char** argv, Options& o) {
         };
         std::string v;
         if (a == "--script") {
-            if (!value(o.script))
+            if (!value(o.script) || o.script.empty())
                 return "--script needs a file";
         } else if (a == "--assets") {
             if (!value(o.assets))
@@ -299,6 +300,13 @@ int main(int argc, char** argv) {
     if (options.script.empty()) {
         parsed = sim::parseScript(std::cin, script, error);
     } else {
+        // A folder opens as a stream that reads nothing: the run would "succeed" having done nothing.
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.script, ec)) {
+            std::fprintf(stderr, "deepfeast-sim: --script: \"%s\" is a folder, not a script file\n",
+                         options.script.c_str());
+            return kExitMalformed;
+        }
         std::ifstream in(options.script);
         if (!in) {
             std::fprintf(stderr, "deepfeast-sim: cannot read the script \"%s\"\n", options.script.c_str());

@@ -222,8 +222,9 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     }
     int format = 0;
     if (meta) {
+        // Compared as a number first: converting an outside value such as 1e73 to int is undefined.
         if (const PlistValue* f = meta->get("format"); f && f->kind == PlistValue::Number)
-            format = int(f->num);
+            format = f->num == 2 ? 2 : f->num == 3 ? 3 : 0;
     }
     if (format != 2 && format != 3) {
         sm.recordMissing(plistName);

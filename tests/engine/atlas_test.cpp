@@ -41,9 +41,13 @@ std::string frame3(const std::string& name, const std::string& rect, const std::
            (rotated ? "<true/>" : "<false/>") + "</dict>";
 }
 
+std::string meta(const std::string& format, const std::string& texture, const char* key = "textureFileName") {
+    return "<key>format</key><integer>" + format + "</integer><key>" + key + "</key><string>" + texture +
+           "</string><key>size</key><string>{256,128}</string>";
+}
+
 std::string meta(int format, const std::string& texture, const char* key = "textureFileName") {
-    return "<key>format</key><integer>" + std::to_string(format) + "</integer><key>" + key +
-           "</key><string>" + texture + "</string><key>size</key><string>{256,128}</string>";
+    return meta(std::to_string(format), texture, key);
 }
 
 // The fish atlas used by most tests: texture "fish/fish1.png", 256 x 128.
@@ -123,6 +127,19 @@ TEST_F(EngineTest, DamagedOrMissingAtlasesFailAndAreRecorded) {
         {"not XML", "this is not a plist", "atlas.plist"},
         {"truncated XML", fishPlist().substr(0, 300), "atlas.plist"},
         {"format 1", plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta(1, "ok.png")),
+         "atlas.plist"},
+        // Far outside int: refused before any conversion (the sanitizer build checks that).
+        {"format 1e73",
+         plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta("1e73", "ok.png")),
+         "atlas.plist"},
+        {"format -1e300",
+         plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta("-1e300", "ok.png")),
+         "atlas.plist"},
+        {"format 4294967298",
+         plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta("4294967298", "ok.png")),
+         "atlas.plist"},
+        {"format 2.5",
+         plist(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), meta("2.5", "ok.png")),
          "atlas.plist"},
         {"no frames", "<plist><dict><key>metadata</key><dict>" + meta(2, "ok.png") + "</dict></dict></plist>",
          "atlas.plist"},

@@ -2,6 +2,7 @@
 #include "src/menus/help_about.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/menus/pai_hang_layer.hpp"
 #include "src/menus/xuan_bg_layer.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/menus/xuan_fish_layer.hpp"
@@ -40,6 +41,7 @@ const std::vector<Entry>& entries() {
         {"XuanGuanLayer", &createLayer<XuanGuanLayer>, &sceneOf<XuanGuanLayer>},
         {"Help1Layer", &createLayer<Help1Layer>, &sceneOf<Help1Layer>},
         {"AboutLayer", &createLayer<AboutLayer>, &sceneOf<AboutLayer>},
+        {"PaiHangLayer", &createLayer<PaiHangLayer>, &sceneOf<PaiHangLayer>},
         {"GameMenuLayer", &createLayer<GameMenuLayer>, nullptr},
         {"SFFanZhuLayer", &createLayer<SFFanZhuLayer>, nullptr},
         {"GameSFFuHuoLayer", &createLayer<GameSFFuHuoLayer>, nullptr},

@@ -4,6 +4,7 @@
 #include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
+#include "src/menus/pai_hang_layer.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include <cstdlib>
@@ -154,6 +155,9 @@ bool MainMenu::init() {
     helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
     aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::About);
     exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::Tuichu);
+    // In the gap between About and Exit, so no other item moves.
+    scoresMenu =
+        addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {454, h - 396}, &MainMenu::PaiHang);
 
     musicOnMenu = addButton("gamemenu/yinyue1.png", "gamemenu/yinyue1.png", {693, 443}, &MainMenu::OnYue);
     musicOffMenu = addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::OnYue);
@@ -403,8 +407,8 @@ void MainMenu::delete_pao() {
 void MainMenu::startCampaign(flag_t campaign) {
     GameSound::PlayEddects(1);
     for (df::Menu* m :
-         {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), exitMenu.get(),
-          musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
+         {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), scoresMenu.get(),
+          exitMenu.get(), musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
         m->setEnabled(false);
     setBackKeyEnabled(false);
     df::engine().pause();
@@ -430,6 +434,12 @@ void MainMenu::Help(df::Object*) {
 void MainMenu::About(df::Object*) {
     GameSound::PlayEddects(1);
     if (df::Scene* s = AboutLayer::scene())
+        df::engine().replaceScene(s);
+}
+
+void MainMenu::PaiHang(df::Object*) {
+    GameSound::PlayEddects(1);
+    if (df::Scene* s = PaiHangLayer::scene())
         df::engine().replaceScene(s);
 }
 

@@ -17,6 +17,7 @@ class MainMenu : public df::Layer {
     df::Ref<df::Menu> shengHuaModeMenu;
     df::Ref<df::Menu> helpMenu;
     df::Ref<df::Menu> aboutMenu;
+    df::Ref<df::Menu> scoresMenu;
     df::Ref<df::Menu> exitMenu;
     df::Ref<df::Menu> musicOnMenu;
     df::Ref<df::Menu> soundOnMenu;
@@ -63,6 +64,7 @@ class MainMenu : public df::Layer {
     void ShengHuaMoshi(df::Object* sender);
     void Help(df::Object* sender);
     void About(df::Object* sender);
+    void PaiHang(df::Object* sender);
     void Tuichu(df::Object* sender);
     void OnYue(df::Object* sender);
     void OnXiao(df::Object* sender);

@@ -29,8 +29,9 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kScreens = {"MainMenu",    "GameLayer",     "LoadingLayer", "XuanFishLayer",
-                                        "XuanBGLayer", "XuanGuanLayer", "Help1Layer",   "AboutLayer"};
+const std::set<std::string> kScreens = {"MainMenu",      "GameLayer",   "LoadingLayer",
+                                        "XuanFishLayer", "XuanBGLayer", "XuanGuanLayer",
+                                        "Help1Layer",    "AboutLayer",  "PaiHangLayer"};
 const std::set<std::string> kDialogs = {"XuanCaoZuoLayer",  "GameMenuLayer",    "SFFanZhuLayer",
                                         "DaoJuBuGouLayer",  "GameSFFuHuoLayer", "GameGuoGuanLayer",
                                         "GameTongGuanLayer"};

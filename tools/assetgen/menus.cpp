@@ -160,6 +160,21 @@ Image backButton(bool pressed) {
         [](cairo_t* cr, double cx, double cy, double s) { iconArrowLeft(cr, cx, cy, s, hex(0xFFFFFF)); }, 19);
 }
 
+// The best-scores board: a title and ten striped rows 30 high from y 80 (from the top), which the
+// page fills with its ranks and scores.
+Image scoreBoard() {
+    Image img(420, 410);
+    cairo_t* cr = img.cr();
+    drawPanel(cr, 0, 0, 420, 410, hex(0xF7E7C6), hex(0xD9B77C), hex(0x8A5A2B), 26);
+    drawText(cr, "Best scores", 210, 42, 30, hex(0xFFE066), hex(0x4A2A00), 3, Font::SansBold, 360);
+    for (int r = 0; r < 10; ++r) {
+        roundedRect(cr, 30, 80 + r * 30, 360, 26, 8);
+        setColor(cr, r % 2 ? hex(0x8A5A2B, 0.14) : hex(0x8A5A2B, 0.24));
+        cairo_fill(cr);
+    }
+    return img;
+}
+
 } // namespace
 
 void addMenuJobs(std::vector<Job>& jobs) {
@@ -189,6 +204,9 @@ void addMenuJobs(std::vector<Job>& jobs) {
         p.addPng("mainmenu/about1.png", pillButton(104, 50, "About", kSmall, true, nullptr, 20));
         p.addPng("mainmenu/exit.png", pillButton(104, 50, "Exit", kExit, false, nullptr, 20));
         p.addPng("mainmenu/exit1.png", pillButton(104, 50, "Exit", kExit, true, nullptr, 20));
+        p.addPng("mainmenu/paihang.png", pillButton(104, 50, "Scores", kSmall, false, nullptr, 20));
+        p.addPng("mainmenu/paihang1.png", pillButton(104, 50, "Scores", kSmall, true, nullptr, 20));
+        p.addPng("mainmenu/paihangbg.png", scoreBoard());
     });
 }
 

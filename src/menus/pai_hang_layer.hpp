@@ -1,0 +1,20 @@
+#pragma once
+// The best-scores page: the ten saved score slots, highest first, and a back button (or the back
+// key) to a new main menu, like the help and about pages.
+#include "engine/core/label.hpp"
+#include "engine/core/layer.hpp"
+#include <array>
+
+class PaiHangLayer : public df::Layer {
+  public:
+    static PaiHangLayer* create();
+    static df::Scene* scene();
+    bool init() override;
+    void onBackKey() override;
+    const char* className() const override { return "PaiHangLayer"; }
+    void describeFields(df::FieldSink&) const override {}
+
+    // Row r (0 = best): its rank and score texts; a slot never written shows a dash.
+    std::array<df::Label*, 10> rankLabels{};
+    std::array<df::Label*, 10> scoreLabels{};
+};

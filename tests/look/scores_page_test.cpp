@@ -31,8 +31,8 @@ TEST_F(ScoresPage, ItsButtonOverlapsNoOtherMainMenuItem) {
         for (df::Node* item : menu->children()) {
             const df::Size s = item->contentSize();
             const df::Point c = menu->position() + item->position();
-            items.push_back({item->pictureName(), {c.x - s.width / 2, c.y - s.height / 2, c.x + s.width / 2,
-                                                   c.y + s.height / 2}});
+            items.push_back({item->pictureName(),
+                             {c.x - s.width / 2, c.y - s.height / 2, c.x + s.width / 2, c.y + s.height / 2}});
         }
     }
     ASSERT_GE(items.size(), 8u);
@@ -40,7 +40,8 @@ TEST_F(ScoresPage, ItsButtonOverlapsNoOtherMainMenuItem) {
     for (size_t i = 0; i < items.size(); ++i) {
         found = found || items[i].first == "mainmenu/paihang.png";
         for (size_t j = i + 1; j < items.size(); ++j)
-            EXPECT_FALSE(items[i].second.overlaps(items[j].second)) << items[i].first << " / " << items[j].first;
+            EXPECT_FALSE(items[i].second.overlaps(items[j].second))
+                << items[i].first << " / " << items[j].first;
     }
     EXPECT_TRUE(found);
     // The items that were there before keep their places.
@@ -68,7 +69,8 @@ TEST_F(ScoresPage, ShowsTheSavedSlotsBestFirstAndGoesBackByButtonOrKey) {
     // Each case adds to the slots of the one before, as games would.
     for (const Case& c : cases)
         for (bool byKey : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << c.slots.size() << " slots, back by " << (byKey ? "key" : "button"));
+            SCOPED_TRACE(::testing::Message()
+                         << c.slots.size() << " slots, back by " << (byKey ? "key" : "button"));
             for (auto [slot, score] : c.slots)
                 store("jifen" + std::to_string(slot), score);
             run(MainMenu::create());

@@ -3,22 +3,7 @@
 // The enemies' behaviour tick is play's own (src/play/fish_behaviour.cpp).
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
-
-enum enemy_zhonglei {
-    enemy_brineShrimp = 0,
-    enemy_surgeonFish = 1,
-    enemy_lion = 2,
-    enemy_angler = 3,
-    enemy_pufferFish = 4,
-    enemy_barracuda = 5,
-    enemy_angelFish = 6,
-    enemy_JohnDory = 7,
-    enemy_marlin = 8,
-    enemy_orca = 9,
-    enemy_parrot = 10,
-    enemy_shark = 11,
-    enemy_tuna = 12,
-};
+#include "src/fish/fish_kinds.hpp"
 
 enum Fish_color {
     color_red = 0,

@@ -14,25 +14,6 @@ namespace {
 
 MainMenu* s_sharedMenu = nullptr;
 
-const char* baseNameOf(int kind) {
-    switch (kind) {
-    case menu_brineShrimp:
-        return "brineShrimp";
-    case menu_lion:
-        return "lion";
-    case menu_pufferFish:
-        return "pufferFish";
-    case menu_angelFish:
-        return "angelFish";
-    case menu_orca:
-        return "orca";
-    case menu_shark:
-        return "shark";
-    default:
-        return nullptr;
-    }
-}
-
 float speedOf(int sizeClass, float current) {
     switch (sizeClass) {
     case 1:
@@ -43,23 +24,6 @@ float speedOf(int sizeClass, float current) {
         return 3.0f;
     default:
         return current;
-    }
-}
-
-float finalScaleOf(int kind, int sizeClass) {
-    if (kind == menu_brineShrimp)
-        return 1.0f;
-    switch (sizeClass) {
-    case 1:
-        return 0.35f;
-    case 2:
-        return 0.7f;
-    case 3:
-        return 1.05f;
-    case 4:
-        return 2.0f;
-    default:
-        return 1.0f;
     }
 }
 
@@ -112,16 +76,19 @@ bool MainMenu::init() {
     addChild(bg);
 
     frameCache = &df::engine().frameCache();
-    for (const char* plist : {"fish/fish1.plist", "fish/fish4.plist", "fish/fish6.plist", "fish/fish8.plist",
-                              "fish/fish10.plist", "fish/fish11.plist"})
-        frameCache->addFramesFromFile(plist);
-
-    angelFishBatch = df::SpriteBatch::create("fish/fish1.png");
-    shrimpBatch = df::SpriteBatch::create("fish/fish4.png");
-    lionBatch = df::SpriteBatch::create("fish/fish6.png");
-    orcaBatch = df::SpriteBatch::create("fish/fish8.png");
-    pufferBatch = df::SpriteBatch::create("fish/fish10.png");
-    sharkBatch = df::SpriteBatch::create("fish/fish11.png");
+    // The aquarium's kinds, in atlas order.
+    const int kinds[] = {menu_angelFish, menu_brineShrimp, menu_lion, menu_orca, menu_pufferFish, menu_shark};
+    for (int kind : kinds)
+        frameCache->addFramesFromFile(fishAtlasFile(kFishKinds[kind].atlas, false, ".plist"));
+    auto batchOf = [](int kind) {
+        return df::SpriteBatch::create(fishAtlasFile(kFishKinds[kind].atlas, false, ".png"));
+    };
+    angelFishBatch = batchOf(menu_angelFish);
+    shrimpBatch = batchOf(menu_brineShrimp);
+    lionBatch = batchOf(menu_lion);
+    orcaBatch = batchOf(menu_orca);
+    pufferBatch = batchOf(menu_pufferFish);
+    sharkBatch = batchOf(menu_shark);
     for (df::SpriteBatch* b : {angelFishBatch.get(), shrimpBatch.get(), lionBatch.get(), orcaBatch.get(),
                                pufferBatch.get(), sharkBatch.get()})
         addChild(b);
@@ -262,10 +229,10 @@ df::SpriteBatch* MainMenu::batchForKind(int kind) const {
 }
 
 void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point) {
-    const char* base = baseNameOf(kind);
-    df::SpriteBatch* batch = batchForKind(kind);
-    if (!base || !batch)
+    df::SpriteBatch* batch = batchForKind(kind); // only the aquarium's kinds have one
+    if (!batch)
         return;
+    const char* base = kFishKinds[kind].art;
     for (int i = 0; i < count; ++i) {
         FishSprite1* fish = FishSprite1::createFish(frameCache->frame(std::string(base) + "1.png"));
         if (!fish)
@@ -274,7 +241,7 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
         batch->addChild(fish);
 
         fish->speed = speedOf(sizeClass, fish->speed);
-        const float finalScale = finalScaleOf(kind, sizeClass);
+        const float finalScale = fishTargetScale(kind, sizeClass);
         if (sizeClass == 2)
             mediumFishCount += 1;
         if (sizeClass == 3)
@@ -337,9 +304,9 @@ void MainMenu::enemyIsHit() {
             if (b->untouchable || !FishSprite1::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
                 continue;
             if (a->sizeClass == 2 && a->kind == menu_orca)
-                SetAction(a, anim2_bite, "orca");
+                SetAction(a, anim2_bite, kFishKinds[menu_orca].art);
             if (a->sizeClass == 3 && a->kind == menu_shark)
-                SetAction(a, anim2_bite, "shark");
+                SetAction(a, anim2_bite, kFishKinds[menu_shark].art);
             b->untouchable = true;
             b->runAction(df::Sequence::create(
                 df::Spawn::create(df::MoveTo::create(0.1f, a->position()), df::ScaleBy::create(0.1f, 0.01f)),

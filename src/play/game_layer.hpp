@@ -150,6 +150,8 @@ class GameLayer : public df::Layer {
     // --- Fish animation (game_layer_fish.cpp) ---
     // phase: the frame the animation starts at (wraps), so a school does not swim in step.
     void SetAction(FishSprite* fish, int animation, const char* name, int phase = 0);
+    // An enemy's bite frames as it swallows, for the kinds and size classes that show them.
+    void showBite(FishSprite* eater);
 
     // --- Reading the sea at a glance (game_layer_cues.cpp) ---
     // Gives an enemy its danger rim (hidden) and the player its halo and true-colour layer.
@@ -164,6 +166,8 @@ class GameLayer : public df::Layer {
     void delete_enemy(df::Node* node);
     void enemy_delete1(df::Node* node);
     df::SpriteBatch* batchForKind(int kind) const;
+    // The fish batch holding an atlas's fish (fish/fish<atlas>.png), atlas 1..kFishKindCount.
+    Ref<df::SpriteBatch>& fishBatchOfAtlas(int atlas);
     // Detaches a node with clean-up and keeps it alive to the end of the frame, since it may be
     // running its own callback.
     static void takeOutOfPlay(df::Node* node);

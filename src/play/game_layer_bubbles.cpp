@@ -16,16 +16,10 @@ const char* const kBubblePictures[7] = {
     "tx/shijian.png", "tx/yunpao.png",      "tx/fishbubble1.png",
 };
 
-const char* const kPlayerArt[6] = {nullptr, "angelFish", "lion", "angler", "JohnDory", "orca"};
-
 // The art name of the player's fish, "" when fish_type names none.
 std::string playerArtName() {
-    if (fish_type < 1 || fish_type > 5)
-        return {};
-    std::string name = kPlayerArt[fish_type];
-    if (ShengHua)
-        name += "_sh";
-    return name;
+    const FishKind* kind = playerFishKind(fish_type);
+    return kind ? fishArt(*kind, ShengHua) : std::string();
 }
 
 // A node leaving play from inside its own callback stays alive until the frame ends.

@@ -18,15 +18,6 @@
 
 namespace {
 
-const char* const kEnemyBiteNames[13] = {nullptr,     "surgeonFish", "lion",     "angler", "pufferFish",
-                                         "barracuda", "angelFish",   "JohnDory", "marlin", "orca",
-                                         "parrot",    "shark",       "tuna"};
-const char* const kPlayerBiteNames[5] = {"angelFish", "lion", "angler", "JohnDory", "orca"};
-
-std::string withCampaignSuffix(const char* name) {
-    return std::string(name) + (ShengHua ? "_sh" : "");
-}
-
 void saveInt(const char* key, int value) {
     df::engine().settings().setInt(key, value);
     df::engine().settings().flush();
@@ -43,6 +34,11 @@ void addToRunningScene(df::Node* dialog, int tag = -1) {
 
 // --- Swallowing ---
 
+void GameLayer::showBite(FishSprite* eater) {
+    if (fishBitesAt(eater->kind, eater->sizeClass))
+        SetAction(eater, anim_bite, fishArt(kFishKinds[eater->kind], ShengHua).c_str());
+}
+
 void GameLayer::isHit() {
     if (!player)
         return;
@@ -52,8 +48,8 @@ void GameLayer::isHit() {
         if (!enemy)
             continue;
         if (FishSprite::EvadeRect1(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
-            if (fish_type >= 1 && fish_type <= 5)
-                SetAction(player, anim_bite, withCampaignSuffix(kPlayerBiteNames[fish_type - 1]).c_str());
+            if (const FishKind* kind = playerFishKind(fish_type))
+                SetAction(player, anim_bite, fishArt(*kind, ShengHua).c_str());
             enemy->untouchable = true;
             enemy->runAction(df::Sequence::create(
                 df::Spawn::create(df::MoveTo::create(0.15f, playerPos), df::ScaleBy::create(0.15f, 0.01f)),
@@ -62,12 +58,7 @@ void GameLayer::isHit() {
         }
         if (FishSprite::EvadeRect1(enemy, player, 0) && enemy->sizeClass > stage && !invincible &&
             !enemy->untouchable) {
-            const int size = enemy->sizeClass, kind = enemy->kind;
-            const bool bites = kind >= 1 && kind <= 12 &&
-                               (size == 2 || size == 3 ||
-                                (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
-            if (bites)
-                SetAction(enemy, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+            showBite(enemy);
             growthProgress = 0;
             updateProgressBar();
             create_chengjiu(6, enemy->position());
@@ -105,12 +96,7 @@ bool GameLayer::enemyTriesToEat(FishSprite* eater, FishSprite* prey) {
         return false;
     if (!FishSprite::EvadeRect1(eater, prey, 0))
         return false;
-    const int kind = eater->kind, size = eater->sizeClass;
-    const bool bites =
-        kind >= 1 && kind <= 12 &&
-        (size == 2 || size == 3 || (size == 4 && (kind == 5 || kind == 8 || kind == 9 || kind == 11)));
-    if (bites)
-        SetAction(eater, anim_bite, withCampaignSuffix(kEnemyBiteNames[kind]).c_str());
+    showBite(eater);
     prey->untouchable = true;
     prey->runAction(df::Sequence::create(
         df::Spawn::create(df::MoveTo::create(0.1f, eater->position()), df::ScaleBy::create(0.1f, 0.01f)),

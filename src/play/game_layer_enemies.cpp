@@ -8,13 +8,8 @@
 
 namespace {
 
-const char* const kArtNames[13] = {"brineShrimp", "surgeonFish", "lion",     "angler", "pufferFish",
-                                   "barracuda",   "angelFish",   "JohnDory", "marlin", "orca",
-                                   "parrot",      "shark",       "tuna"};
-
 // Speeds by size class 1..3 and level band (..10, 11..18, 19..26, 27..34, 35..).
 const float kSpeeds[3][5] = {{4, 5, 5, 6, 7}, {2, 3, 4, 5, 6}, {2, 3, 4, 5, 6}};
-const float kTargetScales[4] = {0.35f, 0.7f, 1.05f, 2.0f};
 const df::Color3B kTints[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
                                {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 
@@ -49,45 +44,28 @@ void GameLayer::takeOutOfPlay(df::Node* node) {
         node->cleanup();
 }
 
+df::Ref<df::SpriteBatch>& GameLayer::fishBatchOfAtlas(int atlas) {
+    static df::Ref<df::SpriteBatch> GameLayer::*const kByAtlas[kFishKindCount] = {
+        &GameLayer::fishBatch1,  &GameLayer::fishBatch2,  &GameLayer::fishBatch3,  &GameLayer::fishBatch4,
+        &GameLayer::fishBatch5,  &GameLayer::fishBatch6,  &GameLayer::fishBatch7,  &GameLayer::fishBatch8,
+        &GameLayer::fishBatch9,  &GameLayer::fishBatch10, &GameLayer::fishBatch11, &GameLayer::fishBatch12,
+        &GameLayer::fishBatch13,
+    };
+    return this->*kByAtlas[atlas - 1];
+}
+
 df::SpriteBatch* GameLayer::batchForKind(int kind) const {
-    switch (kind) {
-    case enemy_brineShrimp:
-        return fishBatch4;
-    case enemy_surgeonFish:
-        return fishBatch12;
-    case enemy_lion:
-        return fishBatch6;
-    case enemy_angler:
-        return fishBatch2;
-    case enemy_pufferFish:
-        return fishBatch10;
-    case enemy_barracuda:
-        return fishBatch3;
-    case enemy_angelFish:
-        return fishBatch1;
-    case enemy_JohnDory:
-        return fishBatch5;
-    case enemy_marlin:
-        return fishBatch7;
-    case enemy_orca:
-        return fishBatch8;
-    case enemy_parrot:
-        return fishBatch9;
-    case enemy_shark:
-        return fishBatch11;
-    case enemy_tuna:
-        return fishBatch13;
-    default:
-        return nullptr;
-    }
+    const FishKind* k = fishKind(kind);
+    return k ? const_cast<GameLayer*>(this)->fishBatchOfAtlas(k->atlas).get() : nullptr;
 }
 
 void GameLayer::create_enemy(int kind, int count, int side, int type, int color, bool usePoint,
                              df::Point point) {
-    if (kind < 0 || kind > 12)
+    const FishKind* row = fishKind(kind);
+    if (!row)
         return;
     df::SpriteFrameCache& cache = frameCache ? *frameCache : df::engine().frameCache();
-    const std::string art = std::string(kArtNames[kind]) + (ShengHua ? "_sh" : "");
+    const std::string art = fishArt(*row, ShengHua);
     for (int i = 0; i < count; ++i) {
         FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"));
         if (!fish)
@@ -103,8 +81,7 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
         if (speed > 0)
             fish->speed = speed;
 
-        float target =
-            kind == enemy_brineShrimp ? 1.0f : (type >= 1 && type <= 4 ? kTargetScales[type - 1] : 1.0f);
+        const float target = fishTargetScale(kind, type);
         fish->setScale(0);
         fish->runAction(df::ScaleTo::create(0.6f, target));
 

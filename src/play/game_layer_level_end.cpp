@@ -68,12 +68,11 @@ void GameLayer::detachBatchesForLeaving() {
     stopPlayTimers();
     if (!world)
         return;
-    for (df::SpriteBatch* b :
-         {fishBatch1.get(), fishBatch2.get(), fishBatch3.get(), fishBatch4.get(), fishBatch5.get(),
-          fishBatch6.get(), fishBatch7.get(), fishBatch8.get(), fishBatch9.get(), fishBatch10.get(),
-          fishBatch11.get(), fishBatch12.get(), fishBatch13.get(), chengjiuBatch.get()})
-        if (b)
+    for (int atlas = 1; atlas <= kFishKindCount; ++atlas)
+        if (df::SpriteBatch* b = fishBatchOfAtlas(atlas))
             world->removeChild(b, true);
+    if (chengjiuBatch)
+        world->removeChild(chengjiuBatch, true);
     if (currentLevel() > 15) {
         if (mainBatch)
             world->removeChild(mainBatch, true);

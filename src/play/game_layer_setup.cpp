@@ -20,20 +20,6 @@ std::string worldPicture(int lvl, bool shengHua) {
     return "bg" + std::to_string(area) + (shengHua ? "-1.jpg" : ".jpg");
 }
 
-struct PlayerFishRow {
-    df::Ref<df::SpriteBatch> GameLayer::*batch;
-    const char* animation;
-    const char* firstFrame;
-    const char* animationSh;
-    const char* firstFrameSh;
-};
-const PlayerFishRow kPlayerFish[5] = {
-    {&GameLayer::fishBatch1, "angelFish", "angelFish1.png", "angelFish_sh", "angelFish_sh1.png"},
-    {&GameLayer::fishBatch6, "lion", "lion1.png", "lion_sh", "lion_sh1.png"},
-    {&GameLayer::fishBatch2, "angler", "angler1.png", "angler_sh", "angler_sh1.png"},
-    {&GameLayer::fishBatch5, "JohnDory", "JohnDory1.png", "JohnDory_sh", "JohnDory_sh1.png"},
-    {&GameLayer::fishBatch8, "orca", "orca1.png", "orca_sh", "orca_sh1.png"},
-};
 } // namespace
 
 GameLayer* GameLayer::create() {
@@ -51,15 +37,9 @@ GameLayer* GameLayer::shareGameLayer() {
 
 GameLayer::GameLayer() {
     frameCache = &df::engine().frameCache();
-    char name[64];
-    for (int i = 1; i <= 13; ++i) {
-        std::snprintf(name, sizeof name, "fish/fish%d.plist", i);
-        frameCache->addFramesFromFile(name);
-    }
-    for (int i = 1; i <= 13; ++i) {
-        std::snprintf(name, sizeof name, "fish/shfish%d.plist", i);
-        frameCache->addFramesFromFile(name);
-    }
+    for (bool secondCampaign : {false, true})
+        for (int atlas = 1; atlas <= kFishKindCount; ++atlas)
+            frameCache->addFramesFromFile(fishAtlasFile(atlas, secondCampaign, ".plist"));
     frameCache->addFramesFromFile("tx/chengjiu.plist");
     frameCache->addFramesFromFile("tx/main.plist");
     frameCache->addFramesFromFile("tx/baoza.plist");
@@ -136,24 +116,19 @@ bool GameLayer::init() {
         addChild(joystick, 1);
     }
 
-    const char* batchPrefix = ShengHua ? "fish/shfish" : "fish/fish";
-    auto makeBatch = [&](Ref<df::SpriteBatch>& batch, int picture) {
-        batch = df::SpriteBatch::create(batchPrefix + std::to_string(picture) + ".png");
-        world->addChild(batch, 0);
+    // The player fish's batches first, then the other kinds' in kind order: the order they are
+    // drawn in.
+    auto makeBatch = [&](int kind) {
+        const int atlas = kFishKinds[kind].atlas;
+        fishBatchOfAtlas(atlas) = df::SpriteBatch::create(fishAtlasFile(atlas, ShengHua, ".png"));
+        world->addChild(fishBatchOfAtlas(atlas), 0);
     };
-    makeBatch(fishBatch1, 1);
-    makeBatch(fishBatch6, 6);
-    makeBatch(fishBatch2, 2);
-    makeBatch(fishBatch5, 5);
-    makeBatch(fishBatch8, 8);
-    makeBatch(fishBatch4, 4);
-    makeBatch(fishBatch12, 12);
-    makeBatch(fishBatch10, 10);
-    makeBatch(fishBatch3, 3);
-    makeBatch(fishBatch7, 7);
-    makeBatch(fishBatch9, 9);
-    makeBatch(fishBatch11, 11);
-    makeBatch(fishBatch13, 13);
+    for (int kind : kPlayerFishKinds)
+        makeBatch(kind);
+    for (int kind = 0; kind < kFishKindCount; ++kind)
+        if (std::find(std::begin(kPlayerFishKinds), std::end(kPlayerFishKinds), kind) ==
+            std::end(kPlayerFishKinds))
+            makeBatch(kind);
 
     paoBatch = df::SpriteBatch::create("tx/paopao2.png");
     world->addChild(paoBatch);
@@ -193,10 +168,9 @@ bool GameLayer::init() {
     lastPoints = 0;
     invincibleTicks = 0;
 
-    if (fish_type >= 1 && fish_type <= 5) {
-        const PlayerFishRow& row = kPlayerFish[fish_type - 1];
-        create_fish(this->*row.batch, ShengHua ? row.animationSh : row.animation,
-                    ShengHua ? row.firstFrameSh : row.firstFrame);
+    if (const FishKind* kind = playerFishKind(fish_type)) {
+        const std::string art = fishArt(*kind, ShengHua);
+        create_fish(fishBatchOfAtlas(kind->atlas), art.c_str(), (art + "1.png").c_str());
     }
 
     createHudSecondGroup();

@@ -1,6 +1,7 @@
 // The thirteen fish kinds: one parametric side-view fish with per-kind shape, fins,
 // markings and extras, animated by tail, fins and mouth.
 #include "tools/assetgen/fish.hpp"
+#include "src/fish/fish_kinds.hpp"
 
 #include "tools/assetgen/atlas_writer.hpp"
 #include "tools/assetgen/jobs.hpp"
@@ -1034,11 +1035,25 @@ Image drawFishEdge(int kind, bool sh, int frame, double scale) {
 }
 
 void addFishJobs(std::vector<Job>& jobs) {
-    for (int kind = 0; kind < kFishKinds; ++kind)
+    // The game's kind table gives each kind's art name and atlas; each drawing here is of one of
+    // its kinds, and each of its kinds has a drawing.
+    for (const FishKind& gameKind : ::kFishKinds)
+        if (fishKindByBase(gameKind.art) < 0) {
+            std::fprintf(stderr, "assetgen: no drawing of the fish kind \"%s\"\n", gameKind.art);
+            std::abort();
+        }
+    for (int kind = 0; kind < kFishKinds; ++kind) {
+        const auto* gameKind =
+            std::find_if(std::begin(::kFishKinds), std::end(::kFishKinds),
+                         [&](const FishKind& k) { return k.art == std::string(kKinds[kind].base); });
+        if (gameKind == std::end(::kFishKinds)) {
+            std::fprintf(stderr, "assetgen: the drawn fish \"%s\" is no kind of the game\n",
+                         kKinds[kind].base);
+            std::abort();
+        }
         for (int sh = 0; sh < 2; ++sh)
-            jobs.push_back([kind, sh](Pack& pack) {
-                int batch = kind + 1;
-                std::string stem = (sh ? "fish/shfish" : "fish/fish") + std::to_string(batch);
+            jobs.push_back([kind, sh, batch = gameKind->atlas](Pack& pack) {
+                std::string stem = fishAtlasFile(batch, sh != 0, "");
                 AtlasPlan plan;
                 plan.plist = stem + ".plist";
                 plan.texture = stem + ".png";
@@ -1054,6 +1069,7 @@ void addFishJobs(std::vector<Job>& jobs) {
                 }
                 writeAtlas(pack, plan, std::move(frames));
             });
+    }
 }
 
 } // namespace ag

@@ -7,7 +7,8 @@ namespace ag {
 
 constexpr int kFishKinds = 13;
 
-// Kind k (0..12) is drawn into atlas batch k + 1.
+// Drawings by kind k (0..12, an order of this file's own); each goes into the atlas the game's
+// fish-kind table (src/fish/fish_kinds.hpp) gives its name.
 const char* fishBase(int kind);
 int fishKindByBase(const std::string& base);
 // Frame 1..7 swim cycle, 8..12 bite; the fish faces left. scale 1 = the atlas size.

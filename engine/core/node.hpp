@@ -23,10 +23,13 @@ struct Affine {
 // What a node's draw gets: the renderer and the design-to-window mapping.
 struct DrawContext {
     Renderer* renderer = nullptr;
-    float scaleX = 1, scaleY = 1; // window pixels per design unit
+    float scaleX = 1, scaleY = 1;   // window pixels per design unit
+    float offsetX = 0, offsetY = 0; // window pixels left of and above the design picture (bars)
     float designHeight = 480;
     // Design point (y up) to window pixel (y down).
-    Point toWindow(Point p) const { return {p.x * scaleX, (designHeight - p.y) * scaleY}; }
+    Point toWindow(Point p) const {
+        return {offsetX + p.x * scaleX, offsetY + (designHeight - p.y) * scaleY};
+    }
 };
 
 class Node : public Object {

@@ -1,4 +1,5 @@
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/sprite.hpp"
 #include "engine/core/transition.hpp"
 #include <algorithm>
 
@@ -83,12 +84,47 @@ void SceneManager::shutdown() {
 }
 
 Point SceneManager::convertToGL(Point windowPixel) const {
-    float sx = 1, sy = 1;
+    return windowToDesign(viewport(), m_designSize, windowPixel);
+}
+
+Viewport SceneManager::viewport() const {
+    int w = int(m_designSize.width), h = int(m_designSize.height);
     if (m_renderer && m_renderer->outputWidth() > 0 && m_renderer->outputHeight() > 0) {
-        sx = float(m_renderer->outputWidth()) / m_designSize.width;
-        sy = float(m_renderer->outputHeight()) / m_designSize.height;
+        w = m_renderer->outputWidth();
+        h = m_renderer->outputHeight();
     }
-    return Point(windowPixel.x / sx, m_designSize.height - windowPixel.y / sy);
+    return viewportFor(m_scaleMode, m_designSize, w, h);
+}
+
+namespace {
+// The first sprite in draw order (children below z 0 first, as they draw) that covers most of the
+// design screen.
+const Sprite* firstFullScreenSprite(const Node* n, Size design) {
+    if (!n->isVisible())
+        return nullptr;
+    auto* sprite = dynamic_cast<const Sprite*>(n);
+    if (sprite && sprite->texture()) {
+        const Rect r = screenBounds(sprite);
+        const float coveredW = std::min(r.maxX(), design.width) - std::max(r.minX(), 0.0f);
+        const float coveredH = std::min(r.maxY(), design.height) - std::max(r.minY(), 0.0f);
+        if (coveredW >= design.width * 0.9f && coveredH >= design.height * 0.9f)
+            return sprite;
+    }
+    for (const Node* c : n->children())
+        if (const Sprite* s = firstFullScreenSprite(c, design))
+            return s;
+    return nullptr;
+}
+} // namespace
+
+Color4B SceneManager::barColour() const {
+    const Sprite* s = m_running ? firstFullScreenSprite(m_running.get(), m_designSize) : nullptr;
+    if (!s)
+        return Color4B{0, 0, 0, 255};
+    const Color4B edge = s->texture()->edgeColour();
+    const Color3B tint = s->color();
+    return Color4B{std::uint8_t(edge.r * tint.r / 255), std::uint8_t(edge.g * tint.g / 255),
+                   std::uint8_t(edge.b * tint.b / 255), 255};
 }
 
 std::string SceneManager::assetPath(const std::string& name) const {
@@ -395,10 +431,13 @@ void SceneManager::drawScene() {
     if (!m_renderer)
         return;
     m_renderer->beginFrame(Color4B{0, 0, 0, 255});
+    const Viewport v = viewport();
     DrawContext ctx;
     ctx.renderer = m_renderer;
-    ctx.scaleX = float(m_renderer->outputWidth()) / m_designSize.width;
-    ctx.scaleY = float(m_renderer->outputHeight()) / m_designSize.height;
+    ctx.scaleX = v.scaleX;
+    ctx.scaleY = v.scaleY;
+    ctx.offsetX = v.x;
+    ctx.offsetY = v.y;
     ctx.designHeight = m_designSize.height;
     const Affine identity;
     if (m_transition)
@@ -407,7 +446,25 @@ void SceneManager::drawScene() {
         m_running->visit(ctx, identity);
     if (!m_transition)
         m_focus.draw(ctx, m_frame);
+    if (m_scaleMode != ScaleMode::Stretch)
+        drawBars(v);
     m_renderer->endFrame();
+}
+
+void SceneManager::drawBars(const Viewport& v) {
+    // Drawn over the frame, so that what lies outside the design screen (the world beyond the
+    // view, a sliding strip) stays hidden as the window's edge hides it when stretched.
+    const float w = float(m_renderer->outputWidth()), h = float(m_renderer->outputHeight());
+    const Color4B c = barColour();
+    const Rect bars[4] = {
+        Rect(0, 0, v.x, h),                                     // left
+        Rect(v.x + v.width, 0, w - v.x - v.width, h),           // right
+        Rect(v.x, 0, v.width, v.y),                             // top
+        Rect(v.x, v.y + v.height, v.width, h - v.y - v.height), // bottom
+    };
+    for (const Rect& r : bars)
+        if (r.size.width > 0 && r.size.height > 0)
+            m_renderer->fillRect(r, c);
 }
 
 void SceneManager::addToAutoreleasePool(Object* o) {

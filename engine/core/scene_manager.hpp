@@ -14,6 +14,7 @@
 #include "engine/core/sprite_frame_cache.hpp"
 #include "engine/core/texture.hpp"
 #include "engine/core/touch.hpp"
+#include "engine/core/view_transform.hpp"
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -51,8 +52,17 @@ class SceneManager {
     void setFrameInterval(double seconds) { m_frameInterval = seconds; }
     double frameInterval() const { return m_frameInterval; }
     std::uint64_t frameCount() const { return m_frame; }
-    // Window pixels (origin top left) to design units (origin bottom left), exact fit.
+    // Window pixels (origin top left) to design units (origin bottom left), through the scale mode.
     Point convertToGL(Point windowPixel) const;
+    // How the design picture fills the window (default stretch, the exact fit). Kept across
+    // configure(): it is the platform's choice, not the game's.
+    void setScaleMode(ScaleMode mode) { m_scaleMode = mode; }
+    ScaleMode scaleMode() const { return m_scaleMode; }
+    // The renderer's output through the scale mode (an 800 x 480 window when there is no renderer).
+    Viewport viewport() const;
+    // What fit and integer fill their bars with: the edge colour of the running scene's first
+    // full-screen picture, tinted as it is drawn; black when the screen has none.
+    Color4B barColour() const;
 
     // --- Scenes ---
     void runWithScene(Scene* scene);
@@ -132,6 +142,7 @@ class SceneManager {
 
     Size m_designSize{800, 480};
     double m_frameInterval = 1.0 / 60.0;
+    ScaleMode m_scaleMode = ScaleMode::Stretch;
     std::uint64_t m_frame = 0;
     Ref<Scene> m_running;
     Ref<Scene> m_pending;
@@ -150,6 +161,7 @@ class SceneManager {
         Key key = Key::None;
         bool down = false;
     };
+    void drawBars(const Viewport& v);
     void dispatchBackKey();
     void dispatchKey(Key key, bool down);
     void dispatchStick(float x, float y);

@@ -30,6 +30,23 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+Color4B edgeColourOf(const Image& img) {
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x : {0, img.width - 1}) {
+            const std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(img.width) + std::size_t(x)) * 4];
+            const double a = p[3] / 255.0;
+            r += p[0] * a;
+            g += p[1] * a;
+            b += p[2] * a;
+            weight += a;
+        }
+    if (weight <= 0)
+        return Color4B{0, 0, 0, 255};
+    return Color4B{std::uint8_t(r / weight + 0.5), std::uint8_t(g / weight + 0.5),
+                   std::uint8_t(b / weight + 0.5), 255};
+}
+
 } // namespace
 
 Texture* TextureCache::load(const std::string& name) {
@@ -59,6 +76,7 @@ Texture* TextureCache::load(const std::string& name) {
         handle = r->createTexture(img);
     Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle)));
     tex->release(); // the handle holds the only reference
+    tex->setEdgeColour(edgeColourOf(img));
     m_textures[name] = tex;
     return tex;
 }

@@ -17,8 +17,13 @@ class Texture : public Object {
     int height() const { return m_height; }
     Size size() const { return Size(float(m_width), float(m_height)); }
     RenderTexture* handle() const { return m_handle.get(); }
+    // The mean colour of the picture's left and right edge columns (opaque pixels weigh most): what
+    // the bars beside a full-screen picture are filled with.
+    Color4B edgeColour() const { return m_edgeColour; }
+    void setEdgeColour(Color4B c) { m_edgeColour = c; }
 
   private:
+    Color4B m_edgeColour{0, 0, 0, 255};
     std::string m_name;
     int m_width, m_height;
     std::unique_ptr<RenderTexture> m_handle;

@@ -9,9 +9,11 @@
 namespace desktop {
 
 static void usage(FILE* to) {
-    std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-                     "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
-                     "  F11 toggles full screen; Escape is the back key.\n");
+    std::fprintf(
+        to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
+            "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
+            "                 [--scale stretch|fit|integer]\n"
+            "  F11 toggles full screen, F10 the scale mode (both remembered); Escape is the back key.\n");
 }
 
 static bool parseLong(const std::string& s, long& out) {
@@ -65,7 +67,16 @@ Options parseArgs(int argc, char** argv) {
             }
         } else if (is(a, "--shot"))
             o.shot = value(i, "--shot");
-        else if (is(a, "--frames")) {
+        else if (is(a, "--scale")) {
+            std::string v = value(i, "--scale");
+            df::ScaleMode mode;
+            if (!df::scaleModeFromName(v, mode)) {
+                std::fprintf(stderr, "deepfeast: --scale takes stretch, fit or integer, got \"%s\"\n",
+                             v.c_str());
+                std::exit(2);
+            }
+            o.scale = mode;
+        } else if (is(a, "--frames")) {
             std::string v = value(i, "--frames");
             if (!parseLong(v, o.frames) || o.frames < 0) {
                 std::fprintf(stderr, "deepfeast: --frames wants a count, got \"%s\"\n", v.c_str());

@@ -1,5 +1,7 @@
 #pragma once
 // The launcher's command line.
+#include "engine/core/view_transform.hpp"
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +16,9 @@ struct Options {
     std::string store;
     std::string assets;
     std::string scene;
-    long frames = -1; // quit after this many logic frames (smoke runs)
-    std::string shot; // PNG of the last frame, written on the way out
+    long frames = -1;                   // quit after this many logic frames (smoke runs)
+    std::string shot;                   // PNG of the last frame, written on the way out
+    std::optional<df::ScaleMode> scale; // --scale; else the remembered one
     std::vector<std::pair<std::string, std::string>> sets;
 };
 

@@ -1,5 +1,6 @@
 // The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
 // display's pace, and the bridge the game uses to quit.
+#include "engine/core/display_settings.hpp"
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -72,6 +73,8 @@ class Launcher {
     df::Point toDesign(float windowX, float windowY) const;
     void goBackground(GameApp& app, bool on);
     void toggleFullscreen();
+    void toggleScaleMode();
+    void remember();
 
     Options m_options;
     SDL_Window* m_window = nullptr;
@@ -81,6 +84,8 @@ class Launcher {
     DesktopBridge m_bridge;
     TiltSource m_tilt;
     df::ControllerInput m_controllers;
+    df::DisplaySettings m_settings;
+    std::string m_settingsPath;
     bool m_quit = false;
     bool m_background = false;
     bool m_mouseDown = false;
@@ -132,6 +137,20 @@ void Launcher::goBackground(GameApp& app, bool on) {
 void Launcher::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_settings.fullscreen = !full;
+    remember();
+}
+
+void Launcher::toggleScaleMode() {
+    m_settings.scale = df::nextScaleMode(df::engine().scaleMode());
+    df::engine().setScaleMode(m_settings.scale);
+    remember();
+}
+
+void Launcher::remember() {
+    if (!df::saveDisplaySettings(m_settingsPath, m_settings))
+        std::fprintf(stderr, "deepfeast: cannot write %s; the setting lasts this run only\n",
+                     m_settingsPath.c_str());
 }
 
 void Launcher::handle(const SDL_Event& e, GameApp& app) {
@@ -160,6 +179,8 @@ void Launcher::handle(const SDL_Event& e, GameApp& app) {
     case SDL_KEYUP:
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
+            toggleScaleMode();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
             sm.queueBackKey();
         else
@@ -282,6 +303,12 @@ int Launcher::run() {
         std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    m_settingsPath =
+        df::displaySettingsPath(m_options.store.empty() ? df::SettingsStore::defaultPath() : m_options.store);
+    m_settings = df::loadDisplaySettings(m_settingsPath);
+    m_options.fullscreen = m_options.fullscreen || m_settings.fullscreen;
+    m_settings.scale = m_options.scale.value_or(m_settings.scale);
+    df::engine().setScaleMode(m_settings.scale);
     if (!createWindow()) {
         SDL_Quit();
         return 1;

@@ -202,6 +202,9 @@ class Driver {
             e.queueBackKey();
             return true;
         case sim::Op::Key:
+            // F10 switches the scale mode, as the launcher does; a shot then shows it.
+            if (c.key == df::Key::F10 && c.count != 2)
+                e.setScaleMode(df::nextScaleMode(e.scaleMode()));
             if (c.count != 0) {
                 e.queueKey(c.key, c.count == 1); // dispatched with the next frame, as a touch is
                 return true;

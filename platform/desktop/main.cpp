@@ -95,7 +95,8 @@ class Launcher {
 
 bool Launcher::createWindow() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | (m_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480, flags);
+    m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                GameApp::kDesignWidth, GameApp::kDesignHeight, flags);
     if (!m_window) {
         std::fprintf(stderr, "deepfeast: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -268,8 +269,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     }
 
     // The start steps without the main menu, whose creation would touch the store and the music.
-    sm.setDesignResolution(800, 480);
-    sm.setFrameInterval(kStep);
+    GameApp::configureEngine();
     if (!isKnownSceneClass(m_options.scene)) {
         std::fprintf(stderr, "deepfeast: --scene: unknown screen \"%s\"; known:", m_options.scene.c_str());
         for (const auto& n : sceneClassNames())

@@ -7,10 +7,15 @@ GameApp::~GameApp() {
         audio->shutdown();
 }
 
+void GameApp::configureEngine() {
+    df::SceneManager& sm = df::engine();
+    sm.setDesignResolution(kDesignWidth, kDesignHeight);
+    sm.setFrameInterval(1.0 / 60.0);
+}
+
 bool GameApp::applicationDidFinishLaunching() {
     df::SceneManager& sm = df::engine();
-    sm.setDesignResolution(800, 480);
-    sm.setFrameInterval(1.0 / 60.0);
+    configureEngine();
     // Until the main menu is built its factory gives nothing, and there is nothing to run.
     if (df::Scene* first = MainMenu::scene())
         sm.runWithScene(first);

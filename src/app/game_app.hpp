@@ -9,7 +9,11 @@ class GameApp {
     // Shuts the audio engine down.
     virtual ~GameApp();
 
-    // Design resolution 800 x 480 (exact fit), frames of 1/60 s, then the main menu. Returns true.
+    // The game's design screen in design units, which every platform maps onto its window.
+    static constexpr int kDesignWidth = 800, kDesignHeight = 480;
+    // The design resolution (exact fit) and frames of 1/60 s: what any start needs.
+    static void configureEngine();
+    // configureEngine(), then the main menu. Returns true.
     virtual bool applicationDidFinishLaunching();
     // Stops drawing and timers, pauses the music. The game's own pause state is left alone.
     virtual void applicationDidEnterBackground();

@@ -30,6 +30,14 @@ CFontNumber* skill1_font = nullptr;
 CFontNumber* skill2_font = nullptr;
 CFontNumber* skill3_font = nullptr;
 
+bool isFirstRun() {
+    return level_count == 1 && level1_count == 1;
+}
+
+bool hasProgress() {
+    return level_count > 1 || level1_count > 1;
+}
+
 int& currentLevel() {
     return ShengHua ? level1 : level;
 }

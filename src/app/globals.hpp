@@ -40,6 +40,11 @@ extern CFontNumber* skill1_font;
 extern CFontNumber* skill2_font;
 extern CFontNumber* skill3_font;
 
+// No level cleared in either campaign yet: the selection screens show their hints and play its
+// tutorial. hasProgress() is some level cleared in either.
+bool isFirstRun();
+bool hasProgress();
+
 // The running campaign's level, unlocked count and size stage.
 int& currentLevel();
 int& currentLevelCount();

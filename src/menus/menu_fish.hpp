@@ -3,6 +3,7 @@
 // fixed edges of the 800 x 480 design screen.
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
+#include "src/app/game_app.hpp"
 #include "src/fish/fish_sprite.hpp"
 
 enum enemy_zhonglei2 {
@@ -27,7 +28,7 @@ class FishSprite1 : public df::Sprite, public FishFields {
     static constexpr int kDirLeft = 0, kDirUpLeft = 1, kDirDownLeft = 2, kDirRight = 3, kDirUpRight = 4,
                          kDirDownRight = 5, kDirStay = 6;
     // Edge turning uses the design resolution, not the window.
-    static constexpr float kScreenWidth = 800, kScreenHeight = 480;
+    static constexpr float kScreenWidth = GameApp::kDesignWidth, kScreenHeight = GameApp::kDesignHeight;
 
     // nullptr when frame is null. Autoreleased.
     static FishSprite1* createFish(df::SpriteFrame* frame);

@@ -10,12 +10,6 @@
 
 namespace {
 
-bool firstRun() {
-    return level_count == 1 && level1_count == 1;
-}
-bool anyProgress() {
-    return level_count > 1 || level1_count > 1;
-}
 float dotX(int card) {
     return 325.0f + 50.0f * float(card - 1);
 }
@@ -87,7 +81,7 @@ bool XuanBGLayer::init() {
 
     slideTime = 0.26f;
 
-    if (firstRun()) {
+    if (isFirstRun()) {
         for (const char* pic : {"yindao/dikuang.png", "yindao/yindao2.png"}) {
             df::Sprite* s = df::Sprite::create(pic);
             s->setPosition(w / 2, h / 2 + 70);
@@ -152,7 +146,7 @@ bool XuanBGLayer::onTouchBegan(df::Touch& t) {
 }
 
 void XuanBGLayer::onTouchMoved(df::Touch& t) {
-    if (!anyProgress())
+    if (!hasProgress())
         return;
     const int k = selectedCard();
     const int dir = swipe::stepDirection(touchStart, t.location);
@@ -179,7 +173,7 @@ void XuanBGLayer::onTouchEnded(df::Touch& t) {
         return;
     if (swipe::hits(areaCards[0], t.location))
         tapCard(1);
-    if (!anyProgress())
+    if (!hasProgress())
         return;
     for (int card = 2; card <= 4; ++card)
         if (swipe::hits(areaCards[card - 1], t.location))
@@ -190,7 +184,7 @@ bool XuanBGLayer::onKey(df::Key key, bool down) {
     switch (swipe::keyUse(key, down)) {
     case swipe::KeyUse::Step:
         // The same step a swipe's move makes, and only when a swipe could make it.
-        if (const int k = selectedCard(); k != 0 && anyProgress())
+        if (const int k = selectedCard(); k != 0 && hasProgress())
             select(swipe::steppedIndex(k, swipe::keyStep(key), 4));
         break;
     case swipe::KeyUse::Enter:
@@ -211,7 +205,7 @@ df::Node* XuanBGLayer::defaultFocus() {
 }
 
 void XuanBGLayer::shou_stop(df::Node* node) {
-    if (!firstRun() || !node || !handPressSprite)
+    if (!isFirstRun() || !node || !handPressSprite)
         return;
     node->setVisible(false);
     handPressSprite->setPosition(handSprite->position());

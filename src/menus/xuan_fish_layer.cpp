@@ -27,10 +27,6 @@ constexpr FishButton kFish[5] = {
 
 constexpr float kSwayLimit = 6;
 
-bool firstRun() {
-    return level_count == 1 && level1_count == 1;
-}
-
 } // namespace
 
 XuanFishLayer* XuanFishLayer::create() {
@@ -101,7 +97,7 @@ bool XuanFishLayer::init() {
         fishItems[i]->addChild(bubble);
     }
 
-    if (firstRun()) {
+    if (isFirstRun()) {
         for (const char* pic : {"yindao/dikuang.png", "yindao/yindao1.png"}) {
             df::Sprite* s = df::Sprite::create(pic);
             s->setPosition(w / 2, h / 2 + 70);
@@ -148,7 +144,7 @@ void XuanFishLayer::update(float) {
 }
 
 void XuanFishLayer::shou_stop(df::Node* node) {
-    if (!firstRun() || !node || !handPressSprite)
+    if (!isFirstRun() || !node || !handPressSprite)
         return;
     node->setVisible(false);
     handPressSprite->setPosition(handSprite->position());

@@ -10,12 +10,6 @@
 
 namespace {
 
-bool firstRun() {
-    return level_count == 1 && level1_count == 1;
-}
-bool anyProgress() {
-    return level_count > 1 || level1_count > 1;
-}
 int pageOfSlot(int slot) {
     return (slot + 1) / 2;
 }
@@ -144,7 +138,7 @@ bool XuanGuanLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    if (firstRun()) {
+    if (isFirstRun()) {
         for (const char* pic : {"yindao/dikuang.png", "yindao/yindao3.png"}) {
             df::Sprite* s = df::Sprite::create(pic);
             s->setPosition(w / 2, h / 2 + 70);
@@ -212,7 +206,7 @@ bool XuanGuanLayer::onTouchBegan(df::Touch& t) {
 }
 
 void XuanGuanLayer::onTouchMoved(df::Touch& t) {
-    if (!anyProgress())
+    if (!hasProgress())
         return;
     const int p = shownPage();
     const int dir = swipe::stepDirection(touchStart, t.location);
@@ -246,7 +240,7 @@ void XuanGuanLayer::tapSlot(int slot) {
 void XuanGuanLayer::onTouchEnded(df::Touch& t) {
     if (!swipe::isTap(touchStart, t.location))
         return;
-    const int last = anyProgress() ? 10 : 1;
+    const int last = hasProgress() ? 10 : 1;
     for (int s = 1; s <= last; ++s)
         if (swipe::hits(levelFrames[s - 1], t.location))
             tapSlot(s);
@@ -264,7 +258,7 @@ bool XuanGuanLayer::onKey(df::Key key, bool down) {
     case swipe::KeyUse::Step: {
         // Within a page the ring moves; across its edge the page steps as a swipe's move does.
         const int page = shownPage();
-        if (page == 0 || !anyProgress())
+        if (page == 0 || !hasProgress())
             break;
         const int dir = swipe::keyStep(key);
         const int next = std::clamp(slotOnShownPage() + dir, 1, 10);
@@ -290,7 +284,7 @@ df::Node* XuanGuanLayer::defaultFocus() {
 }
 
 void XuanGuanLayer::shou_stop(df::Node* node) {
-    if (!firstRun() || !node || !handPressSprite)
+    if (!isFirstRun() || !node || !handPressSprite)
         return;
     node->setVisible(false);
     handPressSprite->setPosition(handSprite->position());

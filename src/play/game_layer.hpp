@@ -246,6 +246,10 @@ class GameLayer : public df::Layer {
     bool countDownSkillButton(float& percent, df::RadialProgress* timer, df::ImageMenuItem* button);
 
     // --- Level clock and level end (game_layer_level_end.cpp) ---
+    // The levels played against a 90 s clock, in both campaigns (quieter spawning, time bubbles).
+    static constexpr bool isClockLevel(int lvl) {
+        return lvl == 2 || lvl == 10 || lvl == 18 || lvl == 26 || lvl == 34;
+    }
     void ShiZhong_time_djs(float dt);
     // Advances, unlocks and saves the campaign's level and resets the size stage (clock and goal).
     void advanceLevel();

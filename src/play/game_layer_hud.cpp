@@ -25,10 +25,6 @@ void addSprite(df::Node* parent, const char* picture, df::Point at) {
     parent->addChild(s);
 }
 
-bool isClockLevel(int lvl) {
-    return lvl == 2 || lvl == 10 || lvl == 18 || lvl == 26 || lvl == 34;
-}
-
 // One sideways step of a skill button inside its menu: `sign` is the first direction.
 void bob(df::ImageMenuItem* button, int& dir, float step, float sign) {
     if (!button)
@@ -102,7 +98,7 @@ void GameLayer::createHudFirstGroup() {
     tutorialAnchor->setPosition(745, 55);
     addChild(tutorialAnchor, 1);
 
-    if (isClockLevel(L)) {
+    if (GameLayer::isClockLevel(L)) {
         df::Sprite* clockBg = df::Sprite::create("gamemenu/timerbg.png");
         clockBg->setPosition(float(winWidth / 2), clockBg->contentSize().height / 2);
         addChild(clockBg);

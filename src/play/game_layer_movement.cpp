@@ -61,7 +61,7 @@ void stepTowards(float& p, float target, float step, int low, int high, bool* fa
 
 void GameLayer::update(float) {
     if (introDone) {
-        if (level_count == 1 && level1_count == 1)
+        if (isFirstPlay())
             YinDao_Update();
         else
             DF_SCHEDULE(enemy_zl, 1.0f);

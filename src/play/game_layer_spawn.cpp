@@ -81,10 +81,6 @@ const LevelKinds kLevelKinds[40] = {
     {k(enemy_parrot, Y), k(enemy_barracuda, Y), k(enemy_orca, Y)},     // 40
 };
 
-bool isQuietLevel(int lv) {
-    return lv == 2 || lv == 10 || lv == 18 || lv == 26 || lv == 34;
-}
-
 int bandCap(int lv) {
     return lv <= 10 ? 3 : lv <= 18 ? 4 : lv <= 26 ? 5 : lv <= 34 ? 6 : 7;
 }
@@ -102,7 +98,8 @@ void takePick(const KindPick& pick, int& kind, int& color) {
 void GameLayer::enemy_zl(float) {
     const int lv = currentLevel();
     const int stage = currentFishSize();
-    const bool quiet = isQuietLevel(lv);
+    // Clock levels are quiet: no medium or large fish; time bubbles instead.
+    const bool quiet = isClockLevel(lv);
     auto bubbleAt = [] { return df::Point(float(lrand48() % 1100 + 40), -40.f); };
     auto greenShrimp = [this] {
         enemyColor = color_green;

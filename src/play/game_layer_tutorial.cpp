@@ -28,7 +28,7 @@ void setEnabled(df::ImageMenuItem* item, bool on) {
 } // namespace
 
 bool GameLayer::isFirstPlay() {
-    return level_count == 1 && level1_count == 1;
+    return isFirstRun();
 }
 
 void GameLayer::createTutorial() {

@@ -93,6 +93,7 @@ class WebLauncher {
     std::unique_ptr<GameApp> m_app;
     WebBridge m_bridge;
     WebInput m_input;
+    bool m_shownFirstFrame = false;
     df::FrameStepper m_stepper{{.stepSeconds = kStep, .maxCatchUp = kMaxCatchUpFrames}};
 };
 
@@ -154,6 +155,10 @@ void WebLauncher::step(bool draw) {
     sm.stepFrame();
     m_gate->setDrawing(true);
     m_bridge.afterFrame();
+    if (draw && !m_shownFirstFrame) {
+        m_shownFirstFrame = true;
+        EM_ASM(if (Module.dfFirstFrame) Module.dfFirstFrame());
+    }
 }
 
 void WebLauncher::drawNow() {

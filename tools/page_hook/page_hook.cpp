@@ -1,8 +1,9 @@
 // The test page's hook: runs a driver script (the sim's language) inside the page and answers
 // with the same dumps the sim prints, so a browser run can be compared with a native one frame
 // by frame. Only the test page links it, opened with --manual so that only the script advances
-// frames; each frame is drawn, so the canvas shows the last one.
+// frames; the last frame of each run is drawn, so the canvas shows it.
 #include "engine/core/audio_engine.hpp"
+#include "engine/core/gated_renderer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
@@ -19,9 +20,23 @@ namespace {
 
 std::string g_answer; // the last answer, kept until the next call reads it
 
+bool g_drawing = true; // df_test_drawing
+
+df::GatedRenderer* gate() {
+    return dynamic_cast<df::GatedRenderer*>(df::engine().renderer());
+}
+
+// Only the last of a run of frames is drawn, as the sim draws only for its shots: a browser
+// would otherwise have every frame's drawing queued for its GPU process to work through.
 void stepFrames(long n) {
-    for (long i = 0; i < n; ++i)
+    df::GatedRenderer* g = gate();
+    for (long i = 0; i < n; ++i) {
+        if (g)
+            g->setDrawing(g_drawing && i == n - 1);
         df::engine().stepFrame();
+    }
+    if (g)
+        g->setDrawing(true);
 }
 
 // As the application object does, without owning the audio as it does.
@@ -182,6 +197,11 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_item(const char* picture) {
         g_answer = std::to_string(p.x) + " " + std::to_string(p.y);
     }
     return g_answer.c_str();
+}
+
+// Drawing on or off for the frames the hook runs (off: the game's logic alone, for timing).
+EMSCRIPTEN_KEEPALIVE void df_test_drawing(int on) {
+    g_drawing = on != 0;
 }
 
 } // extern "C"

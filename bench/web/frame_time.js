@@ -1,0 +1,166 @@
+#!/usr/bin/env node
+// Browser figures, printed, not judged: the page's download size (total and gzip), the time from
+// navigation to the first drawn main-menu frame in headless Chromium (median of 5 fresh loads),
+// and the frame time in play at the spawn caps in the page against the native sim on this machine
+// (the same seeded script, logic alone on both sides), and the logic frames per second the page's
+// own loop keeps up in real time there, drawing with WebGL (software GL in headless Chromium).
+// usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const { execFileSync } = require("child_process");
+
+function arg(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const webDir = arg("--web") && path.resolve(arg("--web"));
+const simPath = arg("--sim");
+if (!webDir || !simPath) {
+  console.error("usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]");
+  process.exit(2);
+}
+const { chromium } = require(path.join(webDir, "npm", "node_modules", "playwright-core"));
+
+function findChromium() {
+  const given = arg("--chromium", process.env.DF_CHROMIUM);
+  if (given) return given;
+  for (const dir of (process.env.PATH || "").split(":"))
+    for (const name of ["chromium", "chromium-browser", "google-chrome"])
+      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+  throw new Error("no chromium on PATH (or give --chromium PATH)");
+}
+
+function serve(root) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const server = http.createServer((req, res) => {
+    const rel = new URL(req.url, "http://127.0.0.1").pathname.replace(/^\/+/, "") || "index.html";
+    const file = path.join(root, path.normalize(rel));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Level 20 of the normal campaign as the selection screens leave it, 30 s of play to fill the
+// sea to its caps, then the measured frames.
+const LEVEL = 20;
+const SETUP = ["store level_count 40", "set fish_type 1", "set CAOZUO_TYPE 1", `set BG_INDEX ${Math.floor((LEVEL - 1) / 10) + 1}`,
+  "set level_count 40", `set level ${LEVEL}`, "set fishLife 3", "set Loading_type 1", "run LoadingLayer", "frames 100", "frames 1800", "dump"];
+const MEASURED = 1200;
+
+// The sim's process start and setup are timed alone and taken off.
+function nativeFrameMs() {
+  const store = path.join(os.tmpdir(), `deepfeast-bench-${process.pid}.txt`);
+  const time = (lines) => {
+    fs.rmSync(store, { force: true });
+    const t0 = process.hrtime.bigint();
+    execFileSync(simPath, ["--null-render", "--seed", "1", "--store", store], { input: lines.join("\n") + "\n" });
+    return Number(process.hrtime.bigint() - t0) / 1e6;
+  };
+  const setup = [], whole = [];
+  for (let i = 0; i < 5; i++) {
+    setup.push(time(SETUP));
+    whole.push(time([...SETUP, `frames ${MEASURED}`, "dump"]));
+  }
+  fs.rmSync(store, { force: true });
+  return (median(whole) - median(setup)) / MEASURED;
+}
+
+(async () => {
+  const site = path.join(webDir, "site");
+  console.log("download:");
+  let total = 0, gz = 0;
+  for (const f of fs.readdirSync(site).sort()) {
+    const data = fs.readFileSync(path.join(site, f));
+    const z = zlib.gzipSync(data, { level: 9 }).length;
+    total += data.length;
+    gz += z;
+    console.log(`  ${f.padEnd(16)} ${String(data.length).padStart(9)} bytes, ${String(z).padStart(9)} gzipped`);
+  }
+  console.log(`  total            ${String(total).padStart(9)} bytes, ${String(gz).padStart(9)} gzipped`);
+
+  const release = await serve(site);
+  const test = await serve(path.join(webDir, "test-site"));
+  const root = process.getuid && process.getuid() === 0;
+  const browser = await chromium.launch({
+    executablePath: findChromium(), headless: true,
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
+  });
+  try {
+    const firsts = [];
+    for (let i = 0; i < 5; i++) {
+      const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${release.address().port}/`);
+      await page.waitForFunction(() => window.dfFirstFrameMs > 0, null, { timeout: 60000 });
+      firsts.push(await page.evaluate(() => window.dfFirstFrameMs));
+      await context.close();
+    }
+    console.log(`navigation to the first main-menu frame: median ${median(firsts).toFixed(0)} ms (${firsts.map((x) => x.toFixed(0)).join(", ")})`);
+
+    // Each timing on a fresh page, so each starts from the same fresh store and frame 0.
+    const timed = async (drawing) => {
+      const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${test.address().port}/?manual&seed=1`);
+      await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+      const r = await page.evaluate(([setup, n, draw]) => {
+        const run = (text, seed) => Module.ccall("df_test_run", "string", ["string", "number"], [text, seed]);
+        const d = JSON.parse(run(setup, 1).trim().split("\n").pop());
+        Module.ccall("df_test_drawing", null, ["number"], [draw ? 1 : 0]);
+        const t0 = performance.now();
+        run(`frames ${n}\n`, -1);
+        const ms = (performance.now() - t0) / n;
+        Module.ccall("df_test_drawing", null, ["number"], [1]);
+        const e = JSON.parse(run("dump\n", -1));
+        return { ms, enemies: (d.enemies || []).length, endEnemies: (e.enemies || []).length, endFrame: e.frame,
+          playing: e.scene === "GameLayer" && !e.paused && e.dialogs.length === 0 };
+      }, [SETUP.join("\n") + "\n", MEASURED, drawing]);
+      await context.close();
+      return r;
+    };
+    const logic = [];
+    let info;
+    for (let i = 0; i < 5; i++) {
+      info = await timed(false);
+      logic.push(info.ms);
+    }
+    // The real page's loop at the caps: the setup runs through the hook, then the page's own
+    // animation frames step the game for 5 s of wall time.
+    const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${test.address().port}/?seed=1`);
+    await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+    const live = await page.evaluate(async (setup) => {
+      const dump = () => JSON.parse(Module.ccall("df_test_dump", "string", [], []));
+      Module.ccall("df_test_run", "string", ["string", "number"], [setup, 1]);
+      await new Promise((r) => setTimeout(r, 1000)); // the setup's one drawn frame reaches the screen
+      const a = dump(), t0 = performance.now();
+      await new Promise((r) => setTimeout(r, 5000));
+      const b = dump(), t1 = performance.now();
+      return { fps: ((b.frame - a.frame) * 1000) / (t1 - t0), enemies: (b.enemies || []).length, scene: b.scene };
+    }, SETUP.join("\n") + "\n");
+    await context.close();
+    const native = nativeFrameMs();
+    console.log(`play at the caps: level ${LEVEL}, ${info.enemies} enemies at the start, ${info.endEnemies} at frame ${info.endFrame} (${info.playing ? "still playing" : "no longer in play"}); ${MEASURED} frames, median of 5`);
+    console.log(`  native sim, logic:       ${native.toFixed(3)} ms per frame`);
+    console.log(`  page, logic:             ${median(logic).toFixed(3)} ms per frame (${(median(logic) / native).toFixed(2)} x native)`);
+    console.log(`  page in real time:       ${live.fps.toFixed(1)} logic frames per second over 5 s (60 is full speed), ${live.enemies} enemies on ${live.scene}`);
+  } finally {
+    await browser.close();
+    release.close();
+    test.close();
+  }
+})();

@@ -48,7 +48,7 @@ bool XuanFishLayer::init() {
     bg->setPosition(w / 2, h / 2);
     addChild(bg);
     df::Sprite* panel = df::Sprite::create("mainmenu/xuanyubg.png");
-    panel->setPosition(w - 319, h / 2 - 13);
+    panel->setPosition(w / 2, h / 2 - 13);
     addChild(panel);
 
     auto* backItem = df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png",

@@ -124,9 +124,10 @@ void GameLayer::createHudSecondGroup() {
                                [this](df::Object* s) { OnXiao(s); }, {755, 443});
     soundOffButton->setVisible(sound_on_off == 0);
 
-    skill1_font = addNumber(skillButton1, "gamemenu/levenum.png", 19, 22, skill1_count, {26, 34});
-    skill2_font = addNumber(skillButton2, "gamemenu/levenum.png", 19, 22, skill2_count, {26, 34});
-    skill3_font = addNumber(skillButton3, "gamemenu/levenum.png", 19, 22, skill3_count, {26, 34});
+    // On the badge at the button's lower right, clear of the icon.
+    skill1_font = addNumber(skillButton1, "gamemenu/levenum.png", 19, 22, skill1_count, {45, 5});
+    skill2_font = addNumber(skillButton2, "gamemenu/levenum.png", 19, 22, skill2_count, {45, 5});
+    skill3_font = addNumber(skillButton3, "gamemenu/levenum.png", 19, 22, skill3_count, {45, 5});
 }
 
 void GameLayer::bobSkillButtons() {

@@ -46,7 +46,8 @@ bool GameTongGuanLayer::init() {
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/d.png");
     addPicture(this, "gamemenu/tongguan.png", {win.width / 2, win.height / 2});
+    // As low as the level-cleared dialog's button, clear of the title above it.
     addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
-              {win.width / 2, win.height - 314});
+              {win.width / 2, win.height - 349});
     return true;
 }

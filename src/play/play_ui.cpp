@@ -1,6 +1,8 @@
 #include "src/play/play_ui.hpp"
 
 #include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/widgets/c_font_number.hpp"
 
 namespace playui {
 
@@ -18,6 +20,22 @@ df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at) {
     sprite->setPosition(at);
     parent->addChild(sprite);
     return sprite;
+}
+
+CFontNumber* addCoinBalance(df::Node* dialog, df::Point topLeft) {
+    df::Sprite* plate = df::Sprite::create("jibibj.png");
+    plate->setAnchorPoint({0, 1});
+    plate->setScale(0.5f);
+    plate->setPosition(topLeft);
+    dialog->addChild(plate, 1);
+    CFontNumber* coins = CFontNumber::create();
+    coins->InitAttribute("gamemenu/levenum.png");
+    coins->digitWidth = 19;
+    coins->digitHeight = 22;
+    coins->SetNumber(g_gamejinbinumj);
+    coins->setPosition(topLeft.x + 45, topLeft.y - 25);
+    dialog->addChild(coins, 1);
+    return coins;
 }
 
 void addDimming(df::Node* dialog) {

@@ -2,6 +2,8 @@
 // The pieces the play HUD and the dialogs of play are made of.
 #include "engine/core/menu.hpp"
 
+class CFontNumber;
+
 namespace playui {
 
 // The family of every text drawn in play (level clock, floating score texts). It is in
@@ -15,6 +17,9 @@ df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* p
                              df::MenuHandler handler, df::Point at);
 // A picture at `at`, z-order 0.
 df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at);
+// The coins the player has, as the main menu shows them: the coin plate with its top left at
+// `topLeft` and the number on it. Returns the number.
+CFontNumber* addCoinBalance(df::Node* dialog, df::Point topLeft);
 // The black, 120-alpha shade over the whole window that every dialog of play starts with.
 void addDimming(df::Node* dialog);
 // The shade, then `framePicture` at the window centre.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kReviveTag = 2;
 constexpr int kRefillTag = 1;
+// The coin balance sits in the panel's top left corner, clear of the title and the close button.
+constexpr df::Point kCoinPlateAt{200, 392};
 
 void removeRunningChild(int tag) {
     if (df::Scene* running = df::engine().runningScene())
@@ -31,9 +33,10 @@ bool GameSFFuHuoLayer::init() {
         return false;
     df::Size win = df::engine().winSize();
     playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
-    playui::addPicture(this, "gamemenu/fuhuotitle.png", {win.width / 2 - 5, win.height / 2 - 10});
+    playui::addPicture(this, "gamemenu/fuhuotitle.png", {win.width / 2, win.height / 2 - 10});
     playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing,
-                      {win.width / 2 + 13, 106});
+                      {win.width / 2, 106});
+    playui::addCoinBalance(this, kCoinPlateAt);
     playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
     return true;
 }
@@ -85,7 +88,8 @@ bool DaoJuBuGouLayer::init() {
     if (skill_type >= 1 && skill_type <= 3)
         playui::addPicture(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
     playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
-                      {win.width / 2 + 13, 106});
+                      {win.width / 2, 106});
+    playui::addCoinBalance(this, kCoinPlateAt);
     playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); },
                       {612, 340});
     return true;

@@ -154,7 +154,7 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
         EXPECT_EQ(t->pictureName(), "gamemenu/skills.png");
         ASSERT_NE(counts[i], nullptr);
         EXPECT_EQ(counts[i]->parent(), skills[i]);
-        EXPECT_EQ(counts[i]->position(), df::Point(26, 34));
+        EXPECT_EQ(counts[i]->position(), df::Point(45, 5));
         EXPECT_EQ(shownDigits(counts[i]), "3");
     }
     ASSERT_TRUE(layer->tutorialAnchor);

@@ -165,7 +165,8 @@ Image toggleButton(bool music, bool on) {
     });
 }
 
-// Skill buttons are 88 x 88 so the use count (at 26, 34 from the bottom left) sits in the middle.
+// Skill buttons are 88 x 88; the use count sits on a badge at the lower right (its digits centred
+// at 64, 16 from the bottom left), clear of the icon.
 Image skillButton(int skill, bool bright) {
     const Rgb bases[3] = {hex(0xFF9F1C), hex(0x2EC4B6), hex(0x9B5DE5)};
     Rgb base = bright ? bases[skill] : shade(bases[skill], 0.55);
@@ -204,10 +205,13 @@ Image skillButton(int skill, bool bright) {
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     fillVGrad(cr, c - 33, c - 7, hex(0xFFFFFF, bright ? 0.55 : 0.2), hex(0xFFFFFF, 0.02));
-    // A dark seat behind the use count.
-    cairo_arc(cr, 44.5, 43, 15, 0, 2 * M_PI);
-    setColor(cr, hex(0x000000, 0.28));
-    cairo_fill(cr);
+    // The badge behind the use count.
+    roundedRect(cr, 42, 58, 44, 28, 14);
+    setColor(cr, hex(0x06203D, bright ? 0.85 : 0.6));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0xFFFFFF, bright ? 0.9 : 0.5));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     return img;
 }
 

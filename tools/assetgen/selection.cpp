@@ -13,11 +13,12 @@ namespace {
 
 // --- Control scheme ---
 
+// As tall as the joystick and tilt icons beside it: the hand fills the icon's box.
 void iconTouch(cairo_t* cr, double cx, double cy, double s) {
-    cairo_arc(cr, cx, cy - s * 0.25, s * 0.22, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy - s * 0.36, s * 0.26, 0, 2 * M_PI);
     setColor(cr, hex(0xFFE066, 0.6));
     cairo_fill(cr);
-    iconHand(cr, cx, cy - s * 0.28, s * 0.75, true);
+    iconHand(cr, cx - s * 0.06, cy - s * 0.44, s * 0.95, true);
 }
 
 void iconJoystick(cairo_t* cr, double cx, double cy, double s) {
@@ -135,18 +136,19 @@ Image fishBubble() {
     return img;
 }
 
+// 596 wide, shown centred on the screen: clear of the back button at the top left.
 Image fishPanel() {
-    Image img(638, 420);
+    Image img(596, 420);
     cairo_t* cr = img.cr();
-    drawPanel(cr, 0, 0, 638, 420, hex(0x2F8FD8, 0.92), hex(0x0B3D75, 0.92), hex(0xE8F7FF), 30);
-    drawText(cr, "Choose Your Fish", 210, 40, 30, hex(0xFFE066), hex(0x4A2A00), 3);
-    drawWrapped(cr, "Each fish starts small. Eat, grow three sizes and clear the sea!", 396, 200, 220, 18,
+    drawPanel(cr, 0, 0, 596, 420, hex(0x2F8FD8, 0.92), hex(0x0B3D75, 0.92), hex(0xE8F7FF), 30);
+    drawText(cr, "Choose Your Fish", 298, 40, 30, hex(0xFFE066), hex(0x4A2A00), 3);
+    drawWrapped(cr, "Each fish starts small. Eat, grow three sizes and clear the sea!", 412, 190, 168, 18,
                 hex(0xFFFFFF), hex(0x06203D), 1.5);
     // A dark seabed strip at the bottom: the fish names are white and cross it.
-    roundedRect(cr, 12, 380, 614, 28, 14);
+    roundedRect(cr, 12, 380, 572, 28, 14);
     fillVGrad(cr, 380, 408, hex(0x0A3563, 0.7), hex(0x041A33, 0.8));
     cairo_move_to(cr, 30, 381);
-    cairo_line_to(cr, 608, 381);
+    cairo_line_to(cr, 566, 381);
     setColor(cr, hex(0xC9A86A, 0.6));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);

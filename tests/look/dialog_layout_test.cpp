@@ -40,7 +40,8 @@ df::Rect inkOf(const std::string& picture, df::Size size) {
             for (int y = 0; y < s->h; ++y)
                 for (int x = 0; x < s->w; ++x)
                     if (static_cast<const uint8_t*>(s->pixels)[y * s->pitch + 4 * x + 3] > 24) {
-                        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                        y1 = std::max(y1, y);
                     }
             if (x1 >= 0)
                 ink = df::Rect(float(x0), float(s->h - 1 - y1), float(x1 - x0 + 1), float(y1 - y0 + 1));

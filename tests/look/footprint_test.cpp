@@ -189,3 +189,45 @@ TEST_F(Footprint, EveryFishFrameIsFilledByItsFish) {
             EXPECT_GE(y1 - y0, box.height - 4) << base << suffix;
         }
 }
+
+TEST_F(Footprint, PlayerFishIsMarkedAndKeepsItsColoursUnderATint) {
+    for (int campaign = 0; campaign < 2; ++campaign)
+        for (int scheme = 1; scheme <= 3; ++scheme) {
+            SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << " scheme " << scheme);
+            GameLayer* gl =
+                startPlay({.shenghua = campaign == 1, .level = 12, .fishType = scheme + 1, .scheme = scheme});
+            ASSERT_NE(gl, nullptr);
+            ASSERT_NE(gl->player, nullptr);
+            df::Sprite* halo = nullptr;
+            df::Sprite* own = nullptr;
+            for (df::Node* c : gl->player->children()) {
+                if (c->pictureName() == "tx/halo.png")
+                    halo = static_cast<df::Sprite*>(c);
+                else if (c->zOrder() > 0)
+                    own = static_cast<df::Sprite*>(c);
+            }
+            ASSERT_NE(halo, nullptr);
+            ASSERT_NE(own, nullptr);
+            EXPECT_LT(halo->zOrder(), 0) << "drawn under the fish";
+            frames(4);
+            EXPECT_TRUE(halo->isVisible());
+            EXPECT_FALSE(own->isVisible()) << "nothing laid over an untinted fish";
+            // The green shrimp's tint: the untinted picture shows through, on the fish's own frame.
+            gl->player->setColor({0, 255, 0});
+            frames(2);
+            EXPECT_TRUE(own->isVisible());
+            EXPECT_EQ(own->color(), (df::Color3B{255, 255, 255}));
+            EXPECT_GT(own->opacity(), 60);
+            EXPECT_LT(own->opacity(), 200);
+            EXPECT_EQ(own->pictureName(), gl->player->pictureName());
+            EXPECT_EQ(own->isFlipX(), gl->player->isFlipX());
+            // A fading fish takes its marks along.
+            gl->player->setOpacity(80);
+            frames(2);
+            EXPECT_EQ(halo->opacity(), 80);
+            EXPECT_LT(own->opacity(), 80);
+            gl->player->setColor({255, 255, 255});
+            frames(2);
+            EXPECT_FALSE(own->isVisible());
+        }
+}

@@ -2,6 +2,7 @@
 // both campaigns, measured on the screen against the player's fish at each stage; and the danger
 // rim shows under exactly the fish that could eat the player.
 #include "src/app/globals.hpp"
+#include "src/fish/fish_kinds.hpp"
 #include "tests/food/play_fixture.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
@@ -157,14 +158,12 @@ TEST_F(Footprint, DangerRimShowsUnderExactlyTheFishThatCouldEatThePlayer) {
 // The collision box is the frame, so each frame must be filled by the fish it shows.
 TEST_F(Footprint, EveryFishFrameIsFilledByItsFish) {
     df::SpriteFrameCache& cache = df::engine().frameCache();
-    const char* bases[13] = {"angelFish", "angler",      "barracuda", "brineShrimp", "JohnDory",
-                             "lion",      "marlin",      "orca",      "parrot",      "pufferFish",
-                             "shark",     "surgeonFish", "tuna"};
-    for (int batch = 1; batch <= 13; ++batch)
+    for (const FishKind& k : kFishKinds)
         for (const char* stem : {"fish/fish", "fish/shfish"})
-            cache.addFramesFromFile(stem + std::to_string(batch) + ".plist");
-    for (const char* base : bases)
+            cache.addFramesFromFile(stem + std::to_string(k.atlas) + ".plist");
+    for (const FishKind& k : kFishKinds)
         for (const char* suffix : {"", "_sh"}) {
+            const char* base = k.art;
             // The ink of all twelve frames together, in the untrimmed box's units (y up).
             float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
             df::Size box;

@@ -363,13 +363,13 @@ void helpPage(Pack& pack) {
     Image img(800, 480);
     cairo_t* cr = img.cr();
     drawSea(cr, 800, 480, seaLook(1, false), 901, 0.1);
-    roundedRect(cr, 110, 28, 580, 428, 26);
+    roundedRect(cr, 110, 12, 580, 458, 26);
     setColor(cr, hex(0x0B2E4F, 0.78));
     cairo_fill_preserve(cr);
     setColor(cr, hex(0x9FE3FF));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    drawText(cr, "How to Play", 400, 62, 34, hex(0xFFE066), hex(0x5A2D00), 3);
+    drawText(cr, "How to Play", 400, 40, 30, hex(0xFFE066), hex(0x5A2D00), 3);
     struct Line {
         int icon; // fish kind or -1 for a bubble, -2 for a mine
         const char* text;
@@ -382,43 +382,73 @@ void helpPage(Pack& pack) {
         {-2, "Mines explode when your mouth touches them."},
         {-4, "Skills: speed, growth and invincibility. Each press uses one charge."},
     };
-    double y = 94;
+    // Rows of 40 units: the keys and buttons need the room below.
+    double y = 62;
     for (const Line& l : lines) {
+        const double cy = y + 19;
         if (l.icon >= 0)
-            drawFishInto(cr, l.icon, false, 1, 132, y, 70, 44);
+            drawFishInto(cr, l.icon, false, 1, 135, y + 1, 64, 36);
         else if (l.icon == -1) {
-            roundedRect(cr, 140, y + 12, 56, 20, 10);
+            roundedRect(cr, 140, cy - 9, 56, 18, 9);
             setColor(cr, hex(0x1D3557));
             cairo_fill(cr);
-            roundedRect(cr, 143, y + 15, 36, 14, 7);
-            fillVGrad(cr, y + 15, y + 29, hex(0xA8F08A), hex(0x2E9E3A));
+            roundedRect(cr, 143, cy - 6, 36, 12, 6);
+            fillVGrad(cr, cy - 6, cy + 6, hex(0xA8F08A), hex(0x2E9E3A));
         } else if (l.icon == -3) {
-            drawBubble(cr, 167, y + 22, 20, hex(0x8FE3FF));
-            star(cr, 167, y + 22, 10, 4.5, 5);
+            drawBubble(cr, 167, cy, 17, hex(0x8FE3FF));
+            star(cr, 167, cy, 8.5, 4, 5);
             setColor(cr, hex(0xFFD23F));
             cairo_fill(cr);
         } else if (l.icon == -2) {
             for (int i = 0; i < 10; ++i) {
                 double a = i * M_PI / 5;
-                cairo_move_to(cr, 167, y + 22);
-                cairo_line_to(cr, 167 + 19 * std::cos(a), y + 22 + 19 * std::sin(a));
+                cairo_move_to(cr, 167, cy);
+                cairo_line_to(cr, 167 + 16 * std::cos(a), cy + 16 * std::sin(a));
             }
             setColor(cr, hex(0x30343B));
             cairo_set_line_width(cr, 4);
             cairo_stroke(cr);
-            cairo_arc(cr, 167, y + 22, 13, 0, 2 * M_PI);
-            fillVGrad(cr, y + 9, y + 35, hex(0x6B7280), hex(0x1F2329));
+            cairo_arc(cr, 167, cy, 11, 0, 2 * M_PI);
+            fillVGrad(cr, cy - 11, cy + 11, hex(0x6B7280), hex(0x1F2329));
         } else {
-            cairo_arc(cr, 167, y + 22, 20, 0, 2 * M_PI);
-            fillVGrad(cr, y + 2, y + 42, hex(0xFFB347), hex(0xE85D04));
-            drawText(cr, "3", 167, y + 22, 20, hex(0xFFFFFF), hex(0x7A2E00), 2);
+            cairo_arc(cr, 167, cy, 17, 0, 2 * M_PI);
+            fillVGrad(cr, cy - 17, cy + 17, hex(0xFFB347), hex(0xE85D04));
+            drawText(cr, "3", 167, cy, 17, hex(0xFFFFFF), hex(0x7A2E00), 2);
         }
-        drawWrapped(cr, l.text, 215, y + 4, 450, 18, hex(0xFFFFFF), hex(0x000000, 0.4), 1, Font::SansBold,
-                    false, 1.2);
-        y += 53;
+        Image scratch(1, 1);
+        const double used = drawWrapped(scratch.cr(), l.text, 0, 0, 455, 16, hex(0), hex(0, 0), 0,
+                                        Font::SansBold, false, 1.15);
+        drawWrapped(cr, l.text, 212, cy - used / 2, 455, 16, hex(0xFFFFFF), hex(0x000000, 0.4), 1,
+                    Font::SansBold, false, 1.15);
+        y += 40;
     }
-    drawText(cr, "Eat fast in a row for praise and bonus points!", 400, 438, 16, hex(0x9FE3FF),
+    drawText(cr, "Eat fast in a row for praise and bonus points!", 400, 312, 15, hex(0x9FE3FF),
              hex(0x000000, 0.4), 1);
+
+    // Keys and a game controller: what each does, the key on the left, what it does on the right.
+    cairo_move_to(cr, 140, 328);
+    cairo_line_to(cr, 660, 328);
+    setColor(cr, hex(0x9FE3FF, 0.5));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    drawText(cr, "Keys and controller", 400, 346, 19, hex(0xFFE066), hex(0x5A2D00), 2);
+    struct Key {
+        const char* keys;
+        const char* does;
+    };
+    const Key keys[] = {
+        {"Arrows / WASD, d-pad, stick", "move the ring in menus, swim in play"},
+        {"Return / Space, button A", "press the button in the ring"},
+        {"Esc, P, Start or B in play", "pause, and play on"},
+        {"Esc, button B", "back"},
+        {"F10 / F11", "scale mode / full screen"},
+    };
+    double ky = 374;
+    for (const Key& k : keys) {
+        drawTextLeft(cr, k.keys, 140, ky, 14, hex(0xFFE9A8), Font::SansBold);
+        drawTextLeft(cr, k.does, 400, ky, 14, hex(0xFFFFFF), Font::Sans);
+        ky += 19;
+    }
     pack.addJpeg("help-img2.jpg", img, 90);
 }
 

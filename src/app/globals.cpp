@@ -1,4 +1,5 @@
 #include "src/app/globals.hpp"
+#include "engine/core/scene_manager.hpp"
 
 flag_t ShengHua = 0;
 int CAOZUO_TYPE = 0;
@@ -110,4 +111,29 @@ void resetGlobals() {
     music_on_off = 1;
     sound_on_off = 1;
     fish_jifen_font = lifeFont = skill1_font = skill2_font = skill3_font = nullptr;
+}
+
+// --- Saved globals ---
+
+void SavedInt::load() const {
+    *value = df::engine().settings().getInt(key, *value);
+}
+
+void SavedInt::put() const {
+    df::engine().settings().setInt(key, *value);
+}
+
+void SavedInt::save() const {
+    put();
+    df::engine().settings().flush();
+}
+
+std::string saved::scoreSlotKey(int slot) {
+    return "jifen" + std::to_string(slot);
+}
+
+void saveTogether(std::initializer_list<SavedInt> parts) {
+    for (const SavedInt& part : parts)
+        part.put();
+    df::engine().settings().flush();
 }

@@ -2,6 +2,7 @@
 // The game state that screens hand to each other. Start values are those of a fresh process;
 // saved values enter memory only where the screens read them.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -61,3 +62,46 @@ const std::vector<GlobalVar>& allGlobals();
 GlobalVar* findGlobal(const std::string& name);
 // Back to the start values of a fresh process (tests).
 void resetGlobals();
+
+// --- Saved globals: each one's key in the store, named once beside the global it mirrors (the
+// keys are the globals' own names). The store writes its whole file at each flush, so what one
+// flush carries reaches the file together or not at all. ---
+struct SavedInt {
+    const char* key;
+    int* value;
+
+    // The global from the store; unchanged when the store has no such key.
+    void load() const;
+    // The global into the store; it reaches the file with the next flush.
+    void put() const;
+    // The global into the store and the file.
+    void save() const;
+};
+
+namespace saved {
+inline constexpr SavedInt level_count{"level_count", &::level_count};
+inline constexpr SavedInt level1_count{"level1_count", &::level1_count};
+inline constexpr SavedInt fishType_size{"fishType_size", &::fishType_size};
+inline constexpr SavedInt shfishType_size{"shfishType_size", &::shfishType_size};
+inline constexpr SavedInt fishLife{"fishLife", &::fishLife};
+inline constexpr SavedInt skill1_count{"skill1_count", &::skill1_count};
+inline constexpr SavedInt skill2_count{"skill2_count", &::skill2_count};
+inline constexpr SavedInt skill3_count{"skill3_count", &::skill3_count};
+inline constexpr SavedInt g_gamejinbinumj{"g_gamejinbinumj", &::g_gamejinbinumj};
+inline constexpr SavedInt g_fisegamg{"g_fisegamg", &::g_fisegamg};
+inline constexpr SavedInt paihang_i{"paihang_i", &::paihang_i};
+
+// The running campaign's unlocked count and size stage.
+inline const SavedInt& currentLevelCount() {
+    return ShengHua ? level1_count : level_count;
+}
+inline const SavedInt& currentFishSize() {
+    return ShengHua ? shfishType_size : fishType_size;
+}
+// Score slot 0..9 ("jifen0".."jifen9"); in memory, jifen_array holds what this run wrote.
+std::string scoreSlotKey(int slot);
+} // namespace saved
+
+// The parts of one trade (coins paid for lives or for skill uses) into the store and the file in
+// one flush, so a crash keeps all of it or none.
+void saveTogether(std::initializer_list<SavedInt> parts);

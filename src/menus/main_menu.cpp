@@ -104,15 +104,14 @@ bool MainMenu::init() {
     title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
                                           df::ScaleTo::create(0.08f, 1.0f)));
 
-    df::SettingsStore& store = df::engine().settings();
-    g_fisegamg = store.getInt("g_fisegamg", g_fisegamg);
+    saved::g_fisegamg.load();
     if (g_fisegamg == 0) {
         // Not flushed here: the keys reach the file with the next flush.
         g_fisegamg = 1;
-        store.setInt("g_fisegamg", 1);
-        store.setInt("g_gamejinbinumj", g_gamejinbinumj);
+        saved::g_fisegamg.put();
+        saved::g_gamejinbinumj.put();
     }
-    g_gamejinbinumj = store.getInt("g_gamejinbinumj", g_gamejinbinumj);
+    saved::g_gamejinbinumj.load();
 
     const float h = float(winHeight);
     normalModeMenu =

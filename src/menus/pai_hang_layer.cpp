@@ -1,6 +1,7 @@
 #include "src/menus/pai_hang_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
 #include "src/menus/help_about.hpp"
 #include <algorithm>
 #include <functional>
@@ -39,7 +40,7 @@ bool PaiHangLayer::init() {
     df::SettingsStore& store = df::engine().settings();
     std::vector<int> scores;
     for (int i = 0; i < 10; ++i)
-        if (const int v = store.getInt("jifen" + std::to_string(i), -1); v >= 0)
+        if (const int v = store.getInt(saved::scoreSlotKey(i), -1); v >= 0)
             scores.push_back(v);
     std::sort(scores.begin(), scores.end(), std::greater<>());
 

@@ -72,9 +72,8 @@ bool XuanBGLayer::init() {
         lock->setPosition(108.5f, 138);
     }
 
-    df::SettingsStore& store = df::engine().settings();
-    level_count = store.getInt("level_count", level_count);
-    level1_count = store.getInt("level1_count", level1_count);
+    saved::level_count.load();
+    saved::level1_count.load();
     for (int area = 2; area <= 4; ++area)
         if (!isAreaUnlocked(area))
             areaCards[area - 1]->addChild(locks[area - 2]);

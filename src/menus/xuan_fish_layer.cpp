@@ -57,9 +57,8 @@ bool XuanFishLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    df::SettingsStore& store = df::engine().settings();
-    level_count = store.getInt("level_count", level_count);
-    level1_count = store.getInt("level1_count", level1_count);
+    saved::level_count.load();
+    saved::level1_count.load();
 
     for (int& f : wobbleBack)
         f = 0;

@@ -116,9 +116,8 @@ bool XuanGuanLayer::init() {
         lock->setPosition(92.5f, 66);
     }
 
-    df::SettingsStore& store = df::engine().settings();
-    level_count = store.getInt("level_count", level_count);
-    level1_count = store.getInt("level1_count", level1_count);
+    saved::level_count.load();
+    saved::level1_count.load();
     for (int s = 2; s <= 10; ++s)
         if (!isSlotOpen(s))
             levelPictures[s - 1]->addChild(padlocks[s - 2]);

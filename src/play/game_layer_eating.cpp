@@ -18,11 +18,6 @@
 
 namespace {
 
-void saveInt(const char* key, int value) {
-    df::engine().settings().setInt(key, value);
-    df::engine().settings().flush();
-}
-
 void addToRunningScene(df::Node* dialog, int tag = -1) {
     if (!dialog)
         return;
@@ -279,7 +274,7 @@ void GameLayer::me_delete() {
     gameOverPending = true;
     GameSound::PlayEddects(4);
     fishLife -= 1;
-    saveInt("fishLife", fishLife);
+    saved::fishLife.save();
     if (lifeFont) {
         lifeFont->SetNumber(fishLife);
         if (fishLife <= 0)
@@ -456,7 +451,7 @@ void GameLayer::update_jiafenTX() {
             df::Ref<SpecialEffects> keep(text);
             if (fishLife <= 98 && !gameEnded) {
                 fishLife += 1;
-                saveInt("fishLife", fishLife);
+                saved::fishLife.save();
                 if (lifeFont)
                     lifeFont->SetNumber(fishLife);
             }

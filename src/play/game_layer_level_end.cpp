@@ -31,24 +31,20 @@ void GameLayer::ShiZhong_time_djs(float) {
 }
 
 void GameLayer::advanceLevel() {
-    df::SettingsStore& store = df::engine().settings();
     int& lvl = currentLevel();
     int& unlocked = currentLevelCount();
     lvl += 1;
     GameSound::PlayEddects(10);
     if (unlocked < lvl) {
         unlocked += 1;
-        store.setInt(ShengHua ? "level1_count" : "level_count", unlocked);
-        store.flush();
+        saved::currentLevelCount().save();
     }
     resetSizeStage();
 }
 
 void GameLayer::resetSizeStage() {
     currentFishSize() = 1;
-    df::SettingsStore& store = df::engine().settings();
-    store.setInt(ShengHua ? "shfishType_size" : "fishType_size", 1);
-    store.flush();
+    saved::currentFishSize().save();
 }
 
 bool GameLayer::claimLevelEnd() {
@@ -96,7 +92,7 @@ bool GameLayer::leavePlay(PlayExit destination) {
     if (destination == PlayExit::GameOver) {
         // The score's flush takes the life to the file.
         fishLife = 1;
-        df::engine().settings().setInt("fishLife", fishLife);
+        saved::fishLife.put();
     }
     if (destination == PlayExit::Quit)
         stopPlayTimers();

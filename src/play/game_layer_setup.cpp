@@ -89,11 +89,9 @@ bool GameLayer::init() {
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     df::TextMenuItem::setDefaultFontSize(26);
 
-    df::SettingsStore& store = sm.settings();
-    skill1_count = store.getInt("skill1_count", skill1_count);
-    skill2_count = store.getInt("skill2_count", skill2_count);
-    skill3_count = store.getInt("skill3_count", skill3_count);
-    fishLife = store.getInt("fishLife", fishLife);
+    for (const SavedInt& value :
+         {saved::skill1_count, saved::skill2_count, saved::skill3_count, saved::fishLife})
+        value.load();
     if (fishLife < 1)
         fishLife = 1;
 

@@ -13,12 +13,6 @@ constexpr int kEffectTicks = 150; // an effect ends on its 151st tick
 constexpr float kFastSpeed = 28;
 constexpr float kNormalSpeed = 14;
 
-void saveCount(const char* key, int value) {
-    df::SettingsStore& store = df::engine().settings();
-    store.setInt(key, value);
-    store.flush();
-}
-
 void showCount(CFontNumber* font, int value) {
     if (font)
         font->SetNumber(value);
@@ -73,7 +67,7 @@ void GameLayer::OnSkills_Acceleration(df::Object*) {
         return;
     if (skill1_count > 0) {
         --skill1_count;
-        saveCount("skill1_count", skill1_count);
+        saved::skill1_count.save();
         GameSound::PlayEddects(7);
         speedTicks = 0;
         skill_jiashu();
@@ -105,7 +99,7 @@ void GameLayer::OnSkills_Growing(df::Object*) {
     }
     if (skill2_count > 0) {
         --skill2_count;
-        saveCount("skill2_count", skill2_count);
+        saved::skill2_count.save();
         GameSound::PlayEddects(3);
         growthSkillActive = 0;
         skill1_zhangda();
@@ -122,7 +116,7 @@ void GameLayer::OnSkills_Invincible(df::Object*) {
         return;
     if (skill3_count > 0) {
         --skill3_count;
-        saveCount("skill3_count", skill3_count);
+        saved::skill3_count.save();
         GameSound::PlayEddects(8);
         invincibleTicks = 0;
         skill2_wudi();

@@ -50,16 +50,11 @@ void GameFHCGLayer::QueDing(df::Object* sender) {
         return;
     }
     GameSound::PlayEddects(1);
-    df::SettingsStore& store = df::engine().settings();
     g_gamejinbinumj -= kCoinPrice;
-    store.setInt("g_gamejinbinumj", g_gamejinbinumj);
     removeRunningChild(kReviveTag);
     df::engine().resume();
-    // The lives go into the same flush as the coins paid for them, so a crash cannot keep one
-    // without the other.
     fishLife = 3;
-    store.setInt("fishLife", fishLife);
-    store.flush();
+    saveTogether({saved::g_gamejinbinumj, saved::fishLife});
     if (lifeFont) {
         lifeFont->SetNumber(3);
         lifeFont->setPosition(211, 428);
@@ -98,25 +93,23 @@ bool DaoJuBuGouLayer::init() {
 void DaoJuBuGouLayer::QueDing(df::Object*) {
     GameSound::PlayEddects(1);
     if (g_gamejinbinumj >= kCoinPrice) {
-        df::SettingsStore& store = df::engine().settings();
         g_gamejinbinumj -= kCoinPrice;
-        store.setInt("g_gamejinbinumj", g_gamejinbinumj);
         struct Skill {
-            int* count;
-            const char* key;
+            const SavedInt& count;
             CFontNumber* font;
         };
-        const Skill skills[] = {{&skill1_count, "skill1_count", skill1_font},
-                                {&skill2_count, "skill2_count", skill2_font},
-                                {&skill3_count, "skill3_count", skill3_font}};
+        const Skill skills[] = {{saved::skill1_count, skill1_font},
+                                {saved::skill2_count, skill2_font},
+                                {saved::skill3_count, skill3_font}};
         if (skill_type >= 1 && skill_type <= 3) {
             const Skill& s = skills[skill_type - 1];
-            *s.count = 10;
-            store.setInt(s.key, 10);
+            *s.count.value = 10;
             if (s.font)
                 s.font->SetNumber(10);
+            saveTogether({saved::g_gamejinbinumj, s.count});
+        } else {
+            saved::g_gamejinbinumj.save();
         }
-        store.flush();
     }
     close();
 }

@@ -230,3 +230,24 @@ TEST_F(Footprint, PlayerFishIsMarkedAndKeepsItsColoursUnderATint) {
             EXPECT_FALSE(own->isVisible());
         }
 }
+
+TEST_F(Footprint, SchoolFishSwimOutOfStepWithoutTouchingTheRandomSequence) {
+    GameLayer* gl = startPlay({.level = 5});
+    ASSERT_NE(gl, nullptr);
+    gl->leaving = true;
+    // A new fish draws its direction and its four place coordinates, and nothing else.
+    srand48(5);
+    for (int i = 0; i < 8 * 5; ++i)
+        lrand48();
+    const long next = lrand48();
+    srand48(5);
+    const int before = gl->enemyList->count();
+    gl->create_enemy(enemy_surgeonFish, 8, 3, 1, color_none, false);
+    EXPECT_EQ(lrand48(), next);
+    ASSERT_EQ(gl->enemyList->count(), before + 8);
+    frames(3);
+    std::set<std::string> shown;
+    for (int i = before; i < gl->enemyList->count(); ++i)
+        shown.insert(gl->enemyList->atAs<FishSprite>(i)->pictureName());
+    EXPECT_GE(shown.size(), 4u) << "the school's fish show " << shown.size() << " different frames";
+}

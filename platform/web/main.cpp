@@ -133,6 +133,7 @@ bool WebLauncher::start() {
     sm.configure(std::move(config));
     setLauncherBridge(&m_bridge);
 
+    m_input.loadDisplaySettings(sm.settings().path());
     m_app = std::make_unique<GameApp>();
     m_input.setApp(m_app.get());
     m_app->applicationDidFinishLaunching();

@@ -37,6 +37,20 @@ void WebInput::attach(SDL_Window* window, const df::SdlRenderer* renderer) {
     emscripten_set_devicemotion_callback(this, EM_FALSE, onDeviceMotion);
 }
 
+void WebInput::loadDisplaySettings(const std::string& storePath) {
+    m_settingsPath = df::displaySettingsPath(storePath);
+    m_settings = df::loadDisplaySettings(m_settingsPath);
+    df::engine().setScaleMode(m_settings.scale);
+}
+
+void WebInput::toggleScaleMode() {
+    m_settings.scale = df::nextScaleMode(df::engine().scaleMode());
+    df::engine().setScaleMode(m_settings.scale);
+    // The browser owns fullscreen; only the scale mode is the page's to keep.
+    if (df::saveDisplaySettings(m_settingsPath, m_settings))
+        EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave());
+}
+
 void WebInput::onMotion(double ax, double ay, double az) {
     // The browser reports the axis pointing up as +g; the game reads the phone convention, where
     // the side pointing down reads +g. Then the device's axes turn with the screen.
@@ -100,6 +114,8 @@ void WebInput::handle(const SDL_Event& e) {
     case SDL_KEYUP:
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
             sm.queueBackKey();
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
+            toggleScaleMode();
         else
             m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
         break;

@@ -2,6 +2,7 @@
 // What the page's events mean to the game: the mouse and each finger as touches, keys as on the
 // desktop (menus' focus, pause, Esc as back, arrows/WASD as tilt), the device's motion sensor as tilt, and a
 // hidden page as the game going to the background.
+#include "engine/core/display_settings.hpp"
 #include "engine/core/geometry.hpp"
 #include "engine/sdl/sdl_input.hpp"
 #include "platform/desktop/tilt_source.hpp"
@@ -16,6 +17,8 @@ class SdlRenderer;
 class WebInput {
   public:
     void attach(SDL_Window* window, const df::SdlRenderer* renderer);
+    // The scale mode kept beside the save (F10 cycles it, as on the desktop).
+    void loadDisplaySettings(const std::string& storePath);
     void setApp(GameApp* app) { m_app = app; }
     void handle(const SDL_Event& e);
     // Tilt in g, in the game's axes: the motion sensor once it has reported, else a controller's
@@ -30,12 +33,15 @@ class WebInput {
   private:
     df::Point toDesign(float windowX, float windowY) const;
     int freeFingerId() const;
+    void toggleScaleMode();
 
     SDL_Window* m_window = nullptr;
     const df::SdlRenderer* m_renderer = nullptr;
     GameApp* m_app = nullptr;
     desktop::TiltSource m_keysAndPads; // tilt from a stick or arrow keys without a motion sensor
     df::ControllerInput m_controllers; // keys and controller buttons for menus and play
+    std::string m_settingsPath;
+    df::DisplaySettings m_settings;
     bool m_background = false;
     bool m_mouseDown = false;
     bool m_haveMotion = false;

@@ -1,12 +1,12 @@
 #pragma once
 // Tilt: the accelerometer where SDL has one, else the first game controller's left stick while it
-// is off centre, else arrow keys / WASD.
+// is off centre, else arrow keys / WASD / the d-pad (the same reading the play layer gives them).
 #include <SDL.h>
 #include <cmath>
 
 namespace desktop {
 
-constexpr double kTiltKeyG = 0.6;       // a held arrow key or WASD
+constexpr double kTiltKeyG = 0.6;       // a held arrow key, WASD or d-pad
 constexpr double kStickDeadzone = 0.15; // of the stick's full travel
 
 class TiltSource {
@@ -60,8 +60,13 @@ class TiltSource {
                 return;
         }
         const Uint8* k = SDL_GetKeyboardState(nullptr);
-        int h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]);
-        int v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]);
+        auto pad = [this](SDL_GameControllerButton b) {
+            return m_controller && SDL_GameControllerGetButton(m_controller, b) != 0;
+        };
+        int h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D] || pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) -
+                (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A] || pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+        int v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W] || pad(SDL_CONTROLLER_BUTTON_DPAD_UP)) -
+                (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S] || pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
         x = h * kTiltKeyG;
         y = v * kTiltKeyG;
     }

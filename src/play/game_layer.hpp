@@ -159,6 +159,8 @@ class GameLayer : public df::Layer {
     void markPlayer();
     // Each tick: the rim shows under exactly the fish that could eat the player now.
     void updateCues();
+    // The size rule of the bite, less the touch: this fish would eat the player on contact now.
+    bool canEatPlayer(const FishSprite* enemy) const;
 
     // --- Enemies (game_layer_enemies.cpp) ---
     void create_enemy(int kind, int count, int side, int type, int color, bool usePoint,

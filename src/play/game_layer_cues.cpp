@@ -59,16 +59,18 @@ void GameLayer::markPlayer() {
     }
 }
 
+bool GameLayer::canEatPlayer(const FishSprite* enemy) const {
+    return enemy && enemy->sizeClass > currentFishSize() && !invincible && !enemy->untouchable;
+}
+
 void GameLayer::updateCues() {
     df::SpriteFrameCache& cache = cacheOf(frameCache);
-    const int stage = currentFishSize();
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* fish = enemyList->atAs<FishSprite>(i);
         auto* edge = fish ? static_cast<df::Sprite*>(fish->getChildByTag(kEdgeTag)) : nullptr;
         if (!edge)
             continue;
-        // The same test the bite uses, less the touch: this fish would eat the player on contact.
-        const bool danger = fish->sizeClass > stage && !invincible && !fish->untouchable;
+        const bool danger = canEatPlayer(fish);
         edge->setVisible(danger);
         if (danger)
             follow(cache, edge, fish, "edge_");

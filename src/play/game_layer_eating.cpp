@@ -51,8 +51,7 @@ void GameLayer::isHit() {
                 df::CallFuncN::create([this](df::Node* n) { enemy_delete(n); })));
             return;
         }
-        if (FishSprite::EvadeRect1(enemy, player, 0) && enemy->sizeClass > stage && !invincible &&
-            !enemy->untouchable) {
+        if (FishSprite::EvadeRect1(enemy, player, 0) && canEatPlayer(enemy)) {
             showBite(enemy);
             growthProgress = 0;
             updateProgressBar();

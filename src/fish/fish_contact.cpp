@@ -1,5 +1,7 @@
-// Contact between fish, the same for the play fish and the main menu's: body against body, and
-// the mouth on the side a fish faces against another's body.
+// What every fish does alike, the play fish and the main menu's: swimming a cruise step, contact
+// (body against body, and the mouth on the side a fish faces against another's body) and being
+// swallowed.
+#include "engine/core/action.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include <cmath>
 
@@ -45,4 +47,40 @@ bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, f
 
 bool FishSprite::EvadeRect1(FishSprite* a, df::Sprite* b, float margin) {
     return a && mouthTouches(a, a->facingRight, b, margin);
+}
+
+void swimInDirection(df::Sprite* sprite, FishFields& fish, int direction) {
+    const float v = fish.speed;
+    float dx = 0, dy = 0;
+    switch (direction) {
+    case dir_left:
+        dx = -v;
+        break;
+    case dir_upLeft:
+        dx = -v, dy = v;
+        break;
+    case dir_downLeft:
+        dx = -v, dy = -v;
+        break;
+    case dir_right:
+        dx = v;
+        break;
+    case dir_upRight:
+        dx = v, dy = v;
+        break;
+    case dir_downRight:
+        dx = v, dy = -v;
+        break;
+    default:
+        return;
+    }
+    fish.facingRight = dx > 0;
+    const df::Point p = sprite->position();
+    sprite->setPosition(p.x + dx, dy != 0 ? p.y + dy : p.y);
+}
+
+df::Action* swallowInto(df::Point mouth, float seconds, std::function<void(df::Node*)> done) {
+    return df::Sequence::create(
+        df::Spawn::create(df::MoveTo::create(seconds, mouth), df::ScaleBy::create(seconds, 0.01f)),
+        df::CallFuncN::create(std::move(done)));
 }

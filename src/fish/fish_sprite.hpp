@@ -4,6 +4,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/sprite.hpp"
 #include "src/fish/fish_kinds.hpp"
+#include <functional>
 
 enum Fish_color {
     color_red = 0,
@@ -42,6 +43,15 @@ enum fish_direction {
 // the scaled body of `b`; the margin widens only the axis on which the centres are compared.
 // Shared by the play fish and the main menu's fish.
 bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin);
+
+// One cruise step of a fish in `direction` (dir_left .. dir_downRight) at its speed, facing the way
+// it swims; dir_stay, or any other value, leaves it where it is. The play fish and the main
+// menu's fish swim with it.
+void swimInDirection(df::Sprite* sprite, struct FishFields& fish, int direction);
+
+// The last move of something swallowed (a fish, a bubble): to `mouth` while it shrinks to nothing
+// over `seconds`, then `done` with the swallowed node. Autoreleased.
+df::Action* swallowInto(df::Point mouth, float seconds, std::function<void(df::Node*)> done);
 
 // The fields every fish carries, the play fish and the main menu's alike, in this order.
 struct FishFields {

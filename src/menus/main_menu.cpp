@@ -307,9 +307,7 @@ void MainMenu::enemyIsHit() {
             if (a->sizeClass == 3 && a->kind == menu_shark)
                 SetAction(a, anim2_bite, kFishKinds[menu_shark].art);
             b->untouchable = true;
-            b->runAction(df::Sequence::create(
-                df::Spawn::create(df::MoveTo::create(0.1f, a->position()), df::ScaleBy::create(0.1f, 0.01f)),
-                df::CallFuncN::create([this](df::Node* eaten) { enemy_delete1(eaten); })));
+            b->runAction(swallowInto(a->position(), 0.1f, [this](df::Node* eaten) { enemy_delete1(eaten); }));
             break;
         }
     }

@@ -60,63 +60,26 @@ void FishSprite1::doRandomAction(float) {
 }
 
 void FishSprite1::NormalMove() {
-    switch (direction) {
-    case kDirLeft:
-        moveLeft();
-        break;
-    case kDirUpLeft:
-        moveUpLeft();
-        break;
-    case kDirDownLeft:
-        moveDownLeft();
-        break;
-    case kDirRight:
-        moveRight();
-        break;
-    case kDirUpRight:
-        moveUpRight();
-        break;
-    case kDirDownRight:
-        moveDownRight();
-        break;
-    case kDirStay:
-        onStay();
-        break;
-    default:
-        break;
-    }
-}
-
-void FishSprite1::step(float dx, float dy) {
-    df::Point p = position();
-    p.x += dx;
-    p.y += dy;
-    setPosition(p);
+    swimInDirection(this, *this, direction);
 }
 
 void FishSprite1::moveLeft() {
-    facingRight = false;
-    step(-speed, 0);
+    swimInDirection(this, *this, kDirLeft);
 }
 void FishSprite1::moveUpLeft() {
-    facingRight = false;
-    step(-speed, speed);
+    swimInDirection(this, *this, kDirUpLeft);
 }
 void FishSprite1::moveDownLeft() {
-    facingRight = false;
-    step(-speed, -speed);
+    swimInDirection(this, *this, kDirDownLeft);
 }
 void FishSprite1::moveRight() {
-    facingRight = true;
-    step(speed, 0);
+    swimInDirection(this, *this, kDirRight);
 }
 void FishSprite1::moveUpRight() {
-    facingRight = true;
-    step(speed, speed);
+    swimInDirection(this, *this, kDirUpRight);
 }
 void FishSprite1::moveDownRight() {
-    facingRight = true;
-    step(speed, -speed);
+    swimInDirection(this, *this, kDirDownRight);
 }
 void FishSprite1::onStay() {}
 

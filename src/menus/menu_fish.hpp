@@ -53,7 +53,4 @@ class FishSprite1 : public df::Sprite, public FishFields {
 
     const char* className() const override { return "FishSprite1"; }
     void describeFields(df::FieldSink& out) const override;
-
-  private:
-    void step(float dx, float dy);
 };

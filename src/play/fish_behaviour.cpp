@@ -81,31 +81,7 @@ void FishSprite::doRandomAction(float) {
 }
 
 void FishSprite::NormalMove() {
-    switch (direction) {
-    case dir_left:
-        moveLeft();
-        break;
-    case dir_upLeft:
-        moveUpLeft();
-        break;
-    case dir_downLeft:
-        moveDownLeft();
-        break;
-    case dir_right:
-        moveRight();
-        break;
-    case dir_upRight:
-        moveUpRight();
-        break;
-    case dir_downRight:
-        moveDownRight();
-        break;
-    case dir_stay:
-        onStay();
-        break;
-    default:
-        break;
-    }
+    swimInDirection(this, *this, direction);
 }
 
 void FishSprite::FollowMe() {
@@ -161,33 +137,27 @@ void FishSprite::EvadeMe() {
 }
 
 void FishSprite::moveLeft() {
-    facingRight = false;
-    setPosition(position().x - speed, position().y);
+    swimInDirection(this, *this, dir_left);
 }
 
 void FishSprite::moveRight() {
-    facingRight = true;
-    setPosition(position().x + speed, position().y);
+    swimInDirection(this, *this, dir_right);
 }
 
 void FishSprite::moveUpLeft() {
-    facingRight = false;
-    setPosition(position().x - speed, position().y + speed);
+    swimInDirection(this, *this, dir_upLeft);
 }
 
 void FishSprite::moveUpRight() {
-    facingRight = true;
-    setPosition(position().x + speed, position().y + speed);
+    swimInDirection(this, *this, dir_upRight);
 }
 
 void FishSprite::moveDownLeft() {
-    facingRight = false;
-    setPosition(position().x - speed, position().y - speed);
+    swimInDirection(this, *this, dir_downLeft);
 }
 
 void FishSprite::moveDownRight() {
-    facingRight = true;
-    setPosition(position().x + speed, position().y - speed);
+    swimInDirection(this, *this, dir_downRight);
 }
 
 void FishSprite::onStay() {}

@@ -66,9 +66,7 @@ void GameLayer::Paopao_IsHit() {
             SetAction(player, anim_bite, art.c_str());
         bubble->kill();
         bubble->taken = true;
-        bubble->runAction(df::Sequence::create(
-            df::Spawn::create(df::MoveTo::create(0.15f, playerPos), df::ScaleBy::create(0.15f, 0.01f)),
-            df::CallFuncN::create([this](df::Node* n) { Paopao_delete(n); })));
+        bubble->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { Paopao_delete(n); }));
         return; // at most one bubble per tick
     }
 }

@@ -46,9 +46,7 @@ void GameLayer::isHit() {
             if (const FishKind* kind = playerFishKind(fish_type))
                 SetAction(player, anim_bite, fishArt(*kind, ShengHua).c_str());
             enemy->untouchable = true;
-            enemy->runAction(df::Sequence::create(
-                df::Spawn::create(df::MoveTo::create(0.15f, playerPos), df::ScaleBy::create(0.15f, 0.01f)),
-                df::CallFuncN::create([this](df::Node* n) { enemy_delete(n); })));
+            enemy->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { enemy_delete(n); }));
             return;
         }
         if (FishSprite::EvadeRect1(enemy, player, 0) && canEatPlayer(enemy)) {
@@ -92,9 +90,7 @@ bool GameLayer::enemyTriesToEat(FishSprite* eater, FishSprite* prey) {
         return false;
     showBite(eater);
     prey->untouchable = true;
-    prey->runAction(df::Sequence::create(
-        df::Spawn::create(df::MoveTo::create(0.1f, eater->position()), df::ScaleBy::create(0.1f, 0.01f)),
-        df::CallFuncN::create([this](df::Node* n) { enemy_delete1(n); })));
+    prey->runAction(swallowInto(eater->position(), 0.1f, [this](df::Node* n) { enemy_delete1(n); }));
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The fish-kind table against the generated pack and against what play shows of each kind.
 #include "src/fish/fish_kinds.hpp"
+#include "src/menus/menu_fish.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/play/play_support.hpp"
 #include <set>
@@ -74,6 +75,42 @@ TEST_F(KindTableTest, ThePlayersFishComesFromItsKindsRow) {
         EXPECT_EQ(layer->player->parent(), layer->fishBatchOfAtlas(playerFishKind(type)->atlas).get());
         ASSERT_NE(layer->player->displayFrame(), nullptr);
         EXPECT_EQ(layer->player->displayFrame()->name(), std::string(expected[type - 1]) + "1.png");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The play fish and the menu's fish take the same cruise step in each direction.
+TEST_F(KindTableTest, PlayAndMenuFishSwimAlike) {
+    struct Case {
+        int direction;
+        float dx, dy;
+        bool facingRight;
+    };
+    const Case cases[] = {
+        {dir_left, -2, 0, false}, {dir_upLeft, -2, 2, false}, {dir_downLeft, -2, -2, false},
+        {dir_right, 2, 0, true},  {dir_upRight, 2, 2, true},  {dir_downRight, 2, -2, true},
+        {dir_stay, 0, 0, false},  {7, 0, 0, false},
+    };
+    sm().frameCache().addFramesFromFile("fish/fish13.plist");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        FishSprite* play = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
+        FishSprite1* menu = FishSprite1::createFish(sm().frameCache().frame("tuna1.png"));
+        ASSERT_TRUE(play && menu);
+        for (df::Sprite* s : {static_cast<df::Sprite*>(play), static_cast<df::Sprite*>(menu)})
+            s->setPosition(100, 50);
+        play->speed = menu->speed = 2;
+        play->facingRight = menu->facingRight = false;
+        play->direction = menu->direction = c.direction;
+        play->NormalMove();
+        menu->NormalMove();
+        for (df::Sprite* s : {static_cast<df::Sprite*>(play), static_cast<df::Sprite*>(menu)})
+            EXPECT_EQ(s->position(), df::Point(100 + c.dx, 50 + c.dy));
+        EXPECT_EQ(play->facingRight, c.facingRight);
+        EXPECT_EQ(menu->facingRight, c.facingRight);
     }
 }
 

@@ -11,7 +11,9 @@ namespace {
 constexpr double kGravity = 9.80665;
 
 EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
-    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
+    // This emscripten never fills in supportedFields; a reading the device lacks arrives as NaN.
+    if (!std::isfinite(e->accelerationIncludingGravityX) ||
+        !std::isfinite(e->accelerationIncludingGravityY) || !std::isfinite(e->accelerationIncludingGravityZ))
         return EM_FALSE;
     static_cast<WebInput*>(user)->onMotion(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
                                            e->accelerationIncludingGravityZ);

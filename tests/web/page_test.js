@@ -6,6 +6,7 @@
 //  2. A player's visit in real time: the main menu, "Classic", the control, fish, area and level
 //     screens by touch into level 1, a few seconds of play with two fingers, a skill used; after a
 //     reload of the page the used skill is still used.
+//  3. The tilt scheme follows the browser's device motion events.
 // usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]
 "use strict";
 const fs = require("fs");
@@ -300,6 +301,31 @@ async function aPlayersVisit(browser, base) {
   await context.close();
 }
 
+// The tilt scheme from the device's motion sensor: the browser's devicemotion event, with the
+// right side of the device held down and then the left, steers the fish right and then left.
+async function tiltFromTheSensor(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
+  const page = await context.newPage();
+  await page.goto(`${base}/?seed=3`);
+  await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+  const setup = ["store level_count 2", "set fish_type 1", "set CAOZUO_TYPE 3", "set BG_INDEX 1", "set level 1",
+    "set Loading_type 1", "run LoadingLayer", "frames 180"].join("\n") + "\n";
+  await page.evaluate((s) => Module.ccall("df_test_run", "string", ["string", "number"], [s, 3]), setup);
+  for (const [side, ax, sign] of [["right", -6, 1], ["left", 6, -1]]) {
+    await page.evaluate((x) => {
+      window.dfTilt = setInterval(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
+        { accelerationIncludingGravity: { x, y: 0, z: -7.8 }, interval: 16 })), 16);
+    }, ax);
+    await page.waitForTimeout(400);
+    const d = await dump(page);
+    await page.evaluate(() => clearInterval(window.dfTilt));
+    const v = d.play && d.play.tiltVelocityX;
+    check(`the device held ${side} side down tilts the fish ${side}`, d.scene === "GameLayer" && Math.sign(v) === sign,
+      `tiltVelocityX ${v}`);
+  }
+  await context.close();
+}
+
 (async () => {
   const site = path.resolve(webDir, "test-site");
   const server = await serve(site);
@@ -315,6 +341,7 @@ async function aPlayersVisit(browser, base) {
   try {
     await sameGameAsTheSim(browser, base);
     await aPlayersVisit(browser, base);
+    await tiltFromTheSensor(browser, base);
   } catch (e) {
     check("the test ran to its end", false, e.message);
   } finally {

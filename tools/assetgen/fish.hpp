@@ -1,11 +1,13 @@
 #pragma once
+#include "src/fish/fish_kinds.hpp"
 #include "tools/assetgen/canvas.hpp"
 
 #include <string>
 
 namespace ag {
 
-constexpr int kFishKinds = 13;
+// One drawing per kind of the game's table.
+constexpr int kFishKinds = ::kFishKindCount;
 
 // Drawings by kind k (0..12, an order of this file's own); each goes into the atlas the game's
 // fish-kind table (src/fish/fish_kinds.hpp) gives its name.

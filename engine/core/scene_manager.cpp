@@ -2,6 +2,7 @@
 #include "engine/core/sprite.hpp"
 #include "engine/core/transition.hpp"
 #include <algorithm>
+#include <set>
 
 namespace df {
 
@@ -31,6 +32,7 @@ void SceneManager::configure(EngineConfig config) {
     m_media = config.media;
     m_audio = std::move(config.audio);
     m_assetRoot = config.assetRoot;
+    m_textures.setLazy(config.lazyTextures);
     m_settings = SettingsStore();
     if (config.storage)
         m_settings.open(std::move(config.storage));
@@ -160,6 +162,22 @@ void SceneManager::setRunning(Scene* scene) {
     retireScene(old);
     if (scene && !scene->isRunning())
         scene->onEnter();
+    if (scene && m_textures.isLazy())
+        unloadTexturesNotUsedBy(scene);
+}
+
+void SceneManager::unloadTexturesNotUsedBy(Scene* scene) {
+    std::set<const Texture*> used;
+    auto walk = [&](auto&& self, const Node* n) -> void {
+        if (auto* s = dynamic_cast<const Sprite*>(n))
+            used.insert(s->texture());
+        else if (auto* b = dynamic_cast<const SpriteBatch*>(n))
+            used.insert(b->texture());
+        for (const Node* c : n->children())
+            self(self, c);
+    };
+    walk(walk, scene);
+    m_textures.unloadExcept(used);
 }
 
 void SceneManager::runWithScene(Scene* scene) {

@@ -33,6 +33,9 @@ struct EngineConfig {
     Renderer* renderer = nullptr;          // not owned; nullptr = draw nothing
     MediaLoader* media = nullptr;          // not owned; image decoding and text
     std::unique_ptr<AudioEngine> audio;    // owned; nullptr = silent
+    // Pictures decoded when first drawn rather than when loaded, and given back when a scene
+    // change leaves them unused by every node of the new scene (a launcher's start and memory).
+    bool lazyTextures = false;
 };
 
 class SceneManager {
@@ -137,6 +140,7 @@ class SceneManager {
     void applyPendingScene();
     void dispatchInput();
     void setRunning(Scene* scene);
+    void unloadTexturesNotUsedBy(Scene* scene);
     void finishTransition();
     void retireScene(Scene* scene);
 

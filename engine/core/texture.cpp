@@ -1,6 +1,7 @@
 #include "engine/core/texture.hpp"
 #include "engine/core/image.hpp"
 #include "engine/core/scene_manager.hpp"
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,9 @@ namespace df {
 
 Texture::Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle)
     : m_name(std::move(name)), m_width(width), m_height(height), m_handle(std::move(handle)) {}
+
+Texture::Texture(std::string name, int width, int height, std::string path)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_path(std::move(path)) {}
 
 namespace {
 
@@ -47,7 +51,47 @@ Color4B edgeColourOf(const Image& img) {
                    std::uint8_t(b / weight + 0.5), 255};
 }
 
+// The size in a PNG file's header (signature, then the IHDR chunk), without decoding it.
+bool pngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint8_t h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
+        return false;
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), h) || std::string(h + 12, h + 16) != "IHDR")
+        return false;
+    auto be = [&](int at) {
+        return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) |
+               (std::uint32_t(h[at + 2]) << 8) | std::uint32_t(h[at + 3]);
+    };
+    const std::uint32_t w = be(16), hh = be(20);
+    if (w == 0 || hh == 0 || w > 16384 || hh > 16384)
+        return false;
+    width = int(w);
+    height = int(hh);
+    return true;
+}
+
 } // namespace
+
+void Texture::decode() const {
+    SceneManager& sm = SceneManager::instance();
+    Renderer* r = sm.renderer();
+    MediaLoader* media = sm.media();
+    if (!r || !media)
+        return;
+    Image img;
+    // The header promised this size; a picture that decodes to another (or not at all) is damaged.
+    if (!media->loadImage(m_path, img) || img.width != m_width || img.height != m_height ||
+        img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) {
+        m_failed = true;
+        sm.recordMissing(m_name);
+        return;
+    }
+    m_handle = r->createTexture(img);
+    m_edgeColour = edgeColourOf(img);
+    m_edgeKnown = true;
+}
 
 Texture* TextureCache::load(const std::string& name) {
     if (Texture* t = find(name))
@@ -57,9 +101,20 @@ Texture* TextureCache::load(const std::string& name) {
         sm.recordMissing(name);
         return nullptr;
     }
+    const std::string path = sm.assetPath(name);
+    if (m_lazy && endsWith(name, ".png") && sm.renderer() && sm.media()) {
+        int w = 0, h = 0;
+        if (!pngSize(path, w, h)) {
+            sm.recordMissing(name);
+            return nullptr;
+        }
+        Ref<Texture> tex(new Texture(name, w, h, path));
+        tex->release(); // the handle holds the only reference
+        m_textures[name] = tex;
+        return tex;
+    }
     Image img;
     bool ok = false;
-    const std::string path = sm.assetPath(name);
     if (endsWith(name, ".pvr.ccz")) {
         std::vector<std::uint8_t> bytes;
         ok = readFile(path, bytes) && decodePvrCcz(bytes, img);
@@ -84,6 +139,20 @@ Texture* TextureCache::load(const std::string& name) {
 Texture* TextureCache::find(const std::string& name) const {
     auto it = m_textures.find(name);
     return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::unloadExcept(const std::set<const Texture*>& keep) {
+    for (auto& [name, tex] : m_textures)
+        if (!keep.count(tex.get()))
+            tex->unload();
+}
+
+std::size_t TextureCache::decodedBytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, tex] : m_textures)
+        if (tex->isDecoded())
+            n += std::size_t(tex->width()) * std::size_t(tex->height()) * 4;
+    return n;
 }
 
 void TextureCache::clear() {

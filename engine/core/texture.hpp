@@ -4,6 +4,7 @@
 #include "engine/core/renderer.hpp"
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace df {
@@ -11,22 +12,49 @@ namespace df {
 class Texture : public Object {
   public:
     Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle);
+    // A picture decoded on first use (its size read from the file's header): what is never drawn
+    // is never decoded, and unload() gives the pixels back until it is drawn again.
+    Texture(std::string name, int width, int height, std::string path);
     // Asset name the texture was loaded as ("fish/fish1.png"), or a generated name for text.
     const std::string& name() const { return m_name; }
     int width() const { return m_width; }
     int height() const { return m_height; }
     Size size() const { return Size(float(m_width), float(m_height)); }
-    RenderTexture* handle() const { return m_handle.get(); }
+    // Decodes a picture loaded lazily on the first call; nullptr when it cannot be drawn.
+    RenderTexture* handle() const {
+        if (!m_handle && !m_path.empty() && !m_failed)
+            decode();
+        return m_handle.get();
+    }
+    // Decoded (or made whole) and held by the renderer now.
+    bool isDecoded() const { return m_handle != nullptr; }
+    // Drops the decoded pixels of a lazily loaded picture; the next draw decodes it again.
+    void unload() {
+        if (!m_path.empty())
+            m_handle.reset();
+    }
     // The mean colour of the picture's left and right edge columns (opaque pixels weigh most): what
-    // the bars beside a full-screen picture are filled with.
-    Color4B edgeColour() const { return m_edgeColour; }
-    void setEdgeColour(Color4B c) { m_edgeColour = c; }
+    // the bars beside a full-screen picture are filled with. A lazily loaded picture decodes for it.
+    Color4B edgeColour() const {
+        if (!m_edgeKnown)
+            handle();
+        return m_edgeColour;
+    }
+    void setEdgeColour(Color4B c) {
+        m_edgeColour = c;
+        m_edgeKnown = true;
+    }
 
   private:
-    Color4B m_edgeColour{0, 0, 0, 255};
+    void decode() const;
+
+    mutable Color4B m_edgeColour{0, 0, 0, 255};
+    mutable bool m_edgeKnown = false;
     std::string m_name;
     int m_width, m_height;
-    std::unique_ptr<RenderTexture> m_handle;
+    mutable std::unique_ptr<RenderTexture> m_handle;
+    std::string m_path;            // set for a lazily loaded picture
+    mutable bool m_failed = false; // a lazy decode failed (recorded as missing once)
 };
 
 // Loads each picture once, on first use, and shares it. Names are relative to the asset root.
@@ -36,10 +64,19 @@ class TextureCache {
     Texture* load(const std::string& name);
     Texture* find(const std::string& name) const;
     void clear();
+    // Gives back the pixels of every lazily loaded picture not in `keep` (it stays in the cache
+    // and decodes again when next drawn).
+    void unloadExcept(const std::set<const Texture*>& keep);
+    // Bytes of decoded pixels the cache holds (width x height x 4 of each decoded picture).
+    std::size_t decodedBytes() const;
     std::size_t size() const { return m_textures.size(); }
+    // On: PNG pictures load lazily (see Texture), and unloadExcept can give their pixels back.
+    void setLazy(bool on) { m_lazy = on; }
+    bool isLazy() const { return m_lazy; }
 
   private:
     std::map<std::string, Ref<Texture>> m_textures;
+    bool m_lazy = false;
 };
 
 } // namespace df

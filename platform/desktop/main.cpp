@@ -327,6 +327,7 @@ int Launcher::run() {
     config.renderer = m_gate.get();
     config.media = m_media.get();
     config.audio = std::make_unique<df::SdlAudio>();
+    config.lazyTextures = true;
     df::SceneManager& sm = df::engine();
     sm.configure(std::move(config));
     setLauncherBridge(&m_bridge);

@@ -48,6 +48,13 @@ TEST_F(LazyTextures, APictureIsSizedAtLoadAndDecodedWhenFirstDrawn) {
     EXPECT_EQ(created(), before + 1) << "decoded once";
     EXPECT_FALSE(atlas->isDecoded());
     EXPECT_EQ(sm().textures().decodedBytes(), std::size_t(16 * 16 * 4));
+
+    // The colour of its edges (the bars beside a full-screen picture) decodes a picture not drawn yet.
+    df::Texture* blue = sm().textures().load("blue.png");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_FALSE(blue->isDecoded());
+    EXPECT_COLOR(blue->edgeColour(), kBlue);
+    EXPECT_TRUE(blue->isDecoded());
 }
 
 TEST_F(LazyTextures, ASceneChangeGivesBackWhatTheNewSceneDoesNotUse) {

@@ -237,7 +237,15 @@ void SpriteBatch::visit(DrawContext& ctx, const Affine& parentTransform) {
     if (!r)
         return;
     const bool geometry = r->prefersGeometryBatches();
-    RenderTexture* handle = m_texture ? m_texture->handle() : nullptr;
+    // Asked for on the first sprite drawn: an empty batch leaves a lazily loaded picture undecoded.
+    RenderTexture* handle = nullptr;
+    bool asked = false;
+    auto texture = [&] {
+        if (!asked && m_texture)
+            handle = m_texture->handle();
+        asked = true;
+        return handle;
+    };
     m_vertices.clear();
     m_indices.clear();
 
@@ -259,7 +267,7 @@ void SpriteBatch::visit(DrawContext& ctx, const Affine& parentTransform) {
             return;
         }
         Vertex q[4];
-        if (!handle || !s->quad(ctx, t, q))
+        if (!texture() || !s->quad(ctx, t, q))
             return;
         if (!geometry) {
             drawByCopy(r, m_texture, *s, q, s->isTextureRectRotated());

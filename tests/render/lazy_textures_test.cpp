@@ -57,6 +57,21 @@ TEST_F(LazyTextures, APictureIsSizedAtLoadAndDecodedWhenFirstDrawn) {
     EXPECT_TRUE(blue->isDecoded());
 }
 
+TEST_F(LazyTextures, AnEmptyBatchLeavesItsPictureUndecoded) {
+    df::SpriteBatch* batch = df::SpriteBatch::create("quad.png");
+    scene()->addChild(batch);
+    drawNow();
+    df::Texture* quad = sm().textures().find("quad.png");
+    ASSERT_NE(quad, nullptr);
+    EXPECT_FALSE(quad->isDecoded()) << "nothing of it is on screen";
+    df::Sprite* s = df::Sprite::create("quad.png");
+    s->setPosition(200, 200);
+    s->setScale(4);
+    batch->addChild(s);
+    EXPECT_COLOR(drawnPixel(192, 276), kRed);
+    EXPECT_TRUE(quad->isDecoded());
+}
+
 TEST_F(LazyTextures, ASceneChangeGivesBackWhatTheNewSceneDoesNotUse) {
     runWithSprite("red.png", 100, 100);
     EXPECT_COLOR(drawnPixel(100, 380), kRed);

@@ -269,6 +269,14 @@ SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
     return it->second.get();
 }
 
+std::vector<std::string> SpriteFrameCache::frameNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_frames.size());
+    for (const auto& [name, frame] : m_frames)
+        names.push_back(name);
+    return names;
+}
+
 bool SpriteFrameCache::hasFrame(const std::string& name) const {
     return m_frames.count(name) != 0;
 }

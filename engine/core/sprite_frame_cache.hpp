@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace df {
 
@@ -19,6 +20,8 @@ class SpriteFrameCache {
     void addFrame(const std::string& name, SpriteFrame* frame);
     void removeAll();
     std::size_t size() const { return m_frames.size(); }
+    // Every frame name loaded so far, sorted.
+    std::vector<std::string> frameNames() const;
 
   private:
     std::map<std::string, Ref<SpriteFrame>> m_frames;

@@ -43,6 +43,7 @@ const std::vector<Layer> kLayers = {
     {"tools/", {"engine/", "src/", "tools/"}, false},
     {"tests/", {"engine/", "src/", "tests/"}, true},
     {"bench/", {"engine/", "src/", "bench/"}, true},
+    {"fuzz/", {"engine/", "src/", "tools/", "fuzz/"}, false},
     {"java/native/", {"engine/", "src/", "java/native/"}, false},
 };
 

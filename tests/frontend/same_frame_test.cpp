@@ -20,6 +20,7 @@ const Button kButtons[] = {
     {"shenghua", "mainmenu/shenghuamoshi.png", nullptr, true},
     {"help", "mainmenu/help.png", "Help1Layer", false},
     {"about", "mainmenu/about.png", "AboutLayer", false},
+    {"scores", "mainmenu/paihang.png", "PaiHangLayer", false},
     {"exit", "mainmenu/exit.png", nullptr, false},
     {"music", "gamemenu/yinyue1.png", nullptr, false},
     {"sound", "gamemenu/yinxiao1.png", nullptr, false},

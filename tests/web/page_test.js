@@ -6,7 +6,8 @@
 //  2. A player's visit in real time: the main menu, "Classic", the control, fish, area and level
 //     screens by touch into level 1, a few seconds of play with two fingers, a skill used; after a
 //     reload of the page the used skill is still used.
-//  3. The tilt scheme follows the browser's device motion events.
+//  3. The tilt scheme follows the browser's device motion events; a hidden tab is the background.
+//  4. Without WebGL or WebAssembly the page says what is missing.
 // usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]
 "use strict";
 const fs = require("fs");
@@ -323,7 +324,51 @@ async function tiltFromTheSensor(browser, base) {
     check(`the device held ${side} side down tilts the fish ${side}`, d.scene === "GameLayer" && Math.sign(v) === sign,
       `tiltVelocityX ${v}`);
   }
+
+  // The tab hidden and shown again, as the browser tells a page: the game goes to the background
+  // (no frames) and comes back.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const hidden1 = await dump(page);
+  await page.waitForTimeout(500);
+  const hidden2 = await dump(page);
+  check("a hidden page sends the game to the background", !hidden1.animating && hidden2.frame === hidden1.frame,
+    `animating ${hidden1.animating}, frames ${hidden1.frame} then ${hidden2.frame}`);
+  await setHidden(false);
+  await page.waitForTimeout(500);
+  const shown = await dump(page);
+  check("a shown page brings it back", shown.animating && shown.frame > hidden2.frame,
+    `animating ${shown.animating}, frame ${shown.frame}`);
   await context.close();
+}
+
+// A browser without WebGL (switched off) or without WebAssembly (taken away before the page's
+// scripts run) gets a plain message instead of the game.
+async function missingFeatures(launch, base) {
+  const cases = [
+    ["WebGL", ["--disable-webgl"], null],
+    ["WebAssembly", [], () => { delete globalThis.WebAssembly; }],
+  ];
+  for (const [what, flags, before] of cases) {
+    const browser = await launch(flags);
+    try {
+      const page = await browser.newPage();
+      if (before) await page.addInitScript(before);
+      await page.goto(`${base}/`);
+      await page.waitForTimeout(500);
+      const text = await page.locator("#status").textContent();
+      const shown = await page.locator("#cover").isVisible();
+      const started = await page.evaluate(() => window.dfReady === true);
+      check(`without ${what} the page says so`, shown && text.includes(what) && !started, text);
+    } finally {
+      await browser.close();
+    }
+  }
 }
 
 (async () => {
@@ -331,17 +376,19 @@ async function tiltFromTheSensor(browser, base) {
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
   const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({
+  const launch = (extra) => chromium.launch({
     executablePath: findChromium(),
     headless: true,
     args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
-      ...(root ? ["--no-sandbox"] : [])],
+      ...(root ? ["--no-sandbox"] : []), ...extra],
   });
+  const browser = await launch([]);
   try {
     await sameGameAsTheSim(browser, base);
     await aPlayersVisit(browser, base);
     await tiltFromTheSensor(browser, base);
+    await missingFeatures(launch, base);
   } catch (e) {
     check("the test ran to its end", false, e.message);
   } finally {

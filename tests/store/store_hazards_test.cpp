@@ -335,3 +335,20 @@ TEST(StoreLock, ASecondCopyPlaysReadOnlyAndNeverUndoesTheFirst) {
     EXPECT_TRUE(next.dumps()[0]["storeError"].is_null());
     EXPECT_EQ(next.dumps()[0]["storeFile"]["coins"], 5);
 }
+
+TEST(StoreLock, TheLauncherAlsoPlaysReadOnlyBesideAnotherCopy) {
+    const std::string store = dftest::makeTempDir() + "/store.txt";
+    writeFile(store, kSaved);
+    df::SettingsStore first; // this process is the copy that holds the save
+    first.open(store);
+    ASSERT_FALSE(first.isReadOnly());
+    // The launcher opens the same engine store as the driver, so it says the same and writes nothing.
+    const auto r = dftest::runProgram(
+        dftest::launcherPath(), {"--store", store, "--assets", dftest::assetsDir(), "--frames", "30"}, {},
+        {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string said = "the save file " + store + " is in use by another copy of the game (process " +
+                             std::to_string(getpid()) + "); this copy plays but saves nothing";
+    EXPECT_EQ(countOf(r.err, said), 1u) << r.err;
+    EXPECT_EQ(readText(store), kSaved) << "the launcher wrote nothing";
+}

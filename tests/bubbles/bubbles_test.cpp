@@ -1,12 +1,13 @@
 #include "engine/core/action.hpp"
 #include "src/play/floating_score_text.hpp"
-#include "tests/bubbles/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <cmath>
 #include <functional>
 
 namespace {
 
 using dftest::PlayFixture;
+using dftest::PlayOptions;
 
 class Bubbles : public PlayFixture {
   protected:
@@ -24,7 +25,7 @@ class Bubbles : public PlayFixture {
         }
         return !layer->paopaoList->contains(b);
     }
-    void startStill(PlayOptions o = {.firstPlay = true}) {
+    void startStill(PlayOptions o = {.scheme = 3, .unlocked = 1}) {
         startPlay(o);
         dropIn();
         settleScale();
@@ -119,7 +120,7 @@ TEST_F(Bubbles, OnlyOneBubbleIsTakenPerTickAndKindsOutsideTheTableMakeNone) {
 }
 
 TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWhereTheyStood) {
-    startPlay();
+    startPlay({.scheme = 3});
     dropIn();
     settleScale();
     placePlayer({600, 400}, true);
@@ -236,7 +237,11 @@ TEST_F(Bubbles, RiseAndSinkStepsFollowTheNormalCampaignLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "ShengHua " << c.shengHua << " level " << c.level << " level1 " << c.level1);
-        startPlay({.level = c.level, .firstPlay = true, .shengHua = c.shengHua, .level1 = c.level1});
+        startPlay({.campaign = c.shengHua,
+                   .level = c.shengHua ? c.level1 : c.level,
+                   .scheme = 3,
+                   .unlocked = 1,
+                   .otherLevel = c.shengHua ? c.level : c.level1});
         PaoPaoSprite* b = bubbleAt({100, -40}, 2);
         shuiLeiSprite* m = mineAt({1000, layer->worldSize.height});
         ASSERT_TRUE(b);
@@ -252,7 +257,7 @@ TEST_F(Bubbles, RiseAndSinkStepsFollowTheNormalCampaignLevel) {
 }
 
 TEST_F(Bubbles, MineSinksToItsDepthThenBobsBetweenTwoBounds) {
-    startPlay({.level = 12, .firstPlay = true});
+    startPlay({.level = 12, .scheme = 3, .unlocked = 1});
     shuiLeiSprite* m = mineAt({1000, layer->worldSize.height});
     const float h = layer->worldSize.height / 2;
     bool reachedRising = false;
@@ -290,7 +295,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fishType_size = c.playerStage ? c.playerStage : 1;
-        startPlay({.firstPlay = true});
+        startPlay({.scheme = 3, .unlocked = 1});
         fishType_size = c.playerStage ? c.playerStage : 1;
         dropIn();
         settleScale();
@@ -355,7 +360,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
 }
 
 TEST_F(Bubbles, SeveralEnemiesOnOneMineEachExplodeAndTheMineGoesOnce) {
-    startPlay({.firstPlay = true});
+    startPlay({.scheme = 3, .unlocked = 1});
     dropIn();
     placePlayer({150, 650}, true);
     shuiLeiSprite* spare = mineAt({1100, 300});
@@ -500,7 +505,7 @@ TEST_F(Bubbles, DecorativeBubblesStartBelowTheWorldFadedAndRise) {
 }
 
 TEST_F(Bubbles, SpriteTicksDoNothingOnceTheLayerHasGone) {
-    startPlay({.firstPlay = true});
+    startPlay({.scheme = 3, .unlocked = 1});
     df::Ref<shuiLeiSprite> mine(mineAt({500, 700}));
     df::Ref<PaoPaoSprite> bubble(bubbleAt({500, 10}, 1));
     run(df::Layer::create());
@@ -521,7 +526,7 @@ TEST_F(Bubbles, SpriteTicksDoNothingOnceTheLayerHasGone) {
 namespace {
 
 TEST_F(Bubbles, WithoutAPlayerFishBubblesMinesAndSkillsGoOnQuietly) {
-    startPlay({.fish = 0, .quiet = true});
+    startPlay({.fish = 0, .scheme = 3, .unlocked = 1, .quiet = true});
     ASSERT_EQ(layer->player.get(), nullptr);
     ticks(40);
     PaoPaoSprite* b = bubbleAt(layer->playerPos, 5);

@@ -6,7 +6,7 @@
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <string>
 
 namespace {
@@ -18,10 +18,10 @@ std::vector<std::string> dialogClasses(const std::vector<df::Node*>& nodes) {
     return out;
 }
 
-class Dialogs : public playtest::PlayFixture {
+class Dialogs : public dftest::PlayFixture {
   protected:
     GameLayer* play(int lvl = 12, int unlocked = 12) {
-        GameLayer* layer = startPlay({.lvl = lvl, .unlocked = unlocked});
+        GameLayer* layer = startPlay({.level = lvl, .unlocked = unlocked});
         finishDropIn();
         return layer;
     }
@@ -147,7 +147,7 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
             EXPECT_EQ(file["fishLife"], 3) << "the lives reach the file with the coins";
             EXPECT_FALSE(sm().isPaused());
             EXPECT_TRUE(shownDialogs().empty());
-            EXPECT_EQ(playtest::shownDigits(lifeFont), "3");
+            EXPECT_EQ(dftest::shownDigits(lifeFont), "3");
             EXPECT_EQ(lifeFont->position(), df::Point(211, 428));
             EXPECT_TRUE(hudEnabled(l));
             EXPECT_EQ(fish_jifen, 90) << "the game goes on";

@@ -1,7 +1,7 @@
 // The fish-against-fish check through the grid gives exactly what trying every pair gives, and the
 // grid never leaves out a box that touches.
 #include "src/play/contact_grid.hpp"
-#include "tests/food/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using foodtest::PlayFixture;
+using dftest::PlayFixture;
 
 class EnemyContacts : public PlayFixture {
   protected:
@@ -23,7 +23,7 @@ class EnemyContacts : public PlayFixture {
 
     // A crowded sea of `count` fish of every size (seeded), checked once one way or the other.
     Outcome crowdedSea(long seed, int count, float width, float height, bool allPairs) {
-        GameLayer* gl = startPlay({.level = 12});
+        GameLayer* gl = startPlay({.level = 12, .otherUnlocked = 2, .lives = 3});
         if (!gl)
             return {};
         gl->leaving = true; // the tick itself stays out of the way

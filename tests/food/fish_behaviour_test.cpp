@@ -1,12 +1,12 @@
 // The enemy fish's spawn, behaviour tick and box tests.
-#include "tests/food/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <set>
 
 namespace {
 
-using foodtest::PlaySetup;
+using dftest::PlayOptions;
 
-class FishBehaviour : public foodtest::PlayFixture {};
+class FishBehaviour : public dftest::PlayFixture {};
 
 df::Sprite* box(float x, float y, float w, float h, float scale = 1) {
     auto* s = df::createNode<df::Sprite>();
@@ -100,7 +100,7 @@ TEST_F(FishBehaviour, SpeedAndTargetScaleBySizeAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level
                                           << " kind " << c.kind << " size " << c.size);
-        GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
+        GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         gl->create_enemy(c.kind, 1, 3, c.size, color_none, false);
         ASSERT_EQ(gl->enemyList->count(), 1);
@@ -118,7 +118,7 @@ TEST_F(FishBehaviour, SpeedAndTargetScaleBySizeAndLevel) {
 }
 
 TEST_F(FishBehaviour, SchoolsEnterFromOneEdgeBeyondIt) {
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     const float W = gl->worldSize.width, H = gl->worldSize.height;
     for (int side = 1; side <= 4; ++side) {
@@ -161,7 +161,7 @@ TEST_F(FishBehaviour, ChaseAndFleeLastFixedTicks) {
     };
     for (const Case& c : {Case{state_chase, 31}, Case{state_flee, 151}}) {
         SCOPED_TRACE(c.state == state_chase ? "chase" : "flee");
-        GameLayer* gl = startPlay({.level = 5});
+        GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         placePlayer(gl, {800, 500});
         FishSprite* fish = placeEnemy(gl, enemy_parrot, 1, {600, 500});
@@ -177,7 +177,7 @@ TEST_F(FishBehaviour, ChaseAndFleeLastFixedTicks) {
 }
 
 TEST_F(FishBehaviour, FollowAndEvadeStepTowardAndAwayFromThePlayer) {
-    GameLayer* gl = startPlay({.level = 5});
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     placePlayer(gl, {500, 300});
     FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {400, 400}); // speed 2
@@ -211,7 +211,7 @@ TEST_F(FishBehaviour, CruisingFishReactsToThePlayerNearby) {
         SCOPED_TRACE(::testing::Message()
                      << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage " << c.stage
                      << " size " << c.size << (c.invincible ? " invincible" : ""));
-        GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
+        GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         setStage(gl, c.stage);
         placePlayer(gl, {600, 300});
@@ -242,7 +242,7 @@ TEST_F(FishBehaviour, EdgesTurnTheCruiseDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameLayer* gl = startPlay({.level = 5});
+        GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {0, 0});
         const float w = fish->contentSize().width * fish->scale(),
@@ -265,7 +265,7 @@ TEST_F(FishBehaviour, EdgesTurnTheCruiseDirection) {
 }
 
 TEST_F(FishBehaviour, ShengHuaGuardEndsOnTheSixteenthTick) {
-    GameLayer* gl = startPlay({.shenghua = true, .level = 5});
+    GameLayer* gl = startPlay({.campaign = true, .level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->create_enemy(enemy_tuna, 1, 3, 1, color_none, false);
     auto* fish = gl->enemyList->atAs<FishSprite>(0);
@@ -280,7 +280,7 @@ TEST_F(FishBehaviour, ShengHuaGuardEndsOnTheSixteenthTick) {
 }
 
 TEST_F(FishBehaviour, RemovalCallbacksKeepTheCountsInStep) {
-    GameLayer* gl = startPlay({.level = 20});
+    GameLayer* gl = startPlay({.level = 20, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     struct Case {
         int size;
@@ -313,7 +313,7 @@ TEST_F(FishBehaviour, RemovalCallbacksKeepTheCountsInStep) {
 
 // A fish that outlives its play layer (held elsewhere) does nothing on its tick.
 TEST_F(FishBehaviour, FishWithoutAPlayLayerStandsStill) {
-    GameLayer* gl = startPlay({.level = 5});
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     df::Ref<FishSprite> fish(placeEnemy(gl, enemy_parrot, 2, {300, 300}));
     fish->state = state_chase;
@@ -331,7 +331,7 @@ TEST_F(FishBehaviour, FishWithoutAPlayLayerStandsStill) {
 
 // With no player fish (a fish type outside 1..5) the food chain has nothing to do for the player.
 TEST_F(FishBehaviour, NoPlayerFishNoPlayerSwallows) {
-    GameLayer* gl = startPlay({.level = 5, .fishType = 0});
+    GameLayer* gl = startPlay({.level = 5, .fish = 0, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     ASSERT_EQ(gl->player.get(), nullptr);
     FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {300, 300});

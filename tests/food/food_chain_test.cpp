@@ -1,16 +1,16 @@
 // Who swallows whom, what a swallow gives, and what a loss costs.
 #include "src/play/floating_score_text.hpp"
 #include "src/play/play_ui.hpp"
-#include "tests/food/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-using foodtest::PlaySetup;
+using dftest::PlayOptions;
 
-class FoodChain : public foodtest::PlayFixture {
+class FoodChain : public dftest::PlayFixture {
   protected:
     // A fish the player has just swallowed: placed, then its swallow's end called as the action would.
     FishSprite* eat(GameLayer* gl, int size, int kind = enemy_parrot) {
@@ -52,7 +52,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
         SCOPED_TRACE(::testing::Message()
                      << "stage " << c.stage << " size " << c.size << (c.invincible ? " invincible" : "")
                      << (c.untouchable ? " untouchable" : ""));
-        GameLayer* gl = startPlay({.level = 5});
+        GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         ASSERT_NE(gl->player.get(), nullptr);
         setStage(gl, c.stage);
@@ -122,7 +122,7 @@ TEST_F(FoodChain, EnemiesSwallowOnlySmallerTouchableFish) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "A " << c.sizeA << " facing B " << c.sizeB
                                           << (c.aUntouchable ? ", A untouchable" : ""));
-        GameLayer* gl = startPlay({.level = 5});
+        GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         // A faces right toward B; B faces left toward A.
         FishSprite* a = placeEnemy(gl, enemy_tuna, c.sizeA, {600, 300}, true);
@@ -176,7 +176,7 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
         SCOPED_TRACE(::testing::Message()
                      << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level << " stage " << c.stage
                      << (c.doubleGrowth ? " double" : "") << " size " << c.size);
-        GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
+        GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         setStage(gl, c.stage);
         gl->doubleGrowth = c.doubleGrowth;
@@ -203,7 +203,7 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
 }
 
 TEST_F(FoodChain, ReachingStageThreeDoesNotEndTheLevelAtOnce) {
-    GameLayer* gl = startPlay({.level = 5});
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     level_count = 2;
     setStage(gl, 2);
@@ -228,7 +228,7 @@ TEST_F(FoodChain, ReachingStageThreeDoesNotEndTheLevelAtOnce) {
 }
 
 TEST_F(FoodChain, GrowthSkillHoldsTheLevelEndAndTheBarStopsAtTenPointOne) {
-    GameLayer* gl = startPlay({.level = 1});
+    GameLayer* gl = startPlay({.level = 1, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     setStage(gl, 3);
     gl->growthSkillActive = 4;
@@ -268,7 +268,7 @@ TEST_F(FoodChain, ClearingByTheBarPicksTheDialogAndOpensOnlyANewLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.shenghua ? "ShengHua" : "normal") << " level " << c.level
                                           << " of " << c.unlocked << " open");
-        GameLayer* gl = startPlay({.shenghua = c.shenghua, .level = c.level});
+        GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         const char* countKey = c.shenghua ? "level1_count" : "level_count";
         currentLevelCount() = c.unlocked;
@@ -297,7 +297,7 @@ TEST_F(FoodChain, StreakPicturesByFishSizeAndStage) {
         {1, 1, 8, 0}, {2, 2, 1, 4}, {2, 2, 3, 5}, {2, 2, 5, 6}, {2, 3, 1, 1},
         {2, 3, 5, 3}, {3, 3, 1, 4}, {3, 3, 4, 5}, {3, 3, 7, 6}, {3, 3, 3, 0},
     };
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -322,7 +322,7 @@ TEST_F(FoodChain, StreakPicturesByFishSizeAndStage) {
 }
 
 TEST_F(FoodChain, StreakFallsByOneEverySixteenTicks) {
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->comboCount = 2;
     gl->comboTicks = 0;
@@ -344,7 +344,7 @@ TEST_F(FoodChain, StreakFallsByOneEverySixteenTicks) {
 }
 
 TEST_F(FoodChain, ScoreTextsShowTheirPointsAndFlyHome) {
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->playerPos = {300, 200};
     gl->worldOrigin = {-100, -50};
@@ -375,7 +375,7 @@ TEST_F(FoodChain, ScoreTextsShowTheirPointsAndFlyHome) {
 }
 
 TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->playerPos = {300, 200};
     fish_jifen = 0;
@@ -389,7 +389,7 @@ TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
 }
 
 TEST_F(FoodChain, AnArrivingTextDoesNotHoldBackTheNextOne) {
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->leaving = true; // only the score texts move
     gl->create_jiafenTX(nullptr, 3);
@@ -411,7 +411,7 @@ TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
     };
     for (const Case& c : {Case{3, 4}, Case{98, 99}, Case{99, 99}}) {
         SCOPED_TRACE(::testing::Message() << c.livesBefore << " lives");
-        GameLayer* gl = startPlay({.level = 3});
+        GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         fishLife = c.livesBefore;
         gl->playerPos = {600, 100};
@@ -428,7 +428,7 @@ TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
 }
 
 TEST_F(FoodChain, ScoreStopsGrowingPastItsCeiling) {
-    GameLayer* gl = startPlay({.level = 3});
+    GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->lastPoints = 30;
     fish_jifen = 9999879;
@@ -439,7 +439,7 @@ TEST_F(FoodChain, ScoreStopsGrowingPastItsCeiling) {
 }
 
 TEST_F(FoodChain, GreenShrimpSlowsThePlayerAndEndsTheSpeedSkill) {
-    GameLayer* gl = startPlay({.level = 22});
+    GameLayer* gl = startPlay({.level = 22, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->enemyColor = color_green;
     gl->speedTicks = 0;
@@ -469,7 +469,7 @@ TEST_F(FoodChain, GreenShrimpSlowsThePlayerAndEndsTheSpeedSkill) {
 }
 
 TEST_F(FoodChain, ShrimpBeforeAnyGreenTrickleDoesNotSlow) {
-    GameLayer* gl = startPlay({.level = 1});
+    GameLayer* gl = startPlay({.level = 1, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     ASSERT_EQ(gl->enemyColor, color_none);
     eat(gl, 1, enemy_brineShrimp);
@@ -485,7 +485,7 @@ TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
     for (const Case& c :
          {Case{2, 0, true}, Case{3, 0, true}, Case{1, 0, false}, Case{2, 87, true}, Case{2, 88, false}}) {
         SCOPED_TRACE(::testing::Message() << "size " << c.size << " with " << c.enemiesBefore << " others");
-        GameLayer* gl = startPlay({.shenghua = true, .level = 3});
+        GameLayer* gl = startPlay({.campaign = true, .level = 3, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         setStage(gl, 3);
         gl->smallKind = enemy_tuna;
@@ -515,7 +515,7 @@ TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
 }
 
 TEST_F(FoodChain, LastLifeLostHandsOverToTheReviveDialog) {
-    GameLayer* gl = startPlay({.level = 5});
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     fishLife = 1;
     setStage(gl, 1);
@@ -535,7 +535,7 @@ TEST_F(FoodChain, LastLifeLostHandsOverToTheReviveDialog) {
 }
 
 TEST_F(FoodChain, ScaleEasesTowardTheStage) {
-    GameLayer* gl = startPlay({.level = 5});
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     struct Case {
         int stage;
@@ -556,7 +556,7 @@ TEST_F(FoodChain, ScaleEasesTowardTheStage) {
 TEST_F(FoodChain, AfterAReviveTheLevelCanStillEndEitherWay) {
     for (bool clearAfterRevive : {true, false}) {
         SCOPED_TRACE(clearAfterRevive ? "cleared after the revive" : "lost again after the revive");
-        GameLayer* gl = startPlay({.level = 5});
+        GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         g_gamejinbinumj = 60;
         auto loseLastLife = [&] {

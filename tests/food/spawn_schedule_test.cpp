@@ -1,6 +1,6 @@
 // What the spawn schedule releases, second by second, against a model written from the level tables.
 #include "src/play/paopao_sprite.hpp"
-#include "tests/food/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <map>
 #include <set>
 #include <sstream>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using foodtest::PlaySetup;
+using dftest::PlayOptions;
 
 enum {
     Shrimp = enemy_brineShrimp,
@@ -215,7 +215,7 @@ df::Color3B tintOf(int color) {
     }
 }
 
-class SpawnSchedule : public foodtest::PlayFixture {};
+class SpawnSchedule : public dftest::PlayFixture {};
 
 TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
     struct Case {
@@ -236,7 +236,11 @@ TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
                      << (cs.shenghua ? "ShengHua" : "normal") << " level " << cs.level << " stage "
                      << cs.stage << " fish " << cs.fishType << (cs.growthSkill ? " growth skill" : ""));
         srand48(1);
-        GameLayer* gl = startPlay({.shenghua = cs.shenghua, .level = cs.level, .fishType = cs.fishType});
+        GameLayer* gl = startPlay({.campaign = cs.shenghua,
+                                   .level = cs.level,
+                                   .fish = cs.fishType,
+                                   .otherUnlocked = 2,
+                                   .lives = 3});
         ASSERT_NE(gl, nullptr);
         setStage(gl, cs.stage);
         gl->growthSkillActive = cs.growthSkill ? 1 : 0;
@@ -301,7 +305,7 @@ TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
 
 // The caps hold while 66 fish live; the first second with fewer resumes both cycles where they were.
 TEST_F(SpawnSchedule, SixtySixEnemiesStopBothCycles) {
-    GameLayer* gl = startPlay({.level = 25});
+    GameLayer* gl = startPlay({.level = 25, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     setStage(gl, 1);
     gl->trickleTick = 9;
@@ -328,7 +332,7 @@ TEST_F(SpawnSchedule, SixtySixEnemiesStopBothCycles) {
 }
 
 TEST_F(SpawnSchedule, StunPausesWavesButNotTheTrickle) {
-    GameLayer* gl = startPlay({.level = 25});
+    GameLayer* gl = startPlay({.level = 25, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->stunTick = 3;
     gl->enemy_zl(1.0f);
@@ -351,7 +355,7 @@ TEST_F(SpawnSchedule, StunPausesWavesButNotTheTrickle) {
 
 // Through the real tick: the schedule starts after the 31-tick drop-in and a school comes every 6 s.
 TEST_F(SpawnSchedule, SchoolsComeEverySixSecondsAfterTheDropIn) {
-    GameLayer* gl = startPlay({.level = 1});
+    GameLayer* gl = startPlay({.level = 1, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     const auto start = sm().frameCount();
     std::vector<std::uint64_t> schoolFrames;
@@ -395,7 +399,7 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
     };
     for (int lv : {2, 3, 5, 10, 13, 14, 15, 16, 18, 19, 26, 27, 31, 34, 40}) {
         SCOPED_TRACE(::testing::Message() << "level " << lv);
-        GameLayer* gl = startPlay({.level = lv});
+        GameLayer* gl = startPlay({.level = lv, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         std::map<int, int> bubbleAt, minesAt;
         for (int s = 1; s <= 22; ++s) {
@@ -432,7 +436,7 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
 
 // Six bubbles alive hold the trickle; the waves go on.
 TEST_F(SpawnSchedule, SixBubblesHoldTheTrickleOnly) {
-    GameLayer* gl = startPlay({.level = 25});
+    GameLayer* gl = startPlay({.level = 25, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     for (int i = 0; i < 6; ++i)
         gl->create_Paopao({100, 100}, 1, 1.0f);

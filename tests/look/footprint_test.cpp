@@ -3,7 +3,7 @@
 // rim shows under exactly the fish that could eat the player.
 #include "src/app/globals.hpp"
 #include "src/fish/fish_kinds.hpp"
-#include "tests/food/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <set>
@@ -28,7 +28,7 @@ bool quiet(int lv) {
     return lv == 2 || lv == 10 || lv == 18 || lv == 26 || lv == 34;
 }
 
-class Footprint : public foodtest::PlayFixture {
+class Footprint : public dftest::PlayFixture {
   protected:
     // Runs the spawn step twelve times at stage 3 (so every class may come) and lets each fish
     // finish growing in; nothing eats meanwhile.
@@ -74,7 +74,11 @@ TEST_F(Footprint, EveryKindAgainstThePlayerAtEveryLevelAndStage) {
             for (int fishType = 1; fishType <= 5; ++fishType) {
                 SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << " level " << level
                                                   << " fish " << fishType);
-                GameLayer* gl = startPlay({.shenghua = campaign == 1, .level = level, .fishType = fishType});
+                GameLayer* gl = startPlay({.campaign = campaign == 1,
+                                           .level = level,
+                                           .fish = fishType,
+                                           .otherUnlocked = 2,
+                                           .lives = 3});
                 ASSERT_NE(gl, nullptr);
                 ASSERT_NE(gl->player, nullptr);
                 const std::vector<Seen> fish = spawnedFish(gl);
@@ -119,7 +123,8 @@ TEST_F(Footprint, EveryKindAgainstThePlayerAtEveryLevelAndStage) {
 TEST_F(Footprint, DangerRimShowsUnderExactlyTheFishThatCouldEatThePlayer) {
     for (int campaign = 0; campaign < 2; ++campaign) {
         SCOPED_TRACE(campaign ? "ShengHua" : "normal");
-        GameLayer* gl = startPlay({.shenghua = campaign == 1, .level = 21, .fishType = 2});
+        GameLayer* gl =
+            startPlay({.campaign = campaign == 1, .level = 21, .fish = 2, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         spawnedFish(gl);
         ASSERT_GT(gl->enemyList->count(), 20);
@@ -193,8 +198,12 @@ TEST_F(Footprint, PlayerFishIsMarkedAndKeepsItsColoursUnderATint) {
     for (int campaign = 0; campaign < 2; ++campaign)
         for (int scheme = 1; scheme <= 3; ++scheme) {
             SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << " scheme " << scheme);
-            GameLayer* gl =
-                startPlay({.shenghua = campaign == 1, .level = 12, .fishType = scheme + 1, .scheme = scheme});
+            GameLayer* gl = startPlay({.campaign = campaign == 1,
+                                       .level = 12,
+                                       .fish = scheme + 1,
+                                       .scheme = scheme,
+                                       .otherUnlocked = 2,
+                                       .lives = 3});
             ASSERT_NE(gl, nullptr);
             ASSERT_NE(gl->player, nullptr);
             df::Sprite* halo = nullptr;
@@ -232,7 +241,7 @@ TEST_F(Footprint, PlayerFishIsMarkedAndKeepsItsColoursUnderATint) {
 }
 
 TEST_F(Footprint, SchoolFishSwimOutOfStepWithoutTouchingTheRandomSequence) {
-    GameLayer* gl = startPlay({.level = 5});
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->leaving = true;
     // A new fish draws its direction and its four place coordinates, and nothing else.

@@ -3,7 +3,7 @@
 #include "src/app/globals.hpp"
 #include "src/menus/xuan_guan_layer.hpp"
 #include "src/play/floating_score_text.hpp"
-#include "tests/food/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
@@ -57,7 +57,7 @@ Box colourBox(const std::string& file, uint32_t rgb, bool mirrored) {
 // The picture window and the name plaque of the level frame, drawn in these two colours.
 constexpr uint32_t kWindowColour = 0x5C3A1A, kPlaqueColour = 0x9C6A36;
 
-class Layout : public foodtest::PlayFixture {};
+class Layout : public dftest::PlayFixture {};
 
 } // namespace
 
@@ -95,7 +95,7 @@ TEST_F(Layout, LevelCardsCentreTheirPictureAndKeepTheirNameOnThePlaque) {
 }
 
 TEST_F(Layout, PraiseStaysOnTheScreenAndTheNextOneReplacesIt) {
-    GameLayer* gl = startPlay({.level = 3, .scheme = 2});
+    GameLayer* gl = startPlay({.level = 3, .scheme = 2, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     for (int i = 0; i < 600 && !gl->introDone; ++i)
         frames(1);
@@ -127,7 +127,7 @@ TEST_F(Layout, PraiseStaysOnTheScreenAndTheNextOneReplacesIt) {
 TEST_F(Layout, ScoreTextsStartWhereThePlayerIsOnTheScreenInEveryScheme) {
     for (int scheme = 1; scheme <= 3; ++scheme) {
         SCOPED_TRACE(::testing::Message() << "scheme " << scheme);
-        GameLayer* gl = startPlay({.level = 3, .scheme = scheme});
+        GameLayer* gl = startPlay({.level = 3, .scheme = scheme, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         for (int i = 0; i < 600 && !gl->introDone; ++i)
             frames(1);

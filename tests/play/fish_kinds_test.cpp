@@ -2,13 +2,13 @@
 #include "src/fish/fish_kinds.hpp"
 #include "src/menus/menu_fish.hpp"
 #include "src/play/game_layer.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <set>
 #include <string>
 
 namespace {
 
-using KindTableTest = playtest::PlayFixture;
+using KindTableTest = dftest::PlayFixture;
 
 // Every kind's swim and bite frames are in the atlas its row names, in both campaigns, and no two
 // kinds share an atlas (each has its own batch in play).

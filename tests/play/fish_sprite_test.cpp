@@ -1,12 +1,12 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-class FishSpriteTest : public playtest::PlayFixture {
+class FishSpriteTest : public dftest::PlayFixture {
   protected:
     void SetUp() override {
         PlayFixture::SetUp();
@@ -58,7 +58,7 @@ TEST_F(FishSpriteTest, AnimationCollectsFramesFromFirstUpToEnd) {
 }
 
 TEST_F(FishSpriteTest, SwimCyclesSevenFramesForeverAndBiteRunsFiveOnce) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     struct Case {
         int animation;
         const char* name;
@@ -91,7 +91,7 @@ TEST_F(FishSpriteTest, SwimCyclesSevenFramesForeverAndBiteRunsFiveOnce) {
 }
 
 TEST_F(FishSpriteTest, UnknownAnimationOrMissingArtRunsNothing) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
     layer->SetAction(f, 2, "tuna");
     layer->SetAction(f, -1, "tuna");

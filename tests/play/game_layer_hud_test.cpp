@@ -2,7 +2,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 #include <string>
@@ -10,9 +10,9 @@
 
 namespace {
 
-using playtest::LevelSetup;
-using playtest::shownDigits;
-using HudTest = playtest::PlayFixture;
+using dftest::PlayOptions;
+using dftest::shownDigits;
+using HudTest = dftest::PlayFixture;
 
 // The direct child of `layer` showing `picture`, or nullptr.
 df::Node* childWithPicture(const df::Node* layer, const std::string& picture) {
@@ -32,7 +32,7 @@ CFontNumber* numberAt(const df::Node* layer, df::Point at) {
 
 TEST_F(HudTest, CaptionsBarAndNumbersSitWhereTheyBelong) {
     fish_jifen = 345;
-    GameLayer* layer = startPlay({.lvl = 12});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     struct Pic {
         const char* picture;
         df::Point at;
@@ -101,7 +101,7 @@ TEST_F(HudTest, AreaLevelAndDashFollowBothCampaignCounters) {
 }
 
 TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     struct Button {
         df::ImageMenuItem* item;
         const char* normal;
@@ -167,7 +167,7 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
 TEST_F(HudTest, MusicAndSoundOffShowTheOffPictures) {
     music_on_off = 0;
     sound_on_off = 0;
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     EXPECT_FALSE(layer->musicOnButton->isVisible());
     EXPECT_TRUE(layer->musicOffButton->isVisible());
     EXPECT_FALSE(layer->soundOnButton->isVisible());
@@ -188,7 +188,7 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
                           {1, 18, true}, {0, 1, false}, {0, 11, false}, {0, 40, false}, {1, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.lvl));
-        GameLayer* layer = startPlay({.campaign = c.campaign, .lvl = c.lvl, .unlocked = 40});
+        GameLayer* layer = startPlay({.campaign = c.campaign, .level = c.lvl, .unlocked = 40});
         EXPECT_EQ(bool(layer->clockLabel), c.clock);
         EXPECT_EQ(layer->isScheduled("ShiZhong_time_djs"), c.clock);
         df::Node* bg = childWithPicture(layer, "gamemenu/timerbg.png");
@@ -214,7 +214,7 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
 
 TEST_F(HudTest, SkillCountOfZeroHidesItsDisplayFromTheFirstTick) {
     store("skill2_count", 0);
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     (void)layer;
     frames(2);
     EXPECT_TRUE(skill1_font->isVisible());
@@ -226,7 +226,7 @@ TEST_F(HudTest, SkillCountOfZeroHidesItsDisplayFromTheFirstTick) {
 }
 
 TEST_F(HudTest, SkillButtonsBobOutOfStepBetweenTheirLimits) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     frames(2);
     EXPECT_FLOAT_EQ(layer->skillButton1->x(), 0.2f);
     EXPECT_FLOAT_EQ(layer->skillButton2->x(), -0.3f);
@@ -259,7 +259,7 @@ TEST_F(HudTest, SkillButtonsBobOutOfStepBetweenTheirLimits) {
 }
 
 TEST_F(HudTest, ProgressBarGrowsTenPointThreeUnitsPerPoint) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     for (float g : {0.f, 1.f, 5.f, 10.f}) {
         layer->growthProgress = g;
         layer->updateProgressBar();
@@ -268,7 +268,7 @@ TEST_F(HudTest, ProgressBarGrowsTenPointThreeUnitsPerPoint) {
 }
 
 TEST_F(HudTest, PauseDisablesTheHudButtonsAndPausesTheEngine) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     layer->GameLayer_Pause();
     EXPECT_TRUE(sm().isPaused());
     for (df::ImageMenuItem* item :

@@ -1,15 +1,15 @@
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/widgets/h_rocker.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
 
-using playtest::LevelSetup;
-using MovementTest = playtest::PlayFixture;
+using dftest::PlayOptions;
+using MovementTest = dftest::PlayFixture;
 
 // Where the player is on the screen.
 df::Point onScreen(const GameLayer* layer) {
@@ -17,7 +17,7 @@ df::Point onScreen(const GameLayer* layer) {
 }
 
 TEST_F(MovementTest, PlayerDropsInFifteenUnitsPerTickForThirtyOneTicks) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     const float startY = layer->player->y();
     frames(2);
     EXPECT_EQ(layer->player->y(), startY - 15);
@@ -36,7 +36,7 @@ TEST_F(MovementTest, PlayerDropsInFifteenUnitsPerTickForThirtyOneTicks) {
 }
 
 TEST_F(MovementTest, WorldFollowsTheFallingFish) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     frames(2);
     const float early = layer->worldOffsetY;
     finishDropIn();
@@ -52,7 +52,7 @@ TEST_F(MovementTest, WorldFollowsTheFallingFish) {
 }
 
 TEST_F(MovementTest, TouchSchemeReachesAPointThreeUnitsRightInOneTick) {
-    GameLayer* layer = startPlay({.scheme = 1});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 1, .unlocked = 12});
     finishDropIn();
     const df::Point fish = layer->player->position();
     const df::Point screen = onScreen(layer);
@@ -69,7 +69,7 @@ TEST_F(MovementTest, TouchSchemeReachesAPointThreeUnitsRightInOneTick) {
 }
 
 TEST_F(MovementTest, TouchSchemeMovesAtFullSpeedTowardsAFarTarget) {
-    GameLayer* layer = startPlay({.scheme = 1});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 1, .unlocked = 12});
     finishDropIn();
     const df::Point fish = layer->player->position();
     const df::Point screen = onScreen(layer);
@@ -85,7 +85,7 @@ TEST_F(MovementTest, TouchSchemeMovesAtFullSpeedTowardsAFarTarget) {
 }
 
 TEST_F(MovementTest, TouchDuringTheDropInIsForgotten) {
-    GameLayer* layer = startPlay({.scheme = 1});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 1, .unlocked = 12});
     frames(20);
     touchDown(100, 100);
     frames(1);
@@ -102,7 +102,7 @@ TEST_F(MovementTest, TouchDuringTheDropInIsForgotten) {
 TEST_F(MovementTest, TouchesDoNotSteerInTheTiltOrJoystickScheme) {
     for (int scheme : {2, 3}) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
-        GameLayer* layer = startPlay({.scheme = scheme});
+        GameLayer* layer = startPlay({.level = 12, .scheme = scheme, .unlocked = 12});
         finishDropIn();
         const df::Point landed = layer->player->position();
         touchDown(100, 100);
@@ -115,7 +115,7 @@ TEST_F(MovementTest, TouchesDoNotSteerInTheTiltOrJoystickScheme) {
 }
 
 TEST_F(MovementTest, JoystickStraightAboveDoesNotMoveOneUnitSideMovesAtFullSpeed) {
-    GameLayer* layer = startPlay({.scheme = 2});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 2, .unlocked = 12});
     finishDropIn();
     const df::Point landed = layer->player->position();
     touchDown(300, 200);
@@ -152,7 +152,7 @@ TEST_F(MovementTest, JoystickStraightAboveDoesNotMoveOneUnitSideMovesAtFullSpeed
 }
 
 TEST_F(MovementTest, TiltMovesByTheReadingAndZeroKeepsTheFacing) {
-    GameLayer* layer = startPlay({.scheme = 3});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 3, .unlocked = 12});
     finishDropIn();
     tilt(0.5, -0.2);
     frames(1);
@@ -177,7 +177,7 @@ TEST_F(MovementTest, TiltMovesByTheReadingAndZeroKeepsTheFacing) {
 }
 
 TEST_F(MovementTest, TiltIsClampedToTheWorldBeforeTheStep) {
-    GameLayer* layer = startPlay({.scheme = 3});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 3, .unlocked = 12});
     finishDropIn();
     tilt(-1, 0);
     frames(40); // far enough to pass the left edge
@@ -188,7 +188,7 @@ TEST_F(MovementTest, TiltIsClampedToTheWorldBeforeTheStep) {
 }
 
 TEST_F(MovementTest, ScrollingFollowsThePlayerAndStopsAtTheEdges) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     layer->unschedule("update"); // a hand-made arrangement, stepped directly
     layer->worldSize = df::Size(1600, 960);
     layer->playerSize = df::Size(100, 100);
@@ -212,7 +212,7 @@ TEST_F(MovementTest, ScrollingFollowsThePlayerAndStopsAtTheEdges) {
 }
 
 TEST_F(MovementTest, DyingPlayerStopsTheScroll) {
-    GameLayer* layer = startPlay({.scheme = 1});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 1, .unlocked = 12});
     finishDropIn();
     const df::Point world = layer->world->position();
     layer->playerDying = true;
@@ -225,7 +225,7 @@ TEST_F(MovementTest, DyingPlayerStopsTheScroll) {
 }
 
 TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
-    GameLayer* layer = startPlay({.scheme = 1});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 1, .unlocked = 12});
     frames(10);
     layer->leaving = true;
     const df::Point frozen = layer->player->position();
@@ -242,7 +242,7 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
 }
 
 TEST_F(MovementTest, ScoreTextsStillFlyWhileLeaving) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     SpecialEffects* text = SpecialEffects::createSpecialEffects("+10");
     ASSERT_NE(text, nullptr);
     text->textKind = 1;
@@ -265,7 +265,7 @@ TEST_F(MovementTest, InvincibilityFadeEndsWithOrWithoutItsPicture) {
                           {"picture already removed", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameLayer* layer = startPlay({});
+        GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
         finishDropIn();
         df::Ref<df::Sprite> picture;
         if (c.withPicture) {
@@ -294,7 +294,7 @@ TEST_F(MovementTest, NoPlayerFishRunsForThreeHundredFramesInEveryScheme) {
     for (int fish : {0, 6, -1})
         for (int scheme : {1, 2, 3}) {
             SCOPED_TRACE("fish_type " + std::to_string(fish) + " scheme " + std::to_string(scheme));
-            GameLayer* layer = startPlay({.fish = fish, .scheme = scheme});
+            GameLayer* layer = startPlay({.level = 12, .fish = fish, .scheme = scheme, .unlocked = 12});
             ASSERT_NE(layer, nullptr);
             EXPECT_FALSE(layer->player);
             layer->invincible = true;

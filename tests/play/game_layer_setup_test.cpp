@@ -2,15 +2,15 @@
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
 #include "src/widgets/h_rocker.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-using playtest::LevelSetup;
-using SetupTest = playtest::PlayFixture;
+using dftest::PlayOptions;
+using SetupTest = dftest::PlayFixture;
 
 TEST_F(SetupTest, WorldPictureFollowsTheLevelAndCampaign) {
     struct Case {
@@ -25,7 +25,7 @@ TEST_F(SetupTest, WorldPictureFollowsTheLevelAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " level " + std::to_string(c.lvl));
-        GameLayer* layer = startPlay({.campaign = c.campaign, .lvl = c.lvl});
+        GameLayer* layer = startPlay({.campaign = c.campaign, .level = c.lvl, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
         ASSERT_TRUE(layer->world);
         EXPECT_EQ(layer->world->pictureName(), c.picture);
@@ -42,7 +42,7 @@ TEST_F(SetupTest, ThirteenFishBatchesInDeclarationOrderForEachCampaign) {
     const int pictures[13] = {1, 6, 2, 5, 8, 4, 12, 10, 3, 7, 9, 11, 13};
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
         SCOPED_TRACE("campaign " + std::to_string(campaign));
-        GameLayer* layer = startPlay({.campaign = campaign});
+        GameLayer* layer = startPlay({.campaign = campaign, .level = 12, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
         const GameLayer::Ref<df::SpriteBatch>* fields[13] = {
             &layer->fishBatch1, &layer->fishBatch6, &layer->fishBatch2,  &layer->fishBatch5,
@@ -95,7 +95,7 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
         SCOPED_TRACE(c.firstFrame);
         fishType_size = 3;
         shfishType_size = 3;
-        GameLayer* layer = startPlay({.campaign = c.campaign, .fish = c.fish});
+        GameLayer* layer = startPlay({.campaign = c.campaign, .level = 12, .fish = c.fish, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
         ASSERT_TRUE(layer->player);
         FishSprite* p = layer->player;
@@ -117,7 +117,7 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
 }
 
 TEST_F(SetupTest, PlayerStartsFiftyUnitsAboveTheWorldAtMidScreen) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     ASSERT_TRUE(layer->player);
     EXPECT_EQ(layer->winWidth, 800);
     EXPECT_EQ(layer->winHeight, 480);
@@ -138,28 +138,28 @@ TEST_F(SetupTest, SavedCountsAreReadAndALifeCountBelowOneBecomesOne) {
         store("skill1_count", 0);
         store("skill2_count", 5);
         store("skill3_count", 9);
-        GameLayer* layer = startPlay({});
+        GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(fishLife, c.lives);
         EXPECT_EQ(skill1_count, 0);
         EXPECT_EQ(skill2_count, 5);
         EXPECT_EQ(skill3_count, 9);
         ASSERT_NE(lifeFont, nullptr);
-        EXPECT_EQ(playtest::shownDigits(lifeFont), std::to_string(c.lives));
+        EXPECT_EQ(dftest::shownDigits(lifeFont), std::to_string(c.lives));
     }
 }
 
 TEST_F(SetupTest, MissingKeysLeaveTheCountsUnchanged) {
     fishLife = 4;
     skill2_count = 2;
-    startPlay({});
+    startPlay({.level = 12, .unlocked = 12});
     EXPECT_EQ(fishLife, 4);
     EXPECT_EQ(skill2_count, 2);
     EXPECT_EQ(skill1_count, 3);
 }
 
 TEST_F(SetupTest, ShareGameLayerIsClearedOnlyByTheLayerItPointsAt) {
-    GameLayer* first = startPlay({});
+    GameLayer* first = startPlay({.level = 12, .unlocked = 12});
     ASSERT_EQ(GameLayer::shareGameLayer(), first);
     // A second layer made while the first still runs (the next level's, say).
     GameLayer* second = GameLayer::create();
@@ -177,7 +177,7 @@ TEST_F(SetupTest, ShareGameLayerIsClearedOnlyByTheLayerItPointsAt) {
 }
 
 TEST_F(SetupTest, JoystickSchemeMakesAFloatingJoystick) {
-    GameLayer* layer = startPlay({.scheme = 2});
+    GameLayer* layer = startPlay({.level = 12, .scheme = 2, .unlocked = 12});
     ASSERT_TRUE(layer->joystick);
     HRocker* j = layer->joystick;
     EXPECT_EQ(j->parent(), layer);
@@ -194,7 +194,7 @@ TEST_F(SetupTest, JoystickSchemeMakesAFloatingJoystick) {
     frames(48); // 0.8 s
     EXPECT_EQ(j->knobSprite->opacity(), 220);
     for (int scheme : {1, 3}) {
-        GameLayer* other = startPlay({.scheme = scheme});
+        GameLayer* other = startPlay({.level = 12, .scheme = scheme, .unlocked = 12});
         EXPECT_FALSE(other->joystick) << "scheme " << scheme;
     }
 }
@@ -202,7 +202,7 @@ TEST_F(SetupTest, JoystickSchemeMakesAFloatingJoystick) {
 TEST_F(SetupTest, OnlyTheTouchSchemeRegistersTheLayerForTouches) {
     for (int scheme : {1, 2, 3}) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
-        GameLayer* layer = startPlay({.scheme = scheme});
+        GameLayer* layer = startPlay({.level = 12, .scheme = scheme, .unlocked = 12});
         bool found = false;
         for (const auto& e : sm().touchDispatcher().entries())
             if (e.alive && e.handler == static_cast<df::TouchHandler*>(layer)) {
@@ -216,7 +216,7 @@ TEST_F(SetupTest, OnlyTheTouchSchemeRegistersTheLayerForTouches) {
 }
 
 TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     EXPECT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     EXPECT_TRUE(backend().audio().musicLoop);
     EXPECT_EQ(df::TextMenuItem::defaultFontName(), playui::kTextFont);
@@ -233,7 +233,7 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
 
 TEST_F(SetupTest, NoMusicWhenMusicIsOff) {
     music_on_off = 0;
-    startPlay({});
+    startPlay({.level = 12, .unlocked = 12});
     EXPECT_FALSE(backend().audio().isMusicPlaying());
 }
 
@@ -244,7 +244,11 @@ TEST_F(SetupTest, NoMissingAssetsInPlayForEitherCampaignAnyFishOrScheme) {
                 SCOPED_TRACE("campaign " + std::to_string(campaign) + " fish " + std::to_string(fish) +
                              " scheme " + std::to_string(scheme));
                 // Level 10 and level 1 of area 4 cover the clock and the highest world.
-                startPlay({.campaign = campaign, .lvl = fish % 2 ? 10 : 31, .fish = fish, .scheme = scheme});
+                startPlay({.campaign = campaign,
+                           .level = fish % 2 ? 10 : 31,
+                           .fish = fish,
+                           .scheme = scheme,
+                           .unlocked = 12});
                 frames(70);
                 ASSERT_TRUE(missing().empty()) << "missing: " << *missing().begin();
             }
@@ -263,7 +267,7 @@ TEST_F(SetupTest, DescribeFieldsNamesEveryScalarField) {
         void field(const char* n, const int*, int) override { names.push_back(n); }
         void field(const char* n, const float*, int) override { names.push_back(n); }
     } sink;
-    GameLayer* layer = startPlay({});
+    GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     layer->describeFields(sink);
     for (const char* want :
          {"growthProgress", "introDone",    "introTicks",    "waveTick",      "enemyCountBySize",

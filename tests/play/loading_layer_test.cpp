@@ -1,7 +1,7 @@
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
-#include "tests/play/play_support.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <string>
 #include <vector>
 

@@ -1,15 +1,16 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/play/revive_dialogs.hpp"
-#include "tests/bubbles/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <functional>
 
 namespace {
 
 using dftest::PlayFixture;
+using dftest::PlayOptions;
 
 class Skills : public PlayFixture {
   protected:
-    void startReady(PlayOptions o = {.quiet = true}) {
+    void startReady(PlayOptions o = {.scheme = 3, .unlocked = 1, .quiet = true}) {
         startPlay(o);
         dropIn();
         settleScale();

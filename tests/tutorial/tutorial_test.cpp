@@ -1,5 +1,5 @@
 #include "engine/core/scene_manager.hpp"
-#include "tests/bubbles/play_fixture.hpp"
+#include "tests/support/play_fixture.hpp"
 #include <map>
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
                                          "yindao/yindao7.png"};
     for (int scheme = 1; scheme <= 3; ++scheme) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
-        startPlay({.scheme = scheme, .firstPlay = true});
+        startPlay({.scheme = scheme, .unlocked = 1});
         auto* anchor = df::createNode<CountingAnchor>();
         swapInCountingAnchor(anchor);
         dropIn();
@@ -166,7 +166,7 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
 }
 
 TEST_F(Tutorial, AFishThatNeverLeavesItsColumnKeepsTheTutorialWaiting) {
-    startPlay({.scheme = 3, .firstPlay = true});
+    startPlay({.scheme = 3, .unlocked = 1});
     dropIn();
     ASSERT_GE(untilStep(1), 0);
     ticks(300);
@@ -179,7 +179,7 @@ TEST_F(Tutorial, EmptySkillCountsAreRaisedToOneInMemoryOnly) {
     for (const char* key : {"skill1_count", "skill2_count", "skill3_count"})
         store(key, 0);
     skill1_count = skill2_count = skill3_count = 0;
-    startPlay({.firstPlay = true});
+    startPlay({.scheme = 3, .unlocked = 1});
     EXPECT_EQ(skill1_count, 1);
     EXPECT_EQ(skill2_count, 1);
     EXPECT_EQ(skill3_count, 1);
@@ -199,7 +199,7 @@ TEST_F(Tutorial, ShownOnEveryPlayUntilALevelOfEitherCampaignIsCleared) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "level_count " << c.levelCount << " level1_count " << c.level1Count);
-        startPlay({.firstPlay = true, .shengHua = c.shengHua});
+        startPlay({.campaign = c.shengHua, .scheme = 3, .unlocked = 1});
         level_count = c.levelCount;
         level1_count = c.level1Count;
         // The counters as the selection screens left them, then a new play.

@@ -137,10 +137,10 @@ std::string SceneManager::assetPath(const std::string& name) const {
     return m_assetRoot + "/" + name;
 }
 
-void SceneManager::recordMissing(const std::string& name) {
+void SceneManager::recordMissing(const std::string& name, const std::string& why) {
     // A broken pack otherwise shows only as blank pictures and silence.
     if (m_missing.insert(name).second)
-        logWarning("missing or unreadable asset \"" + name + "\"");
+        logWarning("missing or unreadable asset \"" + name + "\"" + (why.empty() ? "" : ": " + why));
 }
 
 // --- Scenes ---

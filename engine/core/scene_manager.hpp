@@ -124,8 +124,8 @@ class SceneManager {
     // Absolute path of an asset name.
     std::string assetPath(const std::string& name) const;
     // Names of pictures, frames, atlases and sounds that could not be found or read; each is
-    // logged the first time.
-    void recordMissing(const std::string& name);
+    // logged the first time, with why when the caller knows.
+    void recordMissing(const std::string& name, const std::string& why = {});
     const std::set<std::string>& missingAssets() const { return m_missing; }
     void clearMissingAssets() { m_missing.clear(); }
     // Layers that take accelerometer readings / the back key (managed by Layer).

@@ -2,6 +2,7 @@
 #include "engine/core/scene_manager.hpp"
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <pugixml.hpp>
 #include <vector>
@@ -203,7 +204,10 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(sm.assetPath(plistName).c_str());
     if (!parsed) {
-        sm.recordMissing(plistName);
+        std::error_code ec;
+        const bool there = std::filesystem::is_regular_file(sm.assetPath(plistName), ec);
+        sm.recordMissing(plistName, there ? std::string("damaged atlas: ") + parsed.description()
+                                          : std::string("no such file"));
         return false;
     }
     pugi::xml_node root = doc.child("plist").first_child();
@@ -211,13 +215,13 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
         root = root.next_sibling();
     PlistValue top;
     if (!root || !parseValue(root, top, 0) || top.kind != PlistValue::Dict) {
-        sm.recordMissing(plistName);
+        sm.recordMissing(plistName, "damaged atlas: not a property list dictionary");
         return false;
     }
     const PlistValue* frames = top.get("frames");
     const PlistValue* meta = top.get("metadata");
     if (!frames || frames->kind != PlistValue::Dict) {
-        sm.recordMissing(plistName);
+        sm.recordMissing(plistName, "damaged atlas: no frames");
         return false;
     }
     int format = 0;
@@ -227,7 +231,7 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
             format = f->num == 2 ? 2 : f->num == 3 ? 3 : 0;
     }
     if (format != 2 && format != 3) {
-        sm.recordMissing(plistName);
+        sm.recordMissing(plistName, "atlas format " + std::to_string(format) + " is not 2 or 3");
         return false;
     }
     std::string textureFile;
@@ -263,7 +267,7 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
 SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
     auto it = m_frames.find(name);
     if (it == m_frames.end()) {
-        SceneManager::instance().recordMissing(name);
+        SceneManager::instance().recordMissing(name, "no such frame in the loaded atlases");
         return nullptr;
     }
     return it->second.get();

@@ -2,6 +2,7 @@
 #include "engine/core/image.hpp"
 #include "engine/core/scene_manager.hpp"
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -85,7 +86,7 @@ void Texture::decode() const {
     if (!media->loadImage(m_path, img) || img.width != m_width || img.height != m_height ||
         img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) {
         m_failed = true;
-        sm.recordMissing(m_name);
+        sm.recordMissing(m_name, "damaged picture: it does not decode to the size its header gives");
         return;
     }
     m_handle = r->createTexture(img);
@@ -98,14 +99,16 @@ Texture* TextureCache::load(const std::string& name) {
         return t;
     SceneManager& sm = SceneManager::instance();
     if (name.empty()) {
-        sm.recordMissing(name);
+        sm.recordMissing(name, "empty picture name");
         return nullptr;
     }
     const std::string path = sm.assetPath(name);
     if (m_lazy && endsWith(name, ".png") && sm.renderer() && sm.media()) {
         int w = 0, h = 0;
         if (!pngSize(path, w, h)) {
-            sm.recordMissing(name);
+            std::error_code ec;
+            sm.recordMissing(name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture"
+                                                                              : "no such file");
             return nullptr;
         }
         Ref<Texture> tex(new Texture(name, w, h, path));
@@ -123,7 +126,9 @@ Texture* TextureCache::load(const std::string& name) {
              img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4;
     }
     if (!ok) {
-        sm.recordMissing(name);
+        std::error_code ec;
+        sm.recordMissing(name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture"
+                                                                          : "no such file");
         return nullptr;
     }
     std::unique_ptr<RenderTexture> handle;

@@ -18,7 +18,7 @@ namespace df {
 namespace {
 void recordIfMissing(const std::string& file) {
     if (access(engine().assetPath(file).c_str(), R_OK) != 0)
-        engine().recordMissing(file);
+        engine().recordMissing(file, "no such file");
 }
 } // namespace
 

@@ -12,7 +12,7 @@ namespace {
 std::string existingAsset(const std::string& file) {
     std::string path = engine().assetPath(file);
     if (access(path.c_str(), R_OK) != 0) {
-        engine().recordMissing(file);
+        engine().recordMissing(file, "no such file");
         return {};
     }
     return path;
@@ -47,7 +47,7 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
         return;
     m_music = Mix_LoadMUS(path.c_str());
     if (!m_music) {
-        engine().recordMissing(file);
+        engine().recordMissing(file, std::string("damaged music: ") + Mix_GetError());
         return;
     }
     Mix_PlayMusic(m_music, loop ? -1 : 1);
@@ -93,7 +93,7 @@ void SdlAudio::playEffect(const std::string& file) {
         if (m_open && !path.empty()) {
             chunk = Mix_LoadWAV(path.c_str());
             if (!chunk)
-                engine().recordMissing(file);
+                engine().recordMissing(file, std::string("damaged sound: ") + Mix_GetError());
         }
         it = m_chunks.emplace(file, chunk).first;
     }

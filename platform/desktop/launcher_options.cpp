@@ -1,19 +1,61 @@
 #include "platform/desktop/launcher_options.hpp"
+#include "platform/desktop/asset_lookup.hpp"
 #include "src/app/globals.hpp"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+
+#ifndef DF_VERSION
+#define DF_VERSION "unknown"
+#endif
 
 namespace desktop {
 
 static void usage(FILE* to) {
-    std::fprintf(
-        to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-            "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
-            "                 [--scale stretch|fit|integer]\n"
-            "  F11 toggles full screen, F10 the scale mode (both remembered); Escape is the back key.\n");
+    std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
+                     "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
+                     "                 [--scale stretch|fit|integer] [--help] [--version]\n");
+}
+
+void printHelp(const AssetLookup& pack) {
+    usage(stdout);
+    std::printf("\n"
+                "Steer a fish through the sea: eat smaller fish, keep away from larger ones and from mines.\n"
+                "\n"
+                "Options:\n"
+                "  --fullscreen        start in full screen (F11 toggles it)\n"
+                "  --software          draw with SDL's software renderer instead of the graphics card\n"
+                "  --scale MODE        stretch (fill the window), fit (keep the shape, bars around)\n"
+                "                      or integer (whole multiples only); F10 cycles them\n"
+                "  --assets DIR        the folder that holds the asset pack\n"
+                "  --store FILE        the save file\n"
+                "  --seed N            seed the random numbers (the same seed plays the same sea)\n"
+                "  --help, -h          show this help and exit\n"
+                "  --version           print the version and exit\n"
+                "\n"
+                "For development:\n"
+                "  --scene CLASS       open one screen directly instead of the main menu\n"
+                "  --set NAME=VALUE    set a game global first (a list 1,2,3 for an array); may repeat\n"
+                "  --frames N          quit after N frames of 1/60 s\n"
+                "  --shot FILE         write the last frame to FILE (PNG) on the way out\n"
+                "\n"
+                "Controls: mouse or touch, arrow keys or WASD, a game controller; Escape is back.\n"
+                "Full screen and the scale mode are remembered in launcher.txt beside the save file.\n"
+                "\n"
+                "The asset pack is looked for in --assets DIR, else $DEEPFEAST_ASSETS, else beside the\n"
+                "program in ../share/games/deepfeast/assets, then in assets/, else in the build tree.\n"
+                "The save file is --store FILE, else $DEEPFEAST_STORE, else\n"
+                "$XDG_DATA_HOME/deepfeast/store.txt (~/.local/share/deepfeast/store.txt).\n"
+                "\n");
+    if (pack.found.empty())
+        std::printf("Asset pack: none found\n");
+    else
+        std::printf("Asset pack: %s (%s)\n", pack.found.c_str(), pack.source.c_str());
+}
+
+void printVersion() {
+    std::printf("deepfeast %s\n", DF_VERSION);
 }
 
 static bool parseLong(const std::string& s, long& out) {
@@ -50,10 +92,11 @@ Options parseArgs(int argc, char** argv) {
             o.fullscreen = true;
         else if (a == "--software")
             o.software = true;
-        else if (a == "--help" || a == "-h") {
-            usage(stdout);
-            std::exit(0);
-        } else if (is(a, "--store"))
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (is(a, "--store"))
             o.store = value(i, "--store");
         else if (is(a, "--assets"))
             o.assets = value(i, "--assets");
@@ -104,17 +147,6 @@ Options parseArgs(int argc, char** argv) {
         }
     }
     return o;
-}
-
-std::string defaultAssets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec))
-            return beside.string();
-    }
-    return DF_DEFAULT_ASSETS_DIR;
 }
 
 bool setGlobal(const std::string& name, const std::string& text) {

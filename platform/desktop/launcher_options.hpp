@@ -8,7 +8,11 @@
 
 namespace desktop {
 
+struct AssetLookup;
+
 struct Options {
+    bool help = false;
+    bool version = false;
     bool fullscreen = false;
     bool software = false;
     bool seeded = false;
@@ -22,10 +26,12 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> sets;
 };
 
-// Exits with a message (status 2) for bad arguments, or with the usage for --help.
+// Exits with a message (status 2) for bad arguments.
 Options parseArgs(int argc, char** argv);
-// ./assets next to the binary when there is one, else the build's asset pack.
-std::string defaultAssets();
+// --help: every option, where the asset pack and the save file are looked for, and the pack found.
+void printHelp(const AssetLookup& pack);
+// --version: "deepfeast VERSION".
+void printVersion();
 // Writes one global ("--set NAME=VALUE"; a list "1,2,3" for arrays); false with a message
 // when the name or value is wrong.
 bool setGlobal(const std::string& name, const std::string& text);

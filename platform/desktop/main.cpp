@@ -8,6 +8,7 @@
 #include "engine/sdl/sdl_input.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
@@ -15,6 +16,7 @@
 #include "src/app/launcher_bridge.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
+#include <SDL_image.h>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -68,6 +70,7 @@ class Launcher {
 
   private:
     bool createWindow();
+    void setWindowIcon();
     bool openFirstScene(GameApp& app);
     void handle(const SDL_Event& e, GameApp& app);
     df::Point toDesign(float windowX, float windowY) const;
@@ -114,6 +117,18 @@ bool Launcher::createWindow() {
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_gate = std::make_unique<df::GatedRenderer>(*m_renderer);
     return true;
+}
+
+// The pack's icon; without it the window keeps the desktop's default, and the name is logged.
+void Launcher::setWindowIcon() {
+    const char* name = "icon.png";
+    SDL_Surface* icon = IMG_Load(df::engine().assetPath(name).c_str());
+    if (!icon) {
+        df::engine().recordMissing(name, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 df::Point Launcher::toDesign(float windowX, float windowY) const {
@@ -322,7 +337,7 @@ int Launcher::run() {
     m_controllers.open();
 
     df::EngineConfig config;
-    config.assetRoot = m_options.assets.empty() ? desktop::defaultAssets() : m_options.assets;
+    config.assetRoot = m_options.assets;
     config.storePath = m_options.store;
     config.renderer = m_gate.get();
     config.media = m_media.get();
@@ -330,6 +345,7 @@ int Launcher::run() {
     config.lazyTextures = true;
     df::SceneManager& sm = df::engine();
     sm.configure(std::move(config));
+    setWindowIcon();
     setLauncherBridge(&m_bridge);
 
     int status = 0;
@@ -385,6 +401,12 @@ int Launcher::run() {
         if (!sm.hasEnded())
             exitApp();
     } // the app shuts the audio down
+    if (!sm.missingAssets().empty()) {
+        std::fprintf(stderr, "deepfeast: %zu assets were missing or damaged:", sm.missingAssets().size());
+        for (const std::string& name : sm.missingAssets())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+    }
     sm.shutdown();
     m_tilt.close();
     m_controllers.close();
@@ -400,5 +422,20 @@ int Launcher::run() {
 
 int main(int argc, char** argv) {
     Options options = desktop::parseArgs(argc, argv);
+    if (options.help) {
+        desktop::printHelp(desktop::findAssets(options.assets));
+        return 0;
+    }
+    if (options.version) {
+        desktop::printVersion();
+        return 0;
+    }
+    // Before any window: a game without its pictures would only show a black one.
+    const desktop::AssetLookup pack = desktop::findAssets(options.assets);
+    if (pack.found.empty()) {
+        std::fputs(desktop::noPackMessage(pack).c_str(), stderr);
+        return 1;
+    }
+    options.assets = pack.found;
     return Launcher(std::move(options)).run();
 }

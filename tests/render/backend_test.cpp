@@ -341,7 +341,8 @@ TEST(Launcher, SaysWhichAssetsOfABrokenPackItCannotRead) {
         {"--frames", "30", "--store", dftest::makeTempDir() + "/store.txt", "--assets", pack.string()}, {},
         {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("deepfeast: missing or unreadable asset \"fish/fish4.plist\"\n"), std::string::npos)
+    EXPECT_NE(r.err.find("deepfeast: missing or unreadable asset \"fish/fish4.plist\": damaged atlas: "),
+              std::string::npos)
         << r.err;
 }
 

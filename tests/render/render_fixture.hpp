@@ -64,11 +64,17 @@ inline df::Color4B atlasPixel(int x, int y) {
 inline std::string plistFrame(int format, const std::string& name, int x, int y, int w, int h, bool rotated,
                               int offX, int offY, int srcW, int srcH, int colorX, int colorY) {
     std::ostringstream o;
+    // Streamed: GCC 12 at -O3 takes "literal" + std::string&& for an overlapping copy.
     auto rect = [](int a, int b, int c, int d) {
-        return "{{" + std::to_string(a) + "," + std::to_string(b) + "},{" + std::to_string(c) + "," +
-               std::to_string(d) + "}}";
+        std::ostringstream s;
+        s << "{{" << a << "," << b << "},{" << c << "," << d << "}}";
+        return s.str();
     };
-    auto pair = [](int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; };
+    auto pair = [](int a, int b) {
+        std::ostringstream s;
+        s << "{" << a << "," << b << "}";
+        return s.str();
+    };
     o << "<key>" << name << "</key><dict>\n";
     if (format == 2) {
         o << "<key>frame</key><string>" << rect(x, y, w, h) << "</string>\n"
@@ -90,7 +96,7 @@ inline std::string plistFrame(int format, const std::string& name, int x, int y,
 
 // atlasN.plist (N = 2 or 3) with frames "fN_quad.png", "fN_quad_rot.png", "fN_trim.png", "fN_white.png".
 inline std::string atlasPlist(int format) {
-    std::string p = "f" + std::to_string(format) + "_";
+    const std::string p = std::string("f").append(std::to_string(format)).append("_");
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -156,8 +162,9 @@ inline bool near(df::Color4B a, df::Color4B b, int tolerance = 3) {
 }
 
 inline std::string str(df::Color4B c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
+    std::ostringstream s;
+    s << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+    return s.str();
 }
 
 } // namespace rendertest

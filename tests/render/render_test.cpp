@@ -143,7 +143,7 @@ TEST_F(RenderTest, RotatedAndTrimmedAtlasFramesLandOnTheRightPixels) {
     };
     for (int format : {2, 3}) {
         SCOPED_TRACE("plist format " + std::to_string(format));
-        std::string p = "f" + std::to_string(format) + "_";
+        const std::string p = std::string("f").append(std::to_string(format)).append("_");
         ASSERT_TRUE(sm().frameCache().addFramesFromFile("atlas" + std::to_string(format) + ".plist"));
 
         struct Case {

@@ -18,5 +18,6 @@ void addSelectionJobs(std::vector<Job>& jobs);
 void addEffectJobs(std::vector<Job>& jobs);
 void addTutorialJobs(std::vector<Job>& jobs);
 void addSoundJobs(std::vector<Job>& jobs);
+void addIconJobs(std::vector<Job>& jobs);
 
 } // namespace ag

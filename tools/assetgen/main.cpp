@@ -1,6 +1,7 @@
 // assetgen: draws and writes the whole asset pack, the same bytes on every run.
-//   assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]
+//   assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--icons DIR --icon-name NAME] [--jobs N]
 #include "tools/assetgen/contact_sheet.hpp"
+#include "tools/assetgen/icons.hpp"
 #include "tools/assetgen/jobs.hpp"
 
 #include <algorithm>
@@ -11,9 +12,27 @@
 #include <string>
 #include <thread>
 
+namespace {
+
+// Runs inside the build, so it takes as many threads as the build runs jobs: the level
+// `cmake --build` reads from CMAKE_BUILD_PARALLEL_LEVEL, or make's -jN; else every hardware thread.
+int buildJobs() {
+    if (const char* level = std::getenv("CMAKE_BUILD_PARALLEL_LEVEL"); level && std::atoi(level) > 0)
+        return std::atoi(level);
+    if (const char* flags = std::getenv("MAKEFLAGS")) {
+        const std::string f = flags;
+        for (std::size_t at = f.find("-j"); at != std::string::npos; at = f.find("-j", at + 2))
+            if (int n = std::atoi(f.c_str() + at + 2); n > 0)
+                return n;
+    }
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    std::string out, sheet, sources;
-    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::string out, sheet, sources, icons, iconName = "deepfeast";
+    int threads = buildJobs();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -29,17 +48,23 @@ int main(int argc, char** argv) {
             sheet = value();
         else if (a == "--sources")
             sources = value();
+        else if (a == "--icons")
+            icons = value();
+        else if (a == "--icon-name")
+            iconName = value();
         else if (a == "--jobs")
             threads = std::max(1, std::atoi(value().c_str()));
         else {
             std::fprintf(stderr,
-                         "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
+                         "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--icons DIR "
+                         "[--icon-name NAME]] [--jobs N]\n");
             return 2;
         }
     }
-    if (out.empty() && sheet.empty()) {
+    if (out.empty() && sheet.empty() && icons.empty()) {
         std::fprintf(stderr,
-                     "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--jobs N]\n");
+                     "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--icons DIR "
+                     "[--icon-name NAME]] [--jobs N]\n");
         return 2;
     }
     ag::loadFonts();
@@ -47,6 +72,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", sheet.c_str());
         return 1;
     }
+    if (!icons.empty() && !ag::writeDesktopIcons(icons, iconName))
+        return 1;
     if (out.empty())
         return 0;
 
@@ -60,6 +87,7 @@ int main(int argc, char** argv) {
     ag::addSelectionJobs(jobs);
     ag::addEffectJobs(jobs);
     ag::addTutorialJobs(jobs);
+    ag::addIconJobs(jobs);
 
     ag::Pack pack(!sources.empty());
     // Jobs share nothing but the pack, so the order they finish in does not change the bytes.

@@ -1,4 +1,5 @@
 // Main menu buttons and title, coin backdrop, loading strip, back button.
+#include "tools/assetgen/emblem.hpp"
 #include "tools/assetgen/fish.hpp"
 #include "tools/assetgen/jobs.hpp"
 #include "tools/assetgen/ui.hpp"
@@ -16,6 +17,8 @@ void drawBubbleDot(cairo_t* cr, double x, double y, double r) {
 }
 
 const Rgb kClassic = hex(0x2E86DE), kEvolution = hex(0xB24BD6), kSmall = hex(0x16A596), kExit = hex(0xE5484D);
+
+} // namespace
 
 // A flat badge fish facing left, body centred on (cx, cy), len long: the title's emblem.
 // It is deliberately unlike any swimming kind so the menu shows no frozen fish.
@@ -55,6 +58,8 @@ void emblemFish(cairo_t* cr, double cx, double cy, double len) {
     cairo_arc(cr, cx - len * 0.33, cy - len * 0.04, len * 0.035, 0, 2 * M_PI);
     cairo_fill(cr);
 }
+
+namespace {
 
 Image title() {
     Image img(480, 190);

@@ -64,8 +64,8 @@ AssetLookup findAssets(const std::string& option, const char* environment, const
 AssetLookup findAssets(const std::string& option) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return findAssets(option, std::getenv("DEEPFEAST_ASSETS"), ec ? std::string() : exe.parent_path().string(),
-                      DF_BUILD_TREE_ASSETS);
+    return findAssets(option, std::getenv("DEEPFEAST_ASSETS"),
+                      ec ? std::string() : exe.parent_path().string(), DF_BUILD_TREE_ASSETS);
 }
 
 std::string noPackMessage(const AssetLookup& lookup) {

@@ -12,9 +12,9 @@ struct AssetFolder {
 };
 
 struct AssetLookup {
-    std::string found;                // the pack's folder, or "" when none of the tried ones holds one
-    std::string source;               // what chose it: "--assets", "DEEPFEAST_ASSETS", "beside the program", ...
-    std::vector<AssetFolder> tried;   // every folder looked at, in order
+    std::string found;  // the pack's folder, or "" when none of the tried ones holds one
+    std::string source; // what chose it: "--assets", "DEEPFEAST_ASSETS", "beside the program", ...
+    std::vector<AssetFolder> tried; // every folder looked at, in order
 };
 
 // A pack is a folder whose MANIFEST.txt (written last by assetgen) is there and not empty.

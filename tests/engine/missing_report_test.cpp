@@ -31,9 +31,10 @@ std::vector<std::uint8_t> bytes(const std::string& s) {
 TEST_F(MissingReasonTest, EachNameOnceWithWhy) {
     enginetest::writeBytes(root() + "/broken.plist", bytes("<pli"));
     enginetest::writeBytes(root() + "/flat.plist", bytes("<plist><array/></plist>"));
-    enginetest::writeBytes(root() + "/old.plist",
-                           bytes("<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
-                                 "<integer>1</integer></dict></dict></plist>"));
+    enginetest::writeBytes(
+        root() + "/old.plist",
+        bytes("<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+              "<integer>1</integer></dict></dict></plist>"));
     enginetest::writeBytes(root() + "/bad.png", bytes("not"));
     for (int round = 0; round < 2; ++round) {
         Sprite::create("gone.png");

@@ -12,8 +12,8 @@ namespace installtest {
 // The launcher without a display; `env` adds to (or, "-NAME", removes from) the environment.
 inline dftest::SimResult runHeadless(const std::string& launcher, const std::vector<std::string>& args,
                                      const std::vector<std::string>& env = {}) {
-    std::vector<std::string> all = {"-DISPLAY", "-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_VIDEODRIVER=dummy",
-                                    "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> all = {"-DISPLAY", "-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS",
+                                    "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     all.insert(all.end(), env.begin(), env.end());
     return dftest::runProgram(launcher, args, {}, all);
 }

@@ -45,11 +45,12 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooks) {
         "share/icons/hicolor/scalable/apps/" + id + ".svg",
     };
     for (int size : {16, 32, 48, 64, 128, 256})
-        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" +
-                        id + ".png");
+        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                        "/apps/" + id + ".png");
     for (const std::string& f : files)
         EXPECT_TRUE(fs::is_regular_file(root + "/" + f)) << "not installed: " << f;
-    EXPECT_TRUE((fs::status(root + "/games/deepfeast").permissions() & fs::perms::owner_exec) != fs::perms::none);
+    EXPECT_TRUE((fs::status(root + "/games/deepfeast").permissions() & fs::perms::owner_exec) !=
+                fs::perms::none);
 
     // The installed pack is the build's pack, file for file.
     std::ifstream manifest(root + "/share/games/deepfeast/assets/MANIFEST.txt");
@@ -59,7 +60,8 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooks) {
         if (name.empty())
             continue;
         ++listed;
-        EXPECT_EQ(readFile(root + "/share/games/deepfeast/assets/" + name), readFile(dftest::assetsDir() + "/" + name))
+        EXPECT_EQ(readFile(root + "/share/games/deepfeast/assets/" + name),
+                  readFile(dftest::assetsDir() + "/" + name))
             << name;
     }
     EXPECT_GT(listed, 200);
@@ -92,16 +94,17 @@ TEST(Install, InstalledLauncherFindsItsPackAndShowsTheMainMenu) {
     // It found the installed pack, not the build's, and needs no build folder to load.
     auto help = installtest::runHeadless(launcher, {"--help"});
     ASSERT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_NE(help.out.find("Asset pack: " + root + "/share/games/deepfeast/assets (installed beside the program)"),
-              std::string::npos)
+    EXPECT_NE(
+        help.out.find("Asset pack: " + root + "/share/games/deepfeast/assets (installed beside the program)"),
+        std::string::npos)
         << help.out;
     auto version = installtest::runHeadless(launcher, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "deepfeast " DF_VERSION "\n");
 
     const std::string shot = dftest::makeTempDir() + "/menu.png";
-    auto r = installtest::runHeadless(
-        launcher, {"--frames", "40", "--seed", "1", "--shot", shot, "--store", dftest::makeTempDir() + "/store.txt"});
+    auto r = installtest::runHeadless(launcher, {"--frames", "40", "--seed", "1", "--shot", shot, "--store",
+                                                 dftest::makeTempDir() + "/store.txt"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "") << "nothing missing, nothing else to say";
     // The sim's main menu at the same frame, drawn by the headless backend: nearly the same

@@ -29,15 +29,17 @@ TEST(LauncherData, StopsBeforeAnyWindowWhenTheFolderHoldsNoPack) {
         SCOPED_TRACE(c.what);
         const std::string shot = dftest::makeTempDir() + "/shot.png";
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--frames", "5", "--shot", shot, "--store", dftest::makeTempDir() + "/s.txt"});
-        std::vector<std::string> env = {"-DISPLAY", "-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_AUDIODRIVER=dummy",
+        args.insert(args.end(),
+                    {"--frames", "5", "--shot", shot, "--store", dftest::makeTempDir() + "/s.txt"});
+        std::vector<std::string> env = {"-DISPLAY", "-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS",
+                                        "SDL_AUDIODRIVER=dummy",
                                         // A window would fail loudly on this driver: the check comes first.
                                         "SDL_VIDEODRIVER=no-such-video-driver"};
         env.insert(env.end(), c.env.begin(), c.env.end());
         auto r = dftest::runProgram(dftest::launcherPath(), args, {}, env);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("cannot find the game's asset pack"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("  " + c.folder + ": " ), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("  " + c.folder + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.verdict), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("SDL"), std::string::npos) << "no window was tried: " << r.err;
         EXPECT_FALSE(fs::exists(shot));
@@ -61,11 +63,21 @@ TEST(LauncherData, LooksInTheNamedFolderThenBesideTheProgram) {
     };
     const Case cases[] = {
         {"beside", dir + "/deepfeast", {}, {}, "Asset pack: " + dir + "/assets (beside the program)"},
-        {"environment over beside", dir + "/deepfeast", {}, {"DEEPFEAST_ASSETS=" + other},
+        {"environment over beside",
+         dir + "/deepfeast",
+         {},
+         {"DEEPFEAST_ASSETS=" + other},
          "Asset pack: " + other + " (DEEPFEAST_ASSETS)"},
-        {"option over environment", dir + "/deepfeast", {"--assets", other}, {"DEEPFEAST_ASSETS=/nowhere"},
+        {"option over environment",
+         dir + "/deepfeast",
+         {"--assets", other},
+         {"DEEPFEAST_ASSETS=/nowhere"},
          "Asset pack: " + other + " (--assets)"},
-        {"build tree last", bare + "/deepfeast", {}, {}, "Asset pack: " + dftest::assetsDir() + " (the build tree)"},
+        {"build tree last",
+         bare + "/deepfeast",
+         {},
+         {},
+         "Asset pack: " + dftest::assetsDir() + " (the build tree)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,8 +96,9 @@ TEST(LauncherData, NamesEachMissingOrDamagedAssetOnceAndAllAtTheEnd) {
     fs::remove(pack + "/mainmenu/titlefish.png");
     std::ofstream(pack + "/jibibj.png", std::ios::trunc) << "not a picture";
     const std::string shot = dftest::makeTempDir() + "/shot.png";
-    auto r = installtest::runHeadless(dftest::launcherPath(), {"--assets", pack, "--frames", "40", "--shot", shot,
-                                                               "--store", dftest::makeTempDir() + "/s.txt"});
+    auto r =
+        installtest::runHeadless(dftest::launcherPath(), {"--assets", pack, "--frames", "40", "--shot", shot,
+                                                          "--store", dftest::makeTempDir() + "/s.txt"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto count = [&](const std::string& needle) {
         int n = 0;
@@ -97,7 +110,8 @@ TEST(LauncherData, NamesEachMissingOrDamagedAssetOnceAndAllAtTheEnd) {
         << r.err;
     EXPECT_EQ(count("deepfeast: missing or unreadable asset \"jibibj.png\": damaged or not a picture\n"), 1)
         << r.err;
-    EXPECT_EQ(count("deepfeast: 2 assets were missing or damaged: jibibj.png mainmenu/titlefish.png\n"), 1) << r.err;
+    EXPECT_EQ(count("deepfeast: 2 assets were missing or damaged: jibibj.png mainmenu/titlefish.png\n"), 1)
+        << r.err;
 
     // The sim keeps the same set in its dump.
     auto sim = dftest::runSim("run MainMenu\nframes 5\ndump\n", {"--assets", pack});

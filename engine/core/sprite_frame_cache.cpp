@@ -231,7 +231,7 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
             format = f->num == 2 ? 2 : f->num == 3 ? 3 : 0;
     }
     if (format != 2 && format != 3) {
-        sm.recordMissing(plistName, "atlas format " + std::to_string(format) + " is not 2 or 3");
+        sm.recordMissing(plistName, "damaged atlas: its format is not 2 or 3");
         return false;
     }
     std::string textureFile;

@@ -52,7 +52,7 @@ TEST_F(MissingReasonTest, EachNameOnceWithWhy) {
         "missing or unreadable asset \"gone.plist\": no such file",
         "missing or unreadable asset \"broken.plist\": damaged atlas: ",
         "missing or unreadable asset \"flat.plist\": damaged atlas: not a property list dictionary",
-        "missing or unreadable asset \"old.plist\": atlas format 1 is not 2 or 3",
+        "missing or unreadable asset \"old.plist\": damaged atlas: its format is not 2 or 3",
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)

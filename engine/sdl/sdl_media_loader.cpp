@@ -34,6 +34,28 @@ bool surfaceToImage(SDL_Surface* src, Image& out) {
     return true;
 }
 
+// libjpeg decodes a cut-off file as far as its data goes and greys out the rest, which would show a
+// damaged picture as if it were whole; a JPEG that does not end in its end-of-image marker is
+// refused instead, as a cut-off PNG is. A few bytes of padding after the marker are allowed.
+bool jpegIsCutOff(SDL_RWops* rw) {
+    std::uint8_t head[2] = {0, 0};
+    const bool isJpeg = SDL_RWread(rw, head, 1, 2) == 2 && head[0] == 0xFF && head[1] == 0xD8;
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (!isJpeg)
+        return false; // SDL_image decides
+    const Sint64 size = SDL_RWsize(rw);
+    std::uint8_t tail[16] = {};
+    const Sint64 n = std::min<Sint64>(size, sizeof tail);
+    bool cut = true;
+    if (n >= 4 && SDL_RWseek(rw, size - n, RW_SEEK_SET) >= 0 &&
+        SDL_RWread(rw, tail, 1, std::size_t(n)) == std::size_t(n))
+        for (Sint64 i = 0; i + 1 < n; ++i)
+            if (tail[i] == 0xFF && tail[i + 1] == 0xD9)
+                cut = false;
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    return cut;
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -68,7 +90,14 @@ SdlMediaLoader::~SdlMediaLoader() {
 
 bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
     out = Image{};
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw)
+        return false;
+    if (jpegIsCutOff(rw)) {
+        SDL_RWclose(rw);
+        return false;
+    }
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s)
         return false;
     bool ok = surfaceToImage(s, out);

@@ -190,7 +190,16 @@ TEST(SdlMediaLoader, DamagedPicturesFailCleanly) {
     ASSERT_EQ(img.rgba.size(), 4u * 3u * 4u);
     EXPECT_EQ(img.rgba[0], 255);         // red, straight alpha
     EXPECT_EQ(img.rgba[3 * 4 + 2], 255); // blue at x 3
-    for (const char* name : {"truncated.png", "garbage.png", "empty.png", "absent.png"}) {
+    // A JPEG of the pack cut short would decode as far as its data goes; it is refused like the PNG.
+    std::ifstream jin(std::string(DF_TEST_ASSETS_DIR) + "/bg1.jpg", std::ios::binary);
+    std::string jpeg((std::istreambuf_iterator<char>(jin)), {});
+    ASSERT_GT(jpeg.size(), 1000u);
+    std::ofstream(dir + "/whole.jpg", std::ios::binary) << jpeg;
+    std::ofstream(dir + "/truncated.jpg", std::ios::binary) << jpeg.substr(0, jpeg.size() * 2 / 3);
+    df::Image photo;
+    ASSERT_TRUE(media.loadImage(dir + "/whole.jpg", photo));
+    EXPECT_GT(photo.width, 0);
+    for (const char* name : {"truncated.png", "garbage.png", "empty.png", "absent.png", "truncated.jpg"}) {
         SCOPED_TRACE(name);
         df::Image bad;
         EXPECT_FALSE(media.loadImage(dir + "/" + name, bad));

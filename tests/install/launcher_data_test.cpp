@@ -90,10 +90,11 @@ TEST(LauncherData, LooksInTheNamedFolderThenBesideTheProgram) {
 }
 
 TEST(LauncherData, NamesEachMissingOrDamagedAssetOnceAndAllAtTheEnd) {
-    // A copy of the pack without the title and with a coin backdrop that is not a picture.
+    // A copy of the pack without the title and the icon, and with a coin backdrop that is not a picture.
     const std::string pack = dftest::makeTempDir() + "/pack";
     fs::copy(dftest::assetsDir(), pack, fs::copy_options::recursive);
     fs::remove(pack + "/mainmenu/titlefish.png");
+    fs::remove(pack + "/icon.png"); // the window's icon: the window opens without it
     std::ofstream(pack + "/jibibj.png", std::ios::trunc) << "not a picture";
     const std::string shot = dftest::makeTempDir() + "/shot.png";
     auto r =
@@ -110,7 +111,9 @@ TEST(LauncherData, NamesEachMissingOrDamagedAssetOnceAndAllAtTheEnd) {
         << r.err;
     EXPECT_EQ(count("deepfeast: missing or unreadable asset \"jibibj.png\": damaged or not a picture\n"), 1)
         << r.err;
-    EXPECT_EQ(count("deepfeast: 2 assets were missing or damaged: jibibj.png mainmenu/titlefish.png\n"), 1)
+    EXPECT_EQ(count("deepfeast: missing or unreadable asset \"icon.png\": "), 1) << r.err;
+    EXPECT_EQ(
+        count("deepfeast: 3 assets were missing or damaged: icon.png jibibj.png mainmenu/titlefish.png\n"), 1)
         << r.err;
 
     // The sim keeps the same set in its dump.

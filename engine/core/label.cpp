@@ -55,16 +55,18 @@ void Label::rerender() {
     Image img;
     MediaLoader* media = sm.media();
     if (!m_options.text.empty() && media &&
-        media->renderText(m_options.text, m_options.font, m_options.size, img) && !img.empty() &&
-        img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4) {
+        media->renderText(m_options.text, m_options.font, m_options.size * sm.contentScale(), img) &&
+        !img.empty() && img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4) {
         std::unique_ptr<RenderTexture> handle;
         if (Renderer* r = sm.renderer())
             handle = r->createTexture(img);
-        Ref<Texture> tex(
-            new Texture("text:" + std::to_string(objectId()), img.width, img.height, std::move(handle)));
+        // With a 2x pack the text is set at twice the size and drawn at half its pixels, as the
+        // pack's pictures are, so it is as sharp as they are.
+        Ref<Texture> tex(new Texture("text:" + std::to_string(objectId()), img.width, img.height,
+                                     std::move(handle), sm.contentScale()));
         tex->release();
         m_texture = tex;
-        setTextureRect(Rect(0, 0, float(img.width), float(img.height)));
+        setTextureRect(Rect(0, 0, tex->width(), tex->height()));
         return;
     }
     m_texture.reset();

@@ -33,6 +33,7 @@ void SceneManager::configure(EngineConfig config) {
     m_audio = std::move(config.audio);
     m_assetRoot = config.assetRoot;
     m_textures.setLazy(config.lazyTextures);
+    m_contentScale = config.contentScale > 0 ? config.contentScale : 1;
     m_settings = SettingsStore();
     if (config.storage)
         m_settings.open(std::move(config.storage));

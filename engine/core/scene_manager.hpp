@@ -28,6 +28,7 @@ class SplitRowsTransition;
 
 struct EngineConfig {
     std::string assetRoot;                 // folder holding the asset pack
+    float contentScale = 1;                // the pack's pixels per design unit (2 for assets@2x)
     std::string storePath;                 // settings file ("" = SettingsStore::defaultPath())
     std::unique_ptr<StoreStorage> storage; // owned; the platform's own storage, instead of storePath
     Renderer* renderer = nullptr;          // not owned; nullptr = draw nothing
@@ -121,6 +122,9 @@ class SceneManager {
     Renderer* renderer() const { return m_renderer; }
     MediaLoader* media() const { return m_media; }
     const std::string& assetRoot() const { return m_assetRoot; }
+    // Pixels of the pack's pictures per design unit: textures and frames of a 2x pack are drawn at
+    // half their pixel size, so every size the game sees stays in design units.
+    float contentScale() const { return m_contentScale; }
     // Absolute path of an asset name.
     std::string assetPath(const std::string& name) const;
     // Names of pictures, frames, atlases and sounds that could not be found or read; each is
@@ -184,6 +188,7 @@ class SceneManager {
     Renderer* m_renderer = nullptr;
     MediaLoader* m_media = nullptr;
     std::string m_assetRoot;
+    float m_contentScale = 1;
     std::set<std::string> m_missing;
     LogSink m_logSink;
 };

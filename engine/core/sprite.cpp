@@ -21,7 +21,7 @@ Sprite* Sprite::create(const std::string& file) {
     s->m_picture = file;
     if (Texture* t = SceneManager::instance().textures().load(file)) {
         s->m_texture = t;
-        s->setTextureRect(Rect(0, 0, float(t->width()), float(t->height())));
+        s->setTextureRect(Rect(0, 0, t->width(), t->height()));
     }
     return s;
 }
@@ -98,7 +98,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 bool Sprite::quad(const DrawContext& ctx, const Affine& world, Vertex out[4]) const {
     if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0)
         return false;
-    const float tw = float(m_texture->width()), th = float(m_texture->height());
+    const float tw = m_texture->width(), th = m_texture->height();
     if (tw <= 0 || th <= 0)
         return false;
 
@@ -214,10 +214,13 @@ void drawByCopy(Renderer* r, Texture* tex, const Sprite& s, const Vertex q[4], b
     double angle = (mirrored ? std::atan2(-wy, -wx) : std::atan2(wy, wx)) * 180.0 / 3.14159265358979323846;
     bool flipX = s.isFlipX() != mirrored;
     bool flipY = s.isFlipY();
+    // The sprite's rect is in design units; the backend copies texture pixels.
+    const float k = tex->scale();
     const Rect rect = s.textureRect();
-    Rect src = rect;
+    Rect src =
+        k == 1 ? rect : Rect(rect.origin.x * k, rect.origin.y * k, rect.size.width * k, rect.size.height * k);
     if (rotatedInTexture) {
-        src.size = Size(rect.size.height, rect.size.width);
+        src.size = Size(src.size.height, src.size.width);
         std::swap(w, h);
         angle -= 90.0;
         std::swap(flipX, flipY);

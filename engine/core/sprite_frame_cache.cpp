@@ -182,6 +182,13 @@ bool parseFrame(const PlistValue& d, int format, const Texture& tex, ParsedFrame
         if (!readSize(d.get("sourceSize"), f.original))
             f.original = f.rect.size;
     }
+    // The plist counts pixels of its texture; frames are kept in design units.
+    if (const float k = tex.scale(); k != 1) {
+        f.rect =
+            Rect(f.rect.origin.x / k, f.rect.origin.y / k, f.rect.size.width / k, f.rect.size.height / k);
+        f.offset = Point(f.offset.x / k, f.offset.y / k);
+        f.original = Size(f.original.width / k, f.original.height / k);
+    }
     const Rect& r = f.rect;
     if (r.origin.x < 0 || r.origin.y < 0 || r.size.width <= 0 || r.size.height <= 0)
         return false;
@@ -190,7 +197,7 @@ bool parseFrame(const PlistValue& d, int format, const Texture& tex, ParsedFrame
     // Stored size in the texture: a rotated frame occupies height x width pixels.
     const float storedW = f.rotated ? r.size.height : r.size.width;
     const float storedH = f.rotated ? r.size.width : r.size.height;
-    if (r.origin.x + storedW > float(tex.width()) || r.origin.y + storedH > float(tex.height()))
+    if (r.origin.x + storedW > tex.width() || r.origin.y + storedH > tex.height())
         return false;
     return true;
 }

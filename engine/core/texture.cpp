@@ -8,11 +8,13 @@
 
 namespace df {
 
-Texture::Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_handle(std::move(handle)) {}
+Texture::Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle, float scale)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_scale(scale > 0 ? scale : 1),
+      m_handle(std::move(handle)) {}
 
-Texture::Texture(std::string name, int width, int height, std::string path)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_path(std::move(path)) {}
+Texture::Texture(std::string name, int width, int height, std::string path, float scale)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_scale(scale > 0 ? scale : 1),
+      m_path(std::move(path)) {}
 
 namespace {
 
@@ -111,7 +113,7 @@ Texture* TextureCache::load(const std::string& name) {
                                                                               : "no such file");
             return nullptr;
         }
-        Ref<Texture> tex(new Texture(name, w, h, path));
+        Ref<Texture> tex(new Texture(name, w, h, path, sm.contentScale()));
         tex->release(); // the handle holds the only reference
         m_textures[name] = tex;
         return tex;
@@ -134,7 +136,7 @@ Texture* TextureCache::load(const std::string& name) {
     std::unique_ptr<RenderTexture> handle;
     if (Renderer* r = sm.renderer())
         handle = r->createTexture(img);
-    Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle)));
+    Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle), sm.contentScale()));
     tex->release(); // the handle holds the only reference
     tex->setEdgeColour(edgeColourOf(img));
     m_textures[name] = tex;

@@ -11,15 +11,21 @@ namespace df {
 
 class Texture : public Object {
   public:
-    Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle);
+    // width x height pixels; scale is the pixels per design unit (2 for a picture of a 2x pack).
+    Texture(std::string name, int width, int height, std::unique_ptr<RenderTexture> handle, float scale = 1);
     // A picture decoded on first use (its size read from the file's header): what is never drawn
     // is never decoded, and unload() gives the pixels back until it is drawn again.
-    Texture(std::string name, int width, int height, std::string path);
+    Texture(std::string name, int width, int height, std::string path, float scale = 1);
     // Asset name the texture was loaded as ("fish/fish1.png"), or a generated name for text.
     const std::string& name() const { return m_name; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    Size size() const { return Size(float(m_width), float(m_height)); }
+    // Size in design units: what the picture covers on screen at scale 1. Rectangles of the texture
+    // (sprite rects, atlas frames once loaded) are in these units too.
+    float width() const { return float(m_width) / m_scale; }
+    float height() const { return float(m_height) / m_scale; }
+    Size size() const { return Size(width(), height()); }
+    int pixelWidth() const { return m_width; }
+    int pixelHeight() const { return m_height; }
+    float scale() const { return m_scale; }
     // Decodes a picture loaded lazily on the first call; nullptr when it cannot be drawn.
     RenderTexture* handle() const {
         if (!m_handle && !m_path.empty() && !m_failed)
@@ -52,6 +58,7 @@ class Texture : public Object {
     mutable bool m_edgeKnown = false;
     std::string m_name;
     int m_width, m_height;
+    float m_scale = 1;
     mutable std::unique_ptr<RenderTexture> m_handle;
     std::string m_path;            // set for a lazily loaded picture
     mutable bool m_failed = false; // a lazy decode failed (recorded as missing once)

@@ -147,6 +147,7 @@ void HeadlessBackend::start() {
 
     EngineConfig config;
     config.assetRoot = m_options.assetRoot.empty() ? std::string(DF_DEFAULT_ASSETS_DIR) : m_options.assetRoot;
+    config.contentScale = m_options.contentScale;
     config.storePath = m_options.storePath;
     config.renderer = renderer;
     config.media = m_impl->media.get();

@@ -38,6 +38,7 @@ struct HeadlessOptions {
     std::string storePath;         // "" = SettingsStore::defaultPath()
     bool software = true;          // false: draw nothing (fastest; shots unavailable)
     int width = 800, height = 480; // surface size for the software renderer
+    float contentScale = 1;        // the pack's pixels per design unit (2 for assets@2x)
     // With software drawing: false skips drawing in frames (about ten times faster); shots
     // still draw the current frame.
     bool drawEachFrame = true;

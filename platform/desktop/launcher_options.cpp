@@ -15,7 +15,7 @@ namespace desktop {
 static void usage(FILE* to) {
     std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
                      "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
-                     "                 [--scale stretch|fit|integer] [--help] [--version]\n");
+                     "                 [--scale stretch|fit|integer] [--pack 1x|2x] [--help] [--version]\n");
 }
 
 void printHelp(const AssetLookup& pack) {
@@ -29,6 +29,8 @@ void printHelp(const AssetLookup& pack) {
                 "  --scale MODE        stretch (fill the window), fit (keep the shape, bars around)\n"
                 "                      or integer (whole multiples only); F10 cycles them\n"
                 "  --assets DIR        the folder that holds the asset pack\n"
+                "  --pack 1x|2x        draw with the 1x pack or the 2x one beside it (assets@2x); by\n"
+                "                      default the 2x pack on a window of 1200 x 720 pixels or more\n"
                 "  --store FILE        the save file\n"
                 "  --seed N            seed the random numbers (the same seed plays the same sea)\n"
                 "  --help, -h          show this help and exit\n"
@@ -119,6 +121,13 @@ Options parseArgs(int argc, char** argv) {
                 std::exit(2);
             }
             o.scale = mode;
+        } else if (is(a, "--pack")) {
+            std::string v = value(i, "--pack");
+            if (v != "1x" && v != "2x") {
+                std::fprintf(stderr, "deepfeast: --pack takes 1x or 2x, got \"%s\"\n", v.c_str());
+                std::exit(2);
+            }
+            o.pack = v == "2x" ? PackRequest::TwoX : PackRequest::OneX;
         } else if (is(a, "--frames")) {
             std::string v = value(i, "--frames");
             if (!parseLong(v, o.frames) || o.frames < 0) {

@@ -97,7 +97,8 @@ class Launcher {
 };
 
 bool Launcher::createWindow() {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (m_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (m_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 GameApp::kDesignWidth, GameApp::kDesignHeight, flags);
     if (!m_window) {
@@ -337,7 +338,19 @@ int Launcher::run() {
     m_controllers.open();
 
     df::EngineConfig config;
-    config.assetRoot = m_options.assets;
+    {
+        int dw = 0, dh = 0;
+        if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &dw, &dh) != 0)
+            dw = dh = 0;
+        const desktop::PackChoice pack =
+            desktop::choosePack(m_options.assets,
+                                m_options.pack, dw, dh, GameApp::kDesignWidth, GameApp::kDesignHeight);
+        if (m_options.pack == desktop::PackRequest::TwoX && pack.contentScale == 1)
+            std::fprintf(stderr, "deepfeast: no 2x pack beside %s; drawing with the 1x pack\n",
+                         pack.root.c_str());
+        config.assetRoot = pack.root;
+        config.contentScale = pack.contentScale;
+    }
     config.storePath = m_options.store;
     config.renderer = m_gate.get();
     config.media = m_media.get();

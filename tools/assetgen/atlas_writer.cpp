@@ -22,7 +22,7 @@ constexpr int kPadding = 2;
 
 void trimRect(const Image& img, int& tx, int& ty, int& tw, int& th) {
     img.flush();
-    int w = img.width(), h = img.height();
+    int w = img.pixelWidth(), h = img.pixelHeight();
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -110,7 +110,10 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
     placed.reserve(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         const Image& img = frames[i].image;
-        Placed p{frames[i].name, img.width(), img.height(), 0, 0, img.width(), img.height(), false};
+        // The atlas is laid out in pixels of the pack's scale, and so are the plist's numbers.
+        Placed p{
+            frames[i].name, img.pixelWidth(), img.pixelHeight(), 0, 0, img.pixelWidth(), img.pixelHeight(),
+            false};
         if (plan.trim)
             trimRect(img, p.tx, p.ty, p.tw, p.th);
         switch (plan.rotate) {
@@ -132,23 +135,28 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
         order.push_back(&p);
     std::stable_sort(order.begin(), order.end(),
                      [](const Placed* a, const Placed* b) { return a->storedH() > b->storedH(); });
+    // A 2x pack's atlases hold four times the pixels: up to 2048 square.
+    const int maxSide = 1024 * packScale();
     int texW = 0, texH = 0;
-    for (int w : {128, 256, 512, 1024}) {
+    for (int w : {128, 256, 512, 1024, 2048}) {
+        if (w > maxSide)
+            break;
         int h = shelfPack(order, w);
-        if (h > 0 && (h <= w || (w == 1024 && h <= 1024))) {
+        if (h > 0 && (h <= w || (w == maxSide && h <= maxSide))) {
             texW = w;
             texH = h;
             break;
         }
     }
     if (texW == 0) {
-        std::fprintf(stderr, "assetgen: atlas %s does not fit in 1024x1024\n", plan.plist.c_str());
+        std::fprintf(stderr, "assetgen: atlas %s does not fit in %dx%d\n", plan.plist.c_str(), maxSide,
+                     maxSide);
         std::abort();
     }
     // Heights rounded to a multiple of 4 keep textures tidy without wasting much.
     texH = (texH + 3) / 4 * 4;
 
-    Image texture(texW, texH);
+    Image texture(texW, texH, 1);
     cairo_t* cr = texture.cr();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     for (size_t i = 0; i < placed.size(); ++i) {

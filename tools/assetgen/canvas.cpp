@@ -31,8 +31,21 @@ Rgb withAlpha(Rgb c, double a) {
     return {c.r, c.g, c.b, a};
 }
 
-Image::Image(int w, int h) : m_w(w), m_h(h) {
-    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+namespace {
+int g_packScale = 1;
+}
+
+int packScale() {
+    return g_packScale;
+}
+
+void setPackScale(int scale) {
+    g_packScale = std::max(1, scale);
+}
+
+Image::Image(int w, int h, int scale) : m_w(w), m_h(h), m_scale(std::max(1, scale)) {
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * m_scale, h * m_scale);
+    cairo_surface_set_device_scale(m_surface, m_scale, m_scale);
     m_cr = cairo_create(m_surface);
 }
 
@@ -43,7 +56,8 @@ Image::~Image() {
         cairo_surface_destroy(m_surface);
 }
 
-Image::Image(Image&& o) noexcept : m_surface(o.m_surface), m_cr(o.m_cr), m_w(o.m_w), m_h(o.m_h) {
+Image::Image(Image&& o) noexcept
+    : m_surface(o.m_surface), m_cr(o.m_cr), m_w(o.m_w), m_h(o.m_h), m_scale(o.m_scale) {
     o.m_surface = nullptr;
     o.m_cr = nullptr;
 }
@@ -55,6 +69,7 @@ Image& Image::operator=(Image&& o) noexcept {
         m_cr = o.m_cr;
         m_w = o.m_w;
         m_h = o.m_h;
+        m_scale = o.m_scale;
         o.m_surface = nullptr;
         o.m_cr = nullptr;
     }
@@ -76,9 +91,10 @@ std::vector<uint8_t> Image::png() const {
 
 std::vector<uint8_t> Image::rgbaStraight() const {
     cairo_surface_flush(m_surface);
-    std::vector<uint8_t> out(size_t(m_w) * m_h * 4);
-    for (int y = 0; y < m_h; ++y)
-        for (int x = 0; x < m_w; ++x) {
+    const int pw = pixelWidth(), ph = pixelHeight();
+    std::vector<uint8_t> out(size_t(pw) * ph * 4);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
             uint32_t p = pixel(x, y);
             unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
             if (a != 0 && a != 255) {
@@ -86,7 +102,7 @@ std::vector<uint8_t> Image::rgbaStraight() const {
                 g = (g * 255 + a / 2) / a;
                 b = (b * 255 + a / 2) / a;
             }
-            uint8_t* o = &out[(size_t(y) * m_w + x) * 4];
+            uint8_t* o = &out[(size_t(y) * pw + x) * 4];
             o[0] = uint8_t(std::min(r, 255u));
             o[1] = uint8_t(std::min(g, 255u));
             o[2] = uint8_t(std::min(b, 255u));
@@ -97,7 +113,7 @@ std::vector<uint8_t> Image::rgbaStraight() const {
 
 Image Image::crop(int x, int y, int w, int h, bool rotateClockwise) const {
     cairo_surface_flush(m_surface);
-    Image out(rotateClockwise ? h : w, rotateClockwise ? w : h);
+    Image out(rotateClockwise ? h : w, rotateClockwise ? w : h, 1);
     cairo_surface_flush(out.surface());
     const unsigned char* src = cairo_image_surface_get_data(m_surface);
     int ss = cairo_image_surface_get_stride(m_surface);

@@ -20,11 +20,20 @@ Rgb mix(Rgb a, Rgb b, double t);
 Rgb shade(Rgb c, double f);
 Rgb withAlpha(Rgb c, double a);
 
-// An ARGB32 surface with its own cairo context; pixels are premultiplied.
+// How many pixels every unit of the drawing code covers: 1 for the 1x pack, 2 for assets@2x. Set
+// once by main before any job runs; the drawing code keeps working in units of the 1x pack.
+int packScale();
+void setPackScale(int scale);
+
+// An ARGB32 surface with its own cairo context; pixels are premultiplied. width() and height() are
+// in drawing units; the surface holds width() x scale by height() x scale pixels, and cairo's device
+// scale maps the units, so drawing into it and painting it into another picture both stay in units.
 class Image {
   public:
     Image() = default;
-    Image(int w, int h);
+    // At the pack's scale.
+    Image(int w, int h) : Image(w, h, packScale()) {}
+    Image(int w, int h, int scale);
     ~Image();
     Image(Image&& o) noexcept;
     Image& operator=(Image&& o) noexcept;
@@ -33,11 +42,15 @@ class Image {
 
     int width() const { return m_w; }
     int height() const { return m_h; }
+    int scale() const { return m_scale; }
+    int pixelWidth() const { return m_w * m_scale; }
+    int pixelHeight() const { return m_h * m_scale; }
     cairo_t* cr() const { return m_cr; }
     cairo_surface_t* surface() const { return m_surface; }
     bool empty() const { return m_surface == nullptr; }
 
-    // Premultiplied 0xAARRGGBB of pixel (x, y), origin top left. Call flush() after drawing first.
+    // Premultiplied 0xAARRGGBB of pixel (x, y) (pixels, not units), origin top left. Call flush() after
+    // drawing first.
     uint32_t pixel(int x, int y) const {
         return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(m_surface) +
                                                  y * cairo_image_surface_get_stride(m_surface))[x];
@@ -46,13 +59,14 @@ class Image {
     std::vector<uint8_t> png() const;
     // Rows top to bottom, 4 bytes r g b a, straight alpha.
     std::vector<uint8_t> rgbaStraight() const;
-    // A copy of the rectangle, optionally rotated 90 degrees clockwise.
+    // A copy of the rectangle (pixels), optionally rotated 90 degrees clockwise; at scale 1.
     Image crop(int x, int y, int w, int h, bool rotateClockwise = false) const;
 
   private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     int m_w = 0, m_h = 0;
+    int m_scale = 1;
 };
 
 void setColor(cairo_t* cr, Rgb c);

@@ -925,7 +925,8 @@ InkBox inkOfFrames(const Kind& k, bool sh, double dw, double dh) {
     const int pad = int(std::ceil(std::max(dw, dh) * 0.5));
     InkBox box;
     for (int f = 1; f <= 12; ++f) {
-        Image img(int(std::ceil(dw)) + 2 * pad, int(std::ceil(dh)) + 2 * pad);
+        // Measured at scale 1 in every pack, so the 2x pack draws the very same fit.
+        Image img(int(std::ceil(dw)) + 2 * pad, int(std::ceil(dh)) + 2 * pad, 1);
         cairo_translate(img.cr(), pad, pad);
         drawFish(img.cr(), k, sh, f, dw, dh);
         img.flush();

@@ -14,8 +14,8 @@ std::vector<uint8_t> encodeJpeg(const Image& image, int quality) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.image_width = JDIMENSION(image.pixelWidth());
+    cinfo.image_height = JDIMENSION(image.pixelHeight());
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -23,10 +23,10 @@ std::vector<uint8_t> encodeJpeg(const Image& image, int quality) {
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
     image.flush();
-    std::vector<unsigned char> row(size_t(image.width()) * 3);
-    for (int y = 0; y < image.height(); ++y) {
+    std::vector<unsigned char> row(size_t(image.pixelWidth()) * 3);
+    for (int y = 0; y < image.pixelHeight(); ++y) {
         // JPEG has no alpha: pictures written here are opaque, so premultiplied = straight.
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
             uint32_t p = image.pixel(x, y);
             row[size_t(x) * 3 + 0] = (p >> 16) & 255;
             row[size_t(x) * 3 + 1] = (p >> 8) & 255;

@@ -1,5 +1,8 @@
 // assetgen: draws and writes the whole asset pack, the same bytes on every run.
-//   assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--icons DIR --icon-name NAME] [--jobs N]
+//   assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] [--icons DIR --icon-name NAME]
+//            [--jobs N]
+// --scale 2 draws the same pictures with twice the pixels (the assets@2x pack): the same names, the
+// atlas plists in pixels of that scale.
 #include "tools/assetgen/contact_sheet.hpp"
 #include "tools/assetgen/icons.hpp"
 #include "tools/assetgen/jobs.hpp"
@@ -52,19 +55,26 @@ int main(int argc, char** argv) {
             icons = value();
         else if (a == "--icon-name")
             iconName = value();
-        else if (a == "--jobs")
+        else if (a == "--scale") {
+            const std::string v = value();
+            if (v != "1" && v != "2") {
+                std::fprintf(stderr, "assetgen: --scale takes 1 or 2, not %s\n", v.c_str());
+                return 2;
+            }
+            ag::setPackScale(v == "2" ? 2 : 1);
+        } else if (a == "--jobs")
             threads = std::max(1, std::atoi(value().c_str()));
         else {
             std::fprintf(stderr,
-                         "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--icons DIR "
-                         "[--icon-name NAME]] [--jobs N]\n");
+                         "usage: assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] "
+                         "[--icons DIR [--icon-name NAME]] [--jobs N]\n");
             return 2;
         }
     }
     if (out.empty() && sheet.empty() && icons.empty()) {
         std::fprintf(stderr,
-                     "usage: assetgen --out DIR [--contact-sheet FILE.png] [--sources DIR] [--icons DIR "
-                     "[--icon-name NAME]] [--jobs N]\n");
+                     "usage: assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] "
+                     "[--icons DIR [--icon-name NAME]] [--jobs N]\n");
         return 2;
     }
     ag::loadFonts();

@@ -30,8 +30,8 @@ std::vector<uint8_t> encodePvrCcz(const Image& image) {
     putLe32(pvr, 0x08080808); // 8 bits each
     putLe32(pvr, 0);          // colour space: linear RGB
     putLe32(pvr, 0);          // channel type: unsigned byte normalised
-    putLe32(pvr, uint32_t(image.height()));
-    putLe32(pvr, uint32_t(image.width()));
+    putLe32(pvr, uint32_t(image.pixelHeight()));
+    putLe32(pvr, uint32_t(image.pixelWidth()));
     putLe32(pvr, 1); // depth
     putLe32(pvr, 1); // surfaces
     putLe32(pvr, 1); // faces

@@ -97,8 +97,8 @@ Image fishIcon(int kind, const char* name, bool sh, IconState state) {
         img.flush();
         unsigned char* data = cairo_image_surface_get_data(img.surface());
         int stride = cairo_image_surface_get_stride(img.surface());
-        for (int y = 0; y < 84; ++y)
-            for (int x = 0; x < 100; ++x) {
+        for (int y = 0; y < img.pixelHeight(); ++y)
+            for (int x = 0; x < img.pixelWidth(); ++x) {
                 uint32_t& p = reinterpret_cast<uint32_t*>(data + y * stride)[x];
                 unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
                 unsigned l = (r * 30 + g * 59 + b * 11) / 100 * 7 / 10;

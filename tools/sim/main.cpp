@@ -24,6 +24,8 @@ constexpr int kExitMalformed = 2; // bad arguments or a malformed script line
 struct Options {
     std::string script;
     std::string assets = DF_DEFAULT_ASSETS_DIR;
+    bool assetsGiven = false;
+    bool pack2x = false; // --pack 2x: the 2x pack, shots at 1600 x 960
     std::string store;
     long seed = 1;
     bool nullRender = false;
@@ -33,7 +35,8 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: deepfeast-sim [--script FILE] [--assets DIR] [--store FILE] [--seed N] [--null-render]\n"
+    "usage: deepfeast-sim [--script FILE] [--assets DIR] [--pack 1x|2x] [--store FILE] [--seed N] "
+    "[--null-render]\n"
     "       deepfeast-sim --autoplay --campaign normal|shenghua --levels A-B [--scheme touch|joystick|tilt]\n"
     "                     [--seed N] [--max-seconds N]\n";
 
@@ -67,6 +70,11 @@ std::string parseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--assets") {
             if (!value(o.assets))
                 return "--assets needs a folder";
+            o.assetsGiven = true;
+        } else if (a == "--pack") {
+            if (!value(v) || (v != "1x" && v != "2x"))
+                return "--pack takes 1x or 2x";
+            o.pack2x = v == "2x";
         } else if (a == "--store") {
             if (!value(o.store))
                 return "--store needs a file";
@@ -110,6 +118,11 @@ std::string parseArgs(int argc, char** argv, Options& o) {
     }
     if (!o.autoplay && sawLevels)
         return "--levels belongs to --autoplay";
+    if (o.pack2x && o.autoplay)
+        return "--pack belongs to scripts, not --autoplay";
+    // --assets names the pack itself; without it the 2x pack is the build's, beside the 1x one.
+    if (o.pack2x && !o.assetsGiven)
+        o.assets = DF_DEFAULT_ASSETS_2X_DIR;
     return {};
 }
 
@@ -134,6 +147,9 @@ class Driver {
           m_backend(df::HeadlessOptions{.assetRoot = o.assets,
                                         .storePath = o.store,
                                         .software = !o.nullRender,
+                                        .width = o.pack2x ? 1600 : 800,
+                                        .height = o.pack2x ? 960 : 480,
+                                        .contentScale = o.pack2x ? 2.0f : 1.0f,
                                         // Nothing looks at a frame but `shot`, which draws its own.
                                         .drawEachFrame = false}) {
         m_backend.start();

@@ -1,0 +1,38 @@
+#include "platform/desktop/pack_choice.hpp"
+
+#include <filesystem>
+
+namespace desktop {
+
+std::string twoXPackBeside(const std::string& oneXPack) {
+    std::string dir = oneXPack;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (dir.empty())
+        return {};
+    const std::string twoX = dir + "@2x";
+    std::error_code ec;
+    // The manifest is written last: a pack without one was cut short and is not used.
+    if (!std::filesystem::is_regular_file(std::filesystem::path(twoX) / "MANIFEST.txt", ec))
+        return {};
+    return twoX;
+}
+
+bool drawableWants2x(int drawableW, int drawableH, int designW, int designH) {
+    // Whole-number comparison of w / designW >= 1.5 (and the same for h).
+    return designW > 0 && designH > 0 && 2L * drawableW >= 3L * designW && 2L * drawableH >= 3L * designH;
+}
+
+PackChoice choosePack(const std::string& oneXPack, PackRequest request, int drawableW, int drawableH,
+                      int designW, int designH) {
+    const bool want = request == PackRequest::TwoX ||
+                      (request == PackRequest::Auto && drawableWants2x(drawableW, drawableH, designW, designH));
+    if (want) {
+        std::string twoX = twoXPackBeside(oneXPack);
+        if (!twoX.empty())
+            return {twoX, 2};
+    }
+    return {oneXPack, 1};
+}
+
+} // namespace desktop

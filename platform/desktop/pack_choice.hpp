@@ -1,0 +1,23 @@
+#pragma once
+// Which asset pack the launcher draws with: the 2x pack on a window with at least 1.5 times the
+// design size in pixels (high-DPI screens included), the 1x pack otherwise. Chosen once, at start.
+#include <string>
+
+namespace desktop {
+
+enum class PackRequest { Auto, OneX, TwoX };
+
+// The 2x pack's folder beside a 1x pack ("DIR@2x"), or "" when there is none there.
+std::string twoXPackBeside(const std::string& oneXPack);
+// True when a drawable of w x h pixels shows the design size at 1.5 times or more (both ways).
+bool drawableWants2x(int drawableW, int drawableH, int designW, int designH);
+
+struct PackChoice {
+    std::string root;
+    float contentScale = 1;
+};
+// The pack and its scale for a drawable size; the 1x pack when no 2x pack lies beside it.
+PackChoice choosePack(const std::string& oneXPack, PackRequest request, int drawableW, int drawableH,
+                      int designW, int designH);
+
+} // namespace desktop

@@ -158,7 +158,7 @@ std::size_t TextureCache::decodedBytes() const {
     std::size_t n = 0;
     for (const auto& [name, tex] : m_textures)
         if (tex->isDecoded())
-            n += std::size_t(tex->width()) * std::size_t(tex->height()) * 4;
+            n += std::size_t(tex->pixelWidth()) * std::size_t(tex->pixelHeight()) * 4;
     return n;
 }
 

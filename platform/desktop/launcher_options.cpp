@@ -127,7 +127,7 @@ Options parseArgs(int argc, char** argv) {
                 std::fprintf(stderr, "deepfeast: --pack takes 1x or 2x, got \"%s\"\n", v.c_str());
                 std::exit(2);
             }
-            o.pack = v == "2x" ? PackRequest::TwoX : PackRequest::OneX;
+            o.pack = v == "2x" ? df::PackRequest::TwoX : df::PackRequest::OneX;
         } else if (is(a, "--frames")) {
             std::string v = value(i, "--frames");
             if (!parseLong(v, o.frames) || o.frames < 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // The launcher's command line.
+#include "engine/core/pack_choice.hpp"
 #include "engine/core/view_transform.hpp"
-#include "platform/desktop/pack_choice.hpp"
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,10 +21,10 @@ struct Options {
     std::string store;
     std::string assets;
     std::string scene;
-    long frames = -1;                     // quit after this many logic frames (smoke runs)
-    std::string shot;                     // PNG of the last frame, written on the way out
-    std::optional<df::ScaleMode> scale;   // --scale; else the remembered one
-    PackRequest pack = PackRequest::Auto; // --pack 1x|2x; else by the window's pixels
+    long frames = -1;                             // quit after this many logic frames (smoke runs)
+    std::string shot;                             // PNG of the last frame, written on the way out
+    std::optional<df::ScaleMode> scale;           // --scale; else the remembered one
+    df::PackRequest pack = df::PackRequest::Auto; // --pack 1x|2x; else by the window's pixels
     std::vector<std::pair<std::string, std::string>> sets;
 };
 

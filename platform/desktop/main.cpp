@@ -342,10 +342,9 @@ int Launcher::run() {
         int dw = 0, dh = 0;
         if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &dw, &dh) != 0)
             dw = dh = 0;
-        const desktop::PackChoice pack =
-            desktop::choosePack(m_options.assets,
-                                m_options.pack, dw, dh, GameApp::kDesignWidth, GameApp::kDesignHeight);
-        if (m_options.pack == desktop::PackRequest::TwoX && pack.contentScale == 1)
+        const df::PackChoice pack = df::choosePack(m_options.assets, m_options.pack, dw, dh,
+                                                   GameApp::kDesignWidth, GameApp::kDesignHeight);
+        if (m_options.pack == df::PackRequest::TwoX && pack.contentScale == 1)
             std::fprintf(stderr, "deepfeast: no 2x pack beside %s; drawing with the 1x pack\n",
                          pack.root.c_str());
         config.assetRoot = pack.root;

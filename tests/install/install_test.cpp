@@ -37,6 +37,8 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooks) {
         "games/deepfeast",
         "share/games/deepfeast/assets/MANIFEST.txt",
         "share/games/deepfeast/assets/icon.png",
+        "share/games/deepfeast/assets@2x/MANIFEST.txt",
+        "share/games/deepfeast/assets@2x/bg.jpg",
         "share/applications/" + id + ".desktop",
         "share/metainfo/" + id + ".metainfo.xml",
         "share/man/man6/deepfeast.6.gz",

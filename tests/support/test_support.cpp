@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 std::string assetsDir() {
     return DF_TEST_ASSETS_DIR;
 }
+std::string assets2xDir() {
+    return DF_TEST_ASSETS_DIR "@2x";
+}
 std::string simPath() {
     return DF_SIM_PATH;
 }
@@ -78,6 +81,7 @@ void EngineFixture::SetUp() {
     options.assetRoot = assetRoot();
     options.width = surfaceWidth();
     options.height = surfaceHeight();
+    options.contentScale = contentScale();
     options.storePath = m_storePath;
     options.software = wantsDrawing();
     m_backend = std::make_unique<df::HeadlessBackend>(options);

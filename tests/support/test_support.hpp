@@ -18,6 +18,7 @@ class SdlRenderer;
 namespace dftest {
 
 std::string assetsDir();    // the generated asset pack of this build
+std::string assets2xDir();  // the same pack drawn at twice the pixels (assets@2x)
 std::string simPath();      // the deepfeast-sim binary of this build
 std::string launcherPath(); // the desktop launcher (deepfeast) of this build
 std::string sourceDir();    // the repository
@@ -37,6 +38,8 @@ class EngineFixture : public ::testing::Test {
     // Window pixels of the drawing surface.
     virtual int surfaceWidth() const { return 800; }
     virtual int surfaceHeight() const { return 480; }
+    // Pixels of the pack per design unit (2 with assets2xDir()).
+    virtual float contentScale() const { return 1; }
 
     df::HeadlessBackend& backend() { return *m_backend; }
     df::SceneManager& sm() { return df::SceneManager::instance(); }

@@ -1,8 +1,8 @@
-#include "platform/desktop/pack_choice.hpp"
+#include "engine/core/pack_choice.hpp"
 
 #include <filesystem>
 
-namespace desktop {
+namespace df {
 
 std::string twoXPackBeside(const std::string& oneXPack) {
     std::string dir = oneXPack;
@@ -25,8 +25,9 @@ bool drawableWants2x(int drawableW, int drawableH, int designW, int designH) {
 
 PackChoice choosePack(const std::string& oneXPack, PackRequest request, int drawableW, int drawableH,
                       int designW, int designH) {
-    const bool want = request == PackRequest::TwoX ||
-                      (request == PackRequest::Auto && drawableWants2x(drawableW, drawableH, designW, designH));
+    const bool want =
+        request == PackRequest::TwoX ||
+        (request == PackRequest::Auto && drawableWants2x(drawableW, drawableH, designW, designH));
     if (want) {
         std::string twoX = twoXPackBeside(oneXPack);
         if (!twoX.empty())
@@ -35,4 +36,4 @@ PackChoice choosePack(const std::string& oneXPack, PackRequest request, int draw
     return {oneXPack, 1};
 }
 
-} // namespace desktop
+} // namespace df

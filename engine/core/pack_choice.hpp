@@ -1,9 +1,9 @@
 #pragma once
-// Which asset pack the launcher draws with: the 2x pack on a window with at least 1.5 times the
-// design size in pixels (high-DPI screens included), the 1x pack otherwise. Chosen once, at start.
+// Which asset pack a platform draws with: the 2x pack (assets@2x beside the 1x one) on a drawable of
+// at least 1.5 times the design size in pixels (high-DPI screens included), the 1x pack otherwise.
 #include <string>
 
-namespace desktop {
+namespace df {
 
 enum class PackRequest { Auto, OneX, TwoX };
 
@@ -20,4 +20,4 @@ struct PackChoice {
 PackChoice choosePack(const std::string& oneXPack, PackRequest request, int drawableW, int drawableH,
                       int designW, int designH);
 
-} // namespace desktop
+} // namespace df

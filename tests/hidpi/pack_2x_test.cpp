@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/pack_choice.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/sprite.hpp"
-#include "engine/core/pack_choice.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -191,7 +191,8 @@ TEST(Pack2x, PicturesAndFramesAreTwiceTheSize) {
     EXPECT_GT(frames, 300);
     int pictures = 0;
     for (const std::string& f : packFiles(one)) {
-        const bool picture = f.size() > 4 && (f.substr(f.size() - 4) == ".png" || f.substr(f.size() - 4) == ".jpg");
+        const bool picture =
+            f.size() > 4 && (f.substr(f.size() - 4) == ".png" || f.substr(f.size() - 4) == ".jpg");
         if (!picture || atlasTextures.count(f))
             continue;
         SCOPED_TRACE(f);
@@ -258,12 +259,14 @@ TEST(Pack2x, EveryScreenFindsEveryPicture) {
     for (const char* campaign : {"0", "1"}) {
         SCOPED_TRACE(std::string("ShengHua ") + campaign);
         // A returning player: no tutorial holds the pause button.
-        std::string script =
-            std::string("set ShengHua ") + campaign + "\nset BG_INDEX 3\nset level_count 12\nset level1_count 12\n";
+        std::string script = std::string("set ShengHua ") + campaign +
+                             "\nset BG_INDEX 3\nset level_count 12\nset level1_count 12\n";
         int shots = 0;
-        auto shot = [&] { return "shot " + dir + "/s" + campaign + "-" + std::to_string(shots++) + ".png\n"; };
-        for (const char* cls : {"MainMenu", "XuanCaoZuoLayer", "XuanFishLayer", "XuanBGLayer", "XuanGuanLayer",
-                                "Help1Layer", "AboutLayer"})
+        auto shot = [&] {
+            return "shot " + dir + "/s" + campaign + "-" + std::to_string(shots++) + ".png\n";
+        };
+        for (const char* cls : {"MainMenu", "XuanCaoZuoLayer", "XuanFishLayer", "XuanBGLayer",
+                                "XuanGuanLayer", "Help1Layer", "AboutLayer"})
             script += std::string("run ") + cls + "\nframes 40\n" + shot() + "dump\n";
         script += "set level 12\nset Loading_type 1\nrun LoadingLayer\nframes 170\n" + shot() + "dump\n";
         script += "press gamemenu/uiPause0.png\nframes 30\n" + shot() + "dump\n";
@@ -293,7 +296,8 @@ double fineEnergy(const Picture& p, int x0, int y0, int x1, int y1) {
     long n = 0;
     for (int y = std::max(1, 2 * y0); y < std::min(p.h - 1, 2 * y1); ++y)
         for (int x = std::max(1, 2 * x0); x < std::min(p.w - 1, 2 * x1); ++x) {
-            const double l = 4 * p.at(x, y) - p.at(x - 1, y) - p.at(x + 1, y) - p.at(x, y - 1) - p.at(x, y + 1);
+            const double l =
+                4 * p.at(x, y) - p.at(x - 1, y) - p.at(x + 1, y) - p.at(x, y - 1) - p.at(x, y + 1);
             sum += l * l;
             ++n;
         }
@@ -367,10 +371,14 @@ TEST(Pack2x, TextIsSharperThanThe1xPackStretched) {
         std::vector<Region> regions;
     };
     const std::vector<Case> cases = {
-        {"main menu", "menu",
+        {"main menu",
+         "menu",
          "run MainMenu\nframes 90\n",
-         {{"title", 180, 130, 630, 200}, {"campaign buttons", 160, 275, 640, 340}, {"small buttons", 160, 370, 640, 420}}},
-        {"play", "play",
+         {{"title", 180, 130, 630, 200},
+          {"campaign buttons", 160, 275, 640, 340},
+          {"small buttons", 160, 370, 640, 420}}},
+        {"play",
+         "play",
          "set level_count 12\nset level 12\nset Loading_type 1\nrun LoadingLayer\nframes 170\n",
          {{"HUD texts", 70, 15, 650, 60}, {"skill counts", 740, 130, 800, 370}}},
     };
@@ -389,8 +397,10 @@ TEST(Pack2x, TextIsSharperThanThe1xPackStretched) {
         ASSERT_EQ(p2.w, 1600);
         for (const Region& g : c.regions) {
             SCOPED_TRACE(g.what);
-            const double e1 = fineEnergy(p1, g.x0, g.y0, g.x1, g.y1), e2 = fineEnergy(p2, g.x0, g.y0, g.x1, g.y1);
-            const double w1 = edgeWidth(p1, g.x0, g.y0, g.x1, g.y1), w2 = edgeWidth(p2, g.x0, g.y0, g.x1, g.y1);
+            const double e1 = fineEnergy(p1, g.x0, g.y0, g.x1, g.y1),
+                         e2 = fineEnergy(p2, g.x0, g.y0, g.x1, g.y1);
+            const double w1 = edgeWidth(p1, g.x0, g.y0, g.x1, g.y1),
+                         w2 = edgeWidth(p2, g.x0, g.y0, g.x1, g.y1);
             std::printf("sharpness %s / %s: fine energy 1x stretched %.1f, 2x %.1f (ratio %.2f); edge width "
                         "1x stretched %.2f px, 2x %.2f px\n",
                         c.name, g.what, e1, e2, e1 > 0 ? e2 / e1 : 0.0, w1, w2);
@@ -457,7 +467,8 @@ TEST(LauncherPack, RunsWithThe2xPackAndSaysWhenThereIsNone) {
         fs::remove(shot);
         auto r = dftest::runProgram(
             dftest::launcherPath(),
-            {"--store", dir + "/store.txt", "--assets", c.assets, "--pack", "2x", "--frames", "30", "--shot", shot},
+            {"--store", dir + "/store.txt", "--assets", c.assets, "--pack", "2x", "--frames", "30", "--shot",
+             shot},
             {}, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err.find("no 2x pack") != std::string::npos, c.saysNone) << r.err;

@@ -1,5 +1,6 @@
 // assetgen: draws and writes the whole asset pack, the same bytes on every run.
-//   assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] [--icons DIR --icon-name NAME]
+//   assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] [--icons DIR --icon-name
+//   NAME]
 //            [--jobs N]
 // --scale 2 draws the same pictures with twice the pixels (the assets@2x pack): the same names, the
 // atlas plists in pixels of that scale.

@@ -123,8 +123,8 @@ Run spawnChild(const char* self, int setup, const std::string& store, bool play)
     posix_spawn_file_actions_addclose(&fa, out[0]);
     std::string mode = play ? "--child-play" : "--child";
     std::string which = std::to_string(setup);
-    std::vector<char*> argv{const_cast<char*>(self), mode.data(), which.data(), const_cast<char*>(store.c_str()),
-                            nullptr};
+    std::vector<char*> argv{const_cast<char*>(self), mode.data(), which.data(),
+                            const_cast<char*>(store.c_str()), nullptr};
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
             std::remove(store.c_str());
             Run r = spawnChild(argv[0], s, store, false);
             if (r.firstFrameMs < 0 || r.output.find("drawn MainMenu") == std::string::npos) {
-                std::fprintf(stderr, "%s, run %d: no main-menu frame (%s)\n", kSetups[s].name, i, r.output.c_str());
+                std::fprintf(stderr, "%s, run %d: no main-menu frame (%s)\n", kSetups[s].name, i,
+                             r.output.c_str());
                 return 1;
             }
             starts.push_back(r.firstFrameMs);
@@ -191,8 +192,8 @@ int main(int argc, char** argv) {
             std::size_t missing = 0;
             const std::size_t at = p.output.find("play ");
             if (at == std::string::npos ||
-                std::sscanf(p.output.c_str() + at, "play %15s %63s hwm %lf pictures %lf missing %zu", result, where,
-                            &hwm, &pics, &missing) != 5 ||
+                std::sscanf(p.output.c_str() + at, "play %15s %63s hwm %lf pictures %lf missing %zu", result,
+                            where, &hwm, &pics, &missing) != 5 ||
                 std::strcmp(result, "ok") != 0 || std::strcmp(where, "GameLayer") != 0 || missing != 0) {
                 std::fprintf(stderr, "%s: the play run failed (%s)\n", kSetups[s].name, p.output.c_str());
                 return 1;
@@ -202,16 +203,18 @@ int main(int argc, char** argv) {
         }
         startMs[s] = median(starts);
         hwmMb[s] = median(hwms);
-        std::printf("%-20s cold start median %.1f ms (%d runs, min %.1f, max %.1f); in play peak VmHWM median "
-                    "%.1f MB (%zu runs), decoded pictures %.1f MB\n",
-                    kSetups[s].name, startMs[s], runs, *std::min_element(starts.begin(), starts.end()),
-                    *std::max_element(starts.begin(), starts.end()), hwmMb[s], hwms.size(), pictures);
+        std::printf(
+            "%-20s cold start median %.1f ms (%d runs, min %.1f, max %.1f); in play peak VmHWM median "
+            "%.1f MB (%zu runs), decoded pictures %.1f MB\n",
+            kSetups[s].name, startMs[s], runs, *std::min_element(starts.begin(), starts.end()),
+            *std::max_element(starts.begin(), starts.end()), hwmMb[s], hwms.size(), pictures);
     }
     const double startRatio = startMs[2] / startMs[1], memoryRatio = hwmMb[2] / hwmMb[1];
-    std::printf("2x against 1x at 1600 x 960: start %.2f x (goal <= %.1f x), memory %.2f x (goal <= %.1f x)\n",
-                startRatio, kStartGoal, memoryRatio, kMemoryGoal);
-    std::printf("2x at 1600 x 960 against 1x at 800 x 480: start %.2f x, memory %.2f x\n", startMs[2] / startMs[0],
-                hwmMb[2] / hwmMb[0]);
+    std::printf(
+        "2x against 1x at 1600 x 960: start %.2f x (goal <= %.1f x), memory %.2f x (goal <= %.1f x)\n",
+        startRatio, kStartGoal, memoryRatio, kMemoryGoal);
+    std::printf("2x at 1600 x 960 against 1x at 800 x 480: start %.2f x, memory %.2f x\n",
+                startMs[2] / startMs[0], hwmMb[2] / hwmMb[0]);
     const bool met = startRatio <= kStartGoal && memoryRatio <= kMemoryGoal;
     std::printf("%s\n", met ? "both goals met" : "goal missed");
     std::remove(store.c_str());

@@ -148,7 +148,7 @@ TTF_Font* SdlMediaLoader::font(const std::string& path, int pixelSize) {
         f = TTF_OpenFont(kFallbackFont, pixelSize);
     if (!f)
         logWarning("no font to draw text with at " + std::to_string(pixelSize) + " px (looked for \"" + path +
-                   "\" and \"" + kFallbackFont + "\")");
+                   "\" and \"" + kFallbackFont + "\", which fonts-dejavu-core installs)");
     m_fonts[key] = f;
     return f;
 }

@@ -12,9 +12,10 @@ DF_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev xvfb xauth
 )
 
-# What scripts/test needs on top: git (scripts/format asks it for the files), clang and
-# clang-format, and a JDK for the check of the launcher's Java bridge.
-DF_TEST_PACKAGES=(git clang clang-format openjdk-17-jdk-headless)
+# What scripts/test needs on top: git (scripts/format asks it for the files), clang with its
+# sanitizer and libFuzzer runtimes (libclang-rt-14-dev, only a recommendation of clang), clang-format,
+# and a JDK for the check of the launcher's Java bridge.
+DF_TEST_PACKAGES=(git clang libclang-rt-14-dev clang-format openjdk-17-jdk-headless)
 
 # df_missing_packages PKG... prints the packages of the list that are not installed.
 df_missing_packages() {

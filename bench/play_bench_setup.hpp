@@ -5,6 +5,7 @@
 // filled past the game's cap to show how a tick grows with the number of fish.
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
+#include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
@@ -19,12 +20,36 @@ namespace playbench {
 class FullSea {
   public:
     explicit FullSea(bool software, int fish = 65) : m_fish(fish) {
-        std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-XXXXXX").string();
-        if (mkdtemp(dir.data()))
-            m_dir = dir;
+        makeStoreDir();
         m_backend = std::make_unique<df::HeadlessBackend>(df::HeadlessOptions{
             .assetRoot = DF_DEFAULT_ASSETS_DIR, .storePath = m_dir + "/store.txt", .software = software});
         m_backend->start();
+        fill();
+    }
+    // The same sea drawn through `renderer` (a window's, presented each frame) instead of the
+    // headless backend's surface.
+    FullSea(df::Renderer* renderer, int fish) : m_fish(fish) {
+        makeStoreDir();
+        m_media = std::make_unique<df::SdlMediaLoader>();
+        df::EngineConfig config;
+        config.assetRoot = DF_DEFAULT_ASSETS_DIR;
+        config.storePath = m_dir + "/store.txt";
+        config.renderer = renderer;
+        config.media = m_media.get();
+        config.audio = std::make_unique<df::RecordingAudio>();
+        df::engine().configure(std::move(config));
+        df::engine().setDesignResolution(800, 480);
+        df::engine().setFrameInterval(1.0 / 60.0);
+        fill();
+    }
+
+  private:
+    void makeStoreDir() {
+        std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-XXXXXX").string();
+        if (mkdtemp(dir.data()))
+            m_dir = dir;
+    }
+    void fill() {
         srand48(1);
         resetGlobals();
         ShengHua = 0;
@@ -37,15 +62,21 @@ class FullSea {
             return;
         df::engine().replaceSceneNow(df::Scene::createWith(m_layer));
         fishType_size = 3;
-        m_backend->frames(70); // the drop-in
+        for (int i = 0; i < 70; ++i) // the drop-in
+            df::engine().stepFrame();
         topUp();
     }
+
+  public:
     ~FullSea() {
         m_layer.reset();
         if (df::engine().runningScene())
             df::engine().end();
         df::engine().drainAutoreleasePool();
+        if (!m_backend)
+            df::engine().shutdown();
         m_backend.reset();
+        m_media.reset();
         if (!m_dir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_dir, ec);
@@ -57,7 +88,7 @@ class FullSea {
     int pauses() const { return m_pauses; }
 
     GameLayer* layer() const { return m_layer; }
-    df::SdlRenderer* softwareRenderer() const { return m_backend->softwareRenderer(); }
+    df::SdlRenderer* softwareRenderer() const { return m_backend ? m_backend->softwareRenderer() : nullptr; }
 
     // Back to the sea's number of fish of all sizes spread over the world; the player stays safe and at
     // stage 3.
@@ -83,12 +114,16 @@ class FullSea {
     }
 
     // One play tick: two engine frames.
-    void tick() { m_backend->frames(2); }
+    void tick() {
+        df::engine().stepFrame();
+        df::engine().stepFrame();
+    }
 
   private:
     int m_fish;
     std::string m_dir;
     std::unique_ptr<df::HeadlessBackend> m_backend;
+    std::unique_ptr<df::SdlMediaLoader> m_media;
     df::Ref<GameLayer> m_layer;
     int m_pauses = 0;
 };

@@ -2,7 +2,17 @@
 // SDL's software renderer (into a surface) and on its OpenGL renderer (a hidden window; run under
 // xvfb-run for Mesa's llvmpipe), vsync off. Prints sprites per millisecond and the ratios.
 //
+// Then, in a shown 800 x 480 window presented every frame, on both renderers:
+//  - window/<renderer>/testsprite/N: what SDL's testsprite2 draws (N 32 x 32 sprites of its
+//    icon.bmp at 1:1, each moving one pixel a frame and bouncing off the edges, the icon copied
+//    to the four corners), drawn as engine sprites; frames per second;
+//  - window/<renderer>/game: a play frame of level 30 with the sea at its cap (65 fish), the
+//    content the game really draws; ms per drawn frame.
+//
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_render_sprites
+//   build/bench/bench_render_sprites --testsprite software|opengl N SECONDS   (one case, prints
+//       "F frames per second" like testsprite2; bench/compare_testsprite2.sh runs both)
+#include "bench/play_bench_setup.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
@@ -238,6 +248,148 @@ void printSummary() {
         }
 }
 
+// --- In a shown window, presented each frame ---
+
+const int kSpriteCounts[] = {100, 1000};
+const char* kTestspriteIcon = "/usr/libexec/installed-tests/SDL2/icon.bmp"; // from libsdl2-tests
+
+// testsprite2's picture: its icon.bmp, keyed on the top-left pixel's colour, as a PNG with alpha.
+bool writeIcon(const std::string& dir) {
+    SDL_Surface* bmp = SDL_LoadBMP(kTestspriteIcon);
+    if (!bmp)
+        return false;
+    const Uint32 key = bmp->format->BitsPerPixel <= 8 ? *static_cast<Uint8*>(bmp->pixels)
+                                                      : *static_cast<Uint32*>(bmp->pixels);
+    SDL_SetColorKey(bmp, SDL_TRUE, key);
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, bmp->w, bmp->h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(rgba, nullptr, 0);
+    SDL_SetSurfaceBlendMode(bmp, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(bmp, nullptr, rgba, nullptr);
+    const bool ok = IMG_SavePNG(rgba, (dir + "/testsprite_icon.png").c_str()) == 0;
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(bmp);
+    return ok;
+}
+
+struct WindowSetup {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<df::SdlRenderer> renderer;
+    ~WindowSetup() {
+        renderer.reset();
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+};
+
+// A shown 800 x 480 window with the backend's renderer, vsync off, as testsprite2 opens it.
+bool openWindow(Backend b, WindowSetup& w) {
+    teardown();
+    if (!(SDL_WasInit(SDL_INIT_VIDEO)) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, b == Backend::OpenGL ? "opengl" : "software");
+    w.window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480,
+                                b == Backend::OpenGL ? SDL_WINDOW_OPENGL : 0);
+    if (!w.window)
+        return false;
+    w.renderer = df::SdlRenderer::createForWindow(
+        w.window, {.accelerated = b == Backend::OpenGL, .vsync = false, .smoothScaling = true});
+    if (w.renderer && w.renderer->driverName() != (b == Backend::OpenGL ? "opengl" : "software"))
+        w.renderer.reset();
+    return w.renderer != nullptr;
+}
+
+// testsprite2's scene: N sprites at random whole-pixel places with velocities of -1, 0 or 1 on each
+// axis (never both 0), plus the icon at the four corners.
+struct Testsprite {
+    df::Ref<df::Scene> scene;
+    std::vector<df::Sprite*> sprites;
+    std::vector<df::Point> velocity;
+
+    explicit Testsprite(int n) {
+        scene = df::Scene::create();
+        srand48(7);
+        const df::Point corners[4] = {{16, 16}, {784, 16}, {16, 464}, {784, 464}};
+        for (df::Point c : corners) {
+            df::Sprite* s = df::Sprite::create("testsprite_icon.png");
+            s->setPosition(c);
+            scene->addChild(s);
+        }
+        for (int i = 0; i < n; ++i) {
+            df::Sprite* s = df::Sprite::create("testsprite_icon.png");
+            s->setPosition(float(16 + lrand48() % (800 - 32)), float(16 + lrand48() % (480 - 32)));
+            scene->addChild(s);
+            sprites.push_back(s);
+            df::Point v;
+            while (v.x == 0 && v.y == 0)
+                v = {float(lrand48() % 3 - 1), float(lrand48() % 3 - 1)};
+            velocity.push_back(v);
+        }
+        df::engine().drainAutoreleasePool();
+    }
+    // testsprite2's MoveSprites: a step, then a bounce off each edge the sprite passed.
+    void move() {
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            df::Point p = sprites[i]->position();
+            df::Point& v = velocity[i];
+            p.x += v.x;
+            p.y += v.y;
+            if (p.x < 16 || p.x > 800 - 16) {
+                v.x = -v.x;
+                p.x += v.x;
+            }
+            if (p.y < 16 || p.y > 480 - 16) {
+                v.y = -v.y;
+                p.y += v.y;
+            }
+            sprites[i]->setPosition(p);
+        }
+    }
+};
+
+// The engine set up on a window renderer for the testsprite scene.
+bool configureWindow(Backend b, WindowSetup& w) {
+    if (!openWindow(b, w))
+        return false;
+    df::EngineConfig config;
+    config.assetRoot = g_assets;
+    config.renderer = w.renderer.get();
+    config.media = g_media.get();
+    df::engine().configure(std::move(config));
+    df::engine().setDesignResolution(800, 480);
+    return true;
+}
+
+// Frames per second of the testsprite scene over `seconds`, or -1 when the renderer is missing.
+double runTestsprite(Backend b, int n, double seconds) {
+    WindowSetup w;
+    if (!configureWindow(b, w))
+        return -1;
+    double fps = -1;
+    {
+        Testsprite t(n);
+        df::engine().replaceSceneNow(t.scene);
+        t.move();
+        df::engine().drawScene(); // texture uploaded
+        long frames = 0;
+        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
+        while (elapsed < seconds) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            t.move();
+            df::engine().drawScene();
+            ++frames;
+            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        fps = double(frames) / elapsed;
+        df::engine().replaceSceneNow(df::Scene::create());
+        df::engine().drainAutoreleasePool();
+    }
+    df::engine().shutdown();
+    return fps;
+}
+
 #ifdef DF_HAVE_GBENCH
 
 void BM_Draw(benchmark::State& state, Backend b, Path p) {
@@ -258,6 +410,60 @@ void BM_Draw(benchmark::State& state, Backend b, Path p) {
     record(b, p, n, -1, frames);
     df::engine().replaceSceneNow(df::Scene::create());
     df::engine().drainAutoreleasePool();
+}
+
+void BM_Testsprite(benchmark::State& state, Backend b) {
+    const int n = int(state.range(0));
+    WindowSetup w;
+    if (!configureWindow(b, w)) {
+        state.SkipWithError("no window renderer (run under xvfb-run)");
+        return;
+    }
+    {
+        Testsprite t(n);
+        df::engine().replaceSceneNow(t.scene);
+        t.move();
+        df::engine().drawScene();
+        for (auto _ : state) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            t.move();
+            df::engine().drawScene();
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        df::engine().replaceSceneNow(df::Scene::create());
+        df::engine().drainAutoreleasePool();
+    }
+    df::engine().shutdown();
+}
+
+// One play tick is two engine frames, each drawn and presented; per_frame halves it.
+void BM_GameFrame(benchmark::State& state, Backend b) {
+    WindowSetup w;
+    if (!openWindow(b, w)) {
+        state.SkipWithError("no window renderer (run under xvfb-run)");
+        return;
+    }
+    {
+        playbench::FullSea sea(w.renderer.get(), 65);
+        if (!sea.ok()) {
+            state.SkipWithError("the play layer could not be built");
+            return;
+        }
+        for (auto _ : state) {
+            state.PauseTiming();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            sea.topUp();
+            state.ResumeTiming();
+            sea.tick();
+        }
+        state.counters["enemies"] = sea.enemies();
+        state.counters["per_frame"] = benchmark::Counter(
+            double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
 }
 
 // Takes each repetition's final run (the ones Google Benchmark reports) for the summary.
@@ -316,7 +522,23 @@ int main(int argc, char** argv) {
     g_assets = (std::filesystem::temp_directory_path() / ("df-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(g_assets);
     writeAtlas(g_assets);
+    const bool haveIcon = writeIcon(g_assets);
     g_media = std::make_unique<df::SdlMediaLoader>();
+
+    if (argc == 5 && std::string(argv[1]) == "--testsprite") {
+        const Backend b = std::string(argv[2]) == "opengl" ? Backend::OpenGL : Backend::Software;
+        const double fps = haveIcon ? runTestsprite(b, std::atoi(argv[3]), std::atof(argv[4])) : -1;
+        if (fps >= 0)
+            std::printf("%.2f frames per second\n", fps);
+        else
+            std::fprintf(stderr, "testsprite case not available (%s)\n",
+                         haveIcon ? "no window renderer" : "no icon.bmp: install libsdl2-tests");
+        g_media.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(g_assets, ec);
+        SDL_Quit();
+        return fps >= 0 ? 0 : 1;
+    }
 
 #ifdef DF_HAVE_GBENCH
     for (Backend b : {Backend::Software, Backend::OpenGL})
@@ -328,6 +550,19 @@ int main(int argc, char** argv) {
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
+    for (Backend b : {Backend::Software, Backend::OpenGL}) {
+        const std::string name = std::string("window/") + backendName(b);
+        if (haveIcon)
+            for (int n : kSpriteCounts)
+                benchmark::RegisterBenchmark((name + "/testsprite").c_str(), BM_Testsprite, b)
+                    ->Arg(n)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/game").c_str(), BM_GameFrame, b)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0)
+            ->UseRealTime(); // presenting hands work to the X server: wall time is what counts
+    }
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -5,7 +5,13 @@
 //  - resident memory in play: the same process then walks the menus into level 1 as a player
 //    would and plays ten seconds of it; VmRSS (and the peak, VmHWM) is read from /proc.
 //
-//   build/bench/bench_startup [RUNS]      (goals: start <= 150 ms, memory <= 80 MB)
+//  - the launcher against the least SDL program (bench_minimal_window), alternating, under SDL's
+//    dummy video driver on the software renderer: the first drawn frame (from spawning to the
+//    first SDL_RenderPresent, reported by a probe preloaded into both) and the exit (from that
+//    present until the process is reaped), apart.
+//
+//   build/bench/bench_startup [RUNS]      (goals: start <= 150 ms, memory <= 80 MB; launcher's
+//                                          first frame <= minimal + 15 ms, exit <= 10 ms)
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -15,9 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +37,8 @@ namespace {
 
 constexpr double kStartGoalMs = 150;
 constexpr double kMemoryGoalMb = 80;
+constexpr double kFirstFrameOverMinimalGoalMs = 15;
+constexpr double kExitGoalMs = 10;
 
 double statusMb(const char* key) {
     std::ifstream in("/proc/self/status");
@@ -131,6 +142,105 @@ Run spawnChild(const char* self, const std::string& store, bool play) {
     return r;
 }
 
+// A run of another program with the present probe preloaded: first frame and exit, apart.
+struct ProbedRun {
+    double firstFrameMs = -1, exitMs = -1;
+    int status = -1;
+};
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+ProbedRun spawnProbed(const std::vector<std::string>& args, const std::string& home) {
+    ProbedRun r;
+    int probe[2];
+    if (pipe(probe) != 0)
+        return r;
+    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy",
+                                 "LD_PRELOAD=" DF_BENCH_PRESENT_PROBE,
+                                 "DF_PRESENT_PROBE_FD=" + std::to_string(probe[1]),
+                                 "HOME=" + home,
+                                 "XDG_DATA_HOME=" + home + "/data",
+                                 "XDG_CONFIG_HOME=" + home + "/config",
+                                 "XDG_CACHE_HOME=" + home + "/cache"};
+    for (const char* keep : {"PATH", "LANG", "XDG_RUNTIME_DIR"})
+        if (const char* v = std::getenv(keep))
+            env.push_back(std::string(keep) + "=" + v);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> a = args;
+    for (std::string& s : a)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, probe[0]);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(probe[1]);
+    if (rc != 0) {
+        close(probe[0]);
+        return r;
+    }
+    char buf[64];
+    std::chrono::steady_clock::time_point drawn;
+    ssize_t n;
+    while ((n = read(probe[0], buf, sizeof buf)) > 0)
+        if (r.firstFrameMs < 0) {
+            drawn = std::chrono::steady_clock::now();
+            r.firstFrameMs = std::chrono::duration<double, std::milli>(drawn - t0).count();
+        }
+    close(probe[0]);
+    waitpid(pid, &r.status, 0);
+    if (r.firstFrameMs >= 0)
+        r.exitMs = msSince(drawn);
+    return r;
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Launcher and minimal program, alternating so both see the same machine; false on a failed run.
+bool compareWithMinimal(int runs, const std::string& dir, bool& met) {
+    std::vector<double> lf, le, mf, me;
+    for (int i = 0; i < runs; ++i) {
+        const std::string home = dir + "/home" + std::to_string(i);
+        for (const char* sub : {"", "/data", "/config", "/cache"})
+            mkdir((home + sub).c_str(), 0700);
+        ProbedRun l = spawnProbed({DF_BENCH_LAUNCHER, "--software", "--frames", "1"}, home);
+        ProbedRun m = spawnProbed({DF_BENCH_MINIMAL_WINDOW, "--software"}, home);
+        for (const ProbedRun* p : {&l, &m})
+            if (p->firstFrameMs < 0 || !WIFEXITED(p->status) || WEXITSTATUS(p->status) != 0) {
+                std::fprintf(stderr, "run %d: the %s did not draw and end cleanly (status %d)\n", i,
+                             p == &l ? "launcher" : "minimal program", p->status);
+                return false;
+            }
+        lf.push_back(l.firstFrameMs);
+        le.push_back(l.exitMs);
+        mf.push_back(m.firstFrameMs);
+        me.push_back(m.exitMs);
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    const double lfm = medianOf(lf), lem = medianOf(le), mfm = medianOf(mf), mem = medianOf(me);
+    std::printf(
+        "launcher (--software --frames 1) against the minimal SDL program, dummy video driver, "
+        "%d runs each, alternating, medians:\n"
+        "  first drawn frame: launcher %.1f ms, minimal %.1f ms, %.1f ms above (goal <= %.0f ms above)\n"
+        "  exit (first present to reaped): launcher %.2f ms, minimal %.2f ms (goal <= %.0f ms)\n",
+        runs, lfm, mfm, lfm - mfm, kFirstFrameOverMinimalGoalMs, lem, mem, kExitGoalMs);
+    met = lfm - mfm <= kFirstFrameOverMinimalGoalMs && lem <= kExitGoalMs;
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,8 +282,12 @@ int main(int argc, char** argv) {
     std::printf("resident memory after 10 s of level 1 reached through the menus (%s): "
                 "VmRSS %.1f MB, peak VmHWM %.1f MB (goal <= %.0f MB)\n",
                 where, rss, hwm, kMemoryGoalMb);
-    const bool met = median <= kStartGoalMs && hwm <= kMemoryGoalMb && std::strcmp(result, "ok") == 0;
-    std::printf("%s\n", met ? "both goals met" : "goal missed");
+    bool launcherMet = false;
+    if (!compareWithMinimal(runs, dir, launcherMet))
+        return 1;
+    const bool met =
+        median <= kStartGoalMs && hwm <= kMemoryGoalMb && std::strcmp(result, "ok") == 0 && launcherMet;
+    std::printf("%s\n", met ? "all goals met" : "goal missed");
     std::remove(store.c_str());
     rmdir(dir);
     return met ? 0 : 2;

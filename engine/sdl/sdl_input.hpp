@@ -6,6 +6,7 @@
 #include "engine/core/scene_manager.hpp"
 #include <SDL.h>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace df {
@@ -144,6 +145,89 @@ class ControllerInput {
     }
     std::vector<SDL_GameController*> m_controllers;
     float m_stickX = 0, m_stickY = 0, m_sentX = 0, m_sentY = 0;
+};
+
+// The mouse as touch 0 and each real finger as the lowest free touch id above it, in design units.
+// The window's output may have more pixels than its event coordinates (high-DPI windows, the
+// page's device pixel ratio): outputWidth/Height are the renderer's pixels.
+class PointerInput {
+  public:
+    // Mouse and finger events to the engine's touches; false for events of other kinds.
+    bool handle(const SDL_Event& e, SceneManager& sm, SDL_Window* window, int outputWidth, int outputHeight) {
+        auto toDesign = [&](float x, float y) {
+            return windowToDesign(sm, window, outputWidth, outputHeight, x, y);
+        };
+        switch (e.type) {
+        // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID, which the fingers carry.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                m_mouseDown = true;
+                sm.queueTouch(TouchPhase::Began, 0, toDesign(float(e.button.x), float(e.button.y)));
+            }
+            return true;
+        case SDL_MOUSEMOTION:
+            if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                sm.queueTouch(TouchPhase::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
+            else if (sm.focus().isShown())
+                sm.queuePointerMoved();
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+                m_mouseDown = false;
+                sm.queueTouch(TouchPhase::Ended, 0, toDesign(float(e.button.x), float(e.button.y)));
+            }
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window, &ww, &wh);
+            const Point p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+            if (e.type == SDL_FINGERDOWN) {
+                const int id = freeFingerId();
+                m_fingers[e.tfinger.fingerId] = id;
+                sm.queueTouch(TouchPhase::Began, id, p);
+                return true;
+            }
+            auto it = m_fingers.find(e.tfinger.fingerId);
+            if (it == m_fingers.end())
+                return true;
+            if (e.type == SDL_FINGERMOTION) {
+                sm.queueTouch(TouchPhase::Moved, it->second, p);
+            } else {
+                sm.queueTouch(TouchPhase::Ended, it->second, p);
+                m_fingers.erase(it);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // A point in window coordinates (as events give them) in design units.
+    static Point windowToDesign(const SceneManager& sm, SDL_Window* window, int outputWidth, int outputHeight,
+                                float windowX, float windowY) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const float px = windowX * float(outputWidth) / float(ww > 0 ? ww : 1);
+        const float py = windowY * float(outputHeight) / float(wh > 0 ? wh : 1);
+        return sm.convertToGL({px, py});
+    }
+
+  private:
+    int freeFingerId() const {
+        for (int id = 1;; ++id) {
+            bool used = false;
+            for (auto& [finger, touch] : m_fingers)
+                used = used || touch == id;
+            if (!used)
+                return id;
+        }
+    }
+
+    bool m_mouseDown = false;
+    std::map<SDL_FingerID, int> m_fingers; // SDL finger -> engine touch id (0 is the mouse)
 };
 
 } // namespace df

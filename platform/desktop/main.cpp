@@ -25,7 +25,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -73,7 +72,6 @@ class Launcher {
     void setWindowIcon();
     bool openFirstScene(GameApp& app);
     void handle(const SDL_Event& e, GameApp& app);
-    df::Point toDesign(float windowX, float windowY) const;
     void goBackground(GameApp& app, bool on);
     void toggleFullscreen();
     void toggleScaleMode();
@@ -91,9 +89,8 @@ class Launcher {
     std::string m_settingsPath;
     bool m_quit = false;
     bool m_background = false;
-    bool m_mouseDown = false;
     bool m_vsync = false;
-    std::map<SDL_FingerID, int> m_fingers; // SDL finger -> engine touch id (0 is the mouse)
+    df::PointerInput m_pointer;
 };
 
 bool Launcher::createWindow() {
@@ -130,15 +127,6 @@ void Launcher::setWindowIcon() {
     }
     SDL_SetWindowIcon(m_window, icon);
     SDL_FreeSurface(icon);
-}
-
-df::Point Launcher::toDesign(float windowX, float windowY) const {
-    // Event coordinates are in window points; the renderer's output may have more pixels.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    float px = windowX * float(m_renderer->outputWidth()) / float(ww > 0 ? ww : 1);
-    float py = windowY * float(m_renderer->outputHeight()) / float(wh > 0 ? wh : 1);
-    return df::engine().convertToGL({px, py});
 }
 
 void Launcher::goBackground(GameApp& app, bool on) {
@@ -204,54 +192,13 @@ void Launcher::handle(const SDL_Event& e, GameApp& app) {
             m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            m_mouseDown = true;
-            sm.queueTouch(df::TouchPhase::Began, 0, toDesign(float(e.button.x), float(e.button.y)));
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-            sm.queueTouch(df::TouchPhase::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
-        else if (sm.focus().isShown())
-            sm.queuePointerMoved();
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
-            m_mouseDown = false;
-            sm.queueTouch(df::TouchPhase::Ended, 0, toDesign(float(e.button.x), float(e.button.y)));
-        }
-        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(m_window, &ww, &wh);
-        df::Point p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-        if (e.type == SDL_FINGERDOWN) {
-            int id = 1;
-            while (true) {
-                bool used = false;
-                for (auto& [f, i] : m_fingers)
-                    used = used || i == id;
-                if (!used)
-                    break;
-                ++id;
-            }
-            m_fingers[e.tfinger.fingerId] = id;
-            sm.queueTouch(df::TouchPhase::Began, id, p);
-        } else {
-            auto it = m_fingers.find(e.tfinger.fingerId);
-            if (it == m_fingers.end())
-                break;
-            if (e.type == SDL_FINGERMOTION) {
-                sm.queueTouch(df::TouchPhase::Moved, it->second, p);
-            } else {
-                sm.queueTouch(df::TouchPhase::Ended, it->second, p);
-                m_fingers.erase(it);
-            }
-        }
+    case SDL_FINGERUP:
+        m_pointer.handle(e, sm, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
         m_tilt.onDeviceAdded(e.cdevice.which);
         m_controllers.handle(e, sm);

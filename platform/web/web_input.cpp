@@ -84,25 +84,6 @@ void WebInput::setBackground(bool on) {
         m_app->applicationWillEnterForeground();
 }
 
-df::Point WebInput::toDesign(float windowX, float windowY) const {
-    // Events come in canvas CSS pixels; the drawing buffer has devicePixelRatio times as many.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    float px = windowX * float(m_renderer->outputWidth()) / float(ww > 0 ? ww : 1);
-    float py = windowY * float(m_renderer->outputHeight()) / float(wh > 0 ? wh : 1);
-    return df::engine().convertToGL({px, py});
-}
-
-int WebInput::freeFingerId() const {
-    for (int id = 1;; ++id) {
-        bool used = false;
-        for (auto& [f, i] : m_fingers)
-            used = used || i == id;
-        if (!used)
-            return id;
-    }
-}
-
 void WebInput::handle(const SDL_Event& e) {
     df::SceneManager& sm = df::engine();
     switch (e.type) {
@@ -121,49 +102,14 @@ void WebInput::handle(const SDL_Event& e) {
         else
             m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
         break;
-    // The mouse is touch 0; touches also arrive as mouse events marked SDL_TOUCH_MOUSEID, which
-    // the fingers below already carry.
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            m_mouseDown = true;
-            sm.queueTouch(df::TouchPhase::Began, 0, toDesign(float(e.button.x), float(e.button.y)));
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-            sm.queueTouch(df::TouchPhase::Moved, 0, toDesign(float(e.motion.x), float(e.motion.y)));
-        else if (sm.focus().isShown())
-            sm.queuePointerMoved();
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
-            m_mouseDown = false;
-            sm.queueTouch(df::TouchPhase::Ended, 0, toDesign(float(e.button.x), float(e.button.y)));
-        }
-        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(m_window, &ww, &wh);
-        df::Point p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-        if (e.type == SDL_FINGERDOWN) {
-            int id = freeFingerId();
-            m_fingers[e.tfinger.fingerId] = id;
-            sm.queueTouch(df::TouchPhase::Began, id, p);
-            break;
-        }
-        auto it = m_fingers.find(e.tfinger.fingerId);
-        if (it == m_fingers.end())
-            break;
-        if (e.type == SDL_FINGERMOTION) {
-            sm.queueTouch(df::TouchPhase::Moved, it->second, p);
-        } else {
-            sm.queueTouch(df::TouchPhase::Ended, it->second, p);
-            m_fingers.erase(it);
-        }
+    case SDL_FINGERUP:
+        m_pointer.handle(e, sm, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
         m_keysAndPads.onDeviceAdded(e.cdevice.which);
         m_controllers.handle(e, sm);

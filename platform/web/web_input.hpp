@@ -7,7 +7,6 @@
 #include "engine/sdl/sdl_input.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include <SDL.h>
-#include <map>
 
 class GameApp;
 namespace df {
@@ -31,8 +30,6 @@ class WebInput {
     void onMotion(double ax, double ay, double az);
 
   private:
-    df::Point toDesign(float windowX, float windowY) const;
-    int freeFingerId() const;
     void toggleScaleMode();
 
     SDL_Window* m_window = nullptr;
@@ -43,8 +40,7 @@ class WebInput {
     std::string m_settingsPath;
     df::DisplaySettings m_settings;
     bool m_background = false;
-    bool m_mouseDown = false;
     bool m_haveMotion = false;
     double m_motion[3] = {0, 0, 0};
-    std::map<SDL_FingerID, int> m_fingers; // SDL finger -> engine touch id (0 is the mouse)
+    df::PointerInput m_pointer;
 };

@@ -112,22 +112,9 @@ bool execute(const sim::Command& c, std::string& out, std::string& error) {
         e.replaceSceneNow(scene);
         return true;
     }
-    case sim::Op::Set: {
-        GlobalVar* g = findGlobal(c.name);
-        if (g->kind == GlobalVar::Flag) {
-            *static_cast<unsigned char*>(g->ptr) = static_cast<unsigned char>(c.values[0]);
-        } else if (g->kind == GlobalVar::Int) {
-            *static_cast<int*>(g->ptr) = c.values[0];
-        } else {
-            int* slots = static_cast<int*>(g->ptr);
-            if (c.index >= 0)
-                slots[c.index] = c.values[0];
-            else
-                for (int i = 0; i < g->count; ++i)
-                    slots[i] = c.values[size_t(i)];
-        }
+    case sim::Op::Set:
+        sim::setGlobal(c);
         return true;
-    }
     case sim::Op::Store:
         e.settings().setInt(c.name, c.values[0]);
         if (!e.settings().flush()) {

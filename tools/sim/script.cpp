@@ -222,4 +222,20 @@ bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error
     return true;
 }
 
+void setGlobal(const Command& c) {
+    GlobalVar* g = findGlobal(c.name);
+    if (g->kind == GlobalVar::Flag) {
+        *static_cast<unsigned char*>(g->ptr) = static_cast<unsigned char>(c.values[0]);
+    } else if (g->kind == GlobalVar::Int) {
+        *static_cast<int*>(g->ptr) = c.values[0];
+    } else {
+        int* slots = static_cast<int*>(g->ptr);
+        if (c.index >= 0)
+            slots[c.index] = c.values[0];
+        else
+            for (int i = 0; i < g->count; ++i)
+                slots[i] = c.values[size_t(i)];
+    }
+}
+
 } // namespace sim

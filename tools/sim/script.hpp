@@ -41,4 +41,7 @@ struct Command {
 // Parses a whole script. On a malformed line returns false and sets `error` to "line N: why".
 bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error);
 
+// Carries out a parsed `set`: the parser has checked the global's name and the number of values.
+void setGlobal(const Command& c);
+
 } // namespace sim

@@ -37,9 +37,6 @@ namespace {
 using desktop::Options;
 using desktop::TiltSource;
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr int kMaxCatchUpFrames = 4; // after a stall, drop time rather than run the game fast
-
 // "QuitGame" from the game. The end waits for the frame to finish: ending inside the button
 // handler would free the scene whose handler is still running.
 class DesktopBridge : public LauncherBridge {
@@ -315,7 +312,7 @@ int Launcher::run() {
         } else {
             const Uint64 start = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
-            df::FrameStepper stepper({.stepSeconds = kStep, .maxCatchUp = kMaxCatchUpFrames});
+            df::FrameStepper stepper; // 60 Hz steps, at most four caught up after a stall
             long framesRun = 0;
             while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
                 SDL_Event e;

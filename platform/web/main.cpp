@@ -26,8 +26,6 @@ extern "C" void df_keep_audio_helpers(); // platform/web/library.js
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr int kMaxCatchUpFrames = 4; // after a stall (a hidden tab, a slow frame), drop time
 constexpr const char* kAssets = "/assets";
 
 // "QuitGame" in a page: a page cannot close itself, so the game goes back to the main menu as it
@@ -94,7 +92,7 @@ class WebLauncher {
     WebBridge m_bridge;
     WebInput m_input;
     bool m_shownFirstFrame = false;
-    df::FrameStepper m_stepper{{.stepSeconds = kStep, .maxCatchUp = kMaxCatchUpFrames}};
+    df::FrameStepper m_stepper; // 60 Hz steps; a hidden tab or a slow frame drops time past four
 };
 
 bool WebLauncher::start() {

@@ -67,6 +67,19 @@ bool runsAsRoot() {
     return geteuid() == 0;
 }
 
+// "nobody" can start the driver only when every folder above the build and the pack lets others
+// through: a build inside a private folder (mktemp -d makes one) cannot be run as another user.
+bool othersCanReach(const fs::path& path) {
+    for (fs::path p = fs::absolute(path).parent_path(); !p.empty(); p = p.parent_path()) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+        if (p == p.root_path())
+            break;
+    }
+    return true;
+}
+
 // Runs the driver on `script` with `store`, never for more than 30 s (a save that blocks fails
 // the row instead of hanging the test), as an unprivileged user when asked and possible.
 dftest::SimResult playOn(const std::string& store, const std::string& script, bool unprivileged) {
@@ -120,6 +133,11 @@ struct Hazard {
 
 void playHazard(const Hazard& h) {
     SCOPED_TRACE(h.name);
+    if (h.unprivileged && runsAsRoot() &&
+        !(othersCanReach(dftest::simPath()) && othersCanReach(dftest::assetsDir() + "/MANIFEST.txt"))) {
+        std::printf("[  SKIPPED ] %s: the build sits in a folder that \"nobody\" cannot enter\n", h.name);
+        return;
+    }
     const std::string top = dftest::makeTempDir();
     chmod(top.c_str(), 0755);
     const std::string folder = top + "/save";

@@ -23,12 +23,14 @@ bool drawableWants2x(int drawableW, int drawableH, int designW, int designH) {
     return designW > 0 && designH > 0 && 2L * drawableW >= 3L * designW && 2L * drawableH >= 3L * designH;
 }
 
+bool wants2xPack(PackRequest request, int drawableW, int drawableH, int designW, int designH) {
+    return request == PackRequest::TwoX ||
+           (request == PackRequest::Auto && drawableWants2x(drawableW, drawableH, designW, designH));
+}
+
 PackChoice choosePack(const std::string& oneXPack, PackRequest request, int drawableW, int drawableH,
                       int designW, int designH) {
-    const bool want =
-        request == PackRequest::TwoX ||
-        (request == PackRequest::Auto && drawableWants2x(drawableW, drawableH, designW, designH));
-    if (want) {
+    if (wants2xPack(request, drawableW, drawableH, designW, designH)) {
         std::string twoX = twoXPackBeside(oneXPack);
         if (!twoX.empty())
             return {twoX, 2};

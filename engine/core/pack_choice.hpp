@@ -11,6 +11,9 @@ enum class PackRequest { Auto, OneX, TwoX };
 std::string twoXPackBeside(const std::string& oneXPack);
 // True when a drawable of w x h pixels shows the design size at 1.5 times or more (both ways).
 bool drawableWants2x(int drawableW, int drawableH, int designW, int designH);
+// True when the 2x pack is asked for, or left to the drawable and wanted by it. A platform that
+// must fetch its pack before it can look beside the 1x one (the web page) asks this first.
+bool wants2xPack(PackRequest request, int drawableW, int drawableH, int designW, int designH);
 
 struct PackChoice {
     std::string root;

@@ -1,8 +1,10 @@
 // The browser launcher: the SDL backend on a canvas that fills the page, fixed 1/60 s logic
 // frames stepped from the browser's animation frames, touches, tilt, keys, page visibility and
-// a save kept in IndexedDB.
+// a save kept in IndexedDB. The pictures come at 1x or 2x as on the desktop; the page fetches
+// only the pack its canvas chose (pre.js), so the game starts once that download is in.
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
+#include "engine/core/pack_choice.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
@@ -26,6 +28,7 @@ extern "C" void df_keep_audio_helpers(); // platform/web/library.js
 
 namespace {
 
+// The 1x pack's folder; the 2x pack is "/assets@2x" beside it. Both share the sounds.
 constexpr const char* kAssets = "/assets";
 
 // "QuitGame" in a page: a page cannot close itself, so the game goes back to the main menu as it
@@ -56,6 +59,7 @@ class WebBridge : public LauncherBridge {
 struct Options {
     long seed = -1;      // -1: from the clock
     bool manual = false; // test page: frames advance only when the test hook asks
+    df::PackRequest pack = df::PackRequest::Auto;
 };
 
 Options parseArgs(int argc, char** argv) {
@@ -64,6 +68,16 @@ Options parseArgs(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc)
             o.seed = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--pack" && i + 1 < argc) {
+            // From the page's address (?pack=): anything but the two names is left out.
+            std::string v = argv[++i];
+            if (v == "1x" || v == "2x")
+                o.pack = v == "2x" ? df::PackRequest::TwoX : df::PackRequest::OneX;
+            else
+                std::fprintf(stderr,
+                             "deepfeast: ignoring the pack \"%.40s\": it is 1x or 2x; the canvas chooses\n",
+                             v.c_str());
+        }
 #ifdef DF_WEB_TEST_HOOK
         else if (a == "--manual")
             o.manual = true;
@@ -75,7 +89,8 @@ Options parseArgs(int argc, char** argv) {
 class WebLauncher {
   public:
     explicit WebLauncher(Options o) : m_options(o) {}
-    bool start();
+    // Opens the canvas and starts fetching the pack its drawable size asks for.
+    bool open();
     void animationFrame();
     // One logic frame, drawn or not.
     void step(bool draw);
@@ -83,6 +98,13 @@ class WebLauncher {
     WebInput& input() { return m_input; }
 
   private:
+    void fetchPack(bool twoX);
+    // Once the fetched pack is in: the engine on the pack chosen as the desktop chooses, and the
+    // main menu. False when the game cannot start.
+    bool start();
+    // Waits for the pack; true once the game runs.
+    bool startWhenPackIsIn();
+
     Options m_options;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<df::SdlRenderer> m_renderer;
@@ -91,11 +113,14 @@ class WebLauncher {
     std::unique_ptr<GameApp> m_app;
     WebBridge m_bridge;
     WebInput m_input;
+    int m_drawableW = 0, m_drawableH = 0; // the canvas's pixels at start
+    bool m_fetching2x = false;
+    bool m_started = false;
     bool m_shownFirstFrame = false;
     df::FrameStepper m_stepper; // 60 Hz steps; a hidden tab or a slow frame drops time past four
 };
 
-bool WebLauncher::start() {
+bool WebLauncher::open() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
@@ -118,11 +143,55 @@ bool WebLauncher::start() {
     m_gate = std::make_unique<df::GatedRenderer>(*m_renderer);
     m_input.attach(m_window, m_renderer.get());
 
+    // The canvas is its CSS size times devicePixelRatio from the window's creation on.
+    if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &m_drawableW, &m_drawableH) != 0)
+        m_drawableW = m_drawableH = 0;
+    fetchPack(df::wants2xPack(m_options.pack, m_drawableW, m_drawableH, GameApp::kDesignWidth,
+                              GameApp::kDesignHeight));
+    return true;
+}
+
+void WebLauncher::fetchPack(bool twoX) {
+    m_fetching2x = twoX;
+    EM_ASM({ Module.dfFetchPack($0 ? "2x" : "1x"); }, twoX);
+}
+
+bool WebLauncher::startWhenPackIsIn() {
+    const int state = EM_ASM_INT({ return Module.dfPackState; });
+    if (state == 0)
+        return false;
+    if (state < 0 && m_fetching2x) {
+        std::fprintf(stderr, "deepfeast: the 2x pack could not be fetched; drawing with the 1x pack\n");
+        fetchPack(false);
+        return false;
+    }
+    if (state < 0) {
+        EM_ASM(if (Module.dfFailed) Module.dfFailed(
+            "The game's pictures could not be downloaded. Reloading the page tries again."));
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    if (!start()) {
+        EM_ASM(if (Module.dfFailed) Module.dfFailed("The game could not start; the console says why."));
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    m_started = true;
+    EM_ASM(if (Module.dfStarted) Module.dfStarted());
+    return true;
+}
+
+bool WebLauncher::start() {
     srand48(m_options.seed >= 0 ? m_options.seed : long(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
 
+    // Only the fetched pack is in the file system, so this is the pack fetched, or the 1x one
+    // when the 2x pack could not be.
+    const df::PackChoice pack = df::choosePack(kAssets, m_options.pack, m_drawableW, m_drawableH,
+                                               GameApp::kDesignWidth, GameApp::kDesignHeight);
     df::EngineConfig config;
-    config.assetRoot = kAssets;
+    config.assetRoot = pack.root;
+    config.contentScale = pack.contentScale;
     config.storage = std::make_unique<IndexedDbStorage>();
     config.renderer = m_gate.get();
     config.media = m_media.get();
@@ -166,6 +235,13 @@ void WebLauncher::drawNow() {
 
 void WebLauncher::animationFrame() {
     SDL_Event e;
+    if (!m_started) {
+        // Touches and keys before the game runs are dropped, not kept for its first frame.
+        while (SDL_PollEvent(&e)) {
+        }
+        if (!startWhenPackIsIn())
+            return;
+    }
     while (SDL_PollEvent(&e))
         m_input.handle(e);
     int due = m_stepper.advance(emscripten_get_now() / 1000.0);
@@ -189,12 +265,12 @@ int main(int argc, char** argv) {
     Options options = parseArgs(argc, argv);
     df_keep_audio_helpers();
     g_launcher = new WebLauncher(options); // lives as long as the page
-    if (!g_launcher->start()) {
+    if (!g_launcher->open()) {
         EM_ASM(if (Module.dfFailed) Module.dfFailed("The game could not start; the console says why."));
         return 1;
     }
-    EM_ASM(if (Module.dfStarted) Module.dfStarted());
-    // The browser's animation frames drive the loop; main returns to the browser here.
+    // The browser's animation frames drive the loop, which starts the game once its pack is in;
+    // main returns to the browser here.
     emscripten_set_main_loop(onAnimationFrame, 0, true);
     return 0;
 }

@@ -424,29 +424,31 @@ TEST(LauncherPack, ChoosesThe2xPackFromOneAndAHalfTimesTheDesignSize) {
         std::string pack;
         df::PackRequest request;
         int w, h;
+        bool wants; // what a page that fetches its pack first would fetch
         std::string root;
         float scale;
     };
     const std::string a = dir + "/assets";
     const std::vector<Case> cases = {
-        {a, df::PackRequest::Auto, 800, 480, a, 1},
-        {a, df::PackRequest::Auto, 1199, 960, a, 1}, // just short of 1.5 x 800
-        {a, df::PackRequest::Auto, 1200, 720, a + "@2x", 2},
-        {a, df::PackRequest::Auto, 1600, 960, a + "@2x", 2}, // a high-DPI 800 x 480 window
-        {a, df::PackRequest::Auto, 1920, 1080, a + "@2x", 2},
-        {a, df::PackRequest::Auto, 2400, 600, a, 1}, // wide but short
-        {a, df::PackRequest::Auto, 1024, 768, a, 1},
-        {a, df::PackRequest::OneX, 3840, 2160, a, 1},
-        {a, df::PackRequest::TwoX, 800, 480, a + "@2x", 2},
-        {a + "/", df::PackRequest::Auto, 1600, 960, a + "@2x", 2},
-        {dir + "/lonely", df::PackRequest::Auto, 1600, 960, dir + "/lonely", 1},
-        {dir + "/lonely", df::PackRequest::TwoX, 1600, 960, dir + "/lonely", 1},
-        {dir + "/cut", df::PackRequest::Auto, 1600, 960, dir + "/cut", 1},
-        {a, df::PackRequest::Auto, 0, 0, a, 1}, // size unknown
+        {a, df::PackRequest::Auto, 800, 480, false, a, 1},
+        {a, df::PackRequest::Auto, 1199, 960, false, a, 1}, // just short of 1.5 x 800
+        {a, df::PackRequest::Auto, 1200, 720, true, a + "@2x", 2},
+        {a, df::PackRequest::Auto, 1600, 960, true, a + "@2x", 2}, // a high-DPI 800 x 480 window
+        {a, df::PackRequest::Auto, 1920, 1080, true, a + "@2x", 2},
+        {a, df::PackRequest::Auto, 2400, 600, false, a, 1}, // wide but short
+        {a, df::PackRequest::Auto, 1024, 768, false, a, 1},
+        {a, df::PackRequest::OneX, 3840, 2160, false, a, 1},
+        {a, df::PackRequest::TwoX, 800, 480, true, a + "@2x", 2},
+        {a + "/", df::PackRequest::Auto, 1600, 960, true, a + "@2x", 2},
+        {dir + "/lonely", df::PackRequest::Auto, 1600, 960, true, dir + "/lonely", 1},
+        {dir + "/lonely", df::PackRequest::TwoX, 1600, 960, true, dir + "/lonely", 1},
+        {dir + "/cut", df::PackRequest::Auto, 1600, 960, true, dir + "/cut", 1},
+        {a, df::PackRequest::Auto, 0, 0, false, a, 1}, // size unknown
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack + " " + std::to_string(c.w) + "x" + std::to_string(c.h) + " request " +
                      std::to_string(int(c.request)));
+        EXPECT_EQ(df::wants2xPack(c.request, c.w, c.h, 800, 480), c.wants);
         df::PackChoice got = df::choosePack(c.pack, c.request, c.w, c.h, 800, 480);
         EXPECT_EQ(got.root, c.root);
         EXPECT_EQ(got.contentScale, c.scale);

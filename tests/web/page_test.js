@@ -2,7 +2,10 @@
 // The browser test: headless Chromium on the test page served from 127.0.0.1.
 //  1. The same input script in the page (through its test hook) and in the native sim gives the
 //     same dump fields at the same frames, and the canvas at the main menu and in play looks like
-//     the sim's shots of those frames.
+//     the sim's shots of those frames: at a device pixel ratio of 1 with the 1x pack, and of 2
+//     with the 2x pack (against the sim's --pack 2x), each fetching only its own pictures.
+//  1b. ?pack= forces a pack and a wrong value is ignored and logged; a 2x pack that cannot be
+//     fetched leaves the 1x one, and a page whose pictures cannot be fetched says so.
 //  2. A player's visit in real time: the main menu, "Classic", the control, fish, area and level
 //     screens by touch into level 1, a few seconds of play with two fingers, a skill used; after a
 //     reload of the page the used skill is still used.
@@ -88,12 +91,17 @@ const PLAY_PART = [
   "press gamemenu/sls_bright0.png", "frames 30", "touch up 250 140", "frames 6", "dump",
 ];
 
-function simRun(seed) {
+// The pack's pictures: deepfeast-common.data (sounds, font) and one of these.
+const PICTURE_DATA = { 1: "deepfeast-1x.data", 2: "deepfeast-2x.data" };
+const PACK_ROOT = { 1: "/assets", 2: "/assets@2x" };
+
+function simRun(seed, scale) {
   const store = path.join(outDir, "sim-store.txt");
   fs.rmSync(store, { force: true });
-  const script = [...MENU_PART, `shot ${path.join(outDir, "sim-menu.png")}`, ...PLAY_PART.slice(0, 15),
-    `shot ${path.join(outDir, "sim-play.png")}`, ...PLAY_PART.slice(15)].join("\n") + "\n";
-  const out = execFileSync(simPath, ["--seed", String(seed), "--store", store], { input: script, maxBuffer: 1 << 28 });
+  const script = [...MENU_PART, `shot ${path.join(outDir, `sim-menu@${scale}x.png`)}`, ...PLAY_PART.slice(0, 15),
+    `shot ${path.join(outDir, `sim-play@${scale}x.png`)}`, ...PLAY_PART.slice(15)].join("\n") + "\n";
+  const args = ["--seed", String(seed), "--store", store, ...(scale === 2 ? ["--pack", "2x"] : [])];
+  const out = execFileSync(simPath, args, { input: script, maxBuffer: 1 << 28 });
   return out.toString().trim().split("\n").map((l) => JSON.parse(l));
 }
 
@@ -159,23 +167,49 @@ async function canvasShot(page, file) {
   return png;
 }
 
-async function sameGameAsTheSim(browser, base) {
+// The data files a page asks the server for, by name.
+function watchData(page) {
+  const asked = [];
+  page.on("request", (r) => {
+    const name = new URL(r.url()).pathname.split("/").pop();
+    if (name.endsWith(".data")) asked.push(name);
+  });
+  return asked;
+}
+
+async function pagePack(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall("df_test_pack", "string", [], [])));
+}
+
+// An 800 x 480 page at a device pixel ratio of `scale` (1 or 2) chooses its pack from the canvas
+// and plays as the sim does with that pack.
+async function sameGameAsTheSim(browser, base, scale) {
   const seed = 1;
-  const sim = simRun(seed);
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1 });
+  const sim = simRun(seed, scale);
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: scale });
   const page = await context.newPage();
   page.on("pageerror", (e) => console.log("page error:", e.message));
+  const asked = watchData(page);
   await page.goto(`${base}/?manual&seed=${seed}`);
   await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
 
+  const at = `at ${scale}x`;
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const pack = await pagePack(page);
+  check(`${at} the canvas has the device's pixels and the page draws with the ${scale}x pack`,
+    canvas[0] === 800 * scale && canvas[1] === 480 * scale && pack.root === PACK_ROOT[scale] && pack.contentScale === scale,
+    `canvas ${canvas.join(" x ")}, ${pack.root} at ${pack.contentScale}`);
+  check(`${at} the page fetched only its own pictures`,
+    asked.slice().sort().join(" ") === ["deepfeast-common.data", PICTURE_DATA[scale]].sort().join(" "), asked.join(", "));
+
   const menuDumps = await pageRun(page, MENU_PART, seed);
-  const menuShot = await canvasShot(page, path.join(outDir, "page-menu.png"));
+  const menuShot = await canvasShot(page, path.join(outDir, `page-menu@${scale}x.png`));
   const playDumps = await pageRun(page, PLAY_PART.slice(0, 15), -1);
-  const playShot = await canvasShot(page, path.join(outDir, "page-play.png"));
+  const playShot = await canvasShot(page, path.join(outDir, `page-play@${scale}x.png`));
   const skillDumps = await pageRun(page, PLAY_PART.slice(15), -1);
   const pageDumps = [...menuDumps, ...playDumps, ...skillDumps];
 
-  check("page and sim dump as often", pageDumps.length === sim.length, `${pageDumps.length} and ${sim.length}`);
+  check(`${at} page and sim dump as often`, pageDumps.length === sim.length, `${pageDumps.length} and ${sim.length}`);
   const names = ["main menu", "level 1 in play", "after a skill use"];
   for (let i = 0; i < Math.min(pageDumps.length, sim.length); i++) {
     let diff = null;
@@ -183,19 +217,66 @@ async function sameGameAsTheSim(browser, base) {
       diff = firstDifference(pageDumps[i][f], sim[i][f], f);
       if (diff) break;
     }
-    check(`same state as the sim: ${names[i]} (frame ${sim[i].frame}, ${(sim[i].enemies || []).length} enemies)`, !diff, diff || "");
+    check(`${at} same state as the sim: ${names[i]} (frame ${sim[i].frame}, ${(sim[i].enemies || []).length} enemies)`, !diff, diff || "");
+    const missing = pageDumps[i].missing;
+    check(`${at} every asset found: ${names[i]}`, Array.isArray(missing) && missing.length === 0, JSON.stringify(missing));
   }
   const last = pageDumps[pageDumps.length - 1];
-  check("the script reached play and spent a skill", last && last.scene === "GameLayer" && last.store.skill1_count === 2,
+  check(`${at} the script reached play and spent a skill`, last && last.scene === "GameLayer" && last.store.skill1_count === 2,
     last ? `${last.scene}, skill1_count ${last.store.skill1_count}` : "no dump");
 
-  for (const [name, shot, simFile] of [["main menu", menuShot, "sim-menu.png"], ["play", playShot, "sim-play.png"]]) {
+  for (const [name, shot, simFile] of [["main menu", menuShot, `sim-menu@${scale}x.png`], ["play", playShot, `sim-play@${scale}x.png`]]) {
     const r = await comparePictures(page, shot, fs.readFileSync(path.join(outDir, simFile)));
     const ok = !r.size && r.share <= MAX_DIFFERENT_SHARE && r.mean <= MAX_MEAN_DIFF;
-    check(`canvas looks like the sim's shot: ${name}`, ok,
+    check(`${at} canvas looks like the sim's shot: ${name}`, ok,
       r.size ? r.size : `${(100 * r.share).toFixed(2)}% of pixels off by > ${PIXEL_STEP}, mean difference ${r.mean.toFixed(2)}`);
   }
   await context.close();
+}
+
+// ?pack= over the canvas's choice, a value that is neither pack, and pictures that cannot be
+// fetched: a 2x pack falls back to the 1x one, and without any pictures the page says so.
+async function packChoices(browser, base) {
+  const cases = [
+    { name: "?pack=2x at 1x", scale: 1, query: "pack=2x", root: 2 },
+    { name: "?pack=1x at 2x", scale: 2, query: "pack=1x", root: 1 },
+    { name: "?pack=3x at 2x (ignored)", scale: 2, query: "pack=3x", root: 2, log: /ignoring the pack "3x"/ },
+    { name: "?pack=%20 at 1x (ignored)", scale: 1, query: "pack=%20", root: 1, log: /ignoring the pack " "/ },
+    { name: "the 2x pictures unreachable", scale: 2, query: "", block: { "deepfeast-2x.data": "abort" }, root: 1,
+      fetched: ["deepfeast-2x.data", "deepfeast-1x.data"], log: /2x pack could not be fetched; drawing with the 1x pack/ },
+    { name: "the 2x pictures not found", scale: 2, query: "", block: { "deepfeast-2x.data": 404 }, root: 1,
+      fetched: ["deepfeast-2x.data", "deepfeast-1x.data"], log: /HTTP 404/ },
+    { name: "no pictures at all", scale: 1, query: "pack=2x", block: { "deepfeast-2x.data": 404, "deepfeast-1x.data": "abort" },
+      root: null, fetched: ["deepfeast-2x.data", "deepfeast-1x.data"] },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: c.scale });
+    const page = await context.newPage();
+    const logs = [];
+    page.on("console", (m) => logs.push(m.text()));
+    page.on("pageerror", (e) => console.log("page error:", e.message));
+    for (const [file, how] of Object.entries(c.block || {}))
+      await page.route(`**/${file}`, (r) => (how === "abort" ? r.abort() : r.fulfill({ status: how, body: "" })));
+    const asked = watchData(page);
+    await page.goto(`${base}/?manual&seed=1${c.query ? "&" + c.query : ""}`);
+    const wanted = ["deepfeast-common.data", ...(c.fetched || [PICTURE_DATA[c.root]])];
+    if (c.root === null) {
+      await page.waitForFunction(() => /could not be downloaded/.test(document.getElementById("status").textContent), null, { timeout: 60000 });
+      const text = await page.locator("#status").textContent();
+      const started = await page.evaluate(() => window.dfReady === true);
+      check(`${c.name}: the page says so`, !started && (await page.locator("#cover").isVisible()), text);
+    } else {
+      await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+      const pack = await pagePack(page);
+      const d = (await pageRun(page, MENU_PART, 1))[0];
+      check(`${c.name}: the ${c.root}x pack draws the main menu`,
+        pack.root === PACK_ROOT[c.root] && pack.contentScale === c.root && d.scene === "MainMenu" && d.missing.length === 0,
+        `${pack.root} at ${pack.contentScale}, ${d.scene}, missing ${JSON.stringify(d.missing)}`);
+    }
+    check(`${c.name}: fetched ${wanted.join(", ")}`, asked.slice().sort().join(" ") === wanted.slice().sort().join(" "), asked.join(", "));
+    if (c.log) check(`${c.name}: the console says why`, logs.some((l) => c.log.test(l)), logs.filter((l) => /deepfeast/.test(l)).join(" | "));
+    await context.close();
+  }
 }
 
 // Design units (origin bottom left, 800 x 480) to the page's CSS pixels.
@@ -385,7 +466,9 @@ async function missingFeatures(launch, base) {
   });
   const browser = await launch([]);
   try {
-    await sameGameAsTheSim(browser, base);
+    await sameGameAsTheSim(browser, base, 1);
+    await sameGameAsTheSim(browser, base, 2);
+    await packChoices(browser, base);
     await aPlayersVisit(browser, base);
     await tiltFromTheSensor(browser, base);
     await missingFeatures(launch, base);

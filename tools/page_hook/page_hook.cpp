@@ -186,6 +186,14 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_item(const char* picture) {
     return g_answer.c_str();
 }
 
+// The pack the page draws with, as the canvas or ?pack= chose it: {"root": "/assets@2x",
+// "contentScale": 2}.
+EMSCRIPTEN_KEEPALIVE const char* df_test_pack() {
+    const df::SceneManager& e = df::engine();
+    g_answer = nlohmann::json{{"root", e.assetRoot()}, {"contentScale", e.contentScale()}}.dump();
+    return g_answer.c_str();
+}
+
 // Drawing on or off for the frames the hook runs (off: the game's logic alone, for timing).
 EMSCRIPTEN_KEEPALIVE void df_test_drawing(int on) {
     g_drawing = on != 0;

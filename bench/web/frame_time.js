@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Browser figures, printed, not judged: the page's download size (total and gzip), the time from
-// navigation to the first drawn main-menu frame in headless Chromium (median of 5 fresh loads),
+// Browser figures, printed, not judged: the page's download size (total and gzip, for the site
+// and for a 1x and a 2x player), the time from navigation to the first drawn main-menu frame in
+// headless Chromium at device pixel ratios 1 and 2 (median of 5 fresh loads each),
 // and the frame time in play at the spawn caps in the page against the native sim on this machine
 // (the same seeded script, logic alone on both sides), and the logic frames per second the page's
 // own loop keeps up in real time there, drawing with WebGL (software GL in headless Chromium).
@@ -80,15 +81,18 @@ function nativeFrameMs() {
 (async () => {
   const site = path.join(webDir, "site");
   console.log("download:");
-  let total = 0, gz = 0;
+  const sizes = {};
   for (const f of fs.readdirSync(site).sort()) {
     const data = fs.readFileSync(path.join(site, f));
-    const z = zlib.gzipSync(data, { level: 9 }).length;
-    total += data.length;
-    gz += z;
-    console.log(`  ${f.padEnd(16)} ${String(data.length).padStart(9)} bytes, ${String(z).padStart(9)} gzipped`);
+    sizes[f] = [data.length, zlib.gzipSync(data, { level: 9 }).length];
+    console.log(`  ${f.padEnd(22)} ${String(sizes[f][0]).padStart(9)} bytes, ${String(sizes[f][1]).padStart(9)} gzipped`);
   }
-  console.log(`  total            ${String(total).padStart(9)} bytes, ${String(gz).padStart(9)} gzipped`);
+  // A page fetches the pictures of one pack only.
+  for (const [who, skipped] of [["the site", null], ["a 1x player", "deepfeast-2x.data"], ["a 2x player", "deepfeast-1x.data"]]) {
+    const files = Object.keys(sizes).filter((f) => f !== skipped);
+    const sum = (i) => files.reduce((t, f) => t + sizes[f][i], 0);
+    console.log(`  ${("total, " + who).padEnd(22)} ${String(sum(0)).padStart(9)} bytes, ${String(sum(1)).padStart(9)} gzipped`);
+  }
 
   const release = await serve(site);
   const test = await serve(path.join(webDir, "test-site"));
@@ -99,16 +103,19 @@ function nativeFrameMs() {
       "--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
   });
   try {
-    const firsts = [];
-    for (let i = 0; i < 5; i++) {
-      const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
-      const page = await context.newPage();
-      await page.goto(`http://127.0.0.1:${release.address().port}/`);
-      await page.waitForFunction(() => window.dfFirstFrameMs > 0, null, { timeout: 60000 });
-      firsts.push(await page.evaluate(() => window.dfFirstFrameMs));
-      await context.close();
+    // At a device pixel ratio of 1 the page takes the 1x pack, at 2 the 2x pack.
+    for (const scale of [1, 2]) {
+      const firsts = [];
+      for (let i = 0; i < 5; i++) {
+        const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: scale });
+        const page = await context.newPage();
+        await page.goto(`http://127.0.0.1:${release.address().port}/`);
+        await page.waitForFunction(() => window.dfFirstFrameMs > 0, null, { timeout: 60000 });
+        firsts.push(await page.evaluate(() => window.dfFirstFrameMs));
+        await context.close();
+      }
+      console.log(`navigation to the first main-menu frame at ${scale}x: median ${median(firsts).toFixed(0)} ms (${firsts.map((x) => x.toFixed(0)).join(", ")})`);
     }
-    console.log(`navigation to the first main-menu frame: median ${median(firsts).toFixed(0)} ms (${firsts.map((x) => x.toFixed(0)).join(", ")})`);
 
     // Each timing on a fresh page, so each starts from the same fresh store and frame 0.
     const timed = async (drawing) => {

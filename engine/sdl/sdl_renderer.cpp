@@ -185,7 +185,28 @@ class SdlTexture : public RenderTexture {
     }
     bool blending() const { return m_blending; }
 
+    // Linear filtering costs a rasteriser such as llvmpipe about a third of its fill rate, and a
+    // picture drawn texel for pixel on whole pixels samples exactly at texel centres, where
+    // nearest gives the same colours. A picture only drawn that way for a while samples nearest;
+    // the first other draw brings linear back (the texture's own mode, `smooth`).
+    // `exact`: this draw is texel for pixel; `general`: the general path, always linear.
+    void sampleFor(SDL_Renderer* r, bool exact, bool general, long frame, bool smooth) {
+        if (!smooth)
+            return;
+        if (!exact && !general)
+            m_inexactFrame = frame;
+        const bool nearest = exact && !general && m_inexactFrame < frame - kExactFrames;
+        if (nearest == m_nearest)
+            return;
+        // SDL sets the filter at once, under draws it may still hold queued for this texture.
+        SDL_RenderFlush(r);
+        SDL_SetTextureScaleMode(get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        m_nearest = nearest;
+    }
+    bool samplesNearest() const { return m_nearest; }
+
   private:
+    static constexpr long kExactFrames = 60; // frames drawn only texel for pixel before nearest
     // The texture's pixels, drawn unblended into a target texture and read from there.
     bool readBack(SDL_Renderer* r) {
         SDL_Texture* previous = SDL_GetRenderTarget(r);
@@ -221,6 +242,8 @@ class SdlTexture : public RenderTexture {
     bool m_opaque;
     bool m_blending = true;
     Color4B m_mod{255, 255, 255, 255};
+    bool m_nearest = false;
+    long m_inexactFrame = -(1L << 40); // the last frame that drew it other than texel for pixel
 };
 
 bool allOpaque(const Image& image) {
@@ -228,6 +251,37 @@ bool allOpaque(const Image& image) {
     for (std::size_t i = 0; i < n; ++i)
         if (image.rgba[i * 4 + 3] != 255)
             return false;
+    return true;
+}
+
+bool nearWhole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// Each triangle maps texels to pixels by a shift of whole pixels: every corner on a whole pixel,
+// and the texture offset between any two corners the same as their offset on the output.
+bool texelForPixel(const Vertex* v, int vertexCount, const int* indices, int indexCount, float tw, float th) {
+    const int n = indices ? indexCount : vertexCount;
+    if (n % 3 != 0)
+        return false;
+    for (int i = 0; i < n; i += 3) {
+        const Vertex* t[3];
+        for (int k = 0; k < 3; ++k) {
+            const int at = indices ? indices[i + k] : i + k;
+            if (at < 0 || at >= vertexCount)
+                return false;
+            t[k] = &v[at];
+            if (!nearWhole(t[k]->x) || !nearWhole(t[k]->y))
+                return false;
+        }
+        const float du = t[0]->u * tw - t[0]->x, dv = t[0]->v * th - t[0]->y;
+        if (!nearWhole(du) || !nearWhole(dv))
+            return false;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(t[k]->u * tw - t[k]->x - du) > 1e-3f ||
+                std::fabs(t[k]->v * th - t[k]->y - dv) > 1e-3f)
+                return false;
+    }
     return true;
 }
 
@@ -360,6 +414,13 @@ void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, i
     if (texture)
         static_cast<SdlTexture*>(texture)->setBlending(true);
     ++m_stats.geometryCalls;
+    if (texture && !isSoftware()) {
+        auto* st = static_cast<SdlTexture*>(texture);
+        st->sampleFor(m_renderer,
+                      m_fastPaths && texelForPixel(vertices, vertexCount, indices, indexCount,
+                                                   float(st->width()), float(st->height())),
+                      !m_fastPaths, m_frame, m_smooth);
+    }
     if (isSoftware()) {
         const float w = float(outputWidth()), h = float(outputHeight());
         // SDL draws indexed quads much faster than loose triangles; the indices go only when a
@@ -392,6 +453,7 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
     ++m_stats.copyCalls;
     if (!m_fastPaths) {
         clearNow();
+        st->sampleFor(m_renderer, false, true, m_frame, m_smooth);
         st->setModulation(modulate);
         st->setBlending(true);
         SDL_RenderCopyExF(m_renderer, st->get(), &s, &d, angleDegrees, nullptr, SDL_RendererFlip(flip));
@@ -432,6 +494,11 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
             blitUpright(st, from, variant, vs, vd, modulate);
             return;
         }
+    } else {
+        st->sampleFor(m_renderer,
+                      angleDegrees == 0 && !flipX && !flipY && nearWhole(d.x) && nearWhole(d.y) &&
+                          std::fabs(d.w - float(s.w)) < 1e-3f && std::fabs(d.h - float(s.h)) < 1e-3f,
+                      false, m_frame, m_smooth);
     }
     SDL_RenderCopyExF(m_renderer, st->get(), &s, &d, angleDegrees, nullptr, SDL_RendererFlip(flip));
 }
@@ -559,6 +626,11 @@ bool SdlRenderer::savePng(const std::string& path) const {
               saveSurfacePng(s, path);
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool SdlRenderer::samplesNearest(RenderTexture* texture) const {
+    auto* st = static_cast<SdlTexture*>(texture);
+    return st && st->samplesNearest();
 }
 
 std::string SdlRenderer::driverName() const {

@@ -57,6 +57,9 @@ class SdlRenderer : public Renderer {
     // every software batch through the triangle clip, the way the renderer first drew (the bench
     // and the tests compare the two; on by default).
     void setFastPaths(bool on) { m_fastPaths = on; }
+    // Whether the picture samples nearest just now (drawn only texel for pixel for a while, on a
+    // renderer that filters; the tests check the shortcut is taken).
+    bool samplesNearest(RenderTexture* texture) const;
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     // The surface drawn into (surface renderers only; nullptr for windows).
     SDL_Surface* surface() const { return m_surface; }

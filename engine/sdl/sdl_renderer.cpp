@@ -19,6 +19,16 @@ class SdlTexture;
 struct SdlTextureRegistry {
     std::set<SdlTexture*> live;
 
+    // Accelerated renderers: consecutive triangles of one texture go to SDL as one draw (a
+    // draw call costs a GL driver far more than a few vertices), in the order they came.
+    SDL_Renderer* renderer = nullptr;
+    bool queued = false;
+    SdlTexture* queuedTexture = nullptr; // null: untextured
+    std::vector<Vertex> queuedVertices;
+    std::vector<int> queuedIndices;
+    long* geometryCalls = nullptr;
+    void submit();
+
     // Scaled copies of frames for the software renderer, which blends a scaled copy through its
     // slowest blitter: a frame drawn at the same size two frames running is scaled once into a
     // texture of its own and blitted at 1:1 from then on.
@@ -88,6 +98,8 @@ class SdlTexture : public RenderTexture {
     }
     ~SdlTexture() override {
         if (m_registry) {
+            if (m_registry->queued && m_registry->queuedTexture == this)
+                m_registry->submit();
             m_registry->live.erase(this);
             m_registry->dropScaled(this);
             for (SDL_Texture* t : m_copies)
@@ -189,13 +201,16 @@ class SdlTexture : public RenderTexture {
     // picture drawn texel for pixel on whole pixels samples exactly at texel centres, where
     // nearest gives the same colours. A picture only drawn that way for a while samples nearest;
     // the first other draw brings linear back (the texture's own mode, `smooth`).
-    // `exact`: this draw is texel for pixel; `general`: the general path, always linear.
-    void sampleFor(SDL_Renderer* r, bool exact, bool general, long frame, bool smooth) {
+    // Whether the next draw samples nearest. `exact`: it is texel for pixel; `general`: the
+    // general path, always linear.
+    bool nearestFor(bool exact, bool general, long frame, bool smooth) {
         if (!smooth)
-            return;
+            return false;
         if (!exact && !general)
             m_inexactFrame = frame;
-        const bool nearest = exact && !general && m_inexactFrame < frame - kExactFrames;
+        return exact && !general && m_inexactFrame < frame - kExactFrames;
+    }
+    void sampleNearest(SDL_Renderer* r, bool nearest) {
         if (nearest == m_nearest)
             return;
         // SDL sets the filter at once, under draws it may still hold queued for this texture.
@@ -245,6 +260,27 @@ class SdlTexture : public RenderTexture {
     bool m_nearest = false;
     long m_inexactFrame = -(1L << 40); // the last frame that drew it other than texel for pixel
 };
+
+} // namespace
+
+void SdlTextureRegistry::submit() {
+    if (!queued)
+        return;
+    queued = false;
+    if (!queuedVertices.empty() && (!queuedTexture || queuedTexture->get())) {
+        ++*geometryCalls;
+        const Vertex* v = queuedVertices.data();
+        SDL_RenderGeometryRaw(renderer, queuedTexture ? queuedTexture->get() : nullptr, &v[0].x,
+                              int(sizeof(Vertex)), reinterpret_cast<const SDL_Color*>(&v[0].r),
+                              int(sizeof(Vertex)), &v[0].u, int(sizeof(Vertex)), int(queuedVertices.size()),
+                              queuedIndices.data(), int(queuedIndices.size()), int(sizeof(int)));
+    }
+    queuedVertices.clear();
+    queuedIndices.clear();
+    queuedTexture = nullptr;
+}
+
+namespace {
 
 bool allOpaque(const Image& image) {
     const std::size_t n = std::size_t(image.width) * std::size_t(image.height);
@@ -296,7 +332,19 @@ SDL_FRect toFRect(Rect r) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer() : m_textures(std::make_unique<SdlTextureRegistry>()) {}
+SdlRenderer::SdlRenderer() : m_textures(std::make_unique<SdlTextureRegistry>()) {
+    m_textures->geometryCalls = &m_stats.geometryCalls;
+}
+
+void SdlRenderer::submitQueued() {
+    m_textures->submit();
+}
+
+void SdlRenderer::flush() {
+    clearNow();
+    submitQueued();
+    SDL_RenderFlush(m_renderer);
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window,
                                                           SdlWindowRendererOptions options) {
@@ -308,6 +356,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window,
         return nullptr;
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->m_renderer = r;
+    out->m_textures->renderer = r;
     out->m_window = window;
     out->m_smooth = options.smoothScaling;
     out->m_prefersGeometry = out->driverName() != "software";
@@ -326,6 +375,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height
     }
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->m_renderer = r;
+    out->m_textures->renderer = r;
     out->m_surface = s;
     out->m_prefersGeometry = false;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -333,6 +383,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height
 }
 
 SdlRenderer::~SdlRenderer() {
+    m_textures->queued = false;
     m_textures->dropScaled(nullptr);
     std::set<SDL_Texture*> destroyed;
     for (SdlTexture* t : m_textures->live)
@@ -376,6 +427,7 @@ std::unique_ptr<RenderTexture> SdlRenderer::createTexture(const Image& image) {
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
+    submitQueued();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipSet = false;
     m_clearColor = clear;
@@ -413,14 +465,38 @@ void SdlRenderer::drawGeometry(RenderTexture* texture, const Vertex* vertices, i
     clearNow();
     if (texture)
         static_cast<SdlTexture*>(texture)->setBlending(true);
-    ++m_stats.geometryCalls;
-    if (texture && !isSoftware()) {
+    if (!isSoftware() && m_fastPaths) {
         auto* st = static_cast<SdlTexture*>(texture);
-        st->sampleFor(m_renderer,
-                      m_fastPaths && texelForPixel(vertices, vertexCount, indices, indexCount,
-                                                   float(st->width()), float(st->height())),
-                      !m_fastPaths, m_frame, m_smooth);
+        const bool nearest = st && st->nearestFor(texelForPixel(vertices, vertexCount, indices, indexCount,
+                                                                float(st->width()), float(st->height())),
+                                                  false, m_frame, m_smooth);
+        SdlTextureRegistry& q = *m_textures;
+        if (q.queued && (q.queuedTexture != st || (st && nearest != st->samplesNearest())))
+            submitQueued();
+        if (st)
+            st->sampleNearest(m_renderer, nearest);
+        // What SDL would refuse draws nothing, as before.
+        if (indices ? indexCount % 3 != 0 || !std::all_of(indices, indices + indexCount,
+                                                          [&](int i) { return i >= 0 && i < vertexCount; })
+                    : vertexCount % 3 != 0)
+            return;
+        q.queued = true;
+        q.queuedTexture = st;
+        const int base = int(q.queuedVertices.size());
+        q.queuedVertices.insert(q.queuedVertices.end(), vertices, vertices + vertexCount);
+        if (indices) {
+            for (int i = 0; i < indexCount; ++i)
+                q.queuedIndices.push_back(base + indices[i]);
+        } else {
+            for (int i = 0; i + 2 < vertexCount; i += 3)
+                for (int k = 0; k < 3; ++k)
+                    q.queuedIndices.push_back(base + i + k);
+        }
+        return;
     }
+    ++m_stats.geometryCalls;
+    if (texture && !isSoftware())
+        static_cast<SdlTexture*>(texture)->sampleNearest(m_renderer, false);
     if (isSoftware()) {
         const float w = float(outputWidth()), h = float(outputHeight());
         // SDL draws indexed quads much faster than loose triangles; the indices go only when a
@@ -451,9 +527,10 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
     SDL_FRect d = toFRect(dst);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     ++m_stats.copyCalls;
+    submitQueued();
     if (!m_fastPaths) {
         clearNow();
-        st->sampleFor(m_renderer, false, true, m_frame, m_smooth);
+        st->sampleNearest(m_renderer, false);
         st->setModulation(modulate);
         st->setBlending(true);
         SDL_RenderCopyExF(m_renderer, st->get(), &s, &d, angleDegrees, nullptr, SDL_RendererFlip(flip));
@@ -495,10 +572,11 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
             return;
         }
     } else {
-        st->sampleFor(m_renderer,
-                      angleDegrees == 0 && !flipX && !flipY && nearWhole(d.x) && nearWhole(d.y) &&
-                          std::fabs(d.w - float(s.w)) < 1e-3f && std::fabs(d.h - float(s.h)) < 1e-3f,
-                      false, m_frame, m_smooth);
+        st->sampleNearest(m_renderer,
+                          st->nearestFor(angleDegrees == 0 && !flipX && !flipY && nearWhole(d.x) &&
+                                             nearWhole(d.y) && std::fabs(d.w - float(s.w)) < 1e-3f &&
+                                             std::fabs(d.h - float(s.h)) < 1e-3f,
+                                         false, m_frame, m_smooth));
     }
     SDL_RenderCopyExF(m_renderer, st->get(), &s, &d, angleDegrees, nullptr, SDL_RendererFlip(flip));
 }
@@ -568,6 +646,7 @@ bool SdlRenderer::covers(const SDL_FRect& d) const {
 }
 
 void SdlRenderer::fillRect(Rect dst, Color4B color) {
+    submitQueued();
     clearNow();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
@@ -577,6 +656,7 @@ void SdlRenderer::fillRect(Rect dst, Color4B color) {
 }
 
 void SdlRenderer::endFrame() {
+    submitQueued();
     clearNow();
     // Scaled frames not drawn for two seconds go (a fish that left, a size passed through).
     if (++m_frame % 60 == 0)
@@ -588,6 +668,7 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::setClip(const Rect* windowPixels) {
+    submitQueued();
     clearNow(); // the clear covers the whole output whatever the clip
     m_clipSet = windowPixels != nullptr;
     if (!windowPixels) {
@@ -605,6 +686,7 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h)
         return {0, 0, 0, 0};
     const_cast<SdlRenderer*>(this)->clearNow();
+    const_cast<SdlRenderer*>(this)->submitQueued();
     SDL_RenderFlush(m_renderer);
     const auto* row = static_cast<const std::uint8_t*>(m_surface->pixels) + std::size_t(y) * m_surface->pitch;
     Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
@@ -615,6 +697,7 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
 
 bool SdlRenderer::savePng(const std::string& path) const {
     const_cast<SdlRenderer*>(this)->clearNow();
+    const_cast<SdlRenderer*>(this)->submitQueued();
     SDL_RenderFlush(m_renderer);
     if (m_surface)
         return saveSurfacePng(m_surface, path);

@@ -60,6 +60,9 @@ class SdlRenderer : public Renderer {
     // Whether the picture samples nearest just now (drawn only texel for pixel for a while, on a
     // renderer that filters; the tests check the shortcut is taken).
     bool samplesNearest(RenderTexture* texture) const;
+    // Hands SDL every draw held back so far and has SDL carry them out: call it before using
+    // sdlRenderer() directly in the middle of a frame.
+    void flush();
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     // The surface drawn into (surface renderers only; nullptr for windows).
     SDL_Surface* surface() const { return m_surface; }
@@ -74,6 +77,7 @@ class SdlRenderer : public Renderer {
   private:
     SdlRenderer();
     void clearNow();
+    void submitQueued(); // the triangles held back to go to SDL as one draw
     bool isSoftware();
     bool covers(const SDL_FRect& windowPixels) const;
     // An unturned, unmirrored copy of `from` (a copy of `picture`), from a cached scaled frame

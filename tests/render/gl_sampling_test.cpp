@@ -63,7 +63,9 @@ class GlSampling : public ::testing::Test {
     }
     std::vector<std::uint8_t> readBack() {
         std::vector<std::uint8_t> out(160 * 96 * 4);
-        SDL_RenderReadPixels(m_renderer->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), 160 * 4);
+        m_renderer->flush();
+        SDL_RenderReadPixels(m_renderer->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                             160 * 4);
         return out;
     }
     SDL_Window* m_window = nullptr;
@@ -101,12 +103,16 @@ TEST_F(GlSampling, TexelForPixelDrawsMatchTheGeneralPathFrameAfterFrame) {
         if (extra == kCopy) {
             r.drawCopy(b.get(), df::Rect(0, 0, 20, 20), df::Rect(70, 40, 20, 20), {255, 255, 255, 255}, false,
                        false, 0);
-            r.drawCopy(b.get(), df::Rect(2, 2, 10, 10), df::Rect(100, 40, 25, 25), {255, 255, 255, 255}, false,
-                       false, 0);
+            r.drawCopy(b.get(), df::Rect(2, 2, 10, 10), df::Rect(100, 40, 25, 25), {255, 255, 255, 255},
+                       false, false, 0);
         }
         // After a switch the other picture must still be the one drawn.
         quad(r, b.get(), 4, 40, 20, 20);
         quad(r, a.get(), 40, 60, 24, 16);
+        // Overlapping and alternating: held-back draws must keep their order.
+        quad(r, a.get(), 100, 60, 24, 16);
+        quad(r, b.get(), 110, 64, 20, 20);
+        quad(r, a.get(), 116, 70, 24, 16);
         std::vector<std::uint8_t> px = readBack();
         r.endFrame();
         return px;
@@ -126,6 +132,38 @@ TEST_F(GlSampling, TexelForPixelDrawsMatchTheGeneralPathFrameAfterFrame) {
         frame(c.extra);
         EXPECT_EQ(r.samplesNearest(a.get()), c.aNearest);
         EXPECT_EQ(r.samplesNearest(b.get()), c.bNearest);
+    }
+}
+
+TEST_F(GlSampling, ConsecutiveDrawsOfOnePictureGoToSdlAsOneDraw) {
+    df::SdlRenderer& r = *m_renderer;
+    auto a = r.createTexture(pattern(24, 16, 1));
+    auto b = r.createTexture(pattern(20, 20, 2));
+    ASSERT_TRUE(a && b);
+    struct Case {
+        const char* what;
+        std::vector<int> pictures; // 0: a, 1: b, 2: a colour fill between
+        long calls;
+    } cases[] = {
+        {"fifty of one picture", std::vector<int>(50, 0), 1},
+        {"two runs", {0, 0, 0, 1, 1}, 2},
+        {"alternating", {0, 1, 0, 1}, 4},
+        {"a fill between", {0, 0, 2, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.beginFrame({0, 0, 0, 255});
+        const long before = r.stats().geometryCalls;
+        float x = 0;
+        for (int p : c.pictures) {
+            if (p == 2)
+                r.fillRect(df::Rect(0, 0, 8, 8), {255, 0, 0, 128});
+            else
+                quad(r, (p == 0 ? a : b).get(), x, 10, 24, 16);
+            x += 2;
+        }
+        r.endFrame();
+        EXPECT_EQ(r.stats().geometryCalls - before, c.calls);
     }
 }
 

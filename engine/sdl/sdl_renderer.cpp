@@ -35,12 +35,13 @@ struct SdlTextureRegistry {
     struct ScaledKey {
         const void* texture;
         int variant, x, y, w, h, dw, dh;
+        std::uint32_t tint; // the modulation baked into the copy, as 0xRRGGBBAA
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledHash {
         std::size_t operator()(const ScaledKey& k) const {
             std::size_t h = std::hash<const void*>()(k.texture);
-            for (int v : {k.variant, k.x, k.y, k.w, k.h, k.dw, k.dh})
+            for (int v : {k.variant, k.x, k.y, k.w, k.h, k.dw, k.dh, int(k.tint)})
                 h = h * 1000003u ^ std::size_t(unsigned(v));
             return h;
         }
@@ -48,7 +49,6 @@ struct SdlTextureRegistry {
     struct Scaled {
         SDL_Texture* texture = nullptr; // null while only seen
         long lastUsed = 0;
-        Color4B mod{255, 255, 255, 255};
         bool blending = true;
     };
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled;
@@ -179,15 +179,16 @@ class SdlTexture : public RenderTexture {
         return t;
     }
 
-    // Draws `src` of one of this picture's copies, unblended and unmodulated, over the whole of
-    // `target` (scaling it to the target's size).
-    bool renderInto(SDL_Renderer* r, SDL_Texture* from, const SDL_Rect& src, SDL_Texture* target) {
+    // Draws `src` of one of this picture's copies, unblended and modulated by `tint`, over the
+    // whole of `target` (scaling it to the target's size).
+    bool renderInto(SDL_Renderer* r, SDL_Texture* from, const SDL_Rect& src, SDL_Texture* target,
+                    Color4B tint) {
         SDL_Texture* previous = SDL_GetRenderTarget(r);
         if (SDL_SetRenderTarget(r, target) != 0)
             return false;
         SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(from, 255, 255, 255);
-        SDL_SetTextureAlphaMod(from, 255);
+        SDL_SetTextureColorMod(from, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(from, tint.a);
         const bool ok = SDL_RenderCopy(r, from, &src, nullptr) == 0;
         SDL_SetRenderTarget(r, previous);
         SDL_SetTextureBlendMode(from, m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -584,17 +585,29 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
 void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, const SDL_Rect& s,
                               const SDL_FRect& d, Color4B modulate) {
     auto* st = static_cast<SdlTexture*>(picture);
-    const int x0 = int(std::lround(d.x)), y0 = int(std::lround(d.y));
-    const int dw = int(std::lround(d.x + d.w)) - x0, dh = int(std::lround(d.y + d.h)) - y0;
-    if ((dw == s.w && dh == s.h) || dw <= 0 || dh <= 0 || dw > 1024 || dh > 1024) {
+    int x0 = int(std::lround(d.x)), y0 = int(std::lround(d.y));
+    int dw = int(std::lround(d.x + d.w)) - x0, dh = int(std::lround(d.y + d.h)) - y0;
+    // SDL blends a tinted or faded copy through its slowest blitter, at any size: such a copy is
+    // cached with the modulation baked in. Unscaled, it lands where SDL puts it (truncated).
+    const bool tinted = !(modulate == Color4B{255, 255, 255, 255});
+    const bool unscaled = int(d.w) == s.w && int(d.h) == s.h;
+    if (tinted && unscaled) {
+        x0 = int(d.x), y0 = int(d.y), dw = s.w, dh = s.h;
+    } else if (dw == s.w && dh == s.h) {
+        SDL_RenderCopyF(m_renderer, from, &s, &d);
+        return;
+    }
+    if (dw <= 0 || dh <= 0 || dw > 1024 || dh > 1024) {
         SDL_RenderCopyF(m_renderer, from, &s, &d);
         return;
     }
     auto& cache = m_textures->scaled;
-    const SdlTextureRegistry::ScaledKey key{st, variant, s.x, s.y, s.w, s.h, dw, dh};
+    const std::uint32_t tint = std::uint32_t(modulate.r) << 24 | std::uint32_t(modulate.g) << 16 |
+                               std::uint32_t(modulate.b) << 8 | modulate.a;
+    const SdlTextureRegistry::ScaledKey key{st, variant, s.x, s.y, s.w, s.h, dw, dh, tint};
     auto it = cache.find(key);
     if (it == cache.end()) {
-        // Seen once: scaled the general way until it shows again in the next frame.
+        // Seen once: drawn the general way until it shows again in the next frame.
         cache.emplace(key, SdlTextureRegistry::Scaled{nullptr, m_frame});
         SDL_RenderCopyF(m_renderer, from, &s, &d);
         return;
@@ -608,7 +621,7 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
         }
         SDL_Texture* t =
             SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
-        if (!t || !st->renderInto(m_renderer, from, s, t)) {
+        if (!t || !st->renderInto(m_renderer, from, s, t, modulate)) {
             if (t)
                 SDL_DestroyTexture(t);
             e.lastUsed = m_frame;
@@ -624,11 +637,6 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
     if (e.blending != st->blending()) {
         e.blending = st->blending();
         SDL_SetTextureBlendMode(e.texture, e.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    }
-    if (!(e.mod == modulate)) {
-        e.mod = modulate;
-        SDL_SetTextureColorMod(e.texture, modulate.r, modulate.g, modulate.b);
-        SDL_SetTextureAlphaMod(e.texture, modulate.a);
     }
     const SDL_Rect out{x0, y0, dw, dh};
     SDL_RenderCopy(m_renderer, e.texture, nullptr, &out);

@@ -30,8 +30,9 @@ class FastPaths : public dftest::DrawingFixture {
     // copy through a surface of its own and blends that: it rounds a little differently and may
     // sample a picture pixel over (three output pixels at 2.5 x) from a plain scaled copy of the
     // mirrored picture. With `nearOk` a pixel within a few levels of the other's, or of one up to
-    // three pixels left or right and a row up or down, counts as the same.
-    int differences(bool geometry, bool nearOk = false) {
+    // three pixels left or right and a row up or down, counts as the same. With `levels` a pixel
+    // whose channels are all within that many levels of the other's counts as the same.
+    int differences(bool geometry, bool nearOk = false, int levels = 0) {
         surface()->setPrefersGeometryBatches(geometry);
         // A frame of stale pixels first, so a clear left out would show.
         std::vector<std::uint8_t> slow = drawWith(false);
@@ -45,6 +46,12 @@ class FastPaths : public dftest::DrawingFixture {
         int n = 0;
         for (std::size_t i = 0; i + 3 < slow.size(); i += 4) {
             if (std::memcmp(&slow[i], &fast[i], 4) == 0)
+                continue;
+            bool within = true;
+            for (int k = 0; k < 4; ++k)
+                within = within &&
+                         std::abs(int(slow[i + std::size_t(k)]) - int(fast[i + std::size_t(k)])) <= levels;
+            if (within)
                 continue;
             auto near = [&](std::size_t j) {
                 for (int k = 0; k < 4; ++k)
@@ -85,9 +92,10 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
         df::Color3B tint;
         std::uint8_t opacity;
         float rotation;
+        float fishShift; // added to the fish's places
     };
     const Case cases[] = {
-        {"world scrolled, plain fish", "opaque.png", -200, -120, 1, 1, false, {255, 255, 255}, 255, 0},
+        {"world scrolled, plain fish", "opaque.png", -200, -120, 1, 1, false, {255, 255, 255}, 255, 0, 0},
         {"world at a fractional place, mirrored fish",
          "opaque.png",
          -0.5f,
@@ -97,6 +105,7 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
          true,
          {255, 255, 255},
          255,
+         0,
          0},
         {"screen-sized picture, scaled mirrored fish",
          "screen.png",
@@ -107,6 +116,7 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
          true,
          {255, 255, 255},
          255,
+         0,
          0},
         {"picture short of the screen, tinted fish",
          "screen.png",
@@ -117,10 +127,23 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
          false,
          {255, 120, 40},
          255,
+         0,
          0},
-        {"picture faded, faded fish", "opaque.png", -10, -10, 1, 1.3f, true, {255, 255, 255}, 140, 0},
-        {"picture scaled down, turned fish", "opaque.png", 0, 0, 0.5f, 1, true, {200, 255, 200}, 255, 30},
-        {"soft picture as background", "soft.png", 0, 0, 30, 1, false, {255, 255, 255}, 255, 0},
+        {"picture faded, faded fish", "opaque.png", -10, -10, 1, 1.3f, true, {255, 255, 255}, 140, 0, 0},
+        {"picture scaled down, turned fish", "opaque.png", 0, 0, 0.5f, 1, true, {200, 255, 200}, 255, 30, 0},
+        {"soft picture as background", "soft.png", 0, 0, 30, 1, false, {255, 255, 255}, 255, 0, 0},
+        {"tinted, faded fish unscaled, off the pixel grid",
+         "opaque.png",
+         -200,
+         -120,
+         1,
+         1,
+         true,
+         {255, 180, 20},
+         200,
+         0,
+         0.6f},
+        {"tinted fish unscaled", "screen.png", 0, 0, 1, 1, false, {0, 255, 0}, 255, 0, 0},
     };
     for (bool geometry : {false, true})
         for (const Case& c : cases) {
@@ -135,7 +158,7 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
             layer->addChild(back);
             for (int i = 0; i < 12; ++i) {
                 df::Sprite* fish = df::Sprite::create(dir + "/soft.png");
-                fish->setPosition(float(60 * i + 10), float(35 * i + 20));
+                fish->setPosition(float(60 * i + 10) + c.fishShift, float(35 * i + 20) + c.fishShift);
                 fish->setScale(c.fishScale);
                 fish->setFlipX(c.flip && i % 2 == 0);
                 fish->setColor(c.tint);
@@ -147,7 +170,11 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
             // Scaled copies: a handful of pixels (of 72000 fish pixels at 2.5 x) on the picture's
             // hard diagonal edges land further over.
             const bool near = c.fishScale != 1 && !geometry;
-            EXPECT_LE(differences(geometry, near), near ? 40 : 0);
+            // A tinted or faded copy is blended from a copy with the modulation baked in, through
+            // SDL's alpha blitter instead of its modulating one: the two round up to two levels
+            // apart (the output's own alpha by two everywhere), never a pixel over.
+            const bool baked = !geometry && (c.opacity != 255 || !(c.tint == df::Color3B{255, 255, 255}));
+            EXPECT_LE(differences(geometry, near, baked ? 2 : 0), near ? 40 : 0);
         }
 }
 

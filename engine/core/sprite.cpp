@@ -207,11 +207,20 @@ void drawByCopy(Renderer* r, Texture* tex, const Sprite& s, const Vertex q[4], b
     const float cx = (q[0].x + q[3].x) / 2, cy = (q[0].y + q[3].y) / 2;
     const float wx = q[2].x - q[0].x, wy = q[2].y - q[0].y; // top edge, left to right
     const float hx = q[1].x - q[0].x, hy = q[1].y - q[0].y; // left edge, top to bottom
-    float w = std::hypot(wx, wy), h = std::hypot(hx, hy);
     // A mirrored transform (negative scale) shows up as a left-handed quad: draw it flipped, turned
     // by the direction its unmirrored top edge would have.
     const bool mirrored = (wx * hy - wy * hx) < 0;
-    double angle = (mirrored ? std::atan2(-wy, -wx) : std::atan2(wy, wx)) * 180.0 / 3.14159265358979323846;
+    float w, h;
+    double angle = 0;
+    if (wy == 0 && hx == 0 && hy > 0) {
+        // Upright, as nearly every sprite is: the same sizes and angle without the trigonometry.
+        w = std::fabs(wx);
+        h = hy;
+    } else {
+        w = std::hypot(wx, wy);
+        h = std::hypot(hx, hy);
+        angle = (mirrored ? std::atan2(-wy, -wx) : std::atan2(wy, wx)) * 180.0 / 3.14159265358979323846;
+    }
     bool flipX = s.isFlipX() != mirrored;
     bool flipY = s.isFlipY();
     // The sprite's rect is in design units; the backend copies texture pixels.

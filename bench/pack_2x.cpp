@@ -170,11 +170,11 @@ int main(int argc, char** argv) {
     const std::string store = std::string(dir) + "/store.txt";
 
     double startMs[kSetupCount] = {}, hwmMb[kSetupCount] = {};
-    for (int s = 0; s < kSetupCount; ++s) {
-        std::vector<double> starts, hwms;
-        double pictures = 0;
-        // Runs of the setups interleave with nothing else: each setup's runs follow one another.
-        for (int i = 0; i < runs; ++i) {
+    // The start runs take the setups in turn, so that a change in the machine's load while the
+    // bench runs weighs on every setup alike.
+    std::vector<double> startRuns[kSetupCount];
+    for (int i = 0; i < runs; ++i)
+        for (int s = 0; s < kSetupCount; ++s) {
             std::remove(store.c_str());
             Run r = spawnChild(argv[0], s, store, false);
             if (r.firstFrameMs < 0 || r.output.find("drawn MainMenu") == std::string::npos) {
@@ -182,8 +182,12 @@ int main(int argc, char** argv) {
                              r.output.c_str());
                 return 1;
             }
-            starts.push_back(r.firstFrameMs);
+            startRuns[s].push_back(r.firstFrameMs);
         }
+    for (int s = 0; s < kSetupCount; ++s) {
+        const std::vector<double>& starts = startRuns[s];
+        std::vector<double> hwms;
+        double pictures = 0;
         for (int i = 0; i < std::max(1, runs / 2); ++i) {
             std::remove(store.c_str());
             Run p = spawnChild(argv[0], s, store, true);

@@ -8,7 +8,7 @@ DF_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-dejavu-core libpugixml-dev zlib1g-dev nlohmann-json3-dev
-  libcairo2-dev libmp3lame-dev libjpeg-dev
+  libcairo2-dev libmp3lame-dev libjpeg-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev xvfb xauth
 )
 

@@ -20,6 +20,10 @@ class GatedRenderer : public Renderer {
     std::unique_ptr<RenderTexture> createTexture(const Image& image) override {
         return m_target.createTexture(image);
     }
+    bool canFillTextures() override { return m_target.canFillTextures(); }
+    std::unique_ptr<TextureFill> fillTexture(int width, int height) override {
+        return m_target.fillTexture(width, height);
+    }
     void beginFrame(Color4B clear) override {
         if (m_drawing)
             m_target.beginFrame(clear);

@@ -21,6 +21,24 @@ class RenderTexture {
     virtual ~RenderTexture() = default;
 };
 
+// Rows of pixels lent to a writer: `pitch` bytes apart, four bytes a pixel, in RGBA order or,
+// where `bgra`, BGRA; straight alpha either way.
+struct PixelRows {
+    std::uint8_t* data = nullptr;
+    std::size_t pitch = 0;
+    bool bgra = false;
+};
+
+// A texture whose pixels are written in place (by a decoder, straight from the file) before it is
+// made: each copy of a picture's pixels costs start-up time.
+class TextureFill {
+  public:
+    virtual ~TextureFill() = default;
+    virtual PixelRows rows() = 0;
+    // Once the rows are written; nullptr when the texture cannot be made.
+    virtual std::unique_ptr<RenderTexture> finish() = 0;
+};
+
 struct RenderStats {
     long geometryCalls = 0; // one per batched draw (SDL_RenderGeometry or equivalent)
     long copyCalls = 0;     // one per single textured quad drawn by copy
@@ -35,6 +53,14 @@ class Renderer {
     virtual int outputWidth() const = 0;
     virtual int outputHeight() const = 0;
     virtual std::unique_ptr<RenderTexture> createTexture(const Image& image) = 0;
+    // A texture of width x height to write in place; nullptr where the backend cannot lend its
+    // pixels (then pictures go through createTexture).
+    virtual bool canFillTextures() { return false; }
+    virtual std::unique_ptr<TextureFill> fillTexture(int width, int height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
     virtual void beginFrame(Color4B clear) = 0;
     // Triangles of one texture (nullptr: untextured); indices may be null (then vertices are triangles).
     virtual void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount,
@@ -54,12 +80,28 @@ class Renderer {
     RenderStats m_stats;
 };
 
+// Where a decoder writes a picture once it knows its size: rows for it, or none to refuse it.
+class PixelSink {
+  public:
+    virtual ~PixelSink() = default;
+    virtual PixelRows rowsFor(int width, int height) = 0;
+};
+
+enum class DecodeInto { Done, Failed, NotHere };
+
 // Pixel and text sources the backends provide (SDL2_image and SDL2_ttf).
 class MediaLoader {
   public:
     virtual ~MediaLoader() = default;
-    // PNG / JPEG by absolute path; false when missing or damaged.
+    // PNG / JPEG by absolute path; false when missing or damaged. `out`'s capacity may be reused.
     virtual bool loadImage(const std::string& path, Image& out) = 0;
+    // Decodes straight into the rows `sink` gives. Failed: missing, damaged, or refused by the sink;
+    // NotHere: this loader cannot (then loadImage does).
+    virtual DecodeInto decodeInto(const std::string& path, PixelSink& sink) {
+        (void)path;
+        (void)sink;
+        return DecodeInto::NotHere;
+    }
     // Renders one line (or several, split on '\n') of text; fontName resolves through fontconfig.
     virtual bool renderText(const std::string& text, const std::string& fontName, float pointSize,
                             Image& out) = 0;

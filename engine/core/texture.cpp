@@ -37,15 +37,16 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-Color4B edgeColourOf(const Image& img) {
+Color4B edgeColourOf(const PixelRows& rows, int width, int height) {
     double r = 0, g = 0, b = 0, weight = 0;
-    for (int y = 0; y < img.height; ++y)
-        for (int x : {0, img.width - 1}) {
-            const std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(img.width) + std::size_t(x)) * 4];
+    const int red = rows.bgra ? 2 : 0, blue = rows.bgra ? 0 : 2;
+    for (int y = 0; y < height; ++y)
+        for (int x : {0, width - 1}) {
+            const std::uint8_t* p = rows.data + std::size_t(y) * rows.pitch + std::size_t(x) * 4;
             const double a = p[3] / 255.0;
-            r += p[0] * a;
+            r += p[red] * a;
             g += p[1] * a;
-            b += p[2] * a;
+            b += p[blue] * a;
             weight += a;
         }
     if (weight <= 0)
@@ -53,6 +54,49 @@ Color4B edgeColourOf(const Image& img) {
     return Color4B{std::uint8_t(r / weight + 0.5), std::uint8_t(g / weight + 0.5),
                    std::uint8_t(b / weight + 0.5), 255};
 }
+
+Color4B edgeColourOf(Image& img) {
+    return edgeColourOf(PixelRows{img.rgba.data(), std::size_t(img.width) * 4, false}, img.width, img.height);
+}
+
+// Lends a decoder the rows of a texture the renderer fills in place, so a picture's pixels are
+// written once, by the decoder. A lazily loaded picture must be the size its header gave.
+class TextureSink : public PixelSink {
+  public:
+    TextureSink(Renderer& r, int wantWidth, int wantHeight)
+        : m_renderer(r), m_wantW(wantWidth), m_wantH(wantHeight) {}
+    PixelRows rowsFor(int width, int height) override {
+        if (m_wantW > 0 && (width != m_wantW || height != m_wantH))
+            return {};
+        m_fill = m_renderer.fillTexture(width, height);
+        m_unavailable = !m_fill;
+        if (!m_fill)
+            return {};
+        m_width = width;
+        m_height = height;
+        m_rows = m_fill->rows();
+        return m_rows;
+    }
+    // After a whole decode: the texture, and the picture's edge colour into `edge`.
+    std::unique_ptr<RenderTexture> finish(Color4B& edge) {
+        if (!m_fill)
+            return nullptr;
+        edge = edgeColourOf(m_rows, m_width, m_height);
+        return m_fill->finish();
+    }
+    // The renderer could not lend a texture: not the picture's fault.
+    bool unavailable() const { return m_unavailable; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+  private:
+    Renderer& m_renderer;
+    int m_wantW, m_wantH;
+    std::unique_ptr<TextureFill> m_fill;
+    PixelRows m_rows;
+    int m_width = 0, m_height = 0;
+    bool m_unavailable = false;
+};
 
 // The size in a PNG file's header (signature, then the IHDR chunk), without decoding it.
 bool pngSize(const std::string& path, int& width, int& height) {
@@ -83,7 +127,22 @@ void Texture::decode() const {
     MediaLoader* media = sm.media();
     if (!r || !media)
         return;
-    Image img;
+    if (r->canFillTextures()) {
+        TextureSink sink(*r, m_width, m_height);
+        const DecodeInto result = media->decodeInto(m_path, sink);
+        if (result == DecodeInto::Done)
+            m_handle = sink.finish(m_edgeColour);
+        if (m_handle) {
+            m_edgeKnown = true;
+            return;
+        }
+        if (result == DecodeInto::Failed && !sink.unavailable()) {
+            m_failed = true;
+            sm.recordMissing(m_name, "damaged picture: it does not decode to the size its header gives");
+            return;
+        }
+    }
+    Image& img = sm.textures().decodeBuffer();
     // The header promised this size; a picture that decodes to another (or not at all) is damaged.
     if (!media->loadImage(m_path, img) || img.width != m_width || img.height != m_height ||
         img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) {
@@ -118,9 +177,31 @@ Texture* TextureCache::load(const std::string& name) {
         m_textures[name] = tex;
         return tex;
     }
-    Image img;
+    const bool pvr = endsWith(name, ".pvr.ccz");
+    Renderer* renderer = sm.renderer();
+    if (!pvr && renderer && renderer->canFillTextures() && sm.media()) {
+        TextureSink sink(*renderer, 0, 0);
+        const DecodeInto result = sm.media()->decodeInto(path, sink);
+        Color4B edge{0, 0, 0, 255};
+        std::unique_ptr<RenderTexture> handle = result == DecodeInto::Done ? sink.finish(edge) : nullptr;
+        if (handle) {
+            Ref<Texture> tex(
+                new Texture(name, sink.width(), sink.height(), std::move(handle), sm.contentScale()));
+            tex->release(); // the handle holds the only reference
+            tex->setEdgeColour(edge);
+            m_textures[name] = tex;
+            return tex;
+        }
+        if (result == DecodeInto::Failed && !sink.unavailable()) {
+            std::error_code ec;
+            sm.recordMissing(name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture"
+                                                                              : "no such file");
+            return nullptr;
+        }
+    }
+    Image& img = m_decodeBuffer;
     bool ok = false;
-    if (endsWith(name, ".pvr.ccz")) {
+    if (pvr) {
         std::vector<std::uint8_t> bytes;
         ok = readFile(path, bytes) && decodePvrCcz(bytes, img);
     } else if (MediaLoader* media = sm.media()) {
@@ -134,8 +215,8 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     }
     std::unique_ptr<RenderTexture> handle;
-    if (Renderer* r = sm.renderer())
-        handle = r->createTexture(img);
+    if (renderer)
+        handle = renderer->createTexture(img);
     Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle), sm.contentScale()));
     tex->release(); // the handle holds the only reference
     tex->setEdgeColour(edgeColourOf(img));
@@ -152,6 +233,7 @@ void TextureCache::unloadExcept(const std::set<const Texture*>& keep) {
     for (auto& [name, tex] : m_textures)
         if (!keep.count(tex.get()))
             tex->unload();
+    m_decodeBuffer = Image{};
 }
 
 std::size_t TextureCache::decodedBytes() const {
@@ -165,6 +247,7 @@ std::size_t TextureCache::decodedBytes() const {
 void TextureCache::clear() {
     std::map<std::string, Ref<Texture>> old;
     old.swap(m_textures);
+    m_decodeBuffer = Image{};
 }
 
 } // namespace df

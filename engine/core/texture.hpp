@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/geometry.hpp"
+#include "engine/core/image.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/renderer.hpp"
 #include <map>
@@ -80,9 +81,14 @@ class TextureCache {
     // On: PNG pictures load lazily (see Texture), and unloadExcept can give their pixels back.
     void setLazy(bool on) { m_lazy = on; }
     bool isLazy() const { return m_lazy; }
+    // Where pictures decode before they become textures, where the renderer cannot lend its own
+    // pixels. It keeps its memory from one picture to the next, so a screen's pictures do not each
+    // fault in fresh pages; given back on clear and unloadExcept (a scene change).
+    Image& decodeBuffer() { return m_decodeBuffer; }
 
   private:
     std::map<std::string, Ref<Texture>> m_textures;
+    Image m_decodeBuffer;
     bool m_lazy = false;
 };
 

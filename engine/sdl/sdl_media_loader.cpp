@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/core/log.hpp"
+#include "engine/sdl/direct_decode.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -9,6 +10,8 @@
 #ifndef DF_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,8 +19,23 @@ namespace df {
 
 namespace {
 
-// Copies a surface into straight RGBA rows; false when SDL cannot convert it.
+// Copies a surface into straight RGBA rows; false when SDL cannot convert it. Plain pixel layouts
+// (what PNG, JPEG and text come as) are converted straight into the rows, the rest (palettes, colour
+// keys) through a converted copy of the surface.
 bool surfaceToImage(SDL_Surface* src, Image& out) {
+    const std::size_t pitch = std::size_t(src->w) * 4;
+    if (!SDL_ISPIXELFORMAT_INDEXED(src->format->format) && !SDL_HasColorKey(src) && src->w > 0 &&
+        src->h > 0) {
+        out.width = src->w;
+        out.height = src->h;
+        out.rgba.resize(pitch * std::size_t(src->h));
+        SDL_LockSurface(src);
+        const bool ok = SDL_ConvertPixels(src->w, src->h, src->format->format, src->pixels, src->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), int(pitch)) == 0;
+        SDL_UnlockSurface(src);
+        if (ok)
+            return true;
+    }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s)
         return false;
@@ -56,6 +74,24 @@ bool jpegIsCutOff(SDL_RWops* rw) {
     return cut;
 }
 
+#ifdef DF_DIRECT_DECODE
+// A picture file whole; false when it cannot be read, is not a plain file or is implausibly large.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= (off_t(256) << 20);
+    if (ok) {
+        out.resize(std::size_t(st.st_size));
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+#endif
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -89,7 +125,21 @@ SdlMediaLoader::~SdlMediaLoader() {
 }
 
 bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
-    out = Image{};
+    out.width = out.height = 0;
+    out.rgba.clear(); // its capacity is kept for the next picture
+#ifdef DF_DIRECT_DECODE
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, bytes))
+        return false;
+    switch (decodePngOrJpeg(bytes.data(), bytes.size(), out)) {
+    case DirectDecode::Done:
+        return true;
+    case DirectDecode::Damaged:
+        return false;
+    case DirectDecode::Other:
+        break;
+    }
+#endif
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw)
         return false;
@@ -105,6 +155,26 @@ bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
     if (!ok)
         out = Image{};
     return ok && !out.empty();
+}
+
+DecodeInto SdlMediaLoader::decodeInto(const std::string& path, PixelSink& sink) {
+#ifdef DF_DIRECT_DECODE
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, bytes))
+        return DecodeInto::Failed;
+    switch (decodePngOrJpegInto(bytes.data(), bytes.size(), sink)) {
+    case DirectDecode::Done:
+        return DecodeInto::Done;
+    case DirectDecode::Damaged:
+        return DecodeInto::Failed;
+    case DirectDecode::Other:
+        break;
+    }
+#else
+    (void)path;
+    (void)sink;
+#endif
+    return DecodeInto::NotHere;
 }
 
 std::string SdlMediaLoader::fontPathFor(const std::string& family) {

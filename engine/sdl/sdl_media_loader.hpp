@@ -1,5 +1,6 @@
 #pragma once
-// Pictures through SDL2_image and text through SDL2_ttf, with font names resolved by fontconfig.
+// Pictures through libpng and libjpeg (SDL2_image for other formats) and text through SDL2_ttf, with
+// font names resolved by fontconfig.
 #include "engine/core/renderer.hpp"
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@ class SdlMediaLoader : public MediaLoader {
     SdlMediaLoader& operator=(const SdlMediaLoader&) = delete;
 
     bool loadImage(const std::string& path, Image& out) override;
+    DecodeInto decodeInto(const std::string& path, PixelSink& sink) override;
     // White text on transparent, lines split on '\n' and centred; false for empty text or no font.
     bool renderText(const std::string& text, const std::string& fontName, float pointSize,
                     Image& out) override;

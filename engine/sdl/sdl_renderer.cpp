@@ -412,19 +412,121 @@ int SdlRenderer::outputHeight() const {
 std::unique_ptr<RenderTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
         return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
+    // Every picture passes through here once at full size, so each copy of its pixels costs start-up
+    // time: the pixels go straight from the decoded picture into the texture.
+    const int pitch = image.width * 4;
+    if (std::unique_ptr<TextureFill> fill = fillTexture(image.width, image.height)) {
+        // The conversion to the order the software blitters take writes the texture's own pixels.
+        const PixelRows rows = fill->rows();
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
+                          SDL_PIXELFORMAT_ARGB8888, rows.data, int(rows.pitch));
+        return fill->finish();
+    }
+    SDL_Texture* t = nullptr;
+    if (!isSoftware() && takesRgbaTextures()) {
+        // The GPU stores both byte orders alike, so the decoded order is uploaded as it is.
+        t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                              image.height);
+        if (t)
+            SDL_UpdateTexture(t, nullptr, image.rgba.data(), pitch);
+    } else {
+        // ARGB8888 is what the software blitters take without conversion per draw.
+        t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                              image.height);
+        if (t) {
+            std::vector<std::uint8_t> argb(image.rgba.size());
+            SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
+                              SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch);
+            SDL_UpdateTexture(t, nullptr, argb.data(), pitch);
+        }
+    }
     if (!t)
         return nullptr;
-    // ARGB8888 is what both the software blitters and GL take without conversion per draw.
-    std::vector<std::uint8_t> argb(image.rgba.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+    return adoptTexture(t, image.width, image.height, allOpaque(image));
+}
+
+std::unique_ptr<RenderTexture> SdlRenderer::adoptTexture(SDL_Texture* t, int width, int height, bool opaque) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ++m_stats.texturesCreated;
-    return std::make_unique<SdlTexture>(t, m_textures.get(), image.width, image.height, allOpaque(image));
+    return std::make_unique<SdlTexture>(t, m_textures.get(), width, height, opaque);
+}
+
+namespace {
+
+// A streaming texture locked for writing: on the software renderer its pixels are the texture's own
+// surface, so a decoder writing them writes the picture once. ARGB8888 lies in memory as BGRA on the
+// little-endian machines the game runs on.
+class SdlTextureFill : public TextureFill {
+  public:
+    SdlTextureFill(SdlRenderer& renderer, SDL_Texture* t, void* pixels, int pitch, int width, int height)
+        : m_renderer(renderer), m_texture(t), m_pixels(static_cast<std::uint8_t*>(pixels)), m_pitch(pitch),
+          m_width(width), m_height(height) {}
+    ~SdlTextureFill() override {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+    }
+    SdlTextureFill(const SdlTextureFill&) = delete;
+    SdlTextureFill& operator=(const SdlTextureFill&) = delete;
+    PixelRows rows() override { return PixelRows{m_pixels, std::size_t(m_pitch), true}; }
+    std::unique_ptr<RenderTexture> finish() override {
+        if (!m_texture)
+            return nullptr;
+        bool opaque = true;
+        for (int y = 0; y < m_height && opaque; ++y) {
+            const std::uint8_t* row = m_pixels + std::size_t(y) * std::size_t(m_pitch);
+            for (int x = 0; x < m_width; ++x)
+                if (row[std::size_t(x) * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockTexture(m_texture);
+        SDL_Texture* t = m_texture;
+        m_texture = nullptr;
+        return m_renderer.adoptTexture(t, m_width, m_height, opaque);
+    }
+
+  private:
+    SdlRenderer& m_renderer;
+    SDL_Texture* m_texture;
+    std::uint8_t* m_pixels;
+    int m_pitch, m_width, m_height;
+};
+
+} // namespace
+
+bool SdlRenderer::canFillTextures() {
+    // A GPU keeps its own copy of a texture; there the decoded rows are uploaded (createTexture), as
+    // they are with the fast paths off.
+    return m_fastPaths && SDL_PIXELFORMAT_ARGB8888 == SDL_PIXELFORMAT_BGRA32 && isSoftware();
+}
+
+std::unique_ptr<TextureFill> SdlRenderer::fillTexture(int width, int height) {
+    if (!canFillTextures() || width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t)
+            SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    return std::make_unique<SdlTextureFill>(*this, t, pixels, pitch, width, height);
+}
+
+bool SdlRenderer::takesRgbaTextures() {
+    if (m_takesRgba < 0) {
+        SDL_RendererInfo info{};
+        m_takesRgba = 0;
+        if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+                if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32)
+                    m_takesRgba = 1;
+    }
+    return m_takesRgba == 1;
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {

@@ -38,6 +38,11 @@ class SdlRenderer : public Renderer {
     int outputWidth() const override;
     int outputHeight() const override;
     std::unique_ptr<RenderTexture> createTexture(const Image& image) override;
+    // On the software renderer: the texture's own surface, written in the order it keeps.
+    bool canFillTextures() override;
+    std::unique_ptr<TextureFill> fillTexture(int width, int height) override;
+    // The engine's texture for an SDL texture of ours with its pixels in place.
+    std::unique_ptr<RenderTexture> adoptTexture(SDL_Texture* t, int width, int height, bool opaque);
     void beginFrame(Color4B clear) override;
     void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
@@ -79,6 +84,7 @@ class SdlRenderer : public Renderer {
     void clearNow();
     void submitQueued(); // the triangles held back to go to SDL as one draw
     bool isSoftware();
+    bool takesRgbaTextures(); // the renderer keeps RGBA8888 textures as they are
     bool covers(const SDL_FRect& windowPixels) const;
     // An unturned, unmirrored copy of `from` (a copy of `picture`), from a cached scaled frame
     // where the frame keeps its size.
@@ -93,6 +99,7 @@ class SdlRenderer : public Renderer {
     bool m_prefersGeometry = true;
     std::vector<Vertex> m_clipped; // triangles clipped to the output for the software rasteriser
     int m_isSoftware = -1;         // -1 until asked
+    int m_takesRgba = -1;          // -1 until asked
     bool m_fastPaths = true;
     bool m_clearPending = false; // beginFrame's clear, not done yet
     Color4B m_clearColor{0, 0, 0, 255};

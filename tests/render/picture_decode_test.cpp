@@ -69,7 +69,8 @@ void writeKind(const std::string& path, const PngKind& k, std::vector<std::uint8
         for (int x = 0; x < w; ++x) {
             const std::size_t first = samples.size();
             for (int c = 0; c < channels; ++c) {
-                int v = k.colourType == PNG_COLOR_TYPE_PALETTE ? (x + y) % 8 : (x * 37 + y * 53 + c * 71) % 256;
+                int v =
+                    k.colourType == PNG_COLOR_TYPE_PALETTE ? (x + y) % 8 : (x * 37 + y * 53 + c * 71) % 256;
                 if (k.bitDepth < 8 && k.colourType != PNG_COLOR_TYPE_PALETTE)
                     v = (x + y + c) % (maxValue + 1);
                 if (k.bitDepth == 16)
@@ -85,7 +86,8 @@ void writeKind(const std::string& path, const PngKind& k, std::vector<std::uint8
             const int* px = samples.data() + first;
             std::uint8_t r, g, b, a = 255;
             if (k.colourType == PNG_COLOR_TYPE_PALETTE) {
-                r = std::uint8_t(px[0] * 30), g = std::uint8_t(255 - px[0] * 20), b = std::uint8_t(px[0] * 11);
+                r = std::uint8_t(px[0] * 30), g = std::uint8_t(255 - px[0] * 20),
+                b = std::uint8_t(px[0] * 11);
                 const std::uint8_t alpha[3] = {0, 128, 200};
                 if (k.transparentEntry && px[0] < 3)
                     a = alpha[px[0]];
@@ -260,7 +262,8 @@ class PictureInPlace : public dftest::DrawingFixture {
     };
     // The picture loaded afresh (decoded into its texture in place, or into rows uploaded after),
     // drawn over a coloured ground, faded, so that a wrong byte order, alpha or opacity flag shows.
-    // At its own size: scaled copies round differently from SDL's scaling by design.
+    // The frame compared is drawn by the general paths: the fast ones round a little differently
+    // by design.
     Drawn draw(const std::string& path, bool inPlace, bool lazy) {
         df::SdlRenderer* r = surface();
         sm().textures().clear();
@@ -275,15 +278,17 @@ class PictureInPlace : public dftest::DrawingFixture {
         s->setOpacity(200);
         scene->addChild(s);
         sm().replaceSceneNow(scene);
-        drawNow(); // decodes a lazily loaded picture
-        r->setFastPaths(true);
+        drawNow();              // decodes a lazily loaded picture
+        r->setFastPaths(false); // the frame compared is drawn the same way for both
         drawNow();
         SDL_RenderFlush(r->sdlRenderer());
         SDL_Surface* out = r->surface();
         const auto* p = static_cast<const std::uint8_t*>(out->pixels);
         Drawn d{std::vector<std::uint8_t>(p, p + std::size_t(out->pitch) * std::size_t(out->h)),
-                s->texture() ? s->texture()->edgeColour() : df::Color4B{}, r->stats().texturesCreated - before};
+                s->texture() ? s->texture()->edgeColour() : df::Color4B{},
+                r->stats().texturesCreated - before};
         sm().textures().setLazy(false);
+        r->setFastPaths(true);
         return d;
     }
 };
@@ -295,8 +300,8 @@ TEST_F(PictureInPlace, APictureDecodedIntoItsTextureDrawsAsOneUploadedFromRows) 
     std::vector<std::uint8_t> unused;
     writeKind(dir + "/palette.png", {"palette with alpha", PNG_COLOR_TYPE_PALETTE, 8, false, true}, unused);
     const std::string pack = DF_TEST_ASSETS_DIR;
-    for (const std::string& path : {pack + "/bg1.jpg", pack + "/mainmenu/about.png", pack + "/guanyu.png",
-                                    dir + "/palette.png"})
+    for (const std::string& path :
+         {pack + "/bg1.jpg", pack + "/mainmenu/about.png", pack + "/guanyu.png", dir + "/palette.png"})
         for (bool lazy : {false, true}) {
             SCOPED_TRACE(path + (lazy ? ", decoded when first drawn" : ", decoded at load"));
             const Drawn rows = draw(path, false, lazy);

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/pack_choice.hpp"
@@ -477,5 +478,55 @@ TEST(LauncherPack, RunsWithThe2xPackAndSaysWhenThereIsNone) {
         EXPECT_EQ(r.err.find("missing or unreadable"), std::string::npos) << r.err;
         Picture p;
         EXPECT_TRUE(loadPicture(shot, p));
+    }
+}
+
+// In a real window the launcher chooses the pack from the drawable size it gets: fullscreen on an
+// X screen of 1600 x 960 it draws what it draws when asked for the 2x pack, on one of 1000 x 600
+// (less than 1.5 times the design size) what it draws with the 1x pack.
+TEST(LauncherPack, AWindowOfAtLeastOneAndAHalfTimesTheDesignSizeDrawsWithThe2xPack) {
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    if (access(xvfbRun, X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    const std::string dir = dftest::makeTempDir();
+    auto shot = [&](const std::string& screen, const char* pack) {
+        const std::string path = dir + "/" + screen + "-" + pack + ".png";
+        std::vector<std::string> args = {"-a",
+                                         "-s",
+                                         "-screen 0 " + screen + "x24",
+                                         dftest::launcherPath(),
+                                         "--fullscreen",
+                                         "--software",
+                                         "--seed",
+                                         "3",
+                                         "--frames",
+                                         "30",
+                                         "--store",
+                                         dir + "/" + screen + pack + ".txt",
+                                         "--shot",
+                                         path};
+        if (std::string(pack) != "auto")
+            args.insert(args.end(), {"--pack", pack});
+        auto r =
+            dftest::runProgram(xvfbRun, args, {}, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        Picture p;
+        EXPECT_TRUE(loadPicture(path, p)) << path;
+        return p;
+    };
+    struct Case {
+        const char* screen;
+        int w, h;
+        bool twoX;
+    };
+    for (const Case& c : {Case{"1600x960", 1600, 960, true}, Case{"1000x600", 1000, 600, false}}) {
+        SCOPED_TRACE(c.screen);
+        const Picture chosen = shot(c.screen, "auto"), oneX = shot(c.screen, "1x"),
+                      twoX = shot(c.screen, "2x");
+        ASSERT_EQ(chosen.w, c.w);
+        ASSERT_EQ(chosen.h, c.h);
+        EXPECT_EQ(chosen.luma == twoX.luma, c.twoX);
+        EXPECT_EQ(chosen.luma == oneX.luma, !c.twoX);
+        EXPECT_NE(oneX.luma, twoX.luma) << "the two packs draw alike: the comparison shows nothing";
     }
 }

@@ -4,8 +4,9 @@
 //
 // Then, in a shown 800 x 480 window presented every frame, on both renderers:
 //  - window/<renderer>/testsprite/N: what SDL's testsprite2 draws (N 32 x 32 sprites of its
-//    icon.bmp at 1:1, each moving one pixel a frame and bouncing off the edges, the icon copied
-//    to the four corners), drawn as engine sprites; frames per second;
+//    icon.bmp at 1:1, each moving one pixel a frame and bouncing off the edges, after its corner
+//    points, edge lines and the icon over a white square in each corner), drawn as engine sprites
+//    and colour layers; frames per second;
 //  - window/<renderer>/game: a play frame of level 30 with the sea at its cap (65 fish), the
 //    content the game really draws; ms per drawn frame.
 //
@@ -13,6 +14,7 @@
 //   build/bench/bench_render_sprites --testsprite software|opengl N SECONDS   (one case, prints
 //       "F frames per second" like testsprite2; bench/compare_testsprite2.sh runs both)
 #include "bench/play_bench_setup.hpp"
+#include "engine/core/layer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
@@ -299,19 +301,34 @@ bool openWindow(Backend b, WindowSetup& w) {
 }
 
 // testsprite2's scene: N sprites at random whole-pixel places with velocities of -1, 0 or 1 on each
-// axis (never both 0), plus the icon at the four corners.
+// axis (never both 0), drawn after what it draws first each frame: a red point in each corner, a
+// green line along each edge, and in each corner a white square with the icon over it.
 struct Testsprite {
     df::Ref<df::Scene> scene;
     std::vector<df::Sprite*> sprites;
     std::vector<df::Point> velocity;
 
+    // A filled rectangle given in window pixels from the top left, as testsprite2 gives them.
+    void fill(df::Color4B c, float x, float y, float w, float h) {
+        df::ColorLayer* l = df::ColorLayer::create(c, w, h);
+        l->setPosition(x, 480 - y - h);
+        scene->addChild(l);
+    }
+
     explicit Testsprite(int n) {
         scene = df::Scene::create();
         srand48(7);
-        const df::Point corners[4] = {{16, 16}, {784, 16}, {16, 464}, {784, 464}};
-        for (df::Point c : corners) {
+        const df::Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+        for (df::Point p : {df::Point{0, 0}, df::Point{799, 0}, df::Point{0, 479}, df::Point{799, 479}})
+            fill(red, p.x, p.y, 1, 1);
+        fill(green, 1, 0, 798, 1);
+        fill(green, 1, 479, 798, 1);
+        fill(green, 0, 1, 1, 478);
+        fill(green, 799, 1, 1, 478);
+        for (df::Point c : {df::Point{1, 1}, df::Point{767, 1}, df::Point{1, 447}, df::Point{767, 447}}) {
+            fill(white, c.x, c.y, 32, 32);
             df::Sprite* s = df::Sprite::create("testsprite_icon.png");
-            s->setPosition(c);
+            s->setPosition(c.x + 16, 480 - c.y - 16);
             scene->addChild(s);
         }
         for (int i = 0; i < n; ++i) {

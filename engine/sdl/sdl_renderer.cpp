@@ -291,6 +291,13 @@ bool allOpaque(const Image& image) {
     return true;
 }
 
+// std::lround, without the library call for the whole numbers that most places and sizes are.
+int roundToInt(float v) {
+    if (v > -1e9f && v < 1e9f && v == float(int(v)))
+        return int(v);
+    return int(std::lround(v));
+}
+
 bool nearWhole(float v) {
     return std::fabs(v - std::round(v)) < 1e-3f;
 }
@@ -625,8 +632,8 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
     auto* st = static_cast<SdlTexture*>(texture);
     if (!st || !st->get())
         return;
-    SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
-               int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+    SDL_Rect s{roundToInt(src.origin.x), roundToInt(src.origin.y), roundToInt(src.size.width),
+               roundToInt(src.size.height)};
     SDL_FRect d = toFRect(dst);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     ++m_stats.copyCalls;
@@ -687,8 +694,8 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
 void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, const SDL_Rect& s,
                               const SDL_FRect& d, Color4B modulate) {
     auto* st = static_cast<SdlTexture*>(picture);
-    int x0 = int(std::lround(d.x)), y0 = int(std::lround(d.y));
-    int dw = int(std::lround(d.x + d.w)) - x0, dh = int(std::lround(d.y + d.h)) - y0;
+    int x0 = roundToInt(d.x), y0 = roundToInt(d.y);
+    int dw = roundToInt(d.x + d.w) - x0, dh = roundToInt(d.y + d.h) - y0;
     // SDL blends a tinted or faded copy through its slowest blitter, at any size: such a copy is
     // cached with the modulation baked in. Unscaled, it lands where SDL puts it (truncated).
     const bool tinted = !(modulate == Color4B{255, 255, 255, 255});

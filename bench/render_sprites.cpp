@@ -139,6 +139,7 @@ bool configure(Backend b) {
     g_defaultGeometry[int(b)] = g_setup.renderer->prefersGeometryBatches();
     df::EngineConfig config;
     config.assetRoot = g_assets;
+    config.storePath = g_assets + "/store.txt"; // the bench's own, never the player's save
     config.renderer = g_setup.renderer.get();
     config.media = g_media.get();
     df::engine().configure(std::move(config));
@@ -369,6 +370,7 @@ bool configureWindow(Backend b, WindowSetup& w) {
         return false;
     df::EngineConfig config;
     config.assetRoot = g_assets;
+    config.storePath = g_assets + "/store.txt"; // the bench's own, never the player's save
     config.renderer = w.renderer.get();
     config.media = g_media.get();
     df::engine().configure(std::move(config));

@@ -109,6 +109,17 @@ void teardown() {
     g_setup.window = nullptr;
 }
 
+// The engine on `renderer`, with the bench's pictures and a store of its own (never the player's).
+void configureEngine(df::Renderer* renderer) {
+    df::EngineConfig config;
+    config.assetRoot = g_assets;
+    config.storePath = g_assets + "/store.txt";
+    config.renderer = renderer;
+    config.media = g_media.get();
+    df::engine().configure(std::move(config));
+    df::engine().setDesignResolution(800, 480);
+}
+
 bool configure(Backend b) {
     if (g_configured && g_setup.backend == b)
         return true;
@@ -137,13 +148,7 @@ bool configure(Backend b) {
     if (!g_setup.renderer)
         return false;
     g_defaultGeometry[int(b)] = g_setup.renderer->prefersGeometryBatches();
-    df::EngineConfig config;
-    config.assetRoot = g_assets;
-    config.storePath = g_assets + "/store.txt"; // the bench's own, never the player's save
-    config.renderer = g_setup.renderer.get();
-    config.media = g_media.get();
-    df::engine().configure(std::move(config));
-    df::engine().setDesignResolution(800, 480);
+    configureEngine(g_setup.renderer.get());
     g_configured = df::engine().frameCache().addFramesFromFile("bench_atlas.plist");
     return g_configured;
 }
@@ -368,13 +373,7 @@ struct Testsprite {
 bool configureWindow(Backend b, WindowSetup& w) {
     if (!openWindow(b, w))
         return false;
-    df::EngineConfig config;
-    config.assetRoot = g_assets;
-    config.storePath = g_assets + "/store.txt"; // the bench's own, never the player's save
-    config.renderer = w.renderer.get();
-    config.media = g_media.get();
-    df::engine().configure(std::move(config));
-    df::engine().setDesignResolution(800, 480);
+    configureEngine(w.renderer.get());
     return true;
 }
 

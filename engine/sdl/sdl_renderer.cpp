@@ -54,23 +54,17 @@ struct SdlTextureRegistry {
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled;
     std::size_t scaledBytes = 0;
 
+    // Drops the scaled copies of one texture (of all with nullptr).
     void dropScaled(const void* texture) {
-        for (auto it = scaled.begin(); it != scaled.end();) {
-            if (texture && it->first.texture != texture) {
-                ++it;
-                continue;
-            }
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
-                scaledBytes -= std::size_t(it->first.dw) * std::size_t(it->first.dh) * 4;
-            }
-            it = scaled.erase(it);
-        }
+        dropScaledWhere([&](const ScaledKey& k, const Scaled&) { return !texture || k.texture == texture; });
     }
     // Drops what was not drawn for a while.
     void ageScaled(long frame, long keepFrames) {
+        dropScaledWhere([&](const ScaledKey&, const Scaled& s) { return s.lastUsed < frame - keepFrames; });
+    }
+    template <class Drop> void dropScaledWhere(Drop drop) {
         for (auto it = scaled.begin(); it != scaled.end();) {
-            if (it->second.lastUsed >= frame - keepFrames) {
+            if (!drop(it->first, it->second)) {
                 ++it;
                 continue;
             }

@@ -121,6 +121,12 @@ bool pngSize(const std::string& path, int& width, int& height) {
 
 } // namespace
 
+void Texture::markDamaged() const {
+    m_failed = true;
+    SceneManager::instance().recordMissing(
+        m_name, "damaged picture: it does not decode to the size its header gives");
+}
+
 void Texture::decode() const {
     SceneManager& sm = SceneManager::instance();
     Renderer* r = sm.renderer();
@@ -136,20 +142,14 @@ void Texture::decode() const {
             m_edgeKnown = true;
             return;
         }
-        if (result == DecodeInto::Failed && !sink.unavailable()) {
-            m_failed = true;
-            sm.recordMissing(m_name, "damaged picture: it does not decode to the size its header gives");
-            return;
-        }
+        if (result == DecodeInto::Failed && !sink.unavailable())
+            return markDamaged();
     }
     Image& img = sm.textures().decodeBuffer();
     // The header promised this size; a picture that decodes to another (or not at all) is damaged.
     if (!media->loadImage(m_path, img) || img.width != m_width || img.height != m_height ||
-        img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) {
-        m_failed = true;
-        sm.recordMissing(m_name, "damaged picture: it does not decode to the size its header gives");
-        return;
-    }
+        img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4)
+        return markDamaged();
     m_handle = r->createTexture(img);
     m_edgeColour = edgeColourOf(img);
     m_edgeKnown = true;
@@ -167,15 +167,9 @@ Texture* TextureCache::load(const std::string& name) {
     if (m_lazy && endsWith(name, ".png") && sm.renderer() && sm.media()) {
         int w = 0, h = 0;
         if (!pngSize(path, w, h)) {
-            std::error_code ec;
-            sm.recordMissing(name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture"
-                                                                              : "no such file");
-            return nullptr;
+            return unloadable(name, path);
         }
-        Ref<Texture> tex(new Texture(name, w, h, path, sm.contentScale()));
-        tex->release(); // the handle holds the only reference
-        m_textures[name] = tex;
-        return tex;
+        return keep(new Texture(name, w, h, path, sm.contentScale()));
     }
     const bool pvr = endsWith(name, ".pvr.ccz");
     Renderer* renderer = sm.renderer();
@@ -184,19 +178,11 @@ Texture* TextureCache::load(const std::string& name) {
         const DecodeInto result = sm.media()->decodeInto(path, sink);
         Color4B edge{0, 0, 0, 255};
         std::unique_ptr<RenderTexture> handle = result == DecodeInto::Done ? sink.finish(edge) : nullptr;
-        if (handle) {
-            Ref<Texture> tex(
-                new Texture(name, sink.width(), sink.height(), std::move(handle), sm.contentScale()));
-            tex->release(); // the handle holds the only reference
-            tex->setEdgeColour(edge);
-            m_textures[name] = tex;
-            return tex;
-        }
+        if (handle)
+            return keep(new Texture(name, sink.width(), sink.height(), std::move(handle), sm.contentScale()),
+                        edge);
         if (result == DecodeInto::Failed && !sink.unavailable()) {
-            std::error_code ec;
-            sm.recordMissing(name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture"
-                                                                              : "no such file");
-            return nullptr;
+            return unloadable(name, path);
         }
     }
     Image& img = m_decodeBuffer;
@@ -208,20 +194,29 @@ Texture* TextureCache::load(const std::string& name) {
         ok = media->loadImage(path, img) && !img.empty() &&
              img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4;
     }
-    if (!ok) {
-        std::error_code ec;
-        sm.recordMissing(name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture"
-                                                                          : "no such file");
-        return nullptr;
-    }
+    if (!ok)
+        return unloadable(name, path);
     std::unique_ptr<RenderTexture> handle;
     if (renderer)
         handle = renderer->createTexture(img);
-    Ref<Texture> tex(new Texture(name, img.width, img.height, std::move(handle), sm.contentScale()));
-    tex->release(); // the handle holds the only reference
-    tex->setEdgeColour(edgeColourOf(img));
-    m_textures[name] = tex;
+    return keep(new Texture(name, img.width, img.height, std::move(handle), sm.contentScale()),
+                edgeColourOf(img));
+}
+
+Texture* TextureCache::keep(Texture* fresh, std::optional<Color4B> edge) {
+    Ref<Texture> tex(fresh);
+    tex->release(); // the cache's handle holds the only reference
+    if (edge)
+        tex->setEdgeColour(*edge);
+    m_textures[tex->name()] = tex;
     return tex;
+}
+
+std::nullptr_t TextureCache::unloadable(const std::string& name, const std::string& path) {
+    std::error_code ec;
+    SceneManager::instance().recordMissing(
+        name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture" : "no such file");
+    return nullptr;
 }
 
 Texture* TextureCache::find(const std::string& name) const {

@@ -3,8 +3,10 @@
 #include "engine/core/image.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/renderer.hpp"
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -54,6 +56,7 @@ class Texture : public Object {
 
   private:
     void decode() const;
+    void markDamaged() const; // recorded as missing once, never decoded again
 
     mutable Color4B m_edgeColour{0, 0, 0, 255};
     mutable bool m_edgeKnown = false;
@@ -87,6 +90,10 @@ class TextureCache {
     Image& decodeBuffer() { return m_decodeBuffer; }
 
   private:
+    // Holds a texture just made (under its name), with its edge colour where it is known already.
+    Texture* keep(Texture* fresh, std::optional<Color4B> edge = std::nullopt);
+    // Records `name` as missing: damaged where the file is there, else absent.
+    static std::nullptr_t unloadable(const std::string& name, const std::string& path);
     std::map<std::string, Ref<Texture>> m_textures;
     Image m_decodeBuffer;
     bool m_lazy = false;

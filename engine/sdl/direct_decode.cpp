@@ -1,6 +1,25 @@
-#ifdef DF_DIRECT_DECODE
 #include "engine/sdl/direct_decode.hpp"
 #include <algorithm>
+
+namespace df {
+
+// libjpeg decodes a cut-off file as far as its data goes and greys out the rest, which would show a
+// damaged picture as if it were whole: a JPEG must end in its end-of-image marker (a few bytes of
+// padding after it are allowed).
+bool jpegIsCutOff(const std::uint8_t* data, std::size_t size) {
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
+        return false; // not a JPEG
+    const std::size_t n = std::min<std::size_t>(size, 16);
+    for (std::size_t i = size - n; i + 1 < size; ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xD9)
+            return false;
+    return true;
+}
+
+} // namespace df
+
+// The decoders themselves where the build has libpng and libjpeg (not the browser's).
+#ifdef DF_DIRECT_DECODE
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
@@ -143,19 +162,8 @@ bool jpegRows(jpeg_decompress_struct& c, JpegErrors& errors, std::uint8_t* pixel
     return true;
 }
 
-// libjpeg decodes a cut-off file as far as its data goes and greys out the rest, which would show
-// a damaged picture as if it were whole: a JPEG must end in its end-of-image marker (a few bytes of
-// padding after it are allowed).
-bool jpegEnds(const std::uint8_t* data, std::size_t size) {
-    const std::size_t n = std::min<std::size_t>(size, 16);
-    for (std::size_t i = size - n; i + 1 < size; ++i)
-        if (data[i] == 0xFF && data[i + 1] == 0xD9)
-            return true;
-    return false;
-}
-
 DirectDecode decodeJpeg(const std::uint8_t* data, std::size_t size, PixelSink& sink) {
-    if (!jpegEnds(data, size))
+    if (jpegIsCutOff(data, size))
         return DirectDecode::Damaged;
     jpeg_decompress_struct c{};
     JpegErrors errors{};

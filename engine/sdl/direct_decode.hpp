@@ -17,6 +17,8 @@ enum class DirectDecode {
 // here the rows are written once, into `out.rgba`, whose capacity is kept from the last picture so
 // its pages are not faulted in again.
 DirectDecode decodePngOrJpeg(const std::uint8_t* data, std::size_t size, Image& out);
+// A JPEG that does not end in its end-of-image marker; false for anything that is not a JPEG.
+bool jpegIsCutOff(const std::uint8_t* data, std::size_t size);
 // The same into the rows `sink` gives once the size is known (in its byte order); a sink that
 // gives none makes the picture Damaged.
 DirectDecode decodePngOrJpegInto(const std::uint8_t* data, std::size_t size, PixelSink& sink);

@@ -19,62 +19,36 @@ namespace df {
 
 namespace {
 
-// Copies a surface into straight RGBA rows; false when SDL cannot convert it. Plain pixel layouts
-// (what PNG, JPEG and text come as) are converted straight into the rows, the rest (palettes, colour
+// A surface's pixels as straight RGBA rows, converted from its layout, which must not need a palette
+// or colour key.
+bool copyRows(SDL_Surface* src, Image& out) {
+    if (src->w <= 0 || src->h <= 0)
+        return false;
+    const std::size_t pitch = std::size_t(src->w) * 4;
+    out.width = src->w;
+    out.height = src->h;
+    out.rgba.resize(pitch * std::size_t(src->h));
+    SDL_LockSurface(src);
+    const bool ok = SDL_ConvertPixels(src->w, src->h, src->format->format, src->pixels, src->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, out.rgba.data(), int(pitch)) == 0;
+    SDL_UnlockSurface(src);
+    return ok;
+}
+
+// Copies a surface into straight RGBA rows; false when SDL cannot convert it. Plain layouts (what
+// PNG, JPEG and text come as) are converted straight into the rows, the rest (palettes, colour
 // keys) through a converted copy of the surface.
 bool surfaceToImage(SDL_Surface* src, Image& out) {
-    const std::size_t pitch = std::size_t(src->w) * 4;
-    if (!SDL_ISPIXELFORMAT_INDEXED(src->format->format) && !SDL_HasColorKey(src) && src->w > 0 &&
-        src->h > 0) {
-        out.width = src->w;
-        out.height = src->h;
-        out.rgba.resize(pitch * std::size_t(src->h));
-        SDL_LockSurface(src);
-        const bool ok = SDL_ConvertPixels(src->w, src->h, src->format->format, src->pixels, src->pitch,
-                                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), int(pitch)) == 0;
-        SDL_UnlockSurface(src);
-        if (ok)
-            return true;
-    }
+    if (!SDL_ISPIXELFORMAT_INDEXED(src->format->format) && !SDL_HasColorKey(src) && copyRows(src, out))
+        return true;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s)
         return false;
-    out.width = s->w;
-    out.height = s->h;
-    out.rgba.resize(std::size_t(s->w) * std::size_t(s->h) * 4);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.rgba.data() + std::size_t(y) * s->w * 4,
-                    static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch,
-                    std::size_t(s->w) * 4);
-    SDL_UnlockSurface(s);
+    const bool ok = copyRows(s, out);
     SDL_FreeSurface(s);
-    return true;
+    return ok;
 }
 
-// libjpeg decodes a cut-off file as far as its data goes and greys out the rest, which would show a
-// damaged picture as if it were whole; a JPEG that does not end in its end-of-image marker is
-// refused instead, as a cut-off PNG is. A few bytes of padding after the marker are allowed.
-bool jpegIsCutOff(SDL_RWops* rw) {
-    std::uint8_t head[2] = {0, 0};
-    const bool isJpeg = SDL_RWread(rw, head, 1, 2) == 2 && head[0] == 0xFF && head[1] == 0xD8;
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    if (!isJpeg)
-        return false; // SDL_image decides
-    const Sint64 size = SDL_RWsize(rw);
-    std::uint8_t tail[16] = {};
-    const Sint64 n = std::min<Sint64>(size, sizeof tail);
-    bool cut = true;
-    if (n >= 4 && SDL_RWseek(rw, size - n, RW_SEEK_SET) >= 0 &&
-        SDL_RWread(rw, tail, 1, std::size_t(n)) == std::size_t(n))
-        for (Sint64 i = 0; i + 1 < n; ++i)
-            if (tail[i] == 0xFF && tail[i + 1] == 0xD9)
-                cut = false;
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    return cut;
-}
-
-#ifdef DF_DIRECT_DECODE
 // A picture file whole; false when it cannot be read, is not a plain file or is implausibly large.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
@@ -90,7 +64,6 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     std::fclose(f);
     return ok;
 }
-#endif
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -127,10 +100,10 @@ SdlMediaLoader::~SdlMediaLoader() {
 bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
     out.width = out.height = 0;
     out.rgba.clear(); // its capacity is kept for the next picture
-#ifdef DF_DIRECT_DECODE
     std::vector<std::uint8_t> bytes;
     if (!readWholeFile(path, bytes))
         return false;
+#ifdef DF_DIRECT_DECODE
     switch (decodePngOrJpeg(bytes.data(), bytes.size(), out)) {
     case DirectDecode::Done:
         return true;
@@ -140,13 +113,11 @@ bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
         break;
     }
 #endif
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (jpegIsCutOff(bytes.data(), bytes.size()))
+        return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw)
         return false;
-    if (jpegIsCutOff(rw)) {
-        SDL_RWclose(rw);
-        return false;
-    }
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s)
         return false;

@@ -7,6 +7,7 @@
 // differ by the pack alone; the 1x pack on an 800 x 480 surface is shown for reference.
 //
 //   build/bench/bench_pack_2x [RUNS]   (goals: 2x start <= 1.5 x the 1x start, 2x memory <= 3 x)
+#include "bench/child_bench.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -27,6 +28,8 @@ extern char** environ;
 
 namespace {
 
+using namespace benchkit;
+
 constexpr double kStartGoal = 1.5;
 constexpr double kMemoryGoal = 3.0;
 
@@ -41,36 +44,6 @@ const Setup kSetups[] = {
     {"1x pack, 1600 x 960", DF_DEFAULT_ASSETS_DIR, 1600, 960, 1},
     {"2x pack, 1600 x 960", DF_DEFAULT_ASSETS_2X_DIR, 1600, 960, 2},
 };
-
-double statusMb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atof(line.c_str() + n + 1) / 1024.0;
-    return -1;
-}
-
-void touch(df::HeadlessBackend& b, df::Point p) {
-    df::engine().queueTouch(df::TouchPhase::Began, 0, p);
-    b.frames(1);
-    df::engine().queueTouch(df::TouchPhase::Ended, 0, p);
-    b.frames(1);
-}
-
-bool press(df::HeadlessBackend& b, const char* picture) {
-    df::MenuItem* item = df::findPressableItem(df::engine().runningScene(), picture);
-    if (!item)
-        return false;
-    touch(b, df::itemCentreOnScreen(item));
-    return true;
-}
-
-const char* screen() {
-    df::Scene* s = df::engine().runningScene();
-    return s && !s->children().empty() ? s->children().front()->className() : "";
-}
 
 int child(const Setup& s, const std::string& store, bool play) {
     df::HeadlessBackend backend({.assetRoot = s.pack,
@@ -89,68 +62,14 @@ int child(const Setup& s, const std::string& store, bool play) {
     std::fflush(stdout);
     if (!play)
         return 0;
-    backend.frames(30);
-    bool ok = press(backend, "mainmenu/putongmoshi.png") && press(backend, "mainmenu/caozuo1.png");
-    backend.frames(60);
-    ok = ok && press(backend, "tianshi2.png");
-    backend.frames(60);
-    touch(backend, {400, 240});
-    backend.frames(60);
-    touch(backend, {283, 240});
-    backend.frames(100);
-    const std::string where = screen();
+    bool ok = false;
+    const std::string where = walkIntoLevelOne(backend, ok);
     backend.frames(600);
     std::printf("play %s %s hwm %.1f pictures %.1f missing %zu\n", ok ? "ok" : "failed", where.c_str(),
                 statusMb("VmHWM:"), double(df::engine().textures().decodedBytes()) / (1024.0 * 1024.0),
                 df::engine().missingAssets().size());
     std::fflush(stdout);
     return where == "GameLayer" ? 0 : 1;
-}
-
-struct Run {
-    double firstFrameMs = -1;
-    std::string output;
-};
-
-Run spawnChild(const char* self, int setup, const std::string& store, bool play) {
-    Run r;
-    int out[2];
-    if (pipe(out) != 0)
-        return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::string mode = play ? "--child-play" : "--child";
-    std::string which = std::to_string(setup);
-    std::vector<char*> argv{const_cast<char*>(self), mode.data(), which.data(),
-                            const_cast<char*>(store.c_str()), nullptr};
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return r;
-    }
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) {
-        if (r.firstFrameMs < 0 && std::string(buf, std::size_t(n)).find("drawn") != std::string::npos)
-            r.firstFrameMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        r.output.append(buf, std::size_t(n));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return r;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 } // namespace
@@ -176,7 +95,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i)
         for (int s = 0; s < kSetupCount; ++s) {
             std::remove(store.c_str());
-            Run r = spawnChild(argv[0], s, store, false);
+            ChildRun r = spawnTimed({argv[0], "--child", std::to_string(s), store});
             if (r.firstFrameMs < 0 || r.output.find("drawn MainMenu") == std::string::npos) {
                 std::fprintf(stderr, "%s, run %d: no main-menu frame (%s)\n", kSetups[s].name, i,
                              r.output.c_str());
@@ -190,7 +109,7 @@ int main(int argc, char** argv) {
         double pictures = 0;
         for (int i = 0; i < std::max(1, runs / 2); ++i) {
             std::remove(store.c_str());
-            Run p = spawnChild(argv[0], s, store, true);
+            ChildRun p = spawnTimed({argv[0], "--child-play", std::to_string(s), store});
             char result[16] = {}, where[64] = {};
             double hwm = -1, pics = -1;
             std::size_t missing = 0;

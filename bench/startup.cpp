@@ -12,6 +12,7 @@
 //
 //   build/bench/bench_startup [RUNS]      (goals: start <= 150 ms, memory <= 80 MB; launcher's
 //                                          first frame <= minimal + 15 ms, exit <= 10 ms)
+#include "bench/child_bench.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -35,44 +36,12 @@ extern char** environ;
 
 namespace {
 
+using namespace benchkit;
+
 constexpr double kStartGoalMs = 150;
 constexpr double kMemoryGoalMb = 80;
 constexpr double kFirstFrameOverMinimalGoalMs = 15;
 constexpr double kExitGoalMs = 10;
-
-double statusMb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atof(line.c_str() + n + 1) / 1024.0;
-    return -1;
-}
-
-bool press(df::HeadlessBackend& b, const char* picture) {
-    df::MenuItem* item = df::findPressableItem(df::engine().runningScene(), picture);
-    if (!item)
-        return false;
-    const df::Point p = df::itemCentreOnScreen(item);
-    df::engine().queueTouch(df::TouchPhase::Began, 0, p);
-    b.frames(1);
-    df::engine().queueTouch(df::TouchPhase::Ended, 0, p);
-    b.frames(1);
-    return true;
-}
-
-void tap(df::HeadlessBackend& b, float x, float y) {
-    df::engine().queueTouch(df::TouchPhase::Began, 0, {x, y});
-    b.frames(1);
-    df::engine().queueTouch(df::TouchPhase::Ended, 0, {x, y});
-    b.frames(1);
-}
-
-const char* screen() {
-    df::Scene* s = df::engine().runningScene();
-    return s && !s->children().empty() ? s->children().front()->className() : "";
-}
 
 // The measured process: tells the parent on stdout when the first menu frame is drawn.
 int child(const std::string& store, bool play) {
@@ -86,60 +55,13 @@ int child(const std::string& store, bool play) {
     if (!play)
         return 0;
 
-    backend.frames(30);
-    bool ok = press(backend, "mainmenu/putongmoshi.png") && press(backend, "mainmenu/caozuo1.png");
-    backend.frames(60);
-    ok = ok && press(backend, "tianshi2.png");
-    backend.frames(60);
-    tap(backend, 400, 240);
-    backend.frames(60);
-    tap(backend, 283, 240);
-    backend.frames(100);
-    const std::string where = screen();
+    bool ok = false;
+    const std::string where = walkIntoLevelOne(backend, ok);
     backend.frames(600);
     std::printf("play %s %s rss %.1f hwm %.1f\n", ok ? "ok" : "failed", where.c_str(), statusMb("VmRSS:"),
                 statusMb("VmHWM:"));
     std::fflush(stdout);
     return where == "GameLayer" ? 0 : 1;
-}
-
-struct Run {
-    double firstFrameMs = -1;
-    std::string output;
-    int status = -1;
-};
-
-Run spawnChild(const char* self, const std::string& store, bool play) {
-    Run r;
-    int out[2];
-    if (pipe(out) != 0)
-        return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::string mode = play ? "--child-play" : "--child";
-    std::vector<char*> argv{const_cast<char*>(self), mode.data(), const_cast<char*>(store.c_str()), nullptr};
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        return r;
-    }
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) {
-        if (r.firstFrameMs < 0 && std::string(buf, std::size_t(n)).find("drawn") != std::string::npos)
-            r.firstFrameMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        r.output.append(buf, std::size_t(n));
-    }
-    close(out[0]);
-    waitpid(pid, &r.status, 0);
-    return r;
 }
 
 // A run of another program with the present probe preloaded: first frame and exit, apart.
@@ -204,11 +126,6 @@ ProbedRun spawnProbed(const std::vector<std::string>& args, const std::string& h
     return r;
 }
 
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
 // Launcher and minimal program, alternating so both see the same machine; false on a failed run.
 bool compareWithMinimal(int runs, const std::string& dir, bool& met) {
     std::vector<double> lf, le, mf, me;
@@ -231,7 +148,7 @@ bool compareWithMinimal(int runs, const std::string& dir, bool& met) {
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
     }
-    const double lfm = medianOf(lf), lem = medianOf(le), mfm = medianOf(mf), mem = medianOf(me);
+    const double lfm = median(lf), lem = median(le), mfm = median(mf), mem = median(me);
     std::printf(
         "launcher (--software --frames 1) against the minimal SDL program, dummy video driver, "
         "%d runs each, alternating, medians:\n"
@@ -256,7 +173,7 @@ int main(int argc, char** argv) {
     std::vector<double> starts;
     for (int i = 0; i < runs; ++i) {
         std::remove(store.c_str());
-        Run r = spawnChild(argv[0], store, false);
+        ChildRun r = spawnTimed({argv[0], "--child", store});
         if (r.firstFrameMs < 0 || r.output.find("drawn MainMenu") == std::string::npos) {
             std::fprintf(stderr, "run %d: no main-menu frame (%s)\n", i, r.output.c_str());
             return 1;
@@ -264,13 +181,13 @@ int main(int argc, char** argv) {
         starts.push_back(r.firstFrameMs);
     }
     std::sort(starts.begin(), starts.end());
-    const double median = starts[starts.size() / 2];
+    const double startMedian = median(starts);
     std::printf("cold start to the first drawn main-menu frame (software renderer, %d runs): "
                 "min %.1f ms, median %.1f ms, max %.1f ms (goal <= %.0f ms)\n",
-                runs, starts.front(), median, starts.back(), kStartGoalMs);
+                runs, starts.front(), startMedian, starts.back(), kStartGoalMs);
 
     std::remove(store.c_str());
-    Run p = spawnChild(argv[0], store, true);
+    ChildRun p = spawnTimed({argv[0], "--child-play", store});
     char result[16] = {}, where[64] = {};
     double rss = -1, hwm = -1;
     const std::size_t at = p.output.find("play ");
@@ -286,7 +203,7 @@ int main(int argc, char** argv) {
     if (!compareWithMinimal(runs, dir, launcherMet))
         return 1;
     const bool met =
-        median <= kStartGoalMs && hwm <= kMemoryGoalMb && std::strcmp(result, "ok") == 0 && launcherMet;
+        startMedian <= kStartGoalMs && hwm <= kMemoryGoalMb && std::strcmp(result, "ok") == 0 && launcherMet;
     std::printf("%s\n", met ? "all goals met" : "goal missed");
     std::remove(store.c_str());
     rmdir(dir);

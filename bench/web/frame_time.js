@@ -8,16 +8,12 @@
 // usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { execFileSync } = require("child_process");
+const { arg, findChromium, serve } = require(path.join(__dirname, "..", "..", "tests", "web", "web_support.js"));
 
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const webDir = arg("--web") && path.resolve(arg("--web"));
 const simPath = arg("--sim");
 if (!webDir || !simPath) {
@@ -25,31 +21,6 @@ if (!webDir || !simPath) {
   process.exit(2);
 }
 const { chromium } = require(path.join(webDir, "npm", "node_modules", "playwright-core"));
-
-function findChromium() {
-  const given = arg("--chromium", process.env.DF_CHROMIUM);
-  if (given) return given;
-  for (const dir of (process.env.PATH || "").split(":"))
-    for (const name of ["chromium", "chromium-browser", "google-chrome"])
-      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
-  throw new Error("no chromium on PATH (or give --chromium PATH)");
-}
-
-function serve(root) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((req, res) => {
-    const rel = new URL(req.url, "http://127.0.0.1").pathname.replace(/^\/+/, "") || "index.html";
-    const file = path.join(root, path.normalize(rel));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 

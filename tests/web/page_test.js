@@ -14,15 +14,11 @@
 // usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
+const { arg, findChromium, serve } = require("./web_support.js");
 
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const webDir = arg("--web") && path.resolve(arg("--web"));
 const simPath = arg("--sim");
 const outDir = arg("--out", fs.mkdtempSync(path.join(os.tmpdir(), "deepfeast-web-")));
@@ -31,18 +27,6 @@ if (!webDir || !simPath) {
   process.exit(2);
 }
 const { chromium } = require(path.join(webDir, "npm", "node_modules", "playwright-core"));
-
-function findChromium() {
-  const given = arg("--chromium", process.env.DF_CHROMIUM);
-  if (given) return given;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  throw new Error("no chromium on PATH (or give --chromium PATH)");
-}
 
 // The fields that make the game's state; tree and audio are the drawing's and the speaker's.
 const STATE_FIELDS = ["frame", "scene", "globals", "store", "player", "enemies", "bubbles", "mines", "play", "dialogs", "paused"];
@@ -62,23 +46,6 @@ function check(name, ok, detail) {
     failed++;
     console.log(`FAIL ${name}${detail ? ": " + detail : ""}`);
   }
-}
-
-function serve(root) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://127.0.0.1");
-    const rel = url.pathname === "/" ? "index.html" : path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, "");
-    const file = path.join(root, rel);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 // The first script: the main menu, then through the selection screens into level 1 and play with

@@ -42,6 +42,7 @@ class TextureFill {
 struct RenderStats {
     long geometryCalls = 0; // one per batched draw (SDL_RenderGeometry or equivalent)
     long copyCalls = 0;     // one per single textured quad drawn by copy
+    long ownBlits = 0;      // of those, blitted by the engine itself instead of the backend's library
     long fillCalls = 0;
     long texturesCreated = 0;
 };

@@ -50,6 +50,8 @@ struct SdlTextureRegistry {
         SDL_Texture* texture = nullptr; // null while only seen
         long lastUsed = 0;
         bool blending = true;
+        PixelBlock pixels; // where they lie, for the engine's own blit (none: SDL blits it)
+        std::unique_ptr<AlphaRuns> runs;
     };
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled;
     std::size_t scaledBytes = 0;
@@ -79,15 +81,53 @@ struct SdlTextureRegistry {
 
 namespace {
 
+// Where a streaming texture's pixels stay after `SDL_UnlockTexture`: on the software renderer, in
+// the texture's own surface, where the lock put them. Checked by locking again; none if they moved.
+PixelBlock pixelsInPlace(SDL_Texture* t, void* locked, int pitch) {
+    void* again = nullptr;
+    int againPitch = 0;
+    if (SDL_LockTexture(t, nullptr, &again, &againPitch) != 0)
+        return {};
+    SDL_UnlockTexture(t);
+    if (again != locked || againPitch != pitch)
+        return {};
+    return PixelBlock{static_cast<std::uint32_t*>(locked), std::size_t(pitch)};
+}
+
+// A streaming ARGB8888 texture, `write(pixels, pitch)` filling it while it is locked; `inPlace` says
+// where its pixels then lie (none where they cannot be read in place).
+template <class Write>
+SDL_Texture* streamingTexture(SDL_Renderer* r, int w, int h, PixelBlock& inPlace, Write write) {
+    inPlace = {};
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t)
+            SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    const bool ok = write(pixels, pitch);
+    SDL_UnlockTexture(t);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    inPlace = pixelsInPlace(t, pixels, pitch);
+    return t;
+}
+
 // How a picture is laid out in one of a texture's copies: as loaded, mirrored left to right,
 // turned a quarter counterclockwise (what frames stored turned in an atlas show), or both.
 enum Variant { kAsLoaded = 0, kMirrored = 1, kTurned = 2, kTurnedMirrored = 3, kVariants = 4 };
 
 class SdlTexture : public RenderTexture {
   public:
-    SdlTexture(SDL_Texture* t, SdlTextureRegistry* registry, int width, int height, bool opaque)
+    SdlTexture(SDL_Texture* t, SdlTextureRegistry* registry, int width, int height, bool opaque,
+               PixelBlock inPlace)
         : m_registry(registry), m_width(width), m_height(height), m_opaque(opaque) {
         m_copies[kAsLoaded] = t;
+        m_inPlace[kAsLoaded] = inPlace;
         m_registry->live.insert(this);
     }
     ~SdlTexture() override {
@@ -111,6 +151,24 @@ class SdlTexture : public RenderTexture {
         m_registry = nullptr;
     }
     SDL_Texture* get() const { return m_copies[kAsLoaded]; }
+    // The pixels of frame `f` of copy `v`, where the engine's own blits can read them (none: only
+    // SDL can), and with `runs` its runs by alpha, found the first time it is blended.
+    PixelBlock frame(int v, const SDL_Rect& f, const AlphaRuns** runs) {
+        const bool turned = v == kTurned || v == kTurnedMirrored;
+        const int w = turned ? m_height : m_width, h = turned ? m_width : m_height;
+        if (!m_inPlace[v].pixels || f.x < 0 || f.y < 0 || f.w <= 0 || f.h <= 0 || f.x > w - f.w ||
+            f.y > h - f.h)
+            return {};
+        const PixelBlock pixels{m_inPlace[v].row(f.y) + f.x, m_inPlace[v].pitch};
+        if (runs) {
+            // Per frame, not per picture: an atlas is only measured where it is drawn.
+            auto [it, added] = m_runs.try_emplace(FrameKey{v, f.x, f.y, f.w, f.h}, nullptr);
+            if (added)
+                it->second = std::make_unique<AlphaRuns>(pixels, f.w, f.h);
+            *runs = it->second.get();
+        }
+        return pixels;
+    }
     int width() const { return m_width; }
     int height() const { return m_height; }
     // Every pixel fully opaque (decided when the picture was loaded).
@@ -138,7 +196,8 @@ class SdlTexture : public RenderTexture {
     // The picture laid out as `v`, made on first use from the pixels read back once, so a
     // mirrored or turned frame is a plain blit instead of SDL's turn through a temporary surface
     // on every draw. nullptr when it cannot be made (the caller then draws the general way).
-    SDL_Texture* copy(SDL_Renderer* r, Variant v) {
+    // `inPlace`: kept where the engine's own blits can read it.
+    SDL_Texture* copy(SDL_Renderer* r, Variant v, bool inPlace) {
         if (m_copies[v] || m_failed[v] || !get())
             return m_copies[v];
         m_failed[v] = true;
@@ -156,10 +215,18 @@ class SdlTexture : public RenderTexture {
                 out[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
                     m_pixels[std::size_t(sy) * std::size_t(m_width) + std::size_t(sx)];
             }
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = nullptr;
+        if (inPlace) {
+            t = streamingTexture(r, w, h, m_inPlace[v], [&](void* pixels, int pitch) {
+                copyPixels(PixelBlock{out.data(), std::size_t(w) * 4},
+                           PixelBlock{static_cast<std::uint32_t*>(pixels), std::size_t(pitch)}, w, h);
+                return true;
+            });
+        } else if ((t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h))) {
+            SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
+        }
         if (!t)
             return nullptr;
-        SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
         SDL_ScaleMode scale = SDL_ScaleModeNearest;
         SDL_GetTextureScaleMode(get(), &scale);
         SDL_SetTextureScaleMode(t, scale);
@@ -245,6 +312,20 @@ class SdlTexture : public RenderTexture {
     }
 
     SDL_Texture* m_copies[kVariants] = {};
+    PixelBlock m_inPlace[kVariants];
+    struct FrameKey {
+        int variant, x, y, w, h;
+        bool operator==(const FrameKey&) const = default;
+    };
+    struct FrameHash {
+        std::size_t operator()(const FrameKey& k) const {
+            std::size_t h = 0;
+            for (int v : {k.variant, k.x, k.y, k.w, k.h})
+                h = h * 1000003u ^ std::size_t(unsigned(v));
+            return h;
+        }
+    };
+    std::unordered_map<FrameKey, std::unique_ptr<AlphaRuns>, FrameHash> m_runs;
     bool m_failed[kVariants] = {};
     std::vector<Uint32> m_pixels; // read back while making a copy
     SdlTextureRegistry* m_registry;
@@ -290,6 +371,14 @@ int roundToInt(float v) {
     if (v > -1e9f && v < 1e9f && v == float(int(v)))
         return int(v);
     return int(std::lround(v));
+}
+
+// `v` cut towards zero as SDL cuts a rectangle's place, where that fits an int.
+bool truncates(float v, int& out) {
+    if (!(v > -1e9f && v < 1e9f))
+        return false;
+    out = int(v);
+    return true;
 }
 
 bool nearWhole(float v) {
@@ -446,11 +535,12 @@ std::unique_ptr<RenderTexture> SdlRenderer::createTexture(const Image& image) {
     return adoptTexture(t, image.width, image.height, allOpaque(image));
 }
 
-std::unique_ptr<RenderTexture> SdlRenderer::adoptTexture(SDL_Texture* t, int width, int height, bool opaque) {
+std::unique_ptr<RenderTexture> SdlRenderer::adoptTexture(SDL_Texture* t, int width, int height, bool opaque,
+                                                         PixelBlock inPlace) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     ++m_stats.texturesCreated;
-    return std::make_unique<SdlTexture>(t, m_textures.get(), width, height, opaque);
+    return std::make_unique<SdlTexture>(t, m_textures.get(), width, height, opaque, inPlace);
 }
 
 namespace {
@@ -485,7 +575,7 @@ class SdlTextureFill : public TextureFill {
         SDL_UnlockTexture(m_texture);
         SDL_Texture* t = m_texture;
         m_texture = nullptr;
-        return m_renderer.adoptTexture(t, m_width, m_height, opaque);
+        return m_renderer.adoptTexture(t, m_width, m_height, opaque, pixelsInPlace(t, m_pixels, m_pitch));
     }
 
   private:
@@ -536,6 +626,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     m_clipSet = false;
     m_clearColor = clear;
     m_clearPending = true;
+    findOutput();
     // The clear waits for the first draw: an opaque picture covering the whole output makes it
     // unnecessary (the play screen's world, the menus' backgrounds).
     if (!m_fastPaths)
@@ -548,6 +639,27 @@ void SdlRenderer::clearNow() {
     m_clearPending = false;
     SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
     SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::findOutput() {
+    m_output = {};
+    // SDL draws nothing into a hidden or minimised window; nor does the engine.
+    if (!canFillTextures() ||
+        (m_window && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))))
+        return;
+    // A window's surface is made again when the window changes size, so it is looked up each frame.
+    SDL_Surface* out = m_surface ? m_surface : m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(m_renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    if (!out || SDL_MUSTLOCK(out) || out->format->BytesPerPixel != 4 || out->format->Rmask != 0xff0000 ||
+        out->format->Gmask != 0xff00 || out->format->Bmask != 0xff || scaleX != 1 || scaleY != 1 ||
+        viewport.x != 0 || viewport.y != 0 || viewport.w != out->w || viewport.h != out->h)
+        return;
+    m_output = PixelBlock{static_cast<std::uint32_t*>(out->pixels), std::size_t(out->pitch)};
+    m_outputWidth = out->w;
+    m_outputHeight = out->h;
 }
 
 bool SdlRenderer::isSoftware() {
@@ -656,7 +768,7 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
         if (angleDegrees == 0 && !flipY) {
             if (!flipX) {
                 from = st->get();
-            } else if ((from = st->copy(m_renderer, kMirrored))) {
+            } else if ((from = st->copy(m_renderer, kMirrored, canFillTextures()))) {
                 variant = kMirrored;
                 vs.x = st->width() - s.x - s.w;
             }
@@ -664,7 +776,7 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
             // A frame stored turned in its atlas: the stored flip across its rows is a mirror
             // once turned upright.
             variant = flipY ? kTurnedMirrored : kTurned;
-            if ((from = st->copy(m_renderer, Variant(variant)))) {
+            if ((from = st->copy(m_renderer, Variant(variant), canFillTextures()))) {
                 vs = {s.y, st->width() - s.x - s.w, s.h, s.w};
                 if (flipY)
                     vs.x = st->height() - vs.x - vs.w;
@@ -694,6 +806,18 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
     // cached with the modulation baked in. Unscaled, it lands where SDL puts it (truncated).
     const bool tinted = !(modulate == Color4B{255, 255, 255, 255});
     const bool unscaled = int(d.w) == s.w && int(d.h) == s.h;
+    if (unscaled && !tinted) {
+        // SDL truncates the rectangle, and at the frame's own size it blits 1:1 (even where
+        // rounding would have made the frame a pixel wider, at a place like -0.5).
+        const AlphaRuns* runs = nullptr;
+        const PixelBlock frame =
+            m_output.pixels ? st->frame(variant, s, st->blending() ? &runs : nullptr) : PixelBlock{};
+        int tx = 0, ty = 0;
+        if (!(truncates(d.x, tx) && truncates(d.y, ty) &&
+              blitInPlace(frame, runs, s.w, s.h, tx, ty, st->blending())))
+            SDL_RenderCopyF(m_renderer, from, &s, &d);
+        return;
+    }
     if (tinted && unscaled) {
         x0 = int(d.x), y0 = int(d.y), dw = s.w, dh = s.h;
     } else if (dw == s.w && dh == s.h) {
@@ -711,7 +835,7 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
     auto it = cache.find(key);
     if (it == cache.end()) {
         // Seen once: drawn the general way until it shows again in the next frame.
-        cache.emplace(key, SdlTextureRegistry::Scaled{nullptr, m_frame});
+        cache.emplace(key, SdlTextureRegistry::Scaled{nullptr, m_frame, true, {}, nullptr});
         SDL_RenderCopyF(m_renderer, from, &s, &d);
         return;
     }
@@ -731,6 +855,8 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
             SDL_RenderCopyF(m_renderer, from, &s, &d);
             return;
         }
+        if (canFillTextures() && (t = readableCopy(t, dw, dh, e.pixels)) && e.pixels.pixels)
+            e.runs = std::make_unique<AlphaRuns>(e.pixels, dw, dh);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         e.texture = t;
         e.blending = true;
@@ -742,7 +868,59 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
         SDL_SetTextureBlendMode(e.texture, e.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
     const SDL_Rect out{x0, y0, dw, dh};
-    SDL_RenderCopy(m_renderer, e.texture, nullptr, &out);
+    if (!blitInPlace(e.pixels, e.runs.get(), dw, dh, x0, y0, e.blending))
+        SDL_RenderCopy(m_renderer, e.texture, nullptr, &out);
+}
+
+SDL_Texture* SdlRenderer::readableCopy(SDL_Texture* from, int width, int height, PixelBlock& pixels) {
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_Texture* t = streamingTexture(m_renderer, width, height, pixels, [&](void* out, int pitch) {
+        const bool ok = SDL_SetRenderTarget(m_renderer, from) == 0 &&
+                        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out, pitch) == 0;
+        SDL_SetRenderTarget(m_renderer, previous);
+        return ok;
+    });
+    if (!t || !pixels.pixels) {
+        if (t)
+            SDL_DestroyTexture(t);
+        pixels = {};
+        return from;
+    }
+    SDL_DestroyTexture(from);
+    return t;
+}
+
+bool SdlRenderer::blitInPlace(const PixelBlock& frame, const AlphaRuns* runs, int width, int height, int x,
+                              int y, bool blend) {
+    if (!m_output.pixels || !frame.pixels || width <= 0 || height <= 0 || SDL_GetRenderTarget(m_renderer))
+        return false;
+    int x0 = 0, y0 = 0, x1 = m_outputWidth, y1 = m_outputHeight;
+    if (m_clipSet) {
+        // An empty clip rectangle is left to SDL, which decides what it means.
+        if (m_clipX1 <= m_clipX0 || m_clipY1 <= m_clipY0)
+            return false;
+        x0 = std::max(x0, m_clipX0), y0 = std::max(y0, m_clipY0);
+        x1 = std::min(x1, m_clipX1), y1 = std::min(y1, m_clipY1);
+    }
+    int sx = 0, sy = 0, w = width, h = height;
+    if (x < x0)
+        sx += x0 - x, w -= x0 - x, x = x0;
+    if (y < y0)
+        sy += y0 - y, h -= y0 - y, y = y0;
+    w = std::min(w, x1 - x), h = std::min(h, y1 - y);
+    // What SDL still holds (the clear, fills, other copies) goes under this.
+    SDL_RenderFlush(m_renderer);
+    ++m_stats.ownBlits;
+    if (w <= 0 || h <= 0)
+        return true;
+    const PixelBlock to{m_output.row(y) + x, m_output.pitch};
+    if (blend && runs && !runs->empty())
+        runs->blend(frame, sx, sy, w, h, to);
+    else if (blend)
+        blendPixels(PixelBlock{frame.row(sy) + sx, frame.pitch}, to, w, h);
+    else
+        copyPixels(PixelBlock{frame.row(sy) + sx, frame.pitch}, to, w, h);
+    return true;
 }
 
 bool SdlRenderer::covers(const SDL_FRect& d) const {
@@ -790,6 +968,7 @@ void SdlRenderer::setClip(const Rect* windowPixels) {
     int x0 = int(std::floor(windowPixels->minX())), y0 = int(std::floor(windowPixels->minY()));
     int x1 = int(std::ceil(windowPixels->maxX())), y1 = int(std::ceil(windowPixels->maxY()));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    m_clipX0 = r.x, m_clipY0 = r.y, m_clipX1 = r.x + r.w, m_clipY1 = r.y + r.h;
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 

@@ -2,6 +2,7 @@
 // df::Renderer over an SDL_Renderer: a window's renderer (accelerated or software), or SDL's
 // software renderer drawing into an SDL_Surface (shots, tests, the software bench).
 #include "engine/core/renderer.hpp"
+#include "engine/sdl/pixel_blend.hpp"
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +42,10 @@ class SdlRenderer : public Renderer {
     // On the software renderer: the texture's own surface, written in the order it keeps.
     bool canFillTextures() override;
     std::unique_ptr<TextureFill> fillTexture(int width, int height) override;
-    // The engine's texture for an SDL texture of ours with its pixels in place.
-    std::unique_ptr<RenderTexture> adoptTexture(SDL_Texture* t, int width, int height, bool opaque);
+    // The engine's texture for an SDL texture of ours with its pixels in place; `inPlace`: where
+    // the software renderer keeps them, for the engine's own blits (none: SDL draws it).
+    std::unique_ptr<RenderTexture> adoptTexture(SDL_Texture* t, int width, int height, bool opaque,
+                                                PixelBlock inPlace = {});
     void beginFrame(Color4B clear) override;
     void drawGeometry(RenderTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
@@ -82,6 +85,7 @@ class SdlRenderer : public Renderer {
   private:
     SdlRenderer();
     void clearNow();
+    void findOutput();   // where this frame may be written by the engine's own blits
     void submitQueued(); // the triangles held back to go to SDL as one draw
     bool isSoftware();
     bool takesRgbaTextures(); // the renderer keeps RGBA8888 textures as they are
@@ -90,6 +94,14 @@ class SdlRenderer : public Renderer {
     // where the frame keeps its size.
     void blitUpright(void* picture, SDL_Texture* from, int variant, const SDL_Rect& src, const SDL_FRect& dst,
                      Color4B modulate);
+    // A `width` x `height` frame of pixels in memory drawn unmodulated at 1:1 with its top left at
+    // (x, y) of the output, by the engine's own blit where it can write the output (false: the
+    // caller draws through SDL). `runs`: the frame's runs by alpha, or nullptr to blend every pixel.
+    bool blitInPlace(const PixelBlock& frame, const AlphaRuns* runs, int width, int height, int x, int y,
+                     bool blend);
+    // A copy of the target texture `from` whose pixels the engine can read, or `from` itself (and
+    // `pixels` left empty) where that cannot be made.
+    SDL_Texture* readableCopy(SDL_Texture* from, int width, int height, PixelBlock& pixels);
     static constexpr std::size_t kScaledBudget = 24u << 20; // bytes of scaled frames at most
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlTextureRegistry> m_textures;
@@ -105,6 +117,10 @@ class SdlRenderer : public Renderer {
     Color4B m_clearColor{0, 0, 0, 255};
     bool m_clipSet = false; // a clip rectangle is set
     long m_frame = 0;       // frames ended, for the scaled-frame cache
+    // The output's pixels where the engine may write them itself this frame (no pixels: it may not).
+    PixelBlock m_output;
+    int m_outputWidth = 0, m_outputHeight = 0;
+    int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = 0, m_clipY1 = 0; // output pixels, while m_clipSet
 };
 
 // Writes an SDL surface as PNG through SDL2_image; false when it could not be written.

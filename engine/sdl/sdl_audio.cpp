@@ -20,15 +20,35 @@ std::string existingAsset(const std::string& file) {
 
 } // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(bool openNow) {
+    if (openNow)
+        openDevice();
+}
+
+void SdlAudio::openDevice() {
+    if (m_tried)
+        return;
+    m_tried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     m_subsystem = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     m_hadDevice = m_open;
-    if (m_open)
-        Mix_AllocateChannels(16);
+    if (!m_open)
+        return;
+    Mix_AllocateChannels(16);
+    // What was asked for before there was a device: effects asked for are tried again when next
+    // asked for, and the track starts now.
+    for (auto it = m_chunks.begin(); it != m_chunks.end();)
+        it = it->second ? std::next(it) : m_chunks.erase(it);
+    if (m_musicOn) {
+        const std::string file = m_musicFile;
+        const bool loop = m_musicLoop, paused = m_musicPaused;
+        playMusic(file, loop);
+        if (paused)
+            pauseMusic();
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -39,6 +59,8 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
     if (file.empty())
         return;
+    m_musicPaused = false; // SDL_mixer starts a new track playing, paused or not before
+
     m_musicFile = file;
     m_musicOn = true;
     m_musicLoop = loop;
@@ -64,11 +86,13 @@ void SdlAudio::stopMusic() {
 }
 
 void SdlAudio::pauseMusic() {
+    m_musicPaused = true;
     if (m_open)
         Mix_PauseMusic();
 }
 
 void SdlAudio::resumeMusic() {
+    m_musicPaused = false;
     if (m_open)
         Mix_ResumeMusic();
 }
@@ -107,6 +131,7 @@ void SdlAudio::stopAllEffects() {
 }
 
 void SdlAudio::shutdown() {
+    m_tried = true; // nothing opens after the end
     stopMusic();
     if (m_open)
         Mix_HaltChannel(-1);

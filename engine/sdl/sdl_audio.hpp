@@ -12,7 +12,10 @@ namespace df {
 
 class SdlAudio : public AudioEngine {
   public:
-    SdlAudio();
+    // `openNow` false: the device is opened by openDevice(), and until then the calls below only
+    // keep the state, which the opened device then takes up (the launcher opens it after the
+    // first frame, so the window shows before the audio driver has been found).
+    explicit SdlAudio(bool openNow = true);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -27,10 +30,14 @@ class SdlAudio : public AudioEngine {
     void stopAllEffects() override;
     void shutdown() override;
 
-    // False when no audio device could be opened.
+    // Opens the device, once, if the constructor did not: the track asked for starts, paused if
+    // it was paused.
+    void openDevice();
+    // False when no audio device could be opened (or none was tried yet).
     bool hasDevice() const { return m_open; }
 
   private:
+    bool m_tried = false; // openDevice has run
     bool m_open = false;
     bool m_subsystem = false;
     bool m_hadDevice = false;
@@ -38,6 +45,7 @@ class SdlAudio : public AudioEngine {
     std::string m_musicFile;
     bool m_musicOn = false; // a track was asked for and not stopped
     bool m_musicLoop = false;
+    bool m_musicPaused = false;
     std::map<std::string, Mix_Chunk*> m_chunks;
 };
 

@@ -79,6 +79,7 @@ class Launcher {
     std::unique_ptr<df::SdlRenderer> m_renderer;
     std::unique_ptr<df::GatedRenderer> m_gate;
     std::unique_ptr<df::SdlMediaLoader> m_media;
+    df::SdlAudio* m_audio = nullptr; // the engine's, opened once the first frame is up
     DesktopBridge m_bridge;
     TiltSource m_tilt;
     df::ControllerInput m_controllers;
@@ -297,7 +298,11 @@ int Launcher::run() {
     config.storePath = m_options.store;
     config.renderer = m_gate.get();
     config.media = m_media.get();
-    config.audio = std::make_unique<df::SdlAudio>();
+    // Finding an audio driver takes milliseconds (a sound server to ask, ALSA's configuration to
+    // read, or no device at all to find): the window's first frame does not wait for it.
+    auto audio = std::make_unique<df::SdlAudio>(false);
+    m_audio = audio.get();
+    config.audio = std::move(audio);
     config.lazyTextures = true;
     df::SceneManager& sm = df::engine();
     sm.configure(std::move(config));
@@ -315,6 +320,8 @@ int Launcher::run() {
             df::FrameStepper stepper; // 60 Hz steps, at most four caught up after a stall
             long framesRun = 0;
             while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
+                if (framesRun > 0)
+                    m_audio->openDevice();
                 SDL_Event e;
                 if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
                     handle(e, app);

@@ -8,6 +8,7 @@
 #include "tests/render/render_fixture.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,43 @@ TEST_F(SdlAudioTest, PlaysOrStaysSilentWithTheSameStateAndRecordsMissingFiles) {
             audio.playEffect("beep.wav"); // after shutdown: nothing, no crash
         }
         EXPECT_TRUE(missing().count("sound/absent.mp3"));
+        EXPECT_TRUE(missing().count("sound/absent_effect.mp3"));
+        EXPECT_FALSE(missing().count("beep.wav"));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
+    struct Case {
+        const char* driver;
+        bool device;
+    };
+    const Case cases[] = {{"dummy", true}, {"no-such-audio-driver", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        sm().clearMissingAssets();
+        df::SdlAudio audio(false);
+        EXPECT_FALSE(audio.hasDevice()) << "nothing is opened before it is asked for";
+        audio.playMusic("beep.wav", true);
+        audio.pauseMusic();
+        audio.playEffect("beep.wav");
+        audio.playEffect("sound/absent_effect.mp3");
+        EXPECT_TRUE(audio.isMusicPlaying());
+        audio.openDevice();
+        EXPECT_EQ(audio.hasDevice(), c.device);
+        EXPECT_TRUE(audio.isMusicPlaying());
+        if (c.device) {
+            EXPECT_TRUE(Mix_PlayingMusic()) << "the track asked for started";
+            EXPECT_TRUE(Mix_PausedMusic()) << "and kept its pause";
+            audio.resumeMusic();
+            EXPECT_FALSE(Mix_PausedMusic());
+            audio.playEffect("beep.wav");
+            EXPECT_GT(Mix_Playing(-1), 0) << "an effect first asked for before the device is heard now";
+        }
+        audio.openDevice(); // once only
+        EXPECT_EQ(audio.hasDevice(), c.device);
+        audio.shutdown();
         EXPECT_TRUE(missing().count("sound/absent_effect.mp3"));
         EXPECT_FALSE(missing().count("beep.wav"));
     }

@@ -2,7 +2,9 @@
 # SDL's testsprite2 (from libsdl2-tests) and the engine drawing the same content
 # (bench_render_sprites --testsprite), side by side in one run: each pinned to the same core, in
 # an 800 x 480 window under one X server (xvfb-run), alternating, RUNS runs of SECONDS each. Prints
-# the median frames per second of each and the engine's ratio to testsprite2.
+# the median frames per second of each, the ratio of those medians, and the median of the ratios
+# run by run (each engine run against the testsprite2 run just before it), which holds better when
+# the machine's speed drifts during the runs.
 #
 #   bench/compare_testsprite2.sh BUILD_DIR [CPU] [RUNS] [SECONDS] [RENDERERS]
 #   (needs xvfb-run; it starts its own X server when DISPLAY is unset)
@@ -37,21 +39,26 @@ run_engine() { # renderer n
         sed -n 's/^\([0-9.]*\) frames per second.*/\1/p' | tail -n 1
 }
 
-printf '%-9s %6s %16s %16s %7s   (frames/s, median of %s runs of %s s, cpu %s)\n' \
-    renderer N testsprite2 engine ratio "$runs" "$seconds" "$cpu"
+printf '%-9s %6s %16s %16s %7s %7s   (frames/s, median of %s runs of %s s, cpu %s)\n' \
+    renderer N testsprite2 engine ratio paired "$runs" "$seconds" "$cpu"
 for renderer in $renderers; do
     for n in 100 1000; do
-        ts=$(mktemp) en=$(mktemp)
+        ts=$(mktemp) en=$(mktemp) pairs=$(mktemp)
         i=0
         while [ "$i" -lt "$runs" ]; do
-            run_testsprite "$renderer" "$n" >>"$ts"
-            run_engine "$renderer" "$n" >>"$en"
+            a=$(run_testsprite "$renderer" "$n")
+            b=$(run_engine "$renderer" "$n")
+            [ -n "$a" ] && echo "$a" >>"$ts"
+            [ -n "$b" ] && echo "$b" >>"$en"
+            [ -n "$a" ] && [ -n "$b" ] && echo "$b $a" >>"$pairs"
             i=$((i + 1))
         done
         t=$(median <"$ts") e=$(median <"$en")
-        printf '%-9s %6s %16s %16s %7s   testsprite2: %s   engine: %s\n' "$renderer" "$n" "$t" "$e" \
+        paired=$(awk '$2 > 0 { printf "%.4f\n", $1 / $2 }' "$pairs" | median)
+        printf '%-9s %6s %16s %16s %7s %7s   testsprite2: %s   engine: %s\n' "$renderer" "$n" "$t" "$e" \
             "$(awk -v e="$e" -v t="$t" 'BEGIN { if (t > 0) printf "%.2f", e / t; else print "-" }')" \
+            "$(awk -v p="${paired:-0}" 'BEGIN { if (p > 0) printf "%.2f", p; else print "-" }')" \
             "$(tr '\n' ' ' <"$ts")" "$(tr '\n' ' ' <"$en")"
-        rm -f "$ts" "$en"
+        rm -f "$ts" "$en" "$pairs"
     done
 done

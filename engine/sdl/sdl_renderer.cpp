@@ -94,19 +94,26 @@ PixelBlock pixelsInPlace(SDL_Texture* t, void* locked, int pitch) {
     return PixelBlock{static_cast<std::uint32_t*>(locked), std::size_t(pitch)};
 }
 
+// A new streaming ARGB8888 texture, locked for writing; nullptr when SDL cannot make or lock one.
+SDL_Texture* lockedStreamingTexture(SDL_Renderer* r, int w, int h, void*& pixels, int& pitch) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0)
+        return t;
+    if (t)
+        SDL_DestroyTexture(t);
+    return nullptr;
+}
+
 // A streaming ARGB8888 texture, `write(pixels, pitch)` filling it while it is locked; `inPlace` says
 // where its pixels then lie (none where they cannot be read in place).
 template <class Write>
 SDL_Texture* streamingTexture(SDL_Renderer* r, int w, int h, PixelBlock& inPlace, Write write) {
     inPlace = {};
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
-        if (t)
-            SDL_DestroyTexture(t);
+    SDL_Texture* t = lockedStreamingTexture(r, w, h, pixels, pitch);
+    if (!t)
         return nullptr;
-    }
     const bool ok = write(pixels, pitch);
     SDL_UnlockTexture(t);
     if (!ok) {
@@ -596,15 +603,11 @@ bool SdlRenderer::canFillTextures() {
 std::unique_ptr<TextureFill> SdlRenderer::fillTexture(int width, int height) {
     if (!canFillTextures() || width <= 0 || height <= 0)
         return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
-        if (t)
-            SDL_DestroyTexture(t);
+    SDL_Texture* t = lockedStreamingTexture(m_renderer, width, height, pixels, pitch);
+    if (!t)
         return nullptr;
-    }
     return std::make_unique<SdlTextureFill>(*this, t, pixels, pitch, width, height);
 }
 

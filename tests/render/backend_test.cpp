@@ -241,21 +241,28 @@ class SdlAudioTest : public RenderTest {
         writeWav(root + "/beep.wav");
         return root;
     }
+    // `body(device)` once on SDL's dummy audio driver (a device opens) and once on a driver that
+    // does not exist (none does), the missing assets forgotten before each.
+    template <class Body> void onEachDriver(Body body) {
+        struct Case {
+            const char* driver;
+            bool device;
+        };
+        for (const Case& c : {Case{"dummy", true}, Case{"no-such-audio-driver", false}}) {
+            SCOPED_TRACE(c.driver);
+            setenv("SDL_AUDIODRIVER", c.driver, 1);
+            sm().clearMissingAssets();
+            body(c.device);
+        }
+        unsetenv("SDL_AUDIODRIVER");
+    }
 };
 
 TEST_F(SdlAudioTest, PlaysOrStaysSilentWithTheSameStateAndRecordsMissingFiles) {
-    struct Case {
-        const char* driver;
-        bool device;
-    };
-    const Case cases[] = {{"dummy", true}, {"no-such-audio-driver", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.driver);
-        setenv("SDL_AUDIODRIVER", c.driver, 1);
-        sm().clearMissingAssets();
+    onEachDriver([&](bool device) {
         {
             df::SdlAudio audio;
-            EXPECT_EQ(audio.hasDevice(), c.device);
+            EXPECT_EQ(audio.hasDevice(), device);
             audio.playMusic("beep.wav", true);
             EXPECT_TRUE(audio.isMusicPlaying());
             audio.pauseMusic();
@@ -275,20 +282,11 @@ TEST_F(SdlAudioTest, PlaysOrStaysSilentWithTheSameStateAndRecordsMissingFiles) {
         EXPECT_TRUE(missing().count("sound/absent.mp3"));
         EXPECT_TRUE(missing().count("sound/absent_effect.mp3"));
         EXPECT_FALSE(missing().count("beep.wav"));
-    }
-    unsetenv("SDL_AUDIODRIVER");
+    });
 }
 
 TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
-    struct Case {
-        const char* driver;
-        bool device;
-    };
-    const Case cases[] = {{"dummy", true}, {"no-such-audio-driver", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.driver);
-        setenv("SDL_AUDIODRIVER", c.driver, 1);
-        sm().clearMissingAssets();
+    onEachDriver([&](bool device) {
         df::SdlAudio audio(false);
         EXPECT_FALSE(audio.hasDevice()) << "nothing is opened before it is asked for";
         audio.playMusic("beep.wav", true);
@@ -297,9 +295,9 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
         audio.playEffect("sound/absent_effect.mp3");
         EXPECT_TRUE(audio.isMusicPlaying());
         audio.openDevice();
-        EXPECT_EQ(audio.hasDevice(), c.device);
+        EXPECT_EQ(audio.hasDevice(), device);
         EXPECT_TRUE(audio.isMusicPlaying());
-        if (c.device) {
+        if (device) {
             EXPECT_TRUE(Mix_PlayingMusic()) << "the track asked for started";
             EXPECT_TRUE(Mix_PausedMusic()) << "and kept its pause";
             audio.resumeMusic();
@@ -308,12 +306,11 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
             EXPECT_GT(Mix_Playing(-1), 0) << "an effect first asked for before the device is heard now";
         }
         audio.openDevice(); // once only
-        EXPECT_EQ(audio.hasDevice(), c.device);
+        EXPECT_EQ(audio.hasDevice(), device);
         audio.shutdown();
         EXPECT_TRUE(missing().count("sound/absent_effect.mp3"));
         EXPECT_FALSE(missing().count("beep.wav"));
-    }
-    unsetenv("SDL_AUDIODRIVER");
+    });
 }
 
 // --- The desktop launcher, on SDL's dummy video driver (no display needed) ---

@@ -2,6 +2,7 @@
 // the pixels must be those of the general path (always linear), frame after frame, while the
 // same pictures are also drawn scaled, off the pixel grid, or interleaved with other pictures.
 #include "engine/sdl/sdl_renderer.hpp"
+#include "tests/render/pattern_image.hpp"
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
@@ -11,21 +12,11 @@
 
 namespace {
 
-// Every texel a colour of its own, so a neighbour blended in or another picture shows.
+// Mostly translucent, a third of the texels opaque.
 df::Image pattern(int w, int h, int seed) {
-    df::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-            p[0] = std::uint8_t((x * 37 + seed * 91) % 256);
-            p[1] = std::uint8_t((y * 53 + seed * 17) % 256);
-            p[2] = std::uint8_t(((x ^ y) * 29 + seed) % 256);
-            p[3] = std::uint8_t((x + y) % 3 == 0 ? 255 : 160 + (x * 7 + y) % 96);
-        }
-    return img;
+    return rendertest::patternImage(w, h, seed, [](int x, int y) {
+        return std::uint8_t((x + y) % 3 == 0 ? 255 : 160 + (x * 7 + y) % 96);
+    });
 }
 
 // A textured quad over [x, x + w] x [y, y + h] showing all of a tw x th picture.

@@ -3,6 +3,7 @@
 // grid, from part of an atlas, mirrored), into a surface or a window.
 #include "engine/sdl/pixel_blend.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "tests/render/pattern_image.hpp"
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
@@ -122,22 +123,12 @@ TEST(PixelBlend, RunsDrawAnyPartOfAPictureAsBlendingEveryPixel) {
     EXPECT_EQ(failures, 0);
 }
 
-// A picture whose pixels say where they are, with every kind of alpha.
+// Every kind of alpha: clear, opaque and in between.
 df::Image pattern(int w, int h, int seed) {
-    df::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-            p[0] = std::uint8_t((x * 37 + seed * 91) % 256);
-            p[1] = std::uint8_t((y * 53 + seed * 17) % 256);
-            p[2] = std::uint8_t(((x ^ y) * 29 + seed) % 256);
-            const int k = (x * 3 + y * 5 + seed) % 7;
-            p[3] = std::uint8_t(k < 2 ? 0 : k < 5 ? 255 : 30 + (x * 11 + y * 7) % 200);
-        }
-    return img;
+    return rendertest::patternImage(w, h, seed, [seed](int x, int y) {
+        const int k = (x * 3 + y * 5 + seed) % 7;
+        return std::uint8_t(k < 2 ? 0 : k < 5 ? 255 : 30 + (x * 11 + y * 7) % 200);
+    });
 }
 
 struct Copy {

@@ -940,11 +940,16 @@ bool SdlRenderer::covers(const SDL_FRect& d) const {
 void SdlRenderer::fillRect(Rect dst, Color4B color) {
     submitQueued();
     clearNow();
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    // SDL's software renderer blends a fill pixel by pixel, where an opaque colour just replaces
+    // what is under it: that it fills as a plain fill, the same pixels several times faster.
+    const bool opaque = color.a == 255 && m_fastPaths && isSoftware();
+    SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect d = toFRect(dst);
     ++m_stats.fillCalls;
     SDL_RenderFillRectF(m_renderer, &d);
+    if (opaque) // what else draws untextured (lines, coloured triangles) blends
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::endFrame() {

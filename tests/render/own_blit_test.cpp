@@ -1,6 +1,7 @@
-// The software renderer blits 1:1 copies itself: every pixel must come out as SDL's own blit of the
-// same picture leaves it, wherever the copy lands (cut at an edge or by a clip, off the pixel
-// grid, from part of an atlas, mirrored), into a surface or a window.
+// The software renderer blits 1:1 copies itself, and fills an opaque colour without blending: every
+// pixel must come out as SDL's own blended blit or fill leaves it, wherever the copy lands (cut at
+// an edge or by a clip, off the pixel grid, from part of an atlas, mirrored), into a surface or a
+// window.
 #include "engine/sdl/pixel_blend.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include "tests/render/pattern_image.hpp"
@@ -177,6 +178,13 @@ class OwnBlit : public ::testing::Test {
                 r.setFastPaths(fast);
                 r.beginFrame({20, 40, 60, 255});
                 r.fillRect(df::Rect(0, 0, 160, 48), {200, 120, 10, 255}); // a ground that is not the clear
+                // Translucent colour drawn after an opaque fill still blends.
+                const df::Vertex shade[4] = {{100, 20, 0, 0, 255, 100, 0, 0},
+                                             {100, 70, 0, 0, 255, 100, 0, 0},
+                                             {140, 20, 0, 0, 255, 100, 0, 0},
+                                             {140, 70, 0, 0, 255, 100, 0, 0}};
+                const int corners[6] = {0, 1, 2, 2, 1, 3};
+                r.drawGeometry(nullptr, shade, 4, corners, 6);
                 if (c.clip)
                     r.setClip(&clip);
                 r.drawCopy(c.opaque ? opaque.get() : soft.get(),

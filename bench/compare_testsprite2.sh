@@ -6,7 +6,8 @@
 # run by run (each engine run against the testsprite2 run just before it), which holds better when
 # the machine's speed drifts during the runs.
 #
-#   bench/compare_testsprite2.sh BUILD_DIR [CPU] [RUNS] [SECONDS] [RENDERERS]
+#   bench/compare_testsprite2.sh BUILD_DIR [CPU] [RUNS] [SECONDS] [RENDERERS] [SPRITES]
+#   (RENDERERS defaults to "software opengl", SPRITES to "100 1000")
 #   (needs xvfb-run; it starts its own X server when DISPLAY is unset)
 # testsprite2 here (2.26) prints nothing when stopped in its first few seconds: keep SECONDS >= 8.
 set -eu
@@ -15,6 +16,7 @@ cpu=${2:-2}
 runs=${3:-5}
 seconds=${4:-8}
 renderers=${5:-software opengl}
+sizes=${6:-100 1000}
 bench=$(cd "$build" && pwd)/bench/bench_render_sprites
 testsprite=$(dpkg -L libsdl2-tests 2>/dev/null | grep '/testsprite2$' || true)
 if [ -z "$testsprite" ] || [ ! -x "$testsprite" ]; then
@@ -42,7 +44,7 @@ run_engine() { # renderer n
 printf '%-9s %6s %16s %16s %7s %7s   (frames/s, median of %s runs of %s s, cpu %s)\n' \
     renderer N testsprite2 engine ratio paired "$runs" "$seconds" "$cpu"
 for renderer in $renderers; do
-    for n in 100 1000; do
+    for n in $sizes; do
         ts=$(mktemp) en=$(mktemp) pairs=$(mktemp)
         i=0
         while [ "$i" -lt "$runs" ]; do

@@ -1,7 +1,7 @@
 #pragma once
 // The software renderer's 1:1 copies of a picture onto the output, done by the engine itself:
-// SDL's blitter blends one pixel at a time, these four at once (SSE2) with the same arithmetic, so
-// every pixel comes out exactly as SDL's own blit of the same picture would leave it.
+// SDL's blitter blends one pixel at a time, these four at once (SSE2) with the arithmetic SDL uses
+// on x86, so there every pixel comes out exactly as SDL's own blit of the same picture leaves it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

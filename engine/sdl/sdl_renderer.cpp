@@ -12,7 +12,14 @@ namespace df {
 
 namespace {
 class SdlTexture;
+
+// The hashes of the caches' keys: `seed` mixed with each of `values`.
+std::size_t hashInts(std::size_t seed, std::initializer_list<int> values) {
+    for (int v : values)
+        seed = seed * 1000003u ^ std::size_t(unsigned(v));
+    return seed;
 }
+} // namespace
 
 // Textures may outlive their renderer (a cache cleared after the backend went away): SDL frees a
 // renderer's textures with it, so the renderer tells each live texture it is gone.
@@ -40,10 +47,8 @@ struct SdlTextureRegistry {
     };
     struct ScaledHash {
         std::size_t operator()(const ScaledKey& k) const {
-            std::size_t h = std::hash<const void*>()(k.texture);
-            for (int v : {k.variant, k.x, k.y, k.w, k.h, k.dw, k.dh, int(k.tint)})
-                h = h * 1000003u ^ std::size_t(unsigned(v));
-            return h;
+            return hashInts(std::hash<const void*>()(k.texture),
+                            {k.variant, k.x, k.y, k.w, k.h, k.dw, k.dh, int(k.tint)});
         }
     };
     struct Scaled {
@@ -161,8 +166,7 @@ class SdlTexture : public RenderTexture {
     // The pixels of frame `f` of copy `v`, where the engine's own blits can read them (none: only
     // SDL can), and with `runs` its runs by alpha, found the first time it is blended.
     PixelBlock frame(int v, const SDL_Rect& f, const AlphaRuns** runs) {
-        const bool turned = v == kTurned || v == kTurnedMirrored;
-        const int w = turned ? m_height : m_width, h = turned ? m_width : m_height;
+        const int w = copyWidth(v), h = copyHeight(v);
         if (!m_inPlace[v].pixels || f.x < 0 || f.y < 0 || f.w <= 0 || f.h <= 0 || f.x > w - f.w ||
             f.y > h - f.h)
             return {};
@@ -178,6 +182,10 @@ class SdlTexture : public RenderTexture {
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The size of copy `v`: a turned copy is as wide as the picture is tall.
+    static bool isTurned(int v) { return v == kTurned || v == kTurnedMirrored; }
+    int copyWidth(int v) const { return isTurned(v) ? m_height : m_width; }
+    int copyHeight(int v) const { return isTurned(v) ? m_width : m_height; }
     // Every pixel fully opaque (decided when the picture was loaded).
     bool opaque() const { return m_opaque; }
     // Blends only where it can show: an opaque picture at full opacity just replaces what is under it.
@@ -210,9 +218,8 @@ class SdlTexture : public RenderTexture {
         m_failed[v] = true;
         if (m_pixels.empty() && !readBack(r))
             return nullptr;
-        const bool turned = v == kTurned || v == kTurnedMirrored,
-                   mirrored = v == kMirrored || v == kTurnedMirrored;
-        const int w = turned ? m_height : m_width, h = turned ? m_width : m_height;
+        const bool turned = isTurned(v), mirrored = v == kMirrored || v == kTurnedMirrored;
+        const int w = copyWidth(v), h = copyHeight(v);
         std::vector<Uint32> out(std::size_t(w) * std::size_t(h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -326,10 +333,7 @@ class SdlTexture : public RenderTexture {
     };
     struct FrameHash {
         std::size_t operator()(const FrameKey& k) const {
-            std::size_t h = 0;
-            for (int v : {k.variant, k.x, k.y, k.w, k.h})
-                h = h * 1000003u ^ std::size_t(unsigned(v));
-            return h;
+            return hashInts(0, {k.variant, k.x, k.y, k.w, k.h});
         }
     };
     std::unordered_map<FrameKey, std::unique_ptr<AlphaRuns>, FrameHash> m_runs;
@@ -365,11 +369,15 @@ void SdlTextureRegistry::submit() {
 
 namespace {
 
-bool allOpaque(const Image& image) {
-    const std::size_t n = std::size_t(image.width) * std::size_t(image.height);
-    for (std::size_t i = 0; i < n; ++i)
-        if (image.rgba[i * 4 + 3] != 255)
-            return false;
+// Every pixel of `width` x `height` 32-bit pixels, `pitch` bytes a row, fully opaque; the alpha is
+// the fourth byte both in RGBA32 and in ARGB8888 on the little-endian machines the game runs on.
+bool allOpaque(const std::uint8_t* pixels, std::size_t pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + std::size_t(y) * pitch;
+        for (int x = 0; x < width; ++x)
+            if (row[std::size_t(x) * 4 + 3] != 255)
+                return false;
+    }
     return true;
 }
 
@@ -539,7 +547,8 @@ std::unique_ptr<RenderTexture> SdlRenderer::createTexture(const Image& image) {
     }
     if (!t)
         return nullptr;
-    return adoptTexture(t, image.width, image.height, allOpaque(image));
+    return adoptTexture(t, image.width, image.height,
+                        allOpaque(image.rgba.data(), std::size_t(pitch), image.width, image.height));
 }
 
 std::unique_ptr<RenderTexture> SdlRenderer::adoptTexture(SDL_Texture* t, int width, int height, bool opaque,
@@ -570,15 +579,7 @@ class SdlTextureFill : public TextureFill {
     std::unique_ptr<RenderTexture> finish() override {
         if (!m_texture)
             return nullptr;
-        bool opaque = true;
-        for (int y = 0; y < m_height && opaque; ++y) {
-            const std::uint8_t* row = m_pixels + std::size_t(y) * std::size_t(m_pitch);
-            for (int x = 0; x < m_width; ++x)
-                if (row[std::size_t(x) * 4 + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
+        const bool opaque = allOpaque(m_pixels, std::size_t(m_pitch), m_width, m_height);
         SDL_UnlockTexture(m_texture);
         SDL_Texture* t = m_texture;
         m_texture = nullptr;

@@ -73,6 +73,15 @@ struct ChildRun {
     int status = -1;
 };
 
+// The strings as the null-terminated array of C strings exec takes (pointing into `strings`).
+inline std::vector<char*> cStrings(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
 // Runs `args` (args[0] is the program) with this environment, reading its standard output.
 inline ChildRun spawnTimed(std::vector<std::string> args) {
     ChildRun r;
@@ -83,10 +92,7 @@ inline ChildRun spawnTimed(std::vector<std::string> args) {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = cStrings(args);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);

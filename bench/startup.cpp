@@ -89,14 +89,8 @@ ProbedRun spawnProbed(const std::vector<std::string>& args, const std::string& h
     for (const char* keep : {"PATH", "LANG", "XDG_RUNTIME_DIR"})
         if (const char* v = std::getenv(keep))
             env.push_back(std::string(keep) + "=" + v);
-    std::vector<char*> envp, argv;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
     std::vector<std::string> a = args;
-    for (std::string& s : a)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    std::vector<char*> envp = cStrings(env), argv = cStrings(a);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addclose(&fa, probe[0]);

@@ -6,7 +6,7 @@ namespace df {
 
 namespace {
 constexpr const char* kFullscreen = "fullscreen";
-constexpr const char* kScaleMode = "scaleMode"; // 0 stretch, 1 fit, 2 integer
+constexpr const char* kScaleMode = "scaleMode"; // 0 stretch, 1 fit, 2 integer, 3 auto
 } // namespace
 
 std::string displaySettingsPath(const std::string& storePath) {
@@ -20,8 +20,8 @@ DisplaySettings loadDisplaySettings(const std::string& path) {
     file.open(path);
     const int full = file.getInt(kFullscreen, 0);
     s.fullscreen = full == 1;
-    const int mode = file.getInt(kScaleMode, 0);
-    if (mode >= 0 && mode <= 2)
+    const int mode = file.getInt(kScaleMode, int(ScaleMode::Auto));
+    if (mode >= 0 && mode <= int(ScaleMode::Auto))
         s.scale = ScaleMode(mode);
     return s;
 }

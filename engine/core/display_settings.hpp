@@ -8,7 +8,7 @@ namespace df {
 
 struct DisplaySettings {
     bool fullscreen = false;
-    ScaleMode scale = ScaleMode::Stretch;
+    ScaleMode scale = ScaleMode::Auto;
 };
 
 // "launcher.txt" in the folder of the save file `storePath`.

@@ -1,6 +1,7 @@
 #include "engine/core/pack_choice.hpp"
 
 #include <filesystem>
+#include <utility>
 
 namespace df {
 
@@ -19,6 +20,8 @@ std::string twoXPackBeside(const std::string& oneXPack) {
 }
 
 bool drawableWants2x(int drawableW, int drawableH, int designW, int designH) {
+    if (drawableH > drawableW)
+        std::swap(drawableW, drawableH);
     // Whole-number comparison of w / designW >= 1.5 (and the same for h).
     return designW > 0 && designH > 0 && 2L * drawableW >= 3L * designW && 2L * drawableH >= 3L * designH;
 }

@@ -465,7 +465,8 @@ void SceneManager::drawScene() {
         m_running->visit(ctx, identity);
     if (!m_transition)
         m_focus.draw(ctx, m_frame);
-    if (m_scaleMode != ScaleMode::Stretch)
+    if (effectiveScaleMode(m_scaleMode, m_designSize, m_renderer->outputWidth(),
+                           m_renderer->outputHeight()) != ScaleMode::Stretch)
         drawBars(v);
     m_renderer->endFrame();
 }

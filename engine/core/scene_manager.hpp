@@ -58,7 +58,8 @@ class SceneManager {
     std::uint64_t frameCount() const { return m_frame; }
     // Window pixels (origin top left) to design units (origin bottom left), through the scale mode.
     Point convertToGL(Point windowPixel) const;
-    // How the design picture fills the window (default stretch, the exact fit). Kept across
+    // How the design picture fills the window (default stretch, the exact fit; the launchers
+    // default to auto). Kept across
     // configure(): it is the platform's choice, not the game's.
     void setScaleMode(ScaleMode mode) { m_scaleMode = mode; }
     ScaleMode scaleMode() const { return m_scaleMode; }

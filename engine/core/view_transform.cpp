@@ -10,6 +10,8 @@ const char* scaleModeName(ScaleMode mode) {
         return "fit";
     case ScaleMode::Integer:
         return "integer";
+    case ScaleMode::Auto:
+        return "auto";
     case ScaleMode::Stretch:
     default:
         return "stretch";
@@ -17,7 +19,7 @@ const char* scaleModeName(ScaleMode mode) {
 }
 
 bool scaleModeFromName(const std::string& name, ScaleMode& out) {
-    for (ScaleMode m : {ScaleMode::Stretch, ScaleMode::Fit, ScaleMode::Integer})
+    for (ScaleMode m : {ScaleMode::Stretch, ScaleMode::Fit, ScaleMode::Integer, ScaleMode::Auto})
         if (name == scaleModeName(m)) {
             out = m;
             return true;
@@ -32,13 +34,29 @@ ScaleMode nextScaleMode(ScaleMode mode) {
     case ScaleMode::Fit:
         return ScaleMode::Integer;
     case ScaleMode::Integer:
+        return ScaleMode::Auto;
+    case ScaleMode::Auto:
     default:
         return ScaleMode::Stretch;
     }
 }
 
+ScaleMode effectiveScaleMode(ScaleMode mode, Size design, int windowWidth, int windowHeight) {
+    if (mode != ScaleMode::Auto)
+        return mode;
+    if (design.width <= 0 || design.height <= 0 || windowWidth <= 0 || windowHeight <= 0)
+        return ScaleMode::Stretch;
+    // The ratio of the two aspects, larger over smaller, so a window 8 % too wide and one 8 % too
+    // tall count alike; in whole numbers, so a window exactly 8 % off stretches on every compiler.
+    const long long a = (long long)windowWidth * (long long)std::lround(design.height);
+    const long long b = (long long)windowHeight * (long long)std::lround(design.width);
+    const long long hi = std::max(a, b), lo = std::min(a, b);
+    return hi * 100 <= lo * (100 + kAutoStretchPercent) ? ScaleMode::Stretch : ScaleMode::Fit;
+}
+
 Viewport viewportFor(ScaleMode mode, Size design, int windowWidth, int windowHeight) {
     Viewport v;
+    mode = effectiveScaleMode(mode, design, windowWidth, windowHeight);
     const float w = float(std::max(windowWidth, 1)), h = float(std::max(windowHeight, 1));
     if (design.width <= 0 || design.height <= 0)
         return v;

@@ -13,43 +13,46 @@
 namespace desktop {
 
 static void usage(FILE* to) {
-    std::fprintf(to, "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-                     "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
-                     "                 [--scale stretch|fit|integer] [--pack 1x|2x] [--help] [--version]\n");
+    std::fprintf(to,
+                 "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
+                 "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
+                 "                 [--scale auto|stretch|fit|integer] [--pack 1x|2x] [--help] [--version]\n");
 }
 
 void printHelp(const AssetLookup& pack) {
     usage(stdout);
-    std::printf("\n"
-                "Steer a fish through the sea: eat smaller fish, keep away from larger ones and from mines.\n"
-                "\n"
-                "Options:\n"
-                "  --fullscreen        start in full screen (F11 toggles it)\n"
-                "  --software          draw with SDL's software renderer instead of the graphics card\n"
-                "  --scale MODE        stretch (fill the window), fit (keep the shape, bars around)\n"
-                "                      or integer (whole multiples only); F10 cycles them\n"
-                "  --assets DIR        the folder that holds the asset pack\n"
-                "  --pack 1x|2x        draw with the 1x pack or the 2x one beside it (assets@2x); by\n"
-                "                      default the 2x pack on a window of 1200 x 720 pixels or more\n"
-                "  --store FILE        the save file\n"
-                "  --seed N            seed the random numbers (the same seed plays the same sea)\n"
-                "  --help, -h          show this help and exit\n"
-                "  --version           print the version and exit\n"
-                "\n"
-                "For development:\n"
-                "  --scene CLASS       open one screen directly instead of the main menu\n"
-                "  --set NAME=VALUE    set a game global first (a list 1,2,3 for an array); may repeat\n"
-                "  --frames N          quit after N frames of 1/60 s\n"
-                "  --shot FILE         write the last frame to FILE (PNG) on the way out\n"
-                "\n"
-                "Controls: mouse or touch, arrow keys or WASD, a game controller; Escape is back.\n"
-                "Full screen and the scale mode are remembered in launcher.txt beside the save file.\n"
-                "\n"
-                "The asset pack is looked for in --assets DIR, else $DEEPFEAST_ASSETS, else beside the\n"
-                "program in ../share/games/deepfeast/assets, then in assets/, else in the build tree.\n"
-                "The save file is --store FILE, else $DEEPFEAST_STORE, else\n"
-                "$XDG_DATA_HOME/deepfeast/store.txt (~/.local/share/deepfeast/store.txt).\n"
-                "\n");
+    std::printf(
+        "\n"
+        "Steer a fish through the sea: eat smaller fish, keep away from larger ones and from mines.\n"
+        "\n"
+        "Options:\n"
+        "  --fullscreen        start in full screen (F11 toggles it)\n"
+        "  --software          draw with SDL's software renderer instead of the graphics card\n"
+        "  --scale MODE        auto (the default: stretch on a screen within 8 %% of 5:3, else fit),\n"
+        "                      stretch (fill the window), fit (keep the shape, bars around)\n"
+        "                      or integer (whole multiples only); F10 cycles them\n"
+        "  --assets DIR        the folder that holds the asset pack\n"
+        "  --pack 1x|2x        draw with the 1x pack or the 2x one beside it (assets@2x); by\n"
+        "                      default the 2x pack on a window of 1200 x 720 pixels or more\n"
+        "  --store FILE        the save file\n"
+        "  --seed N            seed the random numbers (the same seed plays the same sea)\n"
+        "  --help, -h          show this help and exit\n"
+        "  --version           print the version and exit\n"
+        "\n"
+        "For development:\n"
+        "  --scene CLASS       open one screen directly instead of the main menu\n"
+        "  --set NAME=VALUE    set a game global first (a list 1,2,3 for an array); may repeat\n"
+        "  --frames N          quit after N frames of 1/60 s\n"
+        "  --shot FILE         write the last frame to FILE (PNG) on the way out\n"
+        "\n"
+        "Controls: mouse or touch, arrow keys or WASD, a game controller; Escape is back.\n"
+        "Full screen and the scale mode are remembered in launcher.txt beside the save file.\n"
+        "\n"
+        "The asset pack is looked for in --assets DIR, else $DEEPFEAST_ASSETS, else beside the\n"
+        "program in ../share/games/deepfeast/assets, then in assets/, else in the build tree.\n"
+        "The save file is --store FILE, else $DEEPFEAST_STORE, else\n"
+        "$XDG_DATA_HOME/deepfeast/store.txt (~/.local/share/deepfeast/store.txt).\n"
+        "\n");
     if (pack.found.empty())
         std::printf("Asset pack: none found\n");
     else
@@ -116,7 +119,7 @@ Options parseArgs(int argc, char** argv) {
             std::string v = value(i, "--scale");
             df::ScaleMode mode;
             if (!df::scaleModeFromName(v, mode)) {
-                std::fprintf(stderr, "deepfeast: --scale takes stretch, fit or integer, got \"%s\"\n",
+                std::fprintf(stderr, "deepfeast: --scale takes auto, stretch, fit or integer, got \"%s\"\n",
                              v.c_str());
                 std::exit(2);
             }

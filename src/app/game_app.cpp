@@ -1,6 +1,8 @@
 #include "src/app/game_app.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/play/game_layer.hpp"
 
 GameApp::~GameApp() {
     if (df::AudioEngine* audio = df::engine().audio())
@@ -16,6 +18,8 @@ void GameApp::configureEngine() {
 bool GameApp::applicationDidFinishLaunching() {
     df::SceneManager& sm = df::engine();
     configureEngine();
+    // Before the menu starts its music: a player who turned it off does not hear it begin.
+    loadSoundSwitches();
     // Until the main menu is built its factory gives nothing, and there is nothing to run.
     if (df::Scene* first = MainMenu::scene())
         sm.runWithScene(first);
@@ -32,6 +36,8 @@ void GameApp::applicationWillEnterForeground() {
     df::engine().startAnimation();
     if (df::AudioEngine* audio = df::engine().audio())
         audio->resumeMusic();
+    if (GameLayer* play = GameLayer::shareGameLayer())
+        play->pauseOnComingBack();
 }
 
 void exitApp() {

@@ -1,5 +1,6 @@
 #include "src/app/globals.hpp"
 #include "engine/core/scene_manager.hpp"
+#include <utility>
 
 flag_t ShengHua = 0;
 int CAOZUO_TYPE = 0;
@@ -130,6 +131,27 @@ void SavedInt::save() const {
 
 std::string saved::scoreSlotKey(int slot) {
     return "jifen" + std::to_string(slot);
+}
+
+namespace {
+constexpr std::pair<const char*, flag_t*> kSoundSwitches[] = {{"music_on_off", &music_on_off},
+                                                              {"sound_on_off", &sound_on_off}};
+} // namespace
+
+void loadSoundSwitches() {
+    df::SettingsStore& store = df::engine().settings();
+    for (auto [key, flag] : kSoundSwitches) {
+        const int v = store.getInt(key, *flag);
+        if (v == 0 || v == 1)
+            *flag = flag_t(v);
+    }
+}
+
+void saveSoundSwitches() {
+    df::SettingsStore& store = df::engine().settings();
+    for (auto [key, flag] : kSoundSwitches)
+        store.setInt(key, *flag);
+    store.flush();
 }
 
 void saveTogether(std::initializer_list<SavedInt> parts) {

@@ -102,6 +102,12 @@ inline const SavedInt& currentFishSize() {
 std::string scoreSlotKey(int slot);
 } // namespace saved
 
+// Music and sound on/off, kept in the store under the globals' own names ("music_on_off",
+// "sound_on_off"): read once at launch (a missing or out-of-range key keeps the switch on), written
+// at each switch, so every platform remembers them with the rest of the save.
+void loadSoundSwitches();
+void saveSoundSwitches();
+
 // The parts of one trade (coins paid for lives or for skill uses) into the store and the file in
 // one flush, so a crash keeps all of it or none.
 void saveTogether(std::initializer_list<SavedInt> parts);

@@ -420,6 +420,7 @@ void MainMenu::onBackKey() {
 void MainMenu::OnYue(df::Object*) {
     GameSound::PlayEddects(1);
     music_on_off = music_on_off ? 0 : 1;
+    saveSoundSwitches();
     if (music_on_off) {
         GameSound::MusicPlay(0, true);
         musicOnMenu->setVisible(true);
@@ -433,6 +434,7 @@ void MainMenu::OnYue(df::Object*) {
 
 void MainMenu::OnXiao(df::Object*) {
     sound_on_off = sound_on_off ? 0 : 1;
+    saveSoundSwitches();
     if (sound_on_off) {
         GameSound::PlayEddects(1);
         soundOnMenu->setVisible(true);

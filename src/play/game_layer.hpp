@@ -279,6 +279,10 @@ class GameLayer : public df::Layer {
     // --- Pause and dialogs (game_layer_dialogs.cpp) ---
     void GameLayer_Pause();
     void OnGameMenuLayer(df::Object* sender);
+    // Coming back from the background (a hidden tab, a minimised window) into live play opens the
+    // pause menu, silently: the player was away, and play goes on only when they say so. Does
+    // nothing where play is not live (a dialog, the intro, the tutorial, the level's end).
+    void pauseOnComingBack();
     void OnYue(df::Object* sender);
     void OnXiao(df::Object* sender);
     // Enables the HUD buttons after a dialog closes (the growth button stays off at stage 3 while idle).

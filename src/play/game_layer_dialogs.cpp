@@ -1,20 +1,35 @@
+#include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
 
-void GameLayer::OnGameMenuLayer(df::Object*) {
-    GameSound::PlayEddects(1);
-    GameLayer_Pause();
+namespace {
+void openPauseMenu(GameLayer& play) {
+    play.GameLayer_Pause();
     if (df::Scene* running = df::engine().runningScene())
         if (GameMenuLayer* menu = GameMenuLayer::create())
             running->addChild(menu, 0, 1);
+}
+} // namespace
+
+void GameLayer::OnGameMenuLayer(df::Object*) {
+    GameSound::PlayEddects(1);
+    openPauseMenu(*this);
+}
+
+void GameLayer::pauseOnComingBack() {
+    // The pause button is usable exactly while play is live.
+    if (!isRunning() || df::engine().isPaused() || !df::isFocusable(pauseButton.get()))
+        return;
+    openPauseMenu(*this);
 }
 
 void GameLayer::OnYue(df::Object*) {
     GameSound::PlayEddects(1);
     music_on_off = !music_on_off;
+    saveSoundSwitches();
     if (music_on_off)
         GameSound::MusicPlay(0, true);
     else
@@ -27,6 +42,7 @@ void GameLayer::OnYue(df::Object*) {
 
 void GameLayer::OnXiao(df::Object*) {
     sound_on_off = !sound_on_off;
+    saveSoundSwitches();
     if (sound_on_off)
         GameSound::PlayEddects(1);
     else

@@ -1,5 +1,6 @@
 // The dialogs of play as a player meets them: pause, toggles, leave, revive, refill, level end.
 #include "engine/core/scene_manager.hpp"
+#include "src/app/game_app.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
@@ -7,6 +8,7 @@
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/support/play_fixture.hpp"
+#include <map>
 #include <string>
 
 namespace {
@@ -95,6 +97,102 @@ TEST_F(Dialogs, MusicToggleStopsAndRestartsTheTune) {
     ASSERT_TRUE(press("gamemenu/yinyue2.png"));
     EXPECT_TRUE(backend().audio().isMusicPlaying());
     EXPECT_EQ(backend().audio().musicStarts, starts + 1);
+}
+
+// Both switches, in play and on the main menu, reach the store at once; a new launch reads them
+// back before the menu's music would start.
+TEST_F(Dialogs, MusicAndSoundSwitchesAreRememberedAcrossLaunches) {
+    struct Case {
+        bool inPlay;
+        const char* picture;
+        const char* key;
+    };
+    const Case cases[] = {
+        {true, "gamemenu/yinyue1.png", "music_on_off"},
+        {true, "gamemenu/yinxiao1.png", "sound_on_off"},
+        {false, "gamemenu/yinyue1.png", "music_on_off"},
+        {false, "gamemenu/yinxiao1.png", "sound_on_off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inPlay ? "play " : "menu ") + c.picture);
+        freshStore();
+        music_on_off = sound_on_off = 1;
+        if (c.inPlay)
+            play();
+        else
+            run(MainMenu::create());
+        frames(2);
+        ASSERT_TRUE(press(c.picture));
+        const std::map<std::string, int> saved = storeFile();
+        ASSERT_EQ(saved.count(c.key), 1u) << "the switch reaches the file at once";
+        EXPECT_EQ(saved.at(c.key), 0);
+
+        // The next launch: the globals start on, as in a fresh process; the store turns one off.
+        music_on_off = sound_on_off = 1;
+        backend().audio().stopMusic();
+        sm().settings().open(storePath());
+        GameApp app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        frames(2);
+        const bool musicOff = std::string(c.key) == "music_on_off";
+        EXPECT_EQ(music_on_off, musicOff ? 0 : 1);
+        EXPECT_EQ(sound_on_off, musicOff ? 1 : 0);
+        EXPECT_EQ(backend().audio().isMusicPlaying(), !musicOff) << "the menu's tune starts only if on";
+        auto* menu = static_cast<MainMenu*>(baseLayer());
+        EXPECT_EQ(menu->musicOnMenu->isVisible(), !musicOff);
+        EXPECT_EQ(menu->soundOnMenu->isVisible(), musicOff);
+    }
+}
+
+TEST_F(Dialogs, DamagedSoundSwitchesInTheStoreLeaveThemOn) {
+    for (int bad : {2, -1, 255}) {
+        SCOPED_TRACE(bad);
+        freshStore();
+        store("music_on_off", bad);
+        store("sound_on_off", bad);
+        music_on_off = sound_on_off = 1;
+        loadSoundSwitches();
+        EXPECT_EQ(music_on_off, 1);
+        EXPECT_EQ(sound_on_off, 1);
+    }
+}
+
+// Back from a hidden tab or a minimised window, live play waits in the pause menu; where play
+// was not live the game is left as it was.
+TEST_F(Dialogs, ComingBackFromTheBackgroundOpensThePauseMenuOnlyInLivePlay) {
+    GameApp app;
+    GameLayer* l = play();
+    ASSERT_FALSE(sm().isPaused());
+    app.applicationDidEnterBackground();
+    frames(30);
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(sm().isPaused());
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
+    EXPECT_FALSE(l->pauseButton->isEnabled());
+    frames(2);
+    // Going away again with the pause menu up opens no second one.
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
+    ASSERT_TRUE(press("gamemenu/fan1menu.png"));
+    EXPECT_FALSE(sm().isPaused());
+    EXPECT_TRUE(hudEnabled(l));
+
+    // With the last life lost the revive dialog waits: coming back adds no pause menu over it.
+    loseLastLife(l);
+    const std::vector<std::string> before = shownDialogs();
+    ASSERT_FALSE(before.empty());
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(shownDialogs(), before);
+
+    // Not in play at all: the main menu stays as it was.
+    run(MainMenu::create());
+    frames(2);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+    EXPECT_TRUE(shownDialogs().empty());
 }
 
 TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {

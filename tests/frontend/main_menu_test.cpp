@@ -403,7 +403,9 @@ TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
         EXPECT_EQ(m->musicOffMenu->isVisible(), c.musicAfter == 0);
         EXPECT_EQ(m->soundOnMenu->isVisible(), c.soundAfter != 0);
         EXPECT_EQ(m->soundOffMenu->isVisible(), c.soundAfter == 0);
-        EXPECT_EQ(sm().settings().values().count("music_on_off"), 0u);
+        // Both switches are kept with the save, so the next launch starts as this one left them.
+        EXPECT_EQ(storeFile().at("music_on_off"), c.musicAfter);
+        EXPECT_EQ(storeFile().at("sound_on_off"), c.soundAfter);
     }
 }
 

@@ -445,6 +445,14 @@ TEST(LauncherPack, ChoosesThe2xPackFromOneAndAHalfTimesTheDesignSize) {
         {dir + "/lonely", df::PackRequest::TwoX, 1600, 960, true, dir + "/lonely", 1},
         {dir + "/cut", df::PackRequest::Auto, 1600, 960, true, dir + "/cut", 1},
         {a, df::PackRequest::Auto, 0, 0, false, a, 1}, // size unknown
+        // Upright screens count by their larger side, as they would held sideways.
+        {a, df::PackRequest::Auto, 720, 1200, true, a + "@2x", 2},
+        {a, df::PackRequest::Auto, 1080, 2340, true, a + "@2x", 2}, // a phone at 3x in portrait
+        {a, df::PackRequest::Auto, 393 * 2, 851 * 2, true, a + "@2x", 2},
+        {a, df::PackRequest::Auto, 375 * 2, 667 * 2, true, a + "@2x", 2},
+        {a, df::PackRequest::Auto, 480, 800, false, a, 1},
+        {a, df::PackRequest::Auto, 719, 1200, false, a, 1}, // the short side just short of 1.5 x 480
+        {a, df::PackRequest::Auto, 600, 2400, false, a, 1}, // tall but narrow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack + " " + std::to_string(c.w) + "x" + std::to_string(c.h) + " request " +

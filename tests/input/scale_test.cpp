@@ -83,7 +83,7 @@ TEST(ScaleModes, HitMappingIsTheInverseOfDrawingAndBarsLieOutside) {
 
 TEST(ScaleModes, NamesRoundTripAndF10Cycles) {
     ScaleMode m = ScaleMode::Stretch;
-    for (const char* name : {"stretch", "fit", "integer"}) {
+    for (const char* name : {"auto", "stretch", "fit", "integer"}) {
         ASSERT_TRUE(df::scaleModeFromName(name, m));
         EXPECT_STREQ(df::scaleModeName(m), name);
     }
@@ -91,7 +91,41 @@ TEST(ScaleModes, NamesRoundTripAndF10Cycles) {
     EXPECT_EQ(m, ScaleMode::Integer) << "a bad name leaves the mode alone";
     EXPECT_EQ(df::nextScaleMode(ScaleMode::Stretch), ScaleMode::Fit);
     EXPECT_EQ(df::nextScaleMode(ScaleMode::Fit), ScaleMode::Integer);
-    EXPECT_EQ(df::nextScaleMode(ScaleMode::Integer), ScaleMode::Stretch);
+    EXPECT_EQ(df::nextScaleMode(ScaleMode::Integer), ScaleMode::Auto);
+    EXPECT_EQ(df::nextScaleMode(ScaleMode::Auto), ScaleMode::Stretch);
+}
+
+// Auto stretches a window within 8 % of 5:3 either way and fits the rest; the viewport it gives is
+// exactly the chosen mode's.
+TEST(ScaleModes, AutoStretchesNearTheDesignShapeAndFitsTheRest) {
+    struct Case {
+        int w, h;
+        ScaleMode expected;
+    };
+    const Case cases[] = {
+        {800, 480, ScaleMode::Stretch},  {1600, 960, ScaleMode::Stretch},
+        {1280, 720, ScaleMode::Stretch},                             // 16:9, 6.7 % wider
+        {1280, 800, ScaleMode::Stretch},                             // 16:10, 4 % narrower
+        {864, 480, ScaleMode::Stretch},                              // exactly 8 % wider
+        {800, 445, ScaleMode::Stretch},                              // 7.9 % wider
+        {800, 444, ScaleMode::Fit},                                  // 8.1 % wider
+        {865, 480, ScaleMode::Fit},                                  // just past 8 % wider
+        {800, 520, ScaleMode::Fit},                                  // 8.3 % taller
+        {1024, 768, ScaleMode::Fit},                                 // 4:3
+        {2340, 1080, ScaleMode::Fit},                                // a phone held sideways, 30 % wider
+        {851, 393, ScaleMode::Fit},                                  // Pixel 5 sideways in CSS pixels
+        {667, 375, ScaleMode::Stretch},                              // iPhone SE sideways: 6.7 % wider
+        {1080, 2340, ScaleMode::Fit},                                // upright phone
+        {480, 800, ScaleMode::Fit},      {0, 0, ScaleMode::Stretch}, // size unknown: as the design
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(df::effectiveScaleMode(ScaleMode::Auto, kDesign, c.w, c.h), c.expected);
+        EXPECT_EQ(df::viewportFor(ScaleMode::Auto, kDesign, c.w, c.h),
+                  df::viewportFor(c.expected, kDesign, c.w, c.h));
+    }
+    for (ScaleMode m : {ScaleMode::Stretch, ScaleMode::Fit, ScaleMode::Integer})
+        EXPECT_EQ(df::effectiveScaleMode(m, kDesign, 2340, 1080), m) << "only auto chooses";
 }
 
 // The real SDL renderer drawing the main menu into windows of both shapes in each mode.
@@ -120,7 +154,7 @@ TEST_P(ScaleDrawTest, BarsTakeTheArtsColourAndAClickReachesTheButtonUnderIt) {
         EXPECT_TRUE(surface()->savePng(name));
     }
 
-    if (mode != ScaleMode::Stretch) {
+    if (df::effectiveScaleMode(mode, kDesign, w, h) != ScaleMode::Stretch) {
         const df::Color4B bar = sm().barColour();
         EXPECT_GT(int(bar.r) + int(bar.g) + int(bar.b), 60) << "the sea's colour, not black";
         // A pixel in the middle of a bar has exactly that colour.
@@ -155,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, ScaleDrawTest,
     ::testing::Values(std::tuple{ScaleMode::Stretch, 1600, 480}, std::tuple{ScaleMode::Fit, 1600, 480},
                       std::tuple{ScaleMode::Integer, 1600, 480}, std::tuple{ScaleMode::Stretch, 600, 800},
-                      std::tuple{ScaleMode::Fit, 600, 800}, std::tuple{ScaleMode::Integer, 600, 800}),
+                      std::tuple{ScaleMode::Fit, 600, 800}, std::tuple{ScaleMode::Integer, 600, 800},
+                      std::tuple{ScaleMode::Auto, 1600, 480}, std::tuple{ScaleMode::Auto, 600, 800},
+                      std::tuple{ScaleMode::Auto, 850, 480}),
     caseName);
 
 } // namespace
@@ -171,7 +207,7 @@ TEST(DisplaySettings, LiveBesideTheSaveAndSurviveMissingOrDamagedFiles) {
 
     df::DisplaySettings missing = df::loadDisplaySettings(path);
     EXPECT_FALSE(missing.fullscreen);
-    EXPECT_EQ(missing.scale, ScaleMode::Stretch);
+    EXPECT_EQ(missing.scale, ScaleMode::Auto);
 
     ASSERT_TRUE(df::saveDisplaySettings(path, {.fullscreen = true, .scale = ScaleMode::Integer}));
     df::DisplaySettings back = df::loadDisplaySettings(path);
@@ -185,10 +221,12 @@ TEST(DisplaySettings, LiveBesideTheSaveAndSurviveMissingOrDamagedFiles) {
         ScaleMode scale;
     };
     const Case damaged[] = {
-        {"\x01\x02garbage\n", false, ScaleMode::Stretch},
-        {"fullscreen=1\nscaleMode=7\n", true, ScaleMode::Stretch}, // out of range: that key alone
-        {"fullscreen=2\nscaleMode=1\n", false, ScaleMode::Fit},    // neither 0 nor 1: windowed
-        {"fullscreen=1\nscaleMode=-1\nscale", true, ScaleMode::Stretch},
+        {"\x01\x02garbage\n", false, ScaleMode::Auto},
+        {"fullscreen=1\nscaleMode=7\n", true, ScaleMode::Auto}, // out of range: that key alone
+        {"fullscreen=2\nscaleMode=1\n", false, ScaleMode::Fit}, // neither 0 nor 1: windowed
+        {"fullscreen=1\nscaleMode=-1\nscale", true, ScaleMode::Auto},
+        {"fullscreen=0\nscaleMode=0\n", false, ScaleMode::Stretch}, // a chosen stretch stays
+        {"scaleMode=3\n", false, ScaleMode::Auto},
     };
     for (const Case& c : damaged) {
         SCOPED_TRACE(c.text);
@@ -213,6 +251,8 @@ TEST(DisplaySettings, TheLauncherOpensWithTheRememberedModeAndWindow) {
         {"fullscreen=1\nscaleMode=1\n", {"--scale", "stretch"}, 1024, 768, false},
         {"fullscreen=0\nscaleMode=2\n", {}, 800, 480, false}, // 800 x 480: every mode fills it
         {"fullscreen=1\nscaleMode=0\n", {"--scale", "integer"}, 1024, 768, true},
+        {"fullscreen=1\n", {}, 1024, 768, true}, // auto by default: 4:3 fits
+        {"fullscreen=1\nscaleMode=1\n", {"--scale", "auto"}, 1024, 768, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.remembered) + (c.args.empty() ? "" : c.args[1]));

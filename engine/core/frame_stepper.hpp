@@ -19,6 +19,9 @@ class FrameStepper {
     // starts the clock and makes one frame due at once, so the first picture does not wait a step.
     int advance(double nowSeconds);
     double stepSeconds() const { return m_options.stepSeconds; }
+    // The clock reading at which advance() next makes a frame due (a loop that does not wait for
+    // the display sleeps until then); after the first advance().
+    double nextStepAt() const { return m_last + (m_options.stepSeconds - m_accumulated); }
 
   private:
     Options m_options;

@@ -14,8 +14,9 @@ namespace desktop {
 
 static void usage(FILE* to) {
     std::fprintf(to,
-                 "usage: deepfeast [--fullscreen] [--software] [--store FILE] [--assets DIR] [--seed N]\n"
-                 "                 [--scene CLASS] [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
+                 "usage: deepfeast [--fullscreen] [--renderer auto|software|opengl] [--software]\n"
+                 "                 [--store FILE] [--assets DIR] [--seed N] [--scene CLASS]\n"
+                 "                 [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
                  "                 [--scale auto|stretch|fit|integer] [--pack 1x|2x] [--help] [--version]\n");
 }
 
@@ -27,7 +28,12 @@ void printHelp(const AssetLookup& pack) {
         "\n"
         "Options:\n"
         "  --fullscreen        start in full screen (F11 toggles it)\n"
-        "  --software          draw with SDL's software renderer instead of the graphics card\n"
+        "  --renderer WHICH    auto (the default): OpenGL on a graphics card; where OpenGL is\n"
+        "                      drawn by the CPU (llvmpipe, softpipe, SwiftShader: virtual\n"
+        "                      machines, no GPU driver) or does not open, SDL's software\n"
+        "                      renderer, shown through the window system's shared memory;\n"
+        "                      software or opengl choose by hand\n"
+        "  --software          short for --renderer software\n"
         "  --scale MODE        auto (the default: stretch on a screen within 8 %% of 5:3, else fit),\n"
         "                      stretch (fill the window), fit (keep the shape, bars around)\n"
         "                      or integer (whole multiples only); F10 cycles them\n"
@@ -96,7 +102,7 @@ Options parseArgs(int argc, char** argv) {
         if (a == "--fullscreen")
             o.fullscreen = true;
         else if (a == "--software")
-            o.software = true;
+            o.renderer = df::RendererRequest::Software;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")
@@ -124,6 +130,13 @@ Options parseArgs(int argc, char** argv) {
                 std::exit(2);
             }
             o.scale = mode;
+        } else if (is(a, "--renderer")) {
+            std::string v = value(i, "--renderer");
+            if (!df::rendererRequestFromName(v, o.renderer)) {
+                std::fprintf(stderr, "deepfeast: --renderer takes auto, software or opengl, got \"%s\"\n",
+                             v.c_str());
+                std::exit(2);
+            }
         } else if (is(a, "--pack")) {
             std::string v = value(i, "--pack");
             if (v != "1x" && v != "2x") {

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's command line.
 #include "engine/core/pack_choice.hpp"
+#include "engine/core/presentation_choice.hpp"
 #include "engine/core/view_transform.hpp"
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool fullscreen = false;
-    bool software = false;
+    df::RendererRequest renderer = df::RendererRequest::Auto; // --renderer; --software is its short form
     bool seeded = false;
     long seed = 0;
     std::string store;

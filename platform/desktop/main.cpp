@@ -3,10 +3,12 @@
 #include "engine/core/display_settings.hpp"
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
+#include "engine/core/present_pacing.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_input.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
+#include "engine/sdl/sdl_presentation.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
@@ -66,6 +68,8 @@ class Launcher {
 
   private:
     bool createWindow();
+    bool presentsPaceTheLoop() const;
+    void presented(double nowSeconds);
     void setWindowIcon();
     bool openFirstScene(GameApp& app);
     void handle(const SDL_Event& e, GameApp& app);
@@ -87,32 +91,47 @@ class Launcher {
     std::string m_settingsPath;
     bool m_quit = false;
     bool m_background = false;
-    bool m_vsync = false;
+    df::GlRendererProbe m_probe; // asked only for --renderer auto
+    bool m_vsyncClaimed = false;
+    df::PresentPacing m_pacing;
     df::PointerInput m_pointer;
 };
 
 bool Launcher::createWindow() {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (m_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                GameApp::kDesignWidth, GameApp::kDesignHeight, flags);
-    if (!m_window) {
-        std::fprintf(stderr, "deepfeast: cannot open a window: %s\n", SDL_GetError());
+    // A driver that has not answered by then would not be one to draw with.
+    constexpr int kProbeTimeoutMs = 3000;
+    const bool automatic = m_options.renderer == df::RendererRequest::Auto;
+    const df::PresentationChoice choice = df::choosePresentation(
+        m_options.renderer, automatic ? m_probe.answer(kProbeTimeoutMs) : std::string());
+    df::SdlPresentation p;
+    if (!df::openPresentation("deepfeast", GameApp::kDesignWidth, GameApp::kDesignHeight,
+                              m_options.fullscreen, choice.software, p)) {
+        std::fprintf(stderr, "deepfeast: cannot open a window to draw into: %s\n", SDL_GetError());
         return false;
     }
-    if (!m_options.software)
-        m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = true, .vsync = true});
-    if (!m_renderer)
-        m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = false, .vsync = true});
-    if (!m_renderer) {
-        std::fprintf(stderr, "deepfeast: cannot draw into the window: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m_renderer->sdlRenderer(), &info);
-    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer that auto chose says nothing: it is the right one for the machine.
+    if (p.software && !choice.software)
+        std::fprintf(stderr, "deepfeast: OpenGL would not open (%s); drawing with SDL's software renderer\n",
+                     SDL_GetError());
+    m_window = p.window;
+    m_renderer = std::move(p.renderer);
+    m_vsyncClaimed = p.vsyncClaimed;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0)
+        m_pacing = df::PresentPacing({.refreshSeconds = 1.0 / mode.refresh_rate});
     m_gate = std::make_unique<df::GatedRenderer>(*m_renderer);
     return true;
+}
+
+// Presents pace the loop only where the renderer says they wait for the display and they were
+// seen to (timed while they are measured, the loop draws back to back as if they did).
+bool Launcher::presentsPaceTheLoop() const {
+    return m_vsyncClaimed && (m_pacing.measuring() || m_pacing.presentsWait());
+}
+
+void Launcher::presented(double nowSeconds) {
+    if (m_vsyncClaimed && m_pacing.measuring())
+        m_pacing.presented(nowSeconds);
 }
 
 // The pack's icon; without it the window keeps the desktop's default, and the name is logged.
@@ -259,6 +278,10 @@ bool Launcher::openFirstScene(GameApp& app) {
 }
 
 int Launcher::run() {
+    // The child asking OpenGL what draws it runs while this process starts SDL and reads its
+    // settings.
+    if (m_options.renderer == df::RendererRequest::Auto)
+        m_probe.start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0 &&
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
@@ -317,6 +340,7 @@ int Launcher::run() {
         } else {
             const Uint64 start = SDL_GetPerformanceCounter();
             const double freq = double(SDL_GetPerformanceFrequency());
+            auto clock = [&] { return double(SDL_GetPerformanceCounter() - start) / freq; };
             df::FrameStepper stepper; // 60 Hz steps, at most four caught up after a stall
             long framesRun = 0;
             while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
@@ -328,7 +352,7 @@ int Launcher::run() {
                     while (SDL_PollEvent(&e))
                         handle(e, app);
                 }
-                int due = stepper.advance(double(SDL_GetPerformanceCounter() - start) / freq);
+                int due = stepper.advance(clock());
                 if (m_options.frames >= 0 && due > m_options.frames - framesRun)
                     due = int(m_options.frames - framesRun);
                 for (int i = 0; i < due && !sm.hasEnded(); ++i) {
@@ -342,11 +366,15 @@ int Launcher::run() {
                     m_bridge.afterFrame();
                 }
                 m_gate->setDrawing(true);
-                if (due == 0 && !sm.hasEnded()) {
-                    if (m_vsync && !m_background)
-                        sm.drawScene(); // paces the loop at the display's rate
-                    else
-                        SDL_Delay(1);
+                if (sm.hasEnded())
+                    break;
+                if (due > 0) {
+                    presented(clock());
+                } else if (!m_background && presentsPaceTheLoop()) {
+                    sm.drawScene(); // waits for the display
+                    presented(clock());
+                } else {
+                    df::sleepUntilCounter(start + Uint64(stepper.nextStepAt() * freq));
                 }
             }
         }

@@ -491,20 +491,23 @@ TEST(LauncherPack, RunsWithThe2xPackAndSaysWhenThereIsNone) {
 
 // In a real window the launcher chooses the pack from the drawable size it gets: fullscreen on an
 // X screen of 1600 x 960 it draws what it draws when asked for the 2x pack, on one of 1000 x 600
-// (less than 1.5 times the design size) what it draws with the 1x pack.
+// (less than 1.5 times the design size) what it draws with the 1x pack. On either renderer: the
+// window is made at the screen's size from the start, so OpenGL's does not first meet a window
+// remade at the design size.
 TEST(LauncherPack, AWindowOfAtLeastOneAndAHalfTimesTheDesignSizeDrawsWithThe2xPack) {
     const char* xvfbRun = "/usr/bin/xvfb-run";
     if (access(xvfbRun, X_OK) != 0)
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
     const std::string dir = dftest::makeTempDir();
-    auto shot = [&](const std::string& screen, const char* pack) {
-        const std::string path = dir + "/" + screen + "-" + pack + ".png";
+    auto shot = [&](const std::string& screen, const char* pack, const char* renderer) {
+        const std::string path = dir + "/" + screen + "-" + pack + "-" + renderer + ".png";
         std::vector<std::string> args = {"-a",
                                          "-s",
                                          "-screen 0 " + screen + "x24",
                                          dftest::launcherPath(),
                                          "--fullscreen",
-                                         "--software",
+                                         "--renderer",
+                                         renderer,
                                          "--seed",
                                          "3",
                                          "--frames",
@@ -518,6 +521,7 @@ TEST(LauncherPack, AWindowOfAtLeastOneAndAHalfTimesTheDesignSizeDrawsWithThe2xPa
         auto r =
             dftest::runProgram(xvfbRun, args, {}, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("would not open"), std::string::npos) << r.err;
         Picture p;
         EXPECT_TRUE(loadPicture(path, p)) << path;
         return p;
@@ -526,11 +530,14 @@ TEST(LauncherPack, AWindowOfAtLeastOneAndAHalfTimesTheDesignSizeDrawsWithThe2xPa
         const char* screen;
         int w, h;
         bool twoX;
+        const char* renderer;
     };
-    for (const Case& c : {Case{"1600x960", 1600, 960, true}, Case{"1000x600", 1000, 600, false}}) {
-        SCOPED_TRACE(c.screen);
-        const Picture chosen = shot(c.screen, "auto"), oneX = shot(c.screen, "1x"),
-                      twoX = shot(c.screen, "2x");
+    for (const Case& c :
+         {Case{"1600x960", 1600, 960, true, "software"}, Case{"1000x600", 1000, 600, false, "software"},
+          Case{"1600x960", 1600, 960, true, "opengl"}, Case{"1000x600", 1000, 600, false, "opengl"}}) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.renderer);
+        const Picture chosen = shot(c.screen, "auto", c.renderer), oneX = shot(c.screen, "1x", c.renderer),
+                      twoX = shot(c.screen, "2x", c.renderer);
         ASSERT_EQ(chosen.w, c.w);
         ASSERT_EQ(chosen.h, c.h);
         EXPECT_EQ(chosen.luma == twoX.luma, c.twoX);

@@ -110,8 +110,10 @@ bool openWindowAndRenderer(const char* title, int width, int height, bool fullsc
     // An OpenGL renderer on a window made without SDL_WINDOW_OPENGL makes SDL destroy and remake
     // the window (hidden, back at its windowed size, shown again): made for OpenGL from the start.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | (software ? 0 : SDL_WINDOW_OPENGL);
-    out.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                         (software ? 0 : SDL_WINDOW_OPENGL);
+    out.window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!out.window)
         return false;
     out.renderer = SdlRenderer::createForWindow(out.window, {.accelerated = !software, .vsync = true});

@@ -22,7 +22,8 @@ TEST(PresentationChoice, RendererStringsOfCpuRasterisersChooseSoftware) {
         {"LLVMPIPE", true},
         {"softpipe", true},
         {"Google SwiftShader", true},
-        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         true},
         {"Mesa X11 Software Rasterizer", true},
         {"", true}, // no context opened at all
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
@@ -88,7 +89,8 @@ TEST(PresentPacing, PresentsThatComeBackAtOnceAreNotTrusted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PresentPacing pacing = presentEvery(c.interval, 13, {.refreshSeconds = c.refreshSeconds, .samples = 12});
+        PresentPacing pacing =
+            presentEvery(c.interval, 13, {.refreshSeconds = c.refreshSeconds, .samples = 12});
         ASSERT_FALSE(pacing.measuring());
         EXPECT_EQ(pacing.presentsWait(), c.wait);
         EXPECT_NEAR(pacing.measuredInterval(), c.interval, 1e-9);

@@ -365,6 +365,42 @@ TEST(Launcher, OpensAScreenRunsFramesAndWritesTheLastOne) {
     }
 }
 
+// Every renderer request draws under a video driver without OpenGL: auto and software quietly
+// with SDL's software renderer, opengl after saying that OpenGL would not open. The software
+// renderer's picture is the same whichever way it was reached.
+TEST(Launcher, EveryRendererRequestDrawsWhereOpenGLDoesNotOpen) {
+    struct Case {
+        std::vector<std::string> args;
+        bool saysNoOpenGL;
+    };
+    const Case cases[] = {
+        {{"--software"}, false},          {{"--renderer", "software"}, false},
+        {{"--renderer=auto"}, false},     {{}, false},
+        {{"--renderer", "opengl"}, true},
+    };
+    std::vector<std::uint8_t> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(default)" : c.args.back());
+        const std::string shot = dftest::makeTempDir() + "/launch.png";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seed", "2", "--frames", "20", "--shot", shot});
+        auto r = runLauncher(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("OpenGL would not open") != std::string::npos, c.saysNoOpenGL) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
+        std::vector<std::uint8_t> pixels(px, px + std::size_t(rgba->pitch) * std::size_t(rgba->h));
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(png);
+        if (first.empty())
+            first = pixels;
+        else
+            EXPECT_TRUE(pixels == first) << "the software renderer drew another picture";
+    }
+}
+
 // A pack with a damaged atlas still opens the menu, and says on stderr which file it could not
 // read instead of showing blank fish without a word.
 TEST(Launcher, SaysWhichAssetsOfABrokenPackItCannotRead) {
@@ -404,6 +440,7 @@ TEST(Launcher, RefusesBadArgumentsWithAReason) {
         {{"--set", "ShengHua=2", "--frames", "1"}, "does not fit"},
         {{"--seed", "x"}, "--seed wants a whole number"},
         {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"--renderer", "vulkan"}, "--renderer takes auto, software or opengl, got \"vulkan\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));

@@ -10,6 +10,9 @@ DF_PACKAGES=(
   libfontconfig-dev fonts-dejavu-core libpugixml-dev zlib1g-dev nlohmann-json3-dev
   libcairo2-dev libmp3lame-dev libjpeg-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev xvfb xauth
+  # SDL's message box draws with the X server's own fonts, which a bare Xvfb lacks; the tests find
+  # and close that box with xwininfo and xdotool.
+  xfonts-base x11-utils xdotool
 )
 
 # What scripts/test needs on top: git (scripts/format asks it for the files), clang with its

@@ -6,8 +6,11 @@
 namespace df {
 
 void logLine(LogLevel level, const std::string& line) {
-    // The sink lives in the engine context; during static destruction only stderr is left.
+    // The sink and the notice live in the engine context; during static destruction only stderr
+    // is left.
     if (SceneManager::exists()) {
+        SceneManager& sm = SceneManager::instance();
+        sm.notice().post(line, sm.frameCount());
         if (const LogSink& sink = SceneManager::instance().logSink()) {
             sink(level, line);
             return;

@@ -1,7 +1,8 @@
 #pragma once
 // One line per failure that the player would otherwise never hear of (an asset missing from the
-// pack, a font the machine lacks) and the message of a failed DF_ASSERT. Lines go to stderr unless
-// the platform sets a sink on the engine context (SceneManager::setLogSink).
+// pack, a font the machine lacks, a save that cannot be written) and the message of a failed
+// DF_ASSERT. Lines go to stderr unless the platform sets a sink on the engine context
+// (SceneManager::setLogSink), and are shown on the engine's notice strip either way.
 #include <functional>
 #include <string>
 

@@ -49,6 +49,7 @@ void SceneManager::configure(EngineConfig config) {
 
 void SceneManager::shutdown() {
     m_focus.clear();
+    m_notice.clear();
     // Scenes first: their nodes unschedule and stop their actions while the services still exist.
     m_pending.reset();
     m_pendingTransitionSeconds = -1;
@@ -431,6 +432,7 @@ void SceneManager::stepFrame() {
         m_input.clear();
         return;
     }
+    m_notice.expire(m_frame);
     applyPendingScene();
     dispatchInput();
     // A callback that pauses the game (a dialog opening) stops the rest of the frame's actions
@@ -465,6 +467,7 @@ void SceneManager::drawScene() {
         m_running->visit(ctx, identity);
     if (!m_transition)
         m_focus.draw(ctx, m_frame);
+    m_notice.draw(ctx, m_designSize.width);
     if (effectiveScaleMode(m_scaleMode, m_designSize, m_renderer->outputWidth(),
                            m_renderer->outputHeight()) != ScaleMode::Stretch)
         drawBars(v);

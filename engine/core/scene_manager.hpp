@@ -1,13 +1,14 @@
 #pragma once
 // The one engine context: runs one scene at a time and owns the engine's services (scheduler,
 // actions, touch dispatch, texture and frame caches, audio, settings store, default text font,
-// the set of missing asset names).
+// the set of missing asset names, the notice strip).
 #include "engine/core/action.hpp"
 #include "engine/core/audio_engine.hpp"
 #include "engine/core/key.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/menu.hpp"
+#include "engine/core/notice.hpp"
 #include "engine/core/renderer.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/settings_store.hpp"
@@ -138,6 +139,8 @@ class SceneManager {
     // Where log lines go (empty: stderr). Kept across configure() and shutdown().
     void setLogSink(LogSink sink) { m_logSink = std::move(sink); }
     const LogSink& logSink() const { return m_logSink; }
+    // Every logged line also shows here, over the scene, for a few seconds.
+    Notice& notice() { return m_notice; }
     void removeAccelerometerLayer(Layer* l);
 
   private:
@@ -192,6 +195,7 @@ class SceneManager {
     float m_contentScale = 1;
     std::set<std::string> m_missing;
     LogSink m_logSink;
+    Notice m_notice;
 };
 
 // Shorthand for the engine context.

@@ -1,4 +1,5 @@
 #include "engine/core/settings_store.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/posix_file_storage.hpp"
 #include <charconv>
 #include <cstdint>
@@ -76,7 +77,7 @@ void SettingsStore::open(std::unique_ptr<StoreStorage> storage) {
 
 void SettingsStore::report(const std::string& message) {
     m_error = message;
-    std::fprintf(stderr, "deepfeast: %s\n", message.c_str());
+    logWarning(message);
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -154,7 +155,7 @@ bool SettingsStore::flush() {
     if (m_storage->write(format(m_values), why)) {
         if (!m_error.empty()) {
             m_error.clear();
-            std::fprintf(stderr, "deepfeast: saving to %s works again\n", m_path.c_str());
+            logWarning("saving to " + m_path + " works again");
         }
         return true;
     }

@@ -7,7 +7,8 @@
 // Nothing the player had is ever written over by accident: a save that exists but cannot be
 // read, and a save another copy of the game holds, leave the store read-only for this run (the
 // game plays on with what it could read, or defaults). A flush that fails keeps memory as it is
-// and is tried again at the next flush. Each of these is said once on stderr and kept in error().
+// and is tried again at the next flush. Each of these is logged once (stderr and the notice strip) and kept
+// in error().
 #include "engine/core/store_storage.hpp"
 #include <map>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
+#include "platform/desktop/start_error.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/globals.hpp"
@@ -424,7 +425,7 @@ int main(int argc, char** argv) {
     // Before any window: a game without its pictures would only show a black one.
     const desktop::AssetLookup pack = desktop::findAssets(options.assets);
     if (pack.found.empty()) {
-        std::fputs(desktop::noPackMessage(pack).c_str(), stderr);
+        desktop::tellStartError(desktop::noPackMessage(pack));
         return 1;
     }
     options.assets = pack.found;

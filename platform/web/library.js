@@ -4,4 +4,9 @@ mergeInto(LibraryManager.library, {
   // two, which emscripten leaves out unless something asks for them.
   df_keep_audio_helpers__deps: ["$autoResumeAudioContext", "$dynCall"],
   df_keep_audio_helpers: function () {},
+  // One line of the engine's notice, for the page's own strip (shell.html).
+  df_show_notice__deps: ["$UTF8ToString"],
+  df_show_notice: function (line) {
+    if (Module.dfNotice) Module.dfNotice(UTF8ToString(line));
+  },
 });

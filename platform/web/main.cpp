@@ -24,7 +24,8 @@
 #include <memory>
 #include <string>
 
-extern "C" void df_keep_audio_helpers(); // platform/web/library.js
+extern "C" void df_keep_audio_helpers();              // platform/web/library.js
+extern "C" void df_show_notice(const char* utf8Line); // platform/web/library.js
 
 namespace {
 
@@ -197,6 +198,10 @@ bool WebLauncher::start() {
     config.media = m_media.get();
     config.audio = std::make_unique<df::SdlAudio>();
     df::SceneManager& sm = df::engine();
+    // The page's own strip shows the engine's notice lines (the save opened in configure can
+    // already have one), so the engine does not draw them over the canvas as well.
+    sm.notice().setDrawn(false);
+    sm.notice().setListener([](const std::string& line) { df_show_notice(line.c_str()); });
     sm.configure(std::move(config));
     setLauncherBridge(&m_bridge);
 

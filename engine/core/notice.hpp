@@ -31,7 +31,9 @@ class Notice {
     std::vector<std::string> lines() const;
     // The text the strip shows: the lines, wrapped, and how many more there were.
     std::string text() const;
-    void setListener(std::function<void(const std::string& line)> listener) { m_listener = std::move(listener); }
+    void setListener(std::function<void(const std::string& line)> listener) {
+        m_listener = std::move(listener);
+    }
     void setDrawn(bool drawn) { m_drawn = drawn; }
     bool isDrawn() const { return m_drawn; }
     // Over the scene, in design units, at the bottom of the design screen.

@@ -50,7 +50,11 @@ TEST(NoticeLines, ShowForAWhileKeepTheNewestAndCountTheRest) {
          4,
          {"c", "d"},
          "c\nd\n(and 2 more problems; the terminal lists them all)"},
-        {"the count goes with the strip", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3 + kShow}}, 3 + kShow, {"d"}, "d"},
+        {"the count goes with the strip",
+         {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3 + kShow}},
+         3 + kShow,
+         {"d"},
+         "d"},
         {"an empty line is no notice", {{"", 1}}, 1, {}, ""},
     };
     for (const Case& c : cases) {
@@ -97,7 +101,8 @@ TEST(NoticeLines, LongLinesWrapAtSpaces) {
         EXPECT_EQ(out, c.out);
         std::size_t start = 0;
         for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
-            EXPECT_TRUE(nl - start <= c.columns || out.substr(start, nl - start).find(' ') == std::string::npos)
+            EXPECT_TRUE(nl - start <= c.columns ||
+                        out.substr(start, nl - start).find(' ') == std::string::npos)
                 << "a line longer than the columns is one word";
     }
 }

@@ -43,8 +43,8 @@ TEST(StartErrorBox, AMissingPackIsToldInABoxThePlayerCloses) {
     const std::string absent = dftest::makeTempDir() + "/no-such-folder";
     dftest::SimResult r;
     std::thread launcher([&] {
-        r = dftest::runProgram(dftest::launcherPath(), {"--assets", absent},
-                               {}, {"-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_AUDIODRIVER=dummy"});
+        r = dftest::runProgram(dftest::launcherPath(), {"--assets", absent}, {},
+                               {"-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_AUDIODRIVER=dummy"});
     });
     std::string box;
     for (int i = 0; i < 100 && box.empty(); ++i) {

@@ -107,6 +107,9 @@ TEST_F(LazyTextures, DamagedOrMissingPicturesDrawNothingAndAreRecorded) {
         header.assign(std::istreambuf_iterator<char>(in), {});
         header.resize(40); // signature and size, body cut off
     }
+    // The notice strip tells of each miss with a text of its own; here only the sprite's drawing
+    // and its decoding are counted.
+    sm().notice().setDrawn(false);
     const Case cases[] = {
         {"cut.png", header, true},
         {"garbage.png", "not a picture at all, just some words", false},
@@ -126,6 +129,7 @@ TEST_F(LazyTextures, DamagedOrMissingPicturesDrawNothingAndAreRecorded) {
         EXPECT_TRUE(missing().count(c.name));
         EXPECT_EQ(created(), before);
     }
+    sm().notice().setDrawn(true);
 }
 
 } // namespace

@@ -358,7 +358,10 @@ TEST_F(RenderTest, AMissingPictureDrawsNothingAndIsRecorded) {
     f->setPosition(400, 240);
     scene()->addChild(f);
     surface()->stats() = {};
+    // The notice strip tells of the misses with a text of its own; only the sprites' draws count here.
+    df::engine().notice().setDrawn(false);
     drawNow();
+    df::engine().notice().setDrawn(true);
     EXPECT_EQ(surface()->stats().copyCalls + surface()->stats().geometryCalls, 0);
     for (auto [x, y] : {std::pair{400, 240}, {398, 238}, {402, 242}})
         EXPECT_COLOR(pixel(x, y), background());

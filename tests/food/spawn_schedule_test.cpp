@@ -215,36 +215,23 @@ df::Color3B tintOf(int color) {
     }
 }
 
-class SpawnSchedule : public dftest::PlayFixture {};
+struct Case {
+    bool shenghua;
+    int level, stage, fishType;
+    bool growthSkill;
+};
 
-TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
-    struct Case {
-        bool shenghua;
-        int level, stage, fishType;
-        bool growthSkill;
-    };
-    const Case cases[] = {
-        {false, 1, 1, 1, false},  {false, 2, 3, 1, false},  {false, 4, 2, 4, false},
-        {false, 9, 1, 1, false},  {false, 12, 3, 3, false}, {false, 18, 3, 2, false},
-        {false, 20, 3, 2, false}, {false, 20, 3, 5, true},  {false, 25, 2, 3, false},
-        {false, 26, 3, 1, false}, {false, 31, 3, 5, false}, {false, 36, 2, 4, false},
-        {false, 40, 3, 1, false}, {true, 1, 1, 2, false},   {true, 13, 3, 3, false},
-        {true, 24, 3, 1, false},  {true, 34, 1, 5, false},  {true, 39, 3, 4, false},
-    };
-    for (const Case& cs : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << (cs.shenghua ? "ShengHua" : "normal") << " level " << cs.level << " stage "
-                     << cs.stage << " fish " << cs.fishType << (cs.growthSkill ? " growth skill" : ""));
+class SpawnSchedule : public dftest::PlayFixture {
+  protected:
+    // Plays the first sixty seconds of `c` against the model of the tables.
+    void playSixtySeconds(const Case& c) {
         srand48(1);
-        GameLayer* gl = startPlay({.campaign = cs.shenghua,
-                                   .level = cs.level,
-                                   .fish = cs.fishType,
-                                   .otherUnlocked = 2,
-                                   .lives = 3});
+        GameLayer* gl = startPlay(
+            {.campaign = c.shenghua, .level = c.level, .fish = c.fishType, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
-        setStage(gl, cs.stage);
-        gl->growthSkillActive = cs.growthSkill ? 1 : 0;
-        ScheduleModel model(cs.level, cs.stage, cs.fishType, cs.growthSkill);
+        setStage(gl, c.stage);
+        gl->growthSkillActive = c.growthSkill ? 1 : 0;
+        ScheduleModel model(c.level, c.stage, c.fishType, c.growthSkill);
         std::set<const df::Object*> seen;
         std::map<const df::Object*, int> expectedColor;
         for (int s = 1; s <= 60; ++s) {
@@ -301,7 +288,118 @@ TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
             EXPECT_EQ(fish->color(), want) << "kind " << fish->kind << " size " << fish->sizeClass;
         }
     }
+};
+
+TEST_F(SpawnSchedule, FirstSixtySecondsMatchTheLevelTables) {
+    const Case cases[] = {
+        {false, 1, 1, 1, false},  {false, 2, 3, 1, false},  {false, 4, 2, 4, false},
+        {false, 9, 1, 1, false},  {false, 12, 3, 3, false}, {false, 18, 3, 2, false},
+        {false, 20, 3, 2, false}, {false, 20, 3, 5, true},  {false, 25, 2, 3, false},
+        {false, 26, 3, 1, false}, {false, 31, 3, 5, false}, {false, 36, 2, 4, false},
+        {false, 40, 3, 1, false}, {true, 1, 1, 2, false},   {true, 13, 3, 3, false},
+        {true, 24, 3, 1, false},  {true, 34, 1, 5, false},  {true, 39, 3, 4, false},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (cs.shenghua ? "ShengHua" : "normal") << " level " << cs.level << " stage "
+                     << cs.stage << " fish " << cs.fishType << (cs.growthSkill ? " growth skill" : ""));
+        playSixtySeconds(cs);
+    }
 }
+
+// The trickle's rows as the rules give them, each thing by the level it starts from (0: never).
+struct TrickleRow {
+    int step;
+    int bubbleKind, bubbleFrom; // the clock bubble (kind 4) comes on quiet levels only
+    int mineFrom;
+    std::set<int> mineExcept;
+    int shrimpFrom;
+};
+const TrickleRow kTrickleRows[] = {
+    {10, 4, 1, 0, {}, 20},         {12, 1, 3, 0, {}, 22},     {14, 3, 13, 16, {18, 26, 34}, 24},
+    {16, 6, 15, 19, {26, 34}, 26}, {18, 5, 14, 27, {34}, 28}, {20, 2, 5, 31, {34}, 30},
+    {22, 0, 0, 0, {}, 32},
+};
+
+// The player fish that see another kind somewhere in a level's row, and one that sees none.
+std::set<int> fishTypesFor(int lv) {
+    const Row& row = table()[std::size_t(lv - 1)];
+    std::set<int> out;
+    for (const Cell* cell : {&row.small, &row.medium, &row.large})
+        if (cell->altFishType)
+            out.insert(cell->altFishType);
+    for (int f = 1; f <= 5; ++f)
+        if (!out.count(f)) {
+            out.insert(f);
+            break;
+        }
+    return out;
+}
+
+// All 80 levels, so no row can drift alone: the clock, one whole trickle cycle (bubble kinds,
+// mines and green shrimp), and a minute of waves at each size stage for each player fish that
+// changes a kind in the row (kinds, colours, counts, the caps by size and level, the huge fish).
+// One test per campaign, so the two run side by side.
+class SpawnScheduleRows : public SpawnSchedule, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
+    const bool shenghua = GetParam();
+    for (int lv = 1; lv <= 40; ++lv) {
+        SCOPED_TRACE(::testing::Message() << (shenghua ? "ShengHua" : "normal") << " level " << lv);
+        GameLayer* gl = startPlay({.campaign = shenghua, .level = lv, .otherUnlocked = 2, .lives = 3});
+        ASSERT_NE(gl, nullptr);
+        EXPECT_EQ(gl->clockLabel != nullptr, quiet(lv)) << "a clock on timed levels only";
+        EXPECT_EQ(gl->isScheduled("ShiZhong_time_djs"), quiet(lv));
+        setStage(gl, 1);
+        // At stage 1 the waves release only at seconds 1, 3, 7, 9, 13, 15, 19 and 21, so
+        // every fish that comes at an even second from 10 on is the trickle's.
+        std::map<int, int> bubbleAt, minesAt, shrimpAt;
+        for (int second = 1; second <= 22; ++second) {
+            const int fish = gl->enemyList->count(), mines = gl->shuiLeiList->count();
+            gl->enemy_zl(1.0f);
+            const int step = gl->trickleTick == 0 ? 22 : gl->trickleTick;
+            ASSERT_EQ(step, second) << "no bubble or fish held the trickle";
+            if (gl->paopaoList->count() > 0) {
+                EXPECT_EQ(gl->paopaoList->count(), 1);
+                bubbleAt[step] = gl->paopaoList->atAs<PaoPaoSprite>(0)->bubbleKind;
+                while (gl->paopaoList->count() > 0)
+                    gl->paopaoList->removeAt(0);
+            }
+            if (gl->shuiLeiList->count() != mines)
+                minesAt[step] = gl->shuiLeiList->count() - mines;
+            if (step >= 10 && step % 2 == 0 && gl->enemyList->count() != fish) {
+                shrimpAt[step] = gl->enemyList->count() - fish;
+                EXPECT_EQ(gl->enemyList->atAs<FishSprite>(gl->enemyList->count() - 1)->kind, Shrimp);
+                EXPECT_EQ(gl->enemyColor, color_green);
+            }
+        }
+        std::map<int, int> wantBubble, wantMines, wantShrimp;
+        for (const TrickleRow& r : kTrickleRows) {
+            if (r.bubbleKind && lv >= r.bubbleFrom && (r.bubbleKind != 4 || quiet(lv)))
+                wantBubble[r.step] = r.bubbleKind;
+            if (r.mineFrom && lv >= r.mineFrom && !r.mineExcept.count(lv))
+                wantMines[r.step] = 1;
+            if (lv >= r.shrimpFrom)
+                wantShrimp[r.step] = 1;
+        }
+        EXPECT_EQ(bubbleAt, wantBubble) << "bubble kinds by trickle step";
+        EXPECT_EQ(minesAt, wantMines) << "mines by trickle step";
+        EXPECT_EQ(shrimpAt, wantShrimp) << "green shrimp by trickle step";
+
+        for (int stage = 1; stage <= 3; ++stage)
+            for (int fishType : fishTypesFor(lv)) {
+                SCOPED_TRACE(::testing::Message() << "stage " << stage << " fish " << fishType);
+                playSixtySeconds({shenghua, lv, stage, fishType, false});
+            }
+        SCOPED_TRACE("growth skill at stage 3");
+        playSixtySeconds({shenghua, lv, 3, 5, true});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaigns, SpawnScheduleRows, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ShengHua" : "normal");
+                         });
 
 // The caps hold while 66 fish live; the first second with fewer resumes both cycles where they were.
 TEST_F(SpawnSchedule, SixtySixEnemiesStopBothCycles) {

@@ -3,8 +3,11 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "tests/support/test_support.hpp"
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using df::KeyAction;
@@ -54,6 +57,79 @@ TEST(FocusDirection, NearestItemPerDirectionOrNoneAtTheEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(df::nearestInDirection(c.from, c.dir, *c.items), c.expected);
+    }
+}
+
+// The weight of the distance across the direction and the ties, in rows where any other weight,
+// cone or tie rule gives another answer.
+TEST(FocusDirection, AcrossWeighsTwiceAlongAndTiesGoToTheFirstInTreeOrder) {
+    struct Case {
+        const char* name;
+        std::vector<Point> items;
+        KeyAction dir;
+        int expected;
+    };
+    const Case cases[] = {
+        // (10, 2) scores 14 against (15, 0)'s 15; across weighing 3 would make it 16.
+        {"a little across beats further along", {{10, 2}, {15, 0}}, KeyAction::Right, 0},
+        // (10, 4) scores 18 against 17; across weighing 1 would make it 14.
+        {"more across loses to further along", {{10, 4}, {17, 0}}, KeyAction::Right, 1},
+        {"the same on the other side", {{-17, 0}, {-10, -4}}, KeyAction::Left, 0},
+        {"up: across is x", {{4, 10}, {0, 17}}, KeyAction::Up, 1},
+        {"down: across is x", {{-2, -10}, {0, -15}}, KeyAction::Down, 0},
+        {"a tie goes to the first", {{10, 3}, {10, -3}}, KeyAction::Right, 0},
+        {"a tie goes to the first, either order", {{10, -3}, {10, 3}, {10, 3}}, KeyAction::Right, 0},
+        {"a tie across the sides of a column", {{3, -10}, {-3, -10}}, KeyAction::Down, 0},
+        // On the cone's edge (across equal to along) is in it: (10, 10) scores 30 but wins.
+        {"the cone's edge is inside", {{10, 10}, {1, 1.01f}}, KeyAction::Right, 0},
+        {"just outside the cone loses to any inside", {{10, 10.01f}, {30, 29}}, KeyAction::Right, 1},
+        {"outside the cone, the lower score", {{2, 9}, {3, 7}}, KeyAction::Right, 1},
+        {"half a unit along is a step", {{0.5f, 0}}, KeyAction::Right, 0},
+        {"less than half a unit is not", {{0.49f, 0}, {-3, 0}}, KeyAction::Right, -1},
+        {"straight across is no step", {{0, 5}}, KeyAction::Right, -1},
+        {"nothing to choose from", {}, KeyAction::Up, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(df::nearestInDirection({0, 0}, c.dir, c.items), c.expected);
+    }
+}
+
+// Generated scatters against the rule written out the slow way: rank every candidate by (outside
+// the cone, along + 2 x across, place in the list) and take the first.
+TEST(FocusDirection, GeneratedScattersAgreeWithTheRuleRankedInFull) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(range));
+    };
+    const KeyAction dirs[] = {KeyAction::Up, KeyAction::Down, KeyAction::Left, KeyAction::Right};
+    for (int layout = 0; layout < 400; ++layout) {
+        std::vector<Point> items;
+        const int n = next(9);
+        // A coarse grid makes ties, cone edges and level items common.
+        for (int i = 0; i < n; ++i)
+            items.push_back({float(next(9) - 4) * 10, float(next(9) - 4) * 10});
+        const Point from{float(next(3) - 1) * 10, float(next(3) - 1) * 10};
+        for (KeyAction dir : dirs) {
+            int best = -1;
+            std::tuple<bool, float, int> bestRank;
+            for (int i = 0; i < n; ++i) {
+                const float dx = items[std::size_t(i)].x - from.x, dy = items[std::size_t(i)].y - from.y;
+                const float along = dir == KeyAction::Up     ? dy
+                                    : dir == KeyAction::Down ? -dy
+                                    : dir == KeyAction::Left ? -dx
+                                                             : dx;
+                const float across = std::abs(dir == KeyAction::Up || dir == KeyAction::Down ? dx : dy);
+                if (along < 0.5f)
+                    continue;
+                const std::tuple<bool, float, int> rank{across > along, along + 2 * across, i};
+                if (best < 0 || rank < bestRank)
+                    best = i, bestRank = rank;
+            }
+            SCOPED_TRACE(::testing::Message() << "layout " << layout << " direction " << int(dir));
+            ASSERT_EQ(df::nearestInDirection(from, dir, items), best);
+        }
     }
 }
 
@@ -121,6 +197,105 @@ TEST_F(FocusTest, DisabledHiddenAndDisabledMenusAreSkipped) {
         SCOPED_TRACE(m.expected);
         key(m.key);
         EXPECT_EQ(focused(), m.expected);
+    }
+    EXPECT_TRUE(log.empty()) << "moving presses nothing";
+}
+
+// Layouts of real buttons in every state a screen puts them in, stepped by keys: what cannot be
+// pressed is passed over wherever it sits, and the weights and ties hold through the menus.
+TEST_F(FocusTest, KeyStepsOverLayoutsPassOverWhatCannotBePressed) {
+    enum State { Usable, Disabled, Hidden, MenuDisabled, MenuHidden, ParentHidden, NoHandler };
+    struct Place {
+        const char* name;
+        Point at;
+        State state;
+    };
+    struct Step {
+        df::Key key;
+        const char* expected;
+    };
+    struct Layout {
+        const char* what;
+        std::vector<Place> places;
+        const char* start;
+        std::vector<Step> steps;
+    };
+    const Layout layouts[] = {
+        {"a row with one of each state between the ends",
+         {{"a", {100, 240}, Usable},
+          {"b", {200, 240}, Disabled},
+          {"c", {300, 240}, Hidden},
+          {"d", {400, 240}, MenuDisabled},
+          {"e", {500, 240}, MenuHidden},
+          {"f", {600, 240}, ParentHidden},
+          {"g", {650, 240}, NoHandler},
+          {"h", {700, 240}, Usable}},
+         "a",
+         {{df::Key::Right, "h"}, {df::Key::Right, "h"}, {df::Key::Left, "a"}, {df::Key::Up, "a"}}},
+        {"the only one above is hidden: up falls to nothing",
+         {{"a", {400, 100}, Usable}, {"b", {400, 400}, ParentHidden}, {"c", {600, 100}, Usable}},
+         "a",
+         {{df::Key::Up, "a"}, {df::Key::Right, "c"}, {df::Key::Up, "c"}}},
+        {"across weighs twice along",
+         {{"from", {200, 240}, Usable}, {"nearer across", {400, 280}, Usable}, {"level", {470, 240}, Usable}},
+         "from",
+         // Back left, the one across is in the cone and much nearer.
+         {{df::Key::Right, "level"}, {df::Key::Left, "nearer across"}, {df::Key::Left, "from"}}},
+        {"a hidden nearer one leaves the one further along",
+         {{"from", {200, 240}, Usable}, {"near", {300, 240}, Hidden}, {"across", {420, 300}, Usable}},
+         "from",
+         {{df::Key::Right, "across"}}},
+        {"a tie above and below the row goes to the first made",
+         {{"from", {200, 240}, Usable}, {"upper", {400, 300}, Usable}, {"lower", {400, 180}, Usable}},
+         "from",
+         {{df::Key::Right, "upper"}, {df::Key::Down, "lower"}, {df::Key::Left, "from"}}},
+        {"the same tie made the other way round",
+         {{"from", {200, 240}, Usable}, {"lower", {400, 180}, Usable}, {"upper", {400, 300}, Usable}},
+         "from",
+         {{df::Key::Right, "lower"}}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        df::Layer* layer = run(df::Layer::create());
+        names.clear();
+        std::map<std::string, df::Node*> byName;
+        for (const Place& p : l.places) {
+            Button b = add(layer, p.name, p.at);
+            if (p.state == ParentHidden) {
+                // The menu inside a hidden holder, at the same place on screen.
+                df::Node* holder = df::Node::create();
+                b.menu->retain();
+                b.menu->removeFromParent();
+                holder->addChild(b.menu);
+                b.menu->release();
+                holder->setVisible(false);
+                layer->addChild(holder);
+            }
+            if (p.state == NoHandler) {
+                b.menu->removeFromParent();
+                auto* bare = df::ImageMenuItem::createWithSprites(df::Sprite::create("missing.png"), nullptr,
+                                                                  nullptr, nullptr);
+                bare->setContentSize(df::Size(60, 40));
+                b.menu = df::Menu::createWithItem(bare);
+                b.menu->setPosition(p.at);
+                layer->addChild(b.menu);
+                b.item = bare;
+            }
+            b.item->setEnabled(p.state != Disabled);
+            b.item->setVisible(p.state != Hidden);
+            b.menu->setEnabled(p.state != MenuDisabled);
+            b.menu->setVisible(p.state != MenuHidden);
+            names[b.item] = p.name;
+            byName[p.name] = b.item;
+        }
+        frames(1);
+        sm().focus().focus(byName.at(l.start));
+        sm().focus().show(sm().runningScene());
+        ASSERT_EQ(focused(), l.start);
+        for (const Step& st : l.steps) {
+            key(st.key);
+            EXPECT_EQ(focused(), st.expected) << "key " << int(st.key);
+        }
     }
     EXPECT_TRUE(log.empty()) << "moving presses nothing";
 }

@@ -2,6 +2,7 @@
 // and two copies of the game on one save.
 #include "tests/support/test_support.hpp"
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -132,11 +133,11 @@ struct Hazard {
 };
 
 void playHazard(const Hazard& h) {
-    SCOPED_TRACE(h.name);
+    if (*h.mountOptions && !runsAsRoot())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
     if (h.unprivileged && runsAsRoot() &&
         !(othersCanReach(dftest::simPath()) && othersCanReach(dftest::assetsDir() + "/MANIFEST.txt"))) {
-        std::printf("[  SKIPPED ] %s: the build sits in a folder that \"nobody\" cannot enter\n", h.name);
-        return;
+        GTEST_SKIP() << "the build sits in a folder that \"nobody\" cannot enter";
     }
     const std::string top = dftest::makeTempDir();
     chmod(top.c_str(), 0755);
@@ -145,8 +146,7 @@ void playHazard(const Hazard& h) {
     if (*h.mountOptions) {
         mount = std::make_unique<TmpMount>(folder, h.mountOptions);
         if (!mount->ok()) {
-            std::printf("[  SKIPPED ] %s: cannot mount a tmpfs here (%s)\n", h.name, mount->why().c_str());
-            return;
+            GTEST_SKIP() << "cannot mount a tmpfs here (" << mount->why() << ")";
         }
     } else {
         fs::create_directories(folder);
@@ -179,75 +179,77 @@ std::string plainSave(const std::string& folder) {
 
 } // namespace
 
-TEST(StoreHazards, WhatCannotBeReadOrReplacedIsKeptAndSaidOnce) {
-    const Hazard hazards[] = {
-        {"unreadable file", true, "",
-         [](const std::string& f, TmpMount*) {
-             const std::string p = plainSave(f);
-             chmod(p.c_str(), 0);
-             return p;
-         },
-         "cannot read the save file", "Permission denied", 2},
-        {"a folder", false, "",
-         [](const std::string& f, TmpMount*) {
-             fs::create_directories(f + "/store.txt");
-             writeFile(f + "/store.txt/inside.txt", kSaved);
-             return f + "/store.txt";
-         },
-         "cannot read the save file", "a folder", 2},
-        {"a FIFO", false, "",
-         [](const std::string& f, TmpMount*) {
-             const std::string p = f + "/store.txt";
-             return mkfifo(p.c_str(), 0644) == 0 ? p : std::string();
-         },
-         "cannot read the save file", "a FIFO", 2},
-        {"huge file", false, "",
-         [](const std::string& f, TmpMount*) {
-             const std::string p = f + "/store.txt";
-             writeFile(p, std::string(kSaved) + std::string(3 << 20, '#'));
-             return p;
-         },
-         "cannot read the save file", "larger than 1 MiB", 2},
-        {"read-only folder", true, "",
-         [](const std::string& f, TmpMount*) {
-             const std::string p = plainSave(f);
-             chmod(f.c_str(), 0555);
-             return p;
-         },
-         "cannot save to", "Permission denied", 6},
-    };
-    for (const Hazard& h : hazards)
-        playHazard(h);
+// Each hazard is a test of its own, so a row that cannot run here is reported as skipped.
+class StoreHazardRows : public ::testing::TestWithParam<Hazard> {};
+
+TEST_P(StoreHazardRows, WhatCannotBeReadOrReplacedIsKeptAndSaidOnce) {
+    playHazard(GetParam());
 }
 
-TEST(StoreHazards, ReadOnlyAndFullFilesystemsKeepTheSave) {
-    if (!runsAsRoot())
-        GTEST_SKIP() << "needs root to mount a small tmpfs";
-    const Hazard hazards[] = {
-        {"read-only filesystem", false, "size=256k",
-         [](const std::string& f, TmpMount* m) {
-             const std::string p = plainSave(f);
-             return m->makeReadOnly() ? p : std::string();
-         },
-         "cannot save to", "Read-only file system", 6},
-        {"full filesystem", false, "size=64k",
-         [](const std::string& f, TmpMount*) {
-             const std::string p = plainSave(f);
-             // Fill every block that is left.
-             const int fd = open((f + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
-             const std::string block(4096, 'x');
-             while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
-             }
-             while (fd >= 0 && write(fd, block.data(), 1) > 0) {
-             }
-             close(fd);
-             return p;
-         },
-         "cannot save to", "No space left on device", 6},
-    };
-    for (const Hazard& h : hazards)
-        playHazard(h);
-}
+const Hazard kHazards[] = {
+    {"unreadable file", true, "",
+     [](const std::string& f, TmpMount*) {
+         const std::string p = plainSave(f);
+         chmod(p.c_str(), 0);
+         return p;
+     },
+     "cannot read the save file", "Permission denied", 2},
+    {"a folder", false, "",
+     [](const std::string& f, TmpMount*) {
+         fs::create_directories(f + "/store.txt");
+         writeFile(f + "/store.txt/inside.txt", kSaved);
+         return f + "/store.txt";
+     },
+     "cannot read the save file", "a folder", 2},
+    {"a FIFO", false, "",
+     [](const std::string& f, TmpMount*) {
+         const std::string p = f + "/store.txt";
+         return mkfifo(p.c_str(), 0644) == 0 ? p : std::string();
+     },
+     "cannot read the save file", "a FIFO", 2},
+    {"huge file", false, "",
+     [](const std::string& f, TmpMount*) {
+         const std::string p = f + "/store.txt";
+         writeFile(p, std::string(kSaved) + std::string(3 << 20, '#'));
+         return p;
+     },
+     "cannot read the save file", "larger than 1 MiB", 2},
+    {"read-only folder", true, "",
+     [](const std::string& f, TmpMount*) {
+         const std::string p = plainSave(f);
+         chmod(f.c_str(), 0555);
+         return p;
+     },
+     "cannot save to", "Permission denied", 6},
+    {"read-only filesystem", false, "size=256k",
+     [](const std::string& f, TmpMount* m) {
+         const std::string p = plainSave(f);
+         return m->makeReadOnly() ? p : std::string();
+     },
+     "cannot save to", "Read-only file system", 6},
+    {"full filesystem", false, "size=64k",
+     [](const std::string& f, TmpMount*) {
+         const std::string p = plainSave(f);
+         // Fill every block that is left.
+         const int fd = open((f + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+         const std::string block(4096, 'x');
+         while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+         }
+         while (fd >= 0 && write(fd, block.data(), 1) > 0) {
+         }
+         close(fd);
+         return p;
+     },
+     "cannot save to", "No space left on device", 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, StoreHazardRows, ::testing::ValuesIn(kHazards),
+                         [](const ::testing::TestParamInfo<Hazard>& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 TEST(StoreHazards, ASymlinkedSaveIsWrittenThroughToItsTarget) {
     const std::string top = dftest::makeTempDir();

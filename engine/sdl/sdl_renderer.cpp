@@ -1010,6 +1010,14 @@ bool SdlRenderer::savePng(const std::string& path) const {
     return ok;
 }
 
+SdlRenderer::ScaledCopies SdlRenderer::scaledCopies() const {
+    ScaledCopies out;
+    for (const auto& [key, copy] : m_textures->scaled)
+        (copy.texture ? out.made : out.seen) += 1;
+    out.bytes = m_textures->scaledBytes;
+    return out;
+}
+
 bool SdlRenderer::samplesNearest(RenderTexture* texture) const {
     auto* st = static_cast<SdlTexture*>(texture);
     return st && st->samplesNearest();

@@ -68,6 +68,13 @@ class SdlRenderer : public Renderer {
     // Whether the picture samples nearest just now (drawn only texel for pixel for a while, on a
     // renderer that filters; the tests check the shortcut is taken).
     bool samplesNearest(RenderTexture* texture) const;
+    // The scaled frames the software renderer keeps: how many it has made (`made`, holding `bytes`)
+    // and how many it has seen once and not made yet (`seen`); for the tests of the cache's life.
+    struct ScaledCopies {
+        int made = 0, seen = 0;
+        std::size_t bytes = 0;
+    };
+    ScaledCopies scaledCopies() const;
     // Hands SDL every draw held back so far and has SDL carry them out: call it before using
     // sdlRenderer() directly in the middle of a frame.
     void flush();

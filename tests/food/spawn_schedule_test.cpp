@@ -386,6 +386,41 @@ TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
         EXPECT_EQ(minesAt, wantMines) << "mines by trickle step";
         EXPECT_EQ(shrimpAt, wantShrimp) << "green shrimp by trickle step";
 
+        // The caps by size, stage and level, each at the count just below it and at it: a fresh
+        // layer, whose 65-fish limit a minute of schools would reach before the higher caps.
+        gl = startPlay({.campaign = shenghua, .level = lv, .otherUnlocked = 2, .lives = 3});
+        ASSERT_NE(gl, nullptr);
+        for (int stage = 1; stage <= 3; ++stage) {
+            setStage(gl, stage);
+            struct Wave {
+                int size, stepBefore, cap, count;
+                bool allowed;
+            };
+            const Wave waves[] = {
+                {2, 2, stage >= 2 ? 7 : bandCap(lv), stage >= 2 ? 3 : 1, !quiet(lv)},
+                {3, 4, stage >= 3 ? 7 : bandCap(lv), stage >= 3 ? 3 : 1, stage >= 2 && !quiet(lv)},
+                {4, 5, 1, 1, lv >= 11 && stage >= 3 && !quiet(lv)},
+            };
+            for (const Wave& w : waves)
+                for (int alive : {w.cap - 1, w.cap}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "stage " << stage << ", " << alive << " of size " << w.size << " alive");
+                    for (int& n : gl->enemyCountBySize)
+                        n = 0;
+                    gl->enemyCountBySize[w.size - 1] = alive;
+                    gl->waveTick = w.stepBefore;
+                    gl->trickleTick = 0; // its next step does nothing
+                    const int before = gl->enemyList->count();
+                    gl->enemy_zl(1.0f);
+                    const int released = gl->enemyList->count() - before;
+                    EXPECT_EQ(released, w.allowed && alive < w.cap ? w.count : 0);
+                    for (int k = 0; k < released; ++k)
+                        EXPECT_EQ(gl->enemyList->atAs<FishSprite>(before + k)->sizeClass, w.size);
+                    while (gl->enemyList->count() > 30)
+                        gl->enemyList->removeAt(0);
+                }
+        }
+
         for (int stage = 1; stage <= 3; ++stage)
             for (int fishType : fishTypesFor(lv)) {
                 SCOPED_TRACE(::testing::Message() << "stage " << stage << " fish " << fishType);

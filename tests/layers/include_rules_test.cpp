@@ -41,7 +41,8 @@ const std::vector<Layer> kLayers = {
     {"src/", {"engine/core/", "src/"}, false},
     {"platform/", {"engine/", "src/", "platform/"}, true},
     {"tools/", {"engine/", "src/", "tools/"}, false},
-    {"tests/", {"engine/", "src/", "tests/"}, true},
+    // The driver's dump is checked field by field in a test program of its own.
+    {"tests/", {"engine/", "src/", "tests/", "tools/sim/dump.hpp"}, true},
     {"bench/", {"engine/", "src/", "bench/"}, true},
     {"fuzz/", {"engine/", "src/", "tools/", "fuzz/"}, false},
     {"java/native/", {"engine/", "src/", "java/native/"}, false},

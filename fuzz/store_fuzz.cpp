@@ -1,40 +1,62 @@
-// The store's read and flush: any file opens, a flush writes what memory holds, and reading the
-// flushed file gives exactly that back.
+// The store's read and flush: any file opens; one that is not a store (or is over the size cap)
+// is left byte for byte; a flush writes what memory holds, keeps a copy of a save whose damaged
+// lines it drops, and reading the flushed file gives exactly that back.
 #include "engine/core/posix_file_storage.hpp"
 #include "engine/core/settings_store.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
-std::string g_path;
+std::string g_folder, g_path;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_path = dffuzz::scratchFolder("store") + "/store.txt";
+    g_folder = dffuzz::scratchFolder("store");
+    g_path = g_folder + "/store.txt";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        out << input;
     }
+    const auto reading = df::SettingsStore::inspect(input);
+    const bool refusable =
+        size > df::PosixFileStorage::kMaxBytes || !df::SettingsStore::notAStore(reading).empty();
     df::SettingsStore store;
     store.open(g_path);
     if (store.isReadOnly()) {
-        // Only a file over the size cap is refused here; it must be left as it was.
-        if (size <= df::PosixFileStorage::kMaxBytes)
+        // Only a file over the size cap or one that is not a store is refused; it is left as it was.
+        if (!refusable)
+            std::abort();
+        store.setInt("fuzz_probe", 1);
+        if (store.flush() || readAll(g_path) != input)
             std::abort();
         return 0;
     }
+    if (refusable)
+        std::abort(); // text that is not a store would have been replaced
     const auto loaded = store.values();
     for (const auto& [key, value] : loaded)
         if (!df::SettingsStore::isValidKey(key))
             std::abort();
+    if (loaded != reading.values)
+        std::abort();
     store.setInt("fuzz_probe", int(size));
     if (!store.flush())
         std::abort();
@@ -42,5 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected["fuzz_probe"] = int(size);
     if (df::SettingsStore::readFile(g_path) != expected || store.readBack() != expected)
         std::abort(); // the flushed file does not hold what memory held
+    // A save with damaged lines was copied, whole, before they were dropped; nothing else was.
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(g_folder)) {
+        if (e.path().filename().string().rfind("store.txt.damaged-", 0) != 0)
+            continue;
+        ++copies;
+        if (readAll(e.path().string()) != input)
+            std::abort();
+        std::filesystem::remove(e.path());
+    }
+    if (copies != (reading.damaged > 0 ? 1 : 0))
+        std::abort();
     return 0;
 }

@@ -10,14 +10,26 @@ constexpr const char* kScaleMode = "scaleMode"; // 0 stretch, 1 fit, 2 integer, 
 } // namespace
 
 std::string displaySettingsPath(const std::string& storePath) {
+    // Beside a save that is not a file (a device, a folder, "/") there is no place of the
+    // player's own: nothing is made in /dev or at the top of the disk. A save in a folder that is
+    // not there says so itself; this file then stays unsaved with it, without a second message.
+    std::error_code ec;
+    const auto status = std::filesystem::status(storePath, ec);
+    if (storePath.empty() || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)))
+        return {};
     const std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec) &&
+        folder.string() != SettingsStore::ownDataFolder())
+        return {};
     return (folder / "launcher.txt").string();
 }
 
 DisplaySettings loadDisplaySettings(const std::string& path) {
     DisplaySettings s;
+    if (path.empty())
+        return s;
     SettingsStore file;
-    file.open(path);
+    file.open(path, StoreKind::DisplaySettings);
     const int full = file.getInt(kFullscreen, 0);
     s.fullscreen = full == 1;
     const int mode = file.getInt(kScaleMode, int(ScaleMode::Auto));
@@ -27,8 +39,10 @@ DisplaySettings loadDisplaySettings(const std::string& path) {
 }
 
 bool saveDisplaySettings(const std::string& path, const DisplaySettings& settings) {
+    if (path.empty())
+        return false;
     SettingsStore file;
-    file.open(path);
+    file.open(path, StoreKind::DisplaySettings);
     file.setInt(kFullscreen, settings.fullscreen ? 1 : 0);
     file.setInt(kScaleMode, int(settings.scale));
     return file.flush();

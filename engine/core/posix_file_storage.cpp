@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -101,10 +103,62 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string modeText(mode_t mode) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04o", unsigned(mode & 07777));
+    return buf;
+}
+
+// Writes all of `text` to a new file at `path` (never over one) and syncs it.
+bool writeNewFile(const std::string& path, const std::string& text, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    int saved = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        saved = errno;
+    if (written && closed)
+        return true;
+    ::unlink(path.c_str());
+    errno = saved;
+    return false;
+}
+
+bool syncFolder(const std::string& folder) {
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return false;
+    const bool synced = ::fsync(dfd) == 0;
+    const int saved = errno;
+    ::close(dfd);
+    errno = saved;
+    return synced;
+}
+
 } // namespace
 
-PosixFileStorage::PosixFileStorage(std::string path)
-    : m_path(std::move(path)), m_target(m_path.empty() ? m_path : followLinks(m_path)) {}
+PosixFileStorage::PosixFileStorage(std::string path, bool makeFolder)
+    : m_path(std::move(path)), m_target(m_path.empty() ? m_path : followLinks(m_path)),
+      m_makeFolder(makeFolder) {}
+
+bool PosixFileStorage::mayMakeFilesBeside() {
+    if (m_target.empty())
+        return false;
+    struct stat st {};
+    if (stat(m_target.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode); // a device, a folder, "/": read() refuses it, nothing goes beside
+    const std::string folder = folderOf(m_target);
+    if (isFolder(folder))
+        return true;
+    return m_makeFolder && makeFolders(folder);
+}
 
 PosixFileStorage::~PosixFileStorage() {
     if (m_lockFd >= 0)
@@ -112,10 +166,9 @@ PosixFileStorage::~PosixFileStorage() {
 }
 
 bool PosixFileStorage::lock(std::string& why) {
-    if (m_target.empty() || m_lockFd >= 0)
-        return true;
+    if (m_lockFd >= 0 || !mayMakeFilesBeside())
+        return true; // read() says why nothing can be saved there
     const std::string lockPath = m_target + ".lock";
-    makeFolders(folderOf(m_target));
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0)
         fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -157,8 +210,15 @@ StoreStorage::ReadStatus PosixFileStorage::read(std::string& text, std::string& 
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     const int fd = ::open(m_target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return ReadStatus::Missing;
+        if (errno == ENOENT) {
+            const std::string folder = folderOf(m_target);
+            if (m_makeFolder || isFolder(folder))
+                return ReadStatus::Missing;
+            // The user named a place that is not there: making it would scatter folders over a
+            // typing mistake, and saving nowhere else is the only honest answer.
+            why = "its folder " + folder + " does not exist";
+            return ReadStatus::ReadOnly;
+        }
         why = std::strerror(errno);
         return ReadStatus::Unreadable;
     }
@@ -194,6 +254,10 @@ StoreStorage::ReadStatus PosixFileStorage::read(std::string& text, std::string& 
         }
     }
     ::close(fd);
+    if (!(st.st_mode & S_IWUSR)) {
+        why = "it is write-protected (mode " + modeText(st.st_mode) + ")";
+        return ReadStatus::ReadOnly;
+    }
     return ReadStatus::Ok;
 }
 
@@ -209,12 +273,33 @@ bool PosixFileStorage::write(const std::string& text, std::string& why) {
     };
 
     const std::string folder = folderOf(m_target);
-    if (!makeFolders(folder))
-        return fail("cannot make the folder");
+    struct stat old {};
+    const bool replacing = stat(m_target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        why = std::string("it is ") + kindOf(old.st_mode) + ", not a file";
+        return false;
+    }
+    if (!mayMakeFilesBeside()) {
+        errno = ENOENT;
+        return fail(m_makeFolder ? "cannot make the folder" : "the folder does not exist");
+    }
     const std::string tmp = m_target + ".tmp-" + std::to_string(getpid());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail("cannot create a temporary file");
+    if (replacing) {
+        // The new file is the old one's successor: the same permissions, and the same owner where
+        // this process may give it (root saving a user's file); chown first, as it clears set-id bits.
+        if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not allowed to: the file stays this user's, as any file it writes.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail("cannot keep the file's permissions");
+        }
+    }
     auto abandon = [&](const char* what) {
         const int saved = errno;
         ::close(fd);
@@ -254,14 +339,38 @@ bool PosixFileStorage::write(const std::string& text, std::string& why) {
         errno = EIO;
         return fail("fsync of the folder");
     }
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return fail("cannot open the folder");
-    const bool synced = ::fsync(dfd) == 0;
-    const int saved = errno;
-    ::close(dfd);
-    errno = saved;
-    return synced || fail("fsync of the folder");
+    return syncFolder(folder) || fail("fsync of the folder");
+}
+
+bool PosixFileStorage::keepCopy(const std::string& text, std::string& where, std::string& why) {
+    struct stat st {};
+    if (m_target.empty() || stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "there is no file to copy";
+        return false;
+    }
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = m_target + ".damaged-" + stamp;
+    for (int n = 1; n < 100; ++n) {
+        const std::string path = n == 1 ? base : base + "-" + std::to_string(n);
+        if (writeNewFile(path, text, st.st_mode & 0666)) {
+            if (!syncFolder(folderOf(m_target))) {
+                why = std::string("fsync of the folder: ") + std::strerror(errno);
+                return false;
+            }
+            where = path;
+            return true;
+        }
+        if (errno != EEXIST) {
+            why = "cannot write " + path + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    why = "too many copies named " + base + "-N already";
+    return false;
 }
 
 } // namespace df

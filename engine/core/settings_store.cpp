@@ -41,37 +41,90 @@ bool parseValue(const std::string& text, int& out) {
     return true;
 }
 
-} // namespace
+// The store's messages, by what its file is to the player.
+struct Words {
+    const char* file;         // "the save file"
+    const char* defaults;     // what the game plays with when it cannot read the file
+    const char* readOnly;     // what a read-only store means for this run
+    const char* locked;       // the same, when another copy holds the file
+    const char* saveTo;       // a failed flush's opening
+    const char* keptInMemory; // and what it means
+};
 
-void SettingsStore::open(const std::string& path) {
-    open(std::make_unique<PosixFileStorage>(path));
+const Words& wordsFor(StoreKind kind) {
+    static const Words save{"the save file",
+                            "playing with defaults",
+                            "nothing is saved this run",
+                            "this copy plays but saves nothing",
+                            "cannot save to",
+                            "progress is kept in memory and saving is tried again at each change"};
+    static const Words display{"the display settings file",
+                               "using the default display settings",
+                               "display settings are not saved this run; the game's progress is still saved",
+                               "display settings are not saved this run; the game's progress is still saved",
+                               "cannot save the display settings file",
+                               "display settings last this run only; the game's progress is still saved"};
+    return kind == StoreKind::DisplaySettings ? display : save;
 }
 
-void SettingsStore::open(std::unique_ptr<StoreStorage> storage) {
+std::string folderOfPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+} // namespace
+
+void SettingsStore::open(const std::string& path, StoreKind kind) {
+    const bool own = !path.empty() && folderOfPath(path) == ownDataFolder();
+    open(std::make_unique<PosixFileStorage>(path, own), kind);
+}
+
+void SettingsStore::open(std::unique_ptr<StoreStorage> storage, StoreKind kind) {
     // The old storage lets go of its lock first, or reopening the same save would find it held.
     m_storage.reset();
     m_storage = std::move(storage);
+    m_kind = kind;
     m_path = m_storage ? m_storage->name() : std::string();
     m_values.clear();
     m_readOnly = false;
     m_flushFailureSaid = false;
+    m_damagedLines = 0;
+    m_original.clear();
     m_error.clear();
+    m_notice.clear();
     if (!m_storage)
         return;
+    const Words& w = wordsFor(m_kind);
+    const std::string file = std::string(w.file) + " " + m_path;
     std::string lockWhy;
     const bool locked = m_storage->lock(lockWhy);
     std::string text, why;
     const StoreStorage::ReadStatus status = m_storage->read(text, why);
-    if (status == StoreStorage::ReadStatus::Ok)
-        m_values = parse(text);
+    Reading reading;
+    if (status == StoreStorage::ReadStatus::Ok || status == StoreStorage::ReadStatus::ReadOnly) {
+        reading = inspect(text);
+        m_values = reading.values;
+    }
     if (status == StoreStorage::ReadStatus::Unreadable) {
         // Writing defaults over a save we could not read would lose it; it stays as it is.
         m_readOnly = true;
-        report("cannot read the save file " + m_path + " (" + why +
-               "); playing with defaults and leaving the file as it is: nothing is saved this run");
+        report("cannot read " + file + " (" + why + "); " + w.defaults +
+               " and leaving the file as it is: " + w.readOnly);
+    } else if (status == StoreStorage::ReadStatus::ReadOnly) {
+        m_readOnly = true;
+        report(file + " cannot be replaced (" + why +
+               "); playing with what it holds and leaving it as it is: " + w.readOnly);
+    } else if (std::string notOne = notAStore(reading);
+               status == StoreStorage::ReadStatus::Ok && !notOne.empty()) {
+        // Another program's file reached through --store or a link: it is theirs, not a damaged save.
+        m_readOnly = true;
+        report(file + " " + notOne + ", so it may not be one; it is left as it is: " + w.readOnly);
     } else if (!locked) {
         m_readOnly = true;
-        report("the save file " + m_path + " is " + lockWhy + "; this copy plays but saves nothing");
+        report(file + " is " + lockWhy + "; " + w.locked);
+    } else if (reading.damaged > 0) {
+        m_damagedLines = reading.damaged;
+        m_original = std::move(text);
     }
 }
 
@@ -105,25 +158,42 @@ bool SettingsStore::isValidKey(const std::string& key) {
     return true;
 }
 
-std::map<std::string, int> SettingsStore::parse(const std::string& text) {
-    std::map<std::string, int> values;
+SettingsStore::Reading SettingsStore::inspect(const std::string& text) {
+    Reading r;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const std::string t = trim(line);
-        if (t.empty() || t[0] == '#')
+        if (t.empty())
             continue;
+        if (t[0] == '#') {
+            ++r.comments;
+            continue;
+        }
         const auto eq = t.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = trim(t.substr(0, eq));
-        const std::string value = trim(t.substr(eq + 1));
         int v = 0;
-        if (!isValidKey(key) || !parseValue(value, v))
+        if (eq == std::string::npos || !isValidKey(trim(t.substr(0, eq))) ||
+            !parseValue(trim(t.substr(eq + 1)), v)) {
+            ++r.damaged;
             continue;
-        values[key] = v;
+        }
+        ++r.good;
+        r.values[trim(t.substr(0, eq))] = v;
     }
-    return values;
+    return r;
+}
+
+std::map<std::string, int> SettingsStore::parse(const std::string& text) {
+    return inspect(text).values;
+}
+
+std::string SettingsStore::notAStore(const Reading& r) {
+    if (r.good == 0 && (r.damaged > 0 || r.comments > 0))
+        return "holds no key=value line";
+    if (r.damaged > r.good)
+        return "has more damaged lines (" + std::to_string(r.damaged) + ") than good ones (" +
+               std::to_string(r.good) + ")";
+    return {};
 }
 
 std::string SettingsStore::format(const std::map<std::string, int>& values) {
@@ -148,8 +218,28 @@ std::map<std::string, int> SettingsStore::readBack() const {
     return parse(text);
 }
 
+bool SettingsStore::keepDamagedOriginal() {
+    if (m_damagedLines == 0)
+        return true;
+    const Words& w = wordsFor(m_kind);
+    std::string where, why;
+    if (!m_storage->keepCopy(m_original, where, why)) {
+        m_readOnly = true;
+        report("cannot keep a copy of " + std::string(w.file) + " " + m_path + " before dropping its " +
+               std::to_string(m_damagedLines) + " damaged line(s) (" + why +
+               "); it is left as it is: " + w.readOnly);
+        return false;
+    }
+    m_notice = std::string(w.file) + " " + m_path + " had " + std::to_string(m_damagedLines) +
+               " damaged line(s), dropped at this save; the file as it was is kept in " + where;
+    logWarning(m_notice);
+    m_damagedLines = 0;
+    m_original.clear();
+    return true;
+}
+
 bool SettingsStore::flush() {
-    if (!m_storage || m_readOnly)
+    if (!m_storage || m_readOnly || !keepDamagedOriginal())
         return false;
     std::string why;
     if (m_storage->write(format(m_values), why)) {
@@ -159,8 +249,8 @@ bool SettingsStore::flush() {
         }
         return true;
     }
-    const std::string message = "cannot save to " + m_path + " (" + why +
-                                "); progress is kept in memory and saving is tried again at each change";
+    const Words& w = wordsFor(m_kind);
+    const std::string message = std::string(w.saveTo) + " " + m_path + " (" + why + "); " + w.keptInMemory;
     if (m_flushFailureSaid) {
         m_error = message;
     } else {
@@ -173,16 +263,21 @@ bool SettingsStore::flush() {
 std::string SettingsStore::defaultPath() {
     if (const char* s = std::getenv("DEEPFEAST_STORE"); s && *s)
         return s;
+    const std::string own = ownDataFolder();
+    return own.empty() ? "deepfeast-store.txt" : own + "/store.txt";
+}
+
+std::string SettingsStore::ownDataFolder() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
-        return std::string(x) + "/deepfeast/store.txt";
+        return std::string(x) + "/deepfeast";
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
             home = pw->pw_dir;
     }
     if (home && *home)
-        return std::string(home) + "/.local/share/deepfeast/store.txt";
-    return "deepfeast-store.txt";
+        return std::string(home) + "/.local/share/deepfeast";
+    return {};
 }
 
 } // namespace df

@@ -171,9 +171,8 @@ void Launcher::toggleScaleMode() {
 }
 
 void Launcher::remember() {
-    if (!df::saveDisplaySettings(m_settingsPath, m_settings))
-        std::fprintf(stderr, "deepfeast: cannot write %s; the setting lasts this run only\n",
-                     m_settingsPath.c_str());
+    // A failure is said by the store, naming the display settings file; the game goes on.
+    df::saveDisplaySettings(m_settingsPath, m_settings);
 }
 
 void Launcher::handle(const SDL_Event& e, GameApp& app) {

@@ -8,3 +8,10 @@ bool IndexedDbStorage::write(const std::string& text, std::string& why) {
     EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave());
     return true;
 }
+
+bool IndexedDbStorage::keepCopy(const std::string& text, std::string& where, std::string& why) {
+    if (!m_file.keepCopy(text, where, why))
+        return false;
+    EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave());
+    return true;
+}

@@ -12,6 +12,7 @@ class IndexedDbStorage : public df::StoreStorage {
     std::string name() const override { return m_file.name(); }
     ReadStatus read(std::string& text, std::string& why) override { return m_file.read(text, why); }
     bool write(const std::string& text, std::string& why) override;
+    bool keepCopy(const std::string& text, std::string& where, std::string& why) override;
 
   private:
     df::PosixFileStorage m_file;

@@ -56,6 +56,8 @@ std::string snapshot(const std::string& folder) {
     return all;
 }
 
+std::string readText(const std::string& path);
+
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -79,6 +81,19 @@ bool othersCanReach(const fs::path& path) {
             break;
     }
     return true;
+}
+
+// Where a store on a device or at "/" would put its lock file or the launcher's settings: none of
+// these may appear.
+std::string outsideTheFolder() {
+    std::string seen;
+    for (const char* p : {"/dev/null.lock", "/dev/zero.lock", "/dev/full.lock", "/dev/launcher.txt",
+                          "/dev/launcher.txt.lock", "/.lock", "/launcher.txt", "/launcher.txt.lock"}) {
+        struct stat st {};
+        if (lstat(p, &st) == 0)
+            seen += std::string(p) + "\n";
+    }
+    return seen;
 }
 
 // Runs the driver on `script` with `store`, never for more than 30 s (a save that blocks fails
@@ -155,6 +170,7 @@ void playHazard(const Hazard& h) {
     const std::string store = h.make(folder, mount.get());
     ASSERT_FALSE(store.empty()) << "could not make the hazard";
     const std::string before = snapshot(top);
+    const std::string outsideBefore = outsideTheFolder();
 
     const dftest::SimResult r = playOn(store, kSpendTwoSkills, h.unprivileged);
     ASSERT_EQ(r.exitCode, 0) << "the game must play on\n" << r.err;
@@ -170,6 +186,7 @@ void playHazard(const Hazard& h) {
     EXPECT_NE(error.find(h.detail), std::string::npos) << error;
     EXPECT_EQ(countOf(r.err, h.message), 1u) << "said once:\n" << r.err;
     EXPECT_EQ(snapshot(top), before) << "what the player had is there, unchanged";
+    EXPECT_EQ(outsideTheFolder(), outsideBefore) << "nothing made beside a device or at the top";
 }
 
 std::string plainSave(const std::string& folder) {
@@ -241,6 +258,44 @@ const Hazard kHazards[] = {
          return p;
      },
      "cannot save to", "No space left on device", 6},
+    {"text that is not a store", false, "",
+     [](const std::string& f, TmpMount*) {
+         writeFile(f + "/store.txt", "Dear diary,\nthe sea was calm today.\n");
+         return f + "/store.txt";
+     },
+     "so it may not be one; it is left as it is", "holds no key=value line", 2},
+    {"mostly damaged", false, "",
+     [](const std::string& f, TmpMount*) {
+         writeFile(f + "/store.txt", "coins=500\nskill1_count: 7\nnot a line at all\n");
+         return f + "/store.txt";
+     },
+     "so it may not be one; it is left as it is", "more damaged lines (2) than good ones (1)", 2},
+    {"mode 0444", false, "",
+     [](const std::string& f, TmpMount*) {
+         const std::string p = plainSave(f);
+         chmod(p.c_str(), 0444);
+         return p;
+     },
+     "cannot be replaced", "write-protected (mode 0444)", 6},
+    {"a symlink to /dev/null", false, "",
+     [](const std::string& f, TmpMount*) {
+         fs::create_symlink("/dev/null", f + "/store.txt");
+         return f + "/store.txt";
+     },
+     "cannot read the save file", "a device", 2},
+    {"a symlink to /dev/zero", false, "",
+     [](const std::string& f, TmpMount*) {
+         fs::create_symlink("/dev/zero", f + "/store.txt");
+         return f + "/store.txt";
+     },
+     "cannot read the save file", "a device", 2},
+    {"/dev/full", false, "", [](const std::string&, TmpMount*) { return std::string("/dev/full"); },
+     "cannot read the save file /dev/full", "a device", 2},
+    {"a store in a missing folder", false, "",
+     [](const std::string& f, TmpMount*) { return f + "/gone/deeper/store.txt"; }, "cannot be replaced",
+     "/gone/deeper does not exist", 2},
+    {"the top folder /", false, "", [](const std::string&, TmpMount*) { return std::string("/"); },
+     "cannot read the save file / ", "a folder", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Saves, StoreHazardRows, ::testing::ValuesIn(kHazards),
@@ -250,6 +305,85 @@ INSTANTIATE_TEST_SUITE_P(Saves, StoreHazardRows, ::testing::ValuesIn(kHazards),
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+
+TEST(StoreHazards, ADamagedLineIsDroppedOnlyOnceTheSaveIsCopiedAside) {
+    const std::string folder = dftest::makeTempDir();
+    const std::string store = folder + "/store.txt";
+    const std::string original = std::string(kSaved) + std::string("level_count=\0"
+                                                                   "12\n",
+                                                                   16);
+    writeFile(store, original);
+    const std::string before = snapshot(folder);
+
+    const dftest::SimResult r = playOn(store, kSpendTwoSkills, false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto dumps = r.dumps();
+    ASSERT_EQ(dumps.size(), 1u) << r.out;
+    const auto& d = dumps[0];
+    EXPECT_TRUE(d["storeError"].is_null()) << d["storeError"];
+    EXPECT_EQ(d["storeFile"]["skill1_count"], 6) << "the save goes on being written";
+    EXPECT_EQ(d["storeFile"]["coins"], 500);
+    std::vector<std::string> copies;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("store.txt.damaged-"))
+            copies.push_back(e.path().string());
+    ASSERT_EQ(copies.size(), 1u) << snapshot(folder);
+    EXPECT_EQ(readText(copies[0]), original) << "the copy is the save as it was, NUL and all";
+    // The notice strip tells the player where the copy went.
+    const std::string shown = d["notice"].dump();
+    EXPECT_NE(
+        shown.find("had 1 damaged line(s), dropped at this save; the file as it was is kept in " + copies[0]),
+        std::string::npos)
+        << shown;
+    EXPECT_EQ(countOf(r.err, "the file as it was is kept in"), 1u)
+        << "said once, though the game saved twice";
+    // Everything else in the folder is as it was.
+    std::string rest = snapshot(folder);
+    const auto cut = [](std::string text, const std::string& start) {
+        const auto at = text.find(start);
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) + 1 - at);
+    };
+    rest = cut(cut(rest, "store.txt mode="), "store.txt.damaged-");
+    EXPECT_EQ(rest, cut(before, "store.txt mode="));
+}
+
+TEST(StoreHazards, TheLauncherMakesNothingBesideADeviceOrInAMissingFolder) {
+    const std::string top = dftest::makeTempDir();
+    fs::create_symlink("/dev/zero", top + "/zero.txt");
+    fs::create_directories(top + "/settings-folder");
+    fs::create_directories(top + "/settings-folder/launcher.txt");
+    writeFile(top + "/settings-folder/store.txt", kSaved);
+    struct Case {
+        std::string store;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"/dev/full", "cannot read the save file /dev/full (it is a device, not a file)"},
+        {top + "/zero.txt", "cannot read the save file " + top + "/zero.txt (it is a device, not a file)"},
+        {"/", "cannot read the save file / (it is a folder, not a file)"},
+        {top + "/missing/store.txt", "its folder " + top + "/missing does not exist"},
+        // The launcher's own file names itself, and says the game's progress is saved all the same.
+        {top + "/settings-folder/store.txt", "cannot read the display settings file " + top +
+                                                 "/settings-folder/launcher.txt (it is a folder, not a "
+                                                 "file); using the default display settings and "
+                                                 "leaving the file as it is: display settings are not saved "
+                                                 "this run; the game's progress is still "
+                                                 "saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        const std::string before = snapshot(top);
+        const std::string outsideBefore = outsideTheFolder();
+        const auto r = dftest::runProgram(
+            dftest::launcherPath(), {"--store", c.store, "--assets", dftest::assetsDir(), "--frames", "30"},
+            {}, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(countOf(r.err, c.says), 1u) << r.err;
+        EXPECT_EQ(snapshot(top), before);
+        EXPECT_EQ(outsideTheFolder(), outsideBefore);
+    }
+    EXPECT_FALSE(fs::exists(top + "/missing"));
+}
 
 TEST(StoreHazards, ASymlinkedSaveIsWrittenThroughToItsTarget) {
     const std::string top = dftest::makeTempDir();

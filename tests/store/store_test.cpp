@@ -2,6 +2,7 @@
 #include "engine/core/posix_file_storage.hpp"
 #include "engine/core/settings_store.hpp"
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +10,15 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 using df::PosixFileStorage;
 using df::SettingsStore;
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -258,15 +262,160 @@ TEST(StoreRead, EndlessAndOddFilesAreRefusedWithoutBlockingOrFillingMemory) {
     }
 }
 
-TEST_F(StoreTest, FlushCreatesMissingFolders) {
+TEST_F(StoreTest, FoldersAreMadeOnlyForTheGamesOwnDataFolder) {
+    // A folder the user named that is not there is a mistake to show, not a tree to make.
+    const std::string named = folder + "/a/b/c/store.txt";
     SettingsStore s;
-    const std::string deep = folder + "/a/b/c/store.txt";
-    s.open(deep);
+    s.open(named);
+    EXPECT_TRUE(s.isReadOnly());
+    EXPECT_NE(s.error().find("its folder " + folder + "/a/b/c does not exist"), std::string::npos)
+        << s.error();
     s.setInt("x", 1);
-    ASSERT_TRUE(s.flush());
-    EXPECT_EQ(SettingsStore::readFile(deep).at("x"), 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{}) << "no folder, lock or temporary file made";
+
+    // The game's own data folder is made on first use, with the folders above it.
+    const char* saved = getenv("XDG_DATA_HOME");
+    const std::string savedXdg = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (folder + "/xdg/share").c_str(), 1);
+    const std::string own = SettingsStore::ownDataFolder() + "/store.txt";
+    EXPECT_EQ(own, folder + "/xdg/share/deepfeast/store.txt");
+    {
+        SettingsStore mine;
+        mine.open(own);
+        EXPECT_FALSE(mine.isReadOnly()) << mine.error();
+        mine.setInt("x", 1);
+        EXPECT_TRUE(mine.flush()) << mine.error();
+        EXPECT_EQ(SettingsStore::readFile(own).at("x"), 1);
+    }
+    if (saved)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     SettingsStore none;
     EXPECT_FALSE(none.flush()) << "no path, nothing to write";
+}
+
+TEST_F(StoreTest, TextThatIsNotAStoreIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says; // "" = a store the game may replace
+        int damaged;      // lines a flush would drop
+    };
+    const Case cases[] = {
+        {"a diary", "Dear diary,\ntoday the sea was calm.\n", "holds no key=value line", 0},
+        {"another program's config", "[window]\nwidth = 800\ntitle = Sea\n",
+         "more damaged lines (2) than good ones (1)", 0},
+        {"only comments", "# coins=5\n", "holds no key=value line", 0},
+        {"mostly damaged", "coins=5\nnot a line\nnor this\n", "more damaged lines (2) than good ones (1)", 0},
+        {"half damaged", "coins=5\nnot a line\n", "", 1},
+        {"a NUL in a line", "coins=5\nlevel_count=3\nskill1_count=7\0\n"s, "", 1},
+        {"empty", "", "", 0},
+        {"blank lines", "\n  \n\t\n", "", 0},
+        {"a real save", "coins=5\nlevel_count=3\n", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reading = SettingsStore::inspect(c.text);
+        if (*c.says) {
+            EXPECT_NE(SettingsStore::notAStore(reading).find(c.says), std::string::npos)
+                << SettingsStore::notAStore(reading);
+        } else {
+            EXPECT_EQ(SettingsStore::notAStore(reading), "");
+            EXPECT_EQ(reading.damaged, c.damaged);
+        }
+        writeAll(path, c.text);
+        SettingsStore s;
+        s.open(path);
+        EXPECT_EQ(s.isReadOnly(), *c.says != 0) << s.error();
+        s.setInt("probe", 1);
+        const bool flushed = s.flush();
+        EXPECT_EQ(flushed, *c.says == 0) << s.error();
+        if (*c.says) {
+            EXPECT_NE(s.error().find(c.says), std::string::npos) << s.error();
+            EXPECT_EQ(readAll(path), c.text) << "left byte for byte";
+            EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt", "store.txt.lock"}));
+        }
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+}
+
+TEST_F(StoreTest, DamagedLinesAreDroppedOnlyAfterTheOriginalIsCopiedAside) {
+    const std::string original = "coins=5\nlevel_count=3\nskill1_\0count=7\n"s;
+    writeAll(path, original);
+    SettingsStore s;
+    s.open(path);
+    ASSERT_FALSE(s.isReadOnly()) << s.error();
+    EXPECT_EQ(s.values(), (std::map<std::string, int>{{"coins", 5}, {"level_count", 3}}));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"store.txt", "store.txt.lock"}))
+        << "nothing is copied while nothing is dropped";
+    s.setInt("coins", 6);
+    ASSERT_TRUE(s.flush()) << s.error();
+    const auto entries = folderEntries(folder);
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string copy = entries[1];
+    EXPECT_EQ(copy.rfind("store.txt.damaged-", 0), 0u) << copy;
+    EXPECT_EQ(copy.size(), std::string("store.txt.damaged-20270102-131500").size()) << copy;
+    EXPECT_EQ(readAll(folder + "/" + copy), original) << "the copy is the file as it was";
+    EXPECT_EQ(readAll(path), "coins=6\nlevel_count=3\n");
+    EXPECT_EQ(s.notice(), "the save file " + path +
+                              " had 1 damaged line(s), dropped at this save; the file as "
+                              "it was is kept in " +
+                              folder + "/" + copy);
+    EXPECT_EQ(s.error(), "");
+    // Kept once: the next flush has nothing to drop.
+    s.setInt("coins", 7);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(folderEntries(folder).size(), 3u);
+    // A second damaged save within the same second does not overwrite the first copy.
+    s = SettingsStore();
+    writeAll(path, original);
+    s.open(path);
+    s.setInt("coins", 8);
+    ASSERT_TRUE(s.flush());
+    const auto after = folderEntries(folder);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(readAll(folder + "/" + copy), original);
+    for (const auto& name : after) {
+        if (name.find(".damaged-") != std::string::npos) {
+            EXPECT_EQ(readAll(folder + "/" + name), original) << name;
+        }
+    }
+}
+
+TEST_F(StoreTest, AFlushKeepsTheFilesModeAndAProtectedFileIsNeverReplaced) {
+    struct Case {
+        mode_t mode;
+        bool readOnly;
+    };
+    const Case cases[] = {{0600, false}, {0640, false}, {0664, false}, {0444, true}, {0400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeAll(path, "coins=5\n");
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        {
+            SettingsStore s;
+            s.open(path);
+            EXPECT_EQ(s.isReadOnly(), c.readOnly) << s.error();
+            EXPECT_EQ(s.getInt("coins", 0), 5) << "a protected save is still played from";
+            s.setInt("coins", 9);
+            EXPECT_EQ(s.flush(), !c.readOnly);
+            if (c.readOnly) {
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%04o", unsigned(c.mode));
+                EXPECT_NE(s.error().find(std::string("write-protected (mode ") + mode + ")"),
+                          std::string::npos)
+                    << s.error();
+            }
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << "the save keeps its permissions";
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(readAll(path), c.readOnly ? "coins=5\n" : "coins=9\n");
+    }
 }
 
 TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
@@ -356,9 +505,19 @@ class MemoryStorage : public df::StoreStorage {
         ++writes;
         return true;
     }
+    bool keepCopy(const std::string& in, std::string& where, std::string& why) override {
+        if (!copies) {
+            why = "no room";
+            return false;
+        }
+        kept.push_back(in);
+        where = "memory copy " + std::to_string(kept.size());
+        return true;
+    }
     std::string text;
-    bool exists = false, readable = true, writable = true;
+    bool exists = false, readable = true, writable = true, copies = true;
     int writes = 0;
+    std::vector<std::string> kept;
 };
 
 } // namespace
@@ -376,12 +535,30 @@ TEST(StoreStorage, APlatformStorageTakesTheSameText) {
     s.setInt("coins", 7);
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(m->text, "coins=7\nlevel_count=2\n") << "the same text a file would hold";
+    EXPECT_EQ(m->kept, std::vector<std::string>{"coins=5\nbroken line\nlevel_count=2\n"})
+        << "the damaged save was kept before its broken line was dropped";
+    EXPECT_NE(s.notice().find("kept in memory copy 1"), std::string::npos) << s.notice();
     EXPECT_EQ(s.readBack(), s.values());
     m->writable = false;
     s.setInt("coins", 8);
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(m->text, "coins=7\nlevel_count=2\n");
     EXPECT_EQ(s.getInt("coins", 0), 8) << "memory keeps the values";
+
+    // A storage that cannot keep the copy never drops the damaged line.
+    auto noRoom = std::make_unique<MemoryStorage>();
+    MemoryStorage* n = noRoom.get();
+    n->exists = true;
+    n->copies = false;
+    n->text = "coins=5\nbroken line\nlevel_count=2\n";
+    SettingsStore t;
+    t.open(std::move(noRoom));
+    t.setInt("coins", 6);
+    EXPECT_FALSE(t.flush());
+    EXPECT_TRUE(t.isReadOnly());
+    EXPECT_EQ(n->writes, 0);
+    EXPECT_NE(t.error().find("cannot keep a copy of the save file memory"), std::string::npos) << t.error();
+    EXPECT_NE(t.error().find("no room"), std::string::npos) << t.error();
 }
 
 TEST(StorePath, DefaultPathFollowsTheEnvironment) {

@@ -1,4 +1,5 @@
 #include "platform/desktop/launcher_options.hpp"
+#include "engine/core/whole_number.hpp"
 #include "platform/desktop/asset_lookup.hpp"
 #include "src/app/globals.hpp"
 #include <cerrno>
@@ -69,18 +70,6 @@ void printVersion() {
     std::printf("deepfeast %s\n", DF_VERSION);
 }
 
-static bool parseLong(const std::string& s, long& out) {
-    if (s.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
-        return false;
-    out = v;
-    return true;
-}
-
 Options parseArgs(int argc, char** argv) {
     Options o;
     auto value = [&](int& i, const char* name) -> std::string {
@@ -97,6 +86,15 @@ Options parseArgs(int argc, char** argv) {
     auto is = [](const std::string& a, const char* name) {
         return a == name || a.rfind(std::string(name) + "=", 0) == 0;
     };
+    // An empty name would quietly mean "not given": the default save or pack, or no shot at all.
+    auto named = [&](int& i, const char* name, const char* what) {
+        std::string v = value(i, name);
+        if (v.empty()) {
+            std::fprintf(stderr, "deepfeast: %s wants %s, got \"\"\n", name, what);
+            std::exit(2);
+        }
+        return v;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--fullscreen")
@@ -108,9 +106,9 @@ Options parseArgs(int argc, char** argv) {
         else if (a == "--version")
             o.version = true;
         else if (is(a, "--store"))
-            o.store = value(i, "--store");
+            o.store = named(i, "--store", "a file name");
         else if (is(a, "--assets"))
-            o.assets = value(i, "--assets");
+            o.assets = named(i, "--assets", "a folder name");
         else if (is(a, "--scene")) {
             o.scene = value(i, "--scene");
             // Empty would quietly mean "no --scene" and start at the main menu.
@@ -120,7 +118,7 @@ Options parseArgs(int argc, char** argv) {
                 std::exit(2);
             }
         } else if (is(a, "--shot"))
-            o.shot = value(i, "--shot");
+            o.shot = named(i, "--shot", "a file name");
         else if (is(a, "--scale")) {
             std::string v = value(i, "--scale");
             df::ScaleMode mode;
@@ -146,13 +144,13 @@ Options parseArgs(int argc, char** argv) {
             o.pack = v == "2x" ? df::PackRequest::TwoX : df::PackRequest::OneX;
         } else if (is(a, "--frames")) {
             std::string v = value(i, "--frames");
-            if (!parseLong(v, o.frames) || o.frames < 0) {
+            if (!df::parseWholeNumber(v, o.frames) || o.frames < 0) {
                 std::fprintf(stderr, "deepfeast: --frames wants a count, got \"%s\"\n", v.c_str());
                 std::exit(2);
             }
         } else if (is(a, "--seed")) {
             std::string v = value(i, "--seed");
-            if (!parseLong(v, o.seed)) {
+            if (!df::parseWholeNumber(v, o.seed)) {
                 std::fprintf(stderr, "deepfeast: --seed wants a whole number, got \"%s\"\n", v.c_str());
                 std::exit(2);
             }
@@ -186,7 +184,7 @@ bool setGlobal(const std::string& name, const std::string& text) {
         std::size_t comma = text.find(',', start);
         long v = 0;
         std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!parseLong(part, v) || v < INT_MIN || v > INT_MAX) {
+        if (!df::parseWholeNumber(part, v) || v < INT_MIN || v > INT_MAX) {
             std::fprintf(stderr, "deepfeast: --set %s: \"%s\" is not a 32-bit integer\n", name.c_str(),
                          part.c_str());
             return false;

@@ -426,6 +426,16 @@ TEST(Launcher, SaysWhichAssetsOfABrokenPackItCannotRead) {
         << r.err;
 }
 
+TEST(Launcher, AShotThatCannotBeWrittenFailsNamingTheFile) {
+    const std::string folder = dftest::makeTempDir();
+    for (const std::string& file : {std::string("/dev/full"), folder + "/no/such/folder/x.png"}) {
+        SCOPED_TRACE(file);
+        auto r = runLauncher({"--frames", "5", "--shot", file});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("deepfeast: cannot write " + file + ": "), std::string::npos) << r.err;
+    }
+}
+
 TEST(Launcher, RefusesBadArgumentsWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -439,6 +449,14 @@ TEST(Launcher, RefusesBadArgumentsWithAReason) {
         {{"--set", "level=twelve", "--frames", "1"}, "not a 32-bit integer"},
         {{"--set", "ShengHua=2", "--frames", "1"}, "does not fit"},
         {{"--seed", "x"}, "--seed wants a whole number"},
+        {{"--seed", " 5"}, "--seed wants a whole number, got \" 5\""},
+        {{"--seed=5 "}, "--seed wants a whole number, got \"5 \""},
+        {{"--frames", "\t30"}, "--frames wants a count"},
+        {{"--store", ""}, "--store wants a file name, got \"\""},
+        {{"--store="}, "--store wants a file name, got \"\""},
+        {{"--assets", ""}, "--assets wants a folder name, got \"\""},
+        {{"--shot", "", "--frames", "1"}, "--shot wants a file name, got \"\""},
+        {{"--shot="}, "--shot wants a file name, got \"\""},
         {{"--bogus"}, "unknown argument \"--bogus\""},
         {{"--renderer", "vulkan"}, "--renderer takes auto, software or opengl, got \"vulkan\""},
     };

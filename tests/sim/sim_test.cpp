@@ -229,6 +229,85 @@ TEST(Sim, AScriptOptionThatNamesNoReadableFileSaysSo) {
     }
 }
 
+TEST(Sim, RefusesOptionEdgesWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--store", ""}, "--store needs a file"},
+        {{"--assets", ""}, "--assets needs a folder"},
+        {{"--seed", " 5"}, "--seed needs an integer"},
+        {{"--seed", "5 "}, "--seed needs an integer"},
+        {{"--seed", "\t5"}, "--seed needs an integer"},
+        {{"--seed", ""}, "--seed needs an integer"},
+        {{"--seed", "99999999999999999999"}, "--seed needs an integer"},
+        {{"--autoplay", "--max-seconds", " 5"}, "--max-seconds needs a whole number"},
+        {{"--autoplay", "--levels", "1- 2"}, "--levels takes A-B"},
+        // What only the bot reads is refused alike without --autoplay, instead of being ignored.
+        {{"--campaign", "normal"}, "--campaign belongs to --autoplay"},
+        {{"--max-seconds", "5"}, "--max-seconds belongs to --autoplay"},
+        {{"--levels", "1-2"}, "--levels belongs to --autoplay"},
+        {{"--scheme", "tilt"}, "--scheme belongs to --autoplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " \"" + c.args.back() + "\"");
+        auto r = dftest::runSim("dump\n", c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("deepfeast-sim: " + c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.dumps().empty()) << "nothing ran";
+    }
+    // The edges just inside are taken.
+    auto ok = dftest::runSim("dump\n", {"--seed", "-5"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(ok.dumps().size(), 1u);
+}
+
+TEST(Sim, AScriptTooLongToBeAScriptIsRefusedBeforeItFillsMemory) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string says;
+    };
+    const std::string longest(64 * 1024, '#');
+    const Case cases[] = {
+        {"a line over 64 KiB", longest + "#\ndump\n", "line 1: too long (over 64 KiB)"},
+        {"a later line over 64 KiB", "dump\n\nframes 1 " + longest + "\n", "line 3: too long (over 64 KiB)"},
+        {"a last line over 64 KiB without a newline", "dump\n" + longest + "#",
+         "line 2: too long (over 64 KiB)"},
+        {"a script over 16 MiB", "dump\n" + std::string(17 << 20, '\n'),
+         "line 16777213: too long: the script is over 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = dftest::runSim(c.script);
+        EXPECT_EQ(r.exitCode, 2) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find("deepfeast-sim: " + c.says), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_TRUE(r.dumps().empty()) << "nothing ran";
+    }
+    // A line of exactly 64 KiB is a line.
+    auto ok = dftest::runSim(longest + "\ndump\n");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.substr(0, 300);
+    EXPECT_EQ(ok.dumps().size(), 1u);
+    // An endless device ends at the first line's limit, at once and in little memory.
+    auto zero = dftest::runProgram(
+        "/usr/bin/timeout", {"20", "prlimit", "--as=1073741824", dftest::simPath(), "--script", "/dev/zero",
+                             "--assets", dftest::assetsDir(), "--store", dftest::makeTempDir() + "/s.txt"});
+    EXPECT_EQ(zero.exitCode, 2) << zero.err;
+    EXPECT_NE(zero.err.find("line 1: too long (over 64 KiB)"), std::string::npos) << zero.err;
+}
+
+TEST(Sim, AShotThatCannotBeWrittenFailsNamingTheFile) {
+    const std::string folder = dftest::makeTempDir();
+    for (const std::string& file : {std::string("/dev/full"), folder + "/no/such/folder/x.png", folder}) {
+        SCOPED_TRACE(file);
+        auto r = dftest::runSim("frames 2\nshot " + file + "\ndump\n");
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("line 2: shot: could not write \"" + file + "\""), std::string::npos) << r.err;
+        EXPECT_TRUE(r.dumps().empty()) << "the run stops at the failed line";
+    }
+}
+
 TEST(Sim, RunOfAnUnknownClassFailsNamingIt) {
     auto r = dftest::runSim("dump\nrun NoSuchLayer\ndump\n");
     EXPECT_NE(r.exitCode, 0);

@@ -1,6 +1,7 @@
 // deepfeast-sim: runs the game on the headless backend from a script (see README.md).
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/whole_number.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
 #include "tools/sim/autoplay.hpp"
@@ -40,21 +41,10 @@ const char* kUsage =
     "       deepfeast-sim --autoplay --campaign normal|shenghua --levels A-B [--scheme touch|joystick|tilt]\n"
     "                     [--seed N] [--max-seconds N]\n";
 
-bool parseLong(const std::string& s, long& out) {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE)
-        return false;
-    out = v;
-    return true;
-}
-
 // Returns an empty string when the arguments are good, else why not.
 std::string parseArgs(int argc, char** argv, Options& o) {
-    bool sawLevels = false;
+    // Options only the bot reads: given to a script run they would be ignored in silence.
+    std::string autoplayOnly;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) -> bool {
@@ -68,7 +58,7 @@ std::string parseArgs(int argc, char** argv, Options& o) {
             if (!value(o.script) || o.script.empty())
                 return "--script needs a file";
         } else if (a == "--assets") {
-            if (!value(o.assets))
+            if (!value(o.assets) || o.assets.empty())
                 return "--assets needs a folder";
             o.assetsGiven = true;
         } else if (a == "--pack") {
@@ -76,10 +66,10 @@ std::string parseArgs(int argc, char** argv, Options& o) {
                 return "--pack takes 1x or 2x";
             o.pack2x = v == "2x";
         } else if (a == "--store") {
-            if (!value(o.store))
+            if (!value(o.store) || o.store.empty())
                 return "--store needs a file";
         } else if (a == "--seed") {
-            if (!value(v) || !parseLong(v, o.seed))
+            if (!value(v) || !df::parseWholeNumber(v, o.seed))
                 return "--seed needs an integer";
             o.autoplayOptions.seed = o.seed;
         } else if (a == "--null-render") {
@@ -90,25 +80,29 @@ std::string parseArgs(int argc, char** argv, Options& o) {
             if (!value(v) || (v != "normal" && v != "shenghua"))
                 return "--campaign takes normal or shenghua";
             o.autoplayOptions.campaign = v;
+            autoplayOnly = a;
         } else if (a == "--scheme") {
             if (!value(v) || (v != "touch" && v != "joystick" && v != "tilt"))
                 return "--scheme takes touch, joystick or tilt";
             o.autoplayOptions.scheme = v;
+            autoplayOnly = a;
         } else if (a == "--levels") {
             long first = 0, last = 0;
             std::string::size_type dash = std::string::npos;
             if (value(v))
                 dash = v.find('-', 1);
-            bool ok = dash != std::string::npos && parseLong(v.substr(0, dash), first) &&
-                      parseLong(v.substr(dash + 1), last);
+            bool ok = dash != std::string::npos && df::parseWholeNumber(v.substr(0, dash), first) &&
+                      df::parseWholeNumber(v.substr(dash + 1), last);
             if (!ok || first < 1 || last > 40 || first > last)
                 return "--levels takes A-B with 1 <= A <= B <= 40";
             o.autoplayOptions.firstLevel = int(first);
             o.autoplayOptions.lastLevel = int(last);
-            sawLevels = true;
+            autoplayOnly = a;
         } else if (a == "--max-seconds") {
-            if (!value(v) || !parseLong(v, o.maxSeconds) || o.maxSeconds < 0 || o.maxSeconds > 1000000)
+            if (!value(v) || !df::parseWholeNumber(v, o.maxSeconds) || o.maxSeconds < 0 ||
+                o.maxSeconds > 1000000)
                 return "--max-seconds needs a whole number of seconds";
+            autoplayOnly = a;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -116,8 +110,8 @@ std::string parseArgs(int argc, char** argv, Options& o) {
             return "unknown option \"" + a + "\"";
         }
     }
-    if (!o.autoplay && sawLevels)
-        return "--levels belongs to --autoplay";
+    if (!o.autoplay && !autoplayOnly.empty())
+        return autoplayOnly + " belongs to --autoplay";
     if (o.pack2x && o.autoplay)
         return "--pack belongs to scripts, not --autoplay";
     // --assets names the pack itself; without it the 2x pack is the build's, beside the 1x one.

@@ -201,10 +201,32 @@ Command parseLine(const std::vector<std::string>& w) {
 } // namespace
 
 bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error) {
+    std::streambuf* source = in.rdbuf();
     std::string text;
+    std::size_t total = 0;
     int lineNo = 0;
-    while (std::getline(in, text)) {
+    for (bool more = source != nullptr; more;) {
+        text.clear();
         ++lineNo;
+        more = false;
+        for (int ch = source->sbumpc(); ch != std::char_traits<char>::eof(); ch = source->sbumpc()) {
+            more = true;
+            // A script is what a person or a test writes: an endless or enormous input (a device,
+            // a log by mistake) is refused before it fills memory.
+            if (++total > kMaxScriptBytes) {
+                error = "line " + std::to_string(lineNo) + ": too long: the script is over " +
+                        std::to_string(kMaxScriptBytes >> 20) + " MiB";
+                return false;
+            }
+            if (ch == '\n')
+                break;
+            if (text.size() == kMaxLineBytes) {
+                error = "line " + std::to_string(lineNo) + ": too long (over " +
+                        std::to_string(kMaxLineBytes >> 10) + " KiB)";
+                return false;
+            }
+            text.push_back(char(ch));
+        }
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         std::vector<std::string> words = splitWords(text);

@@ -2,6 +2,7 @@
 // The driver's script language: one command per line, '#' starts a comment.
 #include "engine/core/key.hpp"
 #include "engine/core/touch.hpp"
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct Command {
     std::vector<int> values;                      // set, store
     df::Key key = df::Key::None;                  // key, pad
 };
+
+// Limits of a script: a line over kMaxLineBytes or a script over kMaxScriptBytes is refused as
+// "line N: too long" (N the line where the limit was passed).
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 // Parses a whole script. On a malformed line returns false and sets `error` to "line N: why".
 bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error);

@@ -131,7 +131,9 @@ TEST_F(NoticeFeed, TheSavesTroublesShowAsTheStoreSaysThem) {
     ASSERT_FALSE(sm().settings().error().empty());
     EXPECT_EQ(sm().notice().lines(), Lines{sm().settings().error()});
 
-    // A save whose folder is gone by the time it is written: the flush fails and says so.
+    // A save whose folder is gone by the time it is written: the flush fails and says so. (A
+    // folder missing at the start makes the store read-only at once: none is made for a named save.)
+    std::filesystem::create_directories(root() + "/sub");
     EngineConfig d;
     d.assetRoot = root();
     d.storePath = root() + "/sub/store.txt";

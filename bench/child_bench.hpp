@@ -1,6 +1,7 @@
 #pragma once
 // What bench_startup and bench_pack_2x share: each times fresh processes of itself, from spawning to
 // the first drawn main-menu frame, and walks the menus into level 1 as a player would.
+#include "bench/peak_memory.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -18,17 +19,6 @@
 extern char** environ;
 
 namespace benchkit {
-
-// A figure of this process's /proc/self/status ("VmHWM:", "VmRSS:") in MB; -1 when absent.
-inline double statusMb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atof(line.c_str() + n + 1) / 1024.0;
-    return -1;
-}
 
 inline void tap(df::HeadlessBackend& b, df::Point p) {
     df::engine().queueTouch(df::TouchPhase::Began, 0, p);

@@ -66,7 +66,7 @@ int child(const Setup& s, const std::string& store, bool play) {
     const std::string where = walkIntoLevelOne(backend, ok);
     backend.frames(600);
     std::printf("play %s %s hwm %.1f pictures %.1f missing %zu\n", ok ? "ok" : "failed", where.c_str(),
-                statusMb("VmHWM:"), double(df::engine().textures().decodedBytes()) / (1024.0 * 1024.0),
+                peakResidentMb(), double(df::engine().textures().decodedBytes()) / (1024.0 * 1024.0),
                 df::engine().missingAssets().size());
     std::fflush(stdout);
     return where == "GameLayer" ? 0 : 1;

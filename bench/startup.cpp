@@ -2,8 +2,9 @@
 // drawing into an 800 x 480 surface):
 //  - cold start: from spawning a fresh process to its first drawn main-menu frame, so the
 //    dynamic loader, engine set-up, the menu's atlases and the first draw all count;
-//  - resident memory in play: the same process then walks the menus into level 1 as a player
-//    would and plays ten seconds of it; VmRSS (and the peak, VmHWM) is read from /proc.
+//  - memory in play: the same process then walks the menus into level 1 as a player would and
+//    plays ten seconds of it, pictures decoded when first drawn as the launcher does; its peak
+//    resident memory (VmHWM), the figure every bench reports.
 //
 //  - the launcher against the least SDL program (bench_minimal_window), alternating, under SDL's
 //    dummy video driver on the software renderer: the first drawn frame (from spawning to the
@@ -47,6 +48,7 @@ constexpr double kExitGoalMs = 10;
 int child(const std::string& store, bool play) {
     df::HeadlessBackend backend({.assetRoot = DF_DEFAULT_ASSETS_DIR, .storePath = store, .software = true});
     backend.start();
+    df::engine().textures().setLazy(true);
     GameApp app;
     app.applicationDidFinishLaunching();
     backend.frames(1);
@@ -58,8 +60,7 @@ int child(const std::string& store, bool play) {
     bool ok = false;
     const std::string where = walkIntoLevelOne(backend, ok);
     backend.frames(600);
-    std::printf("play %s %s rss %.1f hwm %.1f\n", ok ? "ok" : "failed", where.c_str(), statusMb("VmRSS:"),
-                statusMb("VmHWM:"));
+    std::printf("play %s %s hwm %.1f\n", ok ? "ok" : "failed", where.c_str(), peakResidentMb());
     std::fflush(stdout);
     return where == "GameLayer" ? 0 : 1;
 }
@@ -183,16 +184,16 @@ int main(int argc, char** argv) {
     std::remove(store.c_str());
     ChildRun p = spawnTimed({argv[0], "--child-play", store});
     char result[16] = {}, where[64] = {};
-    double rss = -1, hwm = -1;
+    double hwm = -1;
     const std::size_t at = p.output.find("play ");
-    if (at == std::string::npos || std::sscanf(p.output.c_str() + at, "play %15s %63s rss %lf hwm %lf",
-                                               result, where, &rss, &hwm) != 4) {
+    if (at == std::string::npos ||
+        std::sscanf(p.output.c_str() + at, "play %15s %63s hwm %lf", result, where, &hwm) != 3) {
         std::fprintf(stderr, "the play run did not report (%s)\n", p.output.c_str());
         return 1;
     }
-    std::printf("resident memory after 10 s of level 1 reached through the menus (%s): "
-                "VmRSS %.1f MB, peak VmHWM %.1f MB (goal <= %.0f MB)\n",
-                where, rss, hwm, kMemoryGoalMb);
+    std::printf("peak resident memory (VmHWM) over 10 s of level 1 reached through the menus (%s): "
+                "%.1f MB (goal <= %.0f MB)\n",
+                where, hwm, kMemoryGoalMb);
     bool launcherMet = false;
     if (!compareWithMinimal(runs, dir, launcherMet))
         return 1;

@@ -36,7 +36,7 @@ bool namesSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
-PresentationChoice choosePresentation(RendererRequest request, const std::string& glRenderer) {
+PresentationChoice choosePresentation(RendererRequest request, const std::optional<std::string>& glRenderer) {
     switch (request) {
     case RendererRequest::Software:
         return {true, "asked for the software renderer"};
@@ -45,11 +45,13 @@ PresentationChoice choosePresentation(RendererRequest request, const std::string
     case RendererRequest::Auto:
         break;
     }
-    if (glRenderer.empty())
-        return {true, "no OpenGL context opens"};
-    if (namesSoftwareRasteriser(glRenderer))
-        return {true, "OpenGL is drawn by the CPU (" + glRenderer + ")"};
-    return {false, "OpenGL on " + glRenderer};
+    if (!glRenderer)
+        return {false, "OpenGL could not be asked what draws it"};
+    if (glRenderer->empty())
+        return {true, "no graphics device, or no OpenGL context opens"};
+    if (namesSoftwareRasteriser(*glRenderer))
+        return {true, "OpenGL is drawn by the CPU (" + *glRenderer + ")"};
+    return {false, "OpenGL on " + *glRenderer};
 }
 
 } // namespace df

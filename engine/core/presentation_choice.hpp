@@ -3,6 +3,7 @@
 // fastest; OpenGL drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader: virtual machines,
 // machines without a GPU driver, CI) is many times slower than SDL's software renderer presented
 // through the window system's shared memory, and loads a large driver besides.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,9 @@ struct PresentationChoice {
     std::string reason;    // for the log: what the choice was made on
 };
 
-// The renderer for a request. `glRenderer`: what OpenGL reported (asked only for Auto), empty
-// when no OpenGL context could be opened.
-PresentationChoice choosePresentation(RendererRequest request, const std::string& glRenderer);
+// The renderer for a request. `glRenderer` (looked at for Auto only): what OpenGL reported, empty
+// where no OpenGL context opens or no graphics device exists to draw it; none where OpenGL could
+// not be asked (then OpenGL is tried, and the software renderer taken if it does not open).
+PresentationChoice choosePresentation(RendererRequest request, const std::optional<std::string>& glRenderer);
 
 } // namespace df

@@ -3,12 +3,17 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#if defined(__unix__) || defined(__APPLE__)
+#define DF_CAN_FORK 1
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace df {
 
+#ifdef DF_CAN_FORK
 namespace {
 
 constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER, without pulling in the GL headers
@@ -43,7 +48,29 @@ constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER, without pulling in the 
 
 } // namespace
 
-void GlRendererProbe::start() {
+bool graphicsDevicePresent() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const char* nvidia : {"/dev/nvidiactl", "/dev/nvidia0"})
+        if (std::filesystem::exists(nvidia, ec))
+            return true;
+    // Mesa's hardware drivers all draw through a DRM node (card or render node).
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("card", 0) == 0 ||
+            entry.path().filename().string().rfind("render", 0) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+void GlRendererProbe::start(bool askWithoutDevice) {
+    m_state = State::CannotAsk;
+    if (!askWithoutDevice && !graphicsDevicePresent()) {
+        m_state = State::NoDevice;
+        return;
+    }
     int fds[2];
     if (pipe(fds) != 0)
         return;
@@ -59,12 +86,15 @@ void GlRendererProbe::start() {
     }
     m_pid = pid;
     m_fd = fds[0];
+    m_state = State::Asking;
 }
 
-std::string GlRendererProbe::answer(int timeoutMs) {
+std::optional<std::string> GlRendererProbe::answer(int timeoutMs) {
+    if (m_state == State::NoDevice)
+        return std::string();
+    if (m_state != State::Asking || m_fd < 0)
+        return std::nullopt;
     std::string line;
-    if (m_fd < 0)
-        return line;
     const Uint64 end = SDL_GetTicks64() + Uint64(timeoutMs);
     bool complete = false;
     while (!complete) {
@@ -86,8 +116,8 @@ std::string GlRendererProbe::answer(int timeoutMs) {
     m_fd = -1;
     if (!complete) {
         // A driver that hangs (or a child that died) answers nothing: no usable OpenGL.
-        kill(m_pid, SIGKILL);
-        return {};
+        kill(pid_t(m_pid), SIGKILL);
+        return std::string();
     }
     line.erase(line.find('\n'));
     return line;
@@ -96,12 +126,22 @@ std::string GlRendererProbe::answer(int timeoutMs) {
 GlRendererProbe::~GlRendererProbe() {
     if (m_fd >= 0) {
         close(m_fd);
-        kill(m_pid, SIGKILL);
+        kill(pid_t(m_pid), SIGKILL);
     }
     // Long gone by now in a launcher's run; reaped so it leaves no zombie.
     if (m_pid > 0)
-        waitpid(m_pid, nullptr, 0);
+        waitpid(pid_t(m_pid), nullptr, 0);
 }
+#else
+// Without fork the launcher cannot ask OpenGL apart from itself: it tries OpenGL.
+void GlRendererProbe::start(bool) {
+    m_state = State::CannotAsk;
+}
+std::optional<std::string> GlRendererProbe::answer(int) {
+    return std::nullopt;
+}
+GlRendererProbe::~GlRendererProbe() = default;
+#endif
 
 namespace {
 
@@ -150,9 +190,13 @@ void sleepUntilCounter(Uint64 target) {
     Uint64 now = SDL_GetPerformanceCounter();
     if (now + spin < target) {
         const double seconds = double(target - spin - now) / double(freq);
+#ifdef DF_CAN_FORK
         timespec ts{time_t(seconds), long((seconds - double(time_t(seconds))) * 1e9)};
         while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
         }
+#else
+        SDL_Delay(Uint32(seconds * 1000));
+#endif
         now = SDL_GetPerformanceCounter();
     }
     while (now < target && target - now <= spin)

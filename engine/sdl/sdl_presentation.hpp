@@ -5,14 +5,16 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include <SDL.h>
 #include <memory>
+#include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace df {
 
 // OpenGL's renderer string, asked in a child process: the child loads the GL driver (tens of
-// megabytes and milliseconds, llvmpipe's above all) and the launcher does not, while it goes on
-// starting SDL. Start it before SDL_Init (the child starts SDL of its own).
+// megabytes and a few hundred milliseconds, llvmpipe's above all) and the launcher does not,
+// while it goes on starting SDL. Where the system has no graphics device at all (Linux: nothing
+// in /dev/dri, no NVIDIA device) OpenGL could only be drawn by the CPU, and nothing is asked.
+// Start it before SDL_Init (the child starts SDL of its own).
 class GlRendererProbe {
   public:
     GlRendererProbe() = default;
@@ -20,15 +22,22 @@ class GlRendererProbe {
     GlRendererProbe(const GlRendererProbe&) = delete;
     GlRendererProbe& operator=(const GlRendererProbe&) = delete;
 
-    void start();
-    // The renderer string; empty when no OpenGL context opens, the child fails, or it has not
-    // answered within `timeoutMs` (then it is ended).
-    std::string answer(int timeoutMs);
+    // `askWithoutDevice`: ask even where no graphics device shows (the bench times the asking).
+    void start(bool askWithoutDevice = false);
+    // The renderer string; empty where there is no graphics device, no OpenGL context opens, the
+    // child fails, or it has not answered within `timeoutMs` (then it is ended); none where
+    // OpenGL cannot be asked this way (no fork).
+    std::optional<std::string> answer(int timeoutMs);
 
   private:
-    pid_t m_pid = -1;
+    enum class State { NotStarted, NoDevice, Asking, CannotAsk };
+    State m_state = State::NotStarted;
+    long m_pid = -1; // the child's process id
     int m_fd = -1;
 };
+
+// Whether the system shows a device a GPU driver draws through (true where it cannot tell).
+bool graphicsDevicePresent();
 
 struct SdlPresentation {
     SDL_Window* window = nullptr;

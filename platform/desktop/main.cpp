@@ -103,7 +103,7 @@ bool Launcher::createWindow() {
     constexpr int kProbeTimeoutMs = 3000;
     const bool automatic = m_options.renderer == df::RendererRequest::Auto;
     const df::PresentationChoice choice = df::choosePresentation(
-        m_options.renderer, automatic ? m_probe.answer(kProbeTimeoutMs) : std::string());
+        m_options.renderer, automatic ? m_probe.answer(kProbeTimeoutMs) : std::nullopt);
     df::SdlPresentation p;
     if (!df::openPresentation("deepfeast", GameApp::kDesignWidth, GameApp::kDesignHeight,
                               m_options.fullscreen, choice.software, p)) {

@@ -5,6 +5,7 @@
 #include "engine/core/present_pacing.hpp"
 #include "engine/core/presentation_choice.hpp"
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ TEST(PresentationChoice, RendererStringsOfCpuRasterisersChooseSoftware) {
         {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
          true},
         {"Mesa X11 Software Rasterizer", true},
-        {"", true}, // no context opened at all
+        {"", true}, // no context opened at all, or no graphics device
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
@@ -33,7 +34,8 @@ TEST(PresentationChoice, RendererStringsOfCpuRasterisersChooseSoftware) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.glRenderer);
-        const PresentationChoice choice = choosePresentation(RendererRequest::Auto, c.glRenderer);
+        const PresentationChoice choice =
+            choosePresentation(RendererRequest::Auto, std::string(c.glRenderer));
         EXPECT_EQ(choice.software, c.software);
         EXPECT_FALSE(choice.reason.empty());
         if (*c.glRenderer) {
@@ -42,9 +44,17 @@ TEST(PresentationChoice, RendererStringsOfCpuRasterisersChooseSoftware) {
     }
 }
 
+TEST(PresentationChoice, WhereOpenGLCannotBeAskedAutoTriesIt) {
+    const PresentationChoice choice = choosePresentation(RendererRequest::Auto, std::nullopt);
+    EXPECT_FALSE(choice.software);
+    EXPECT_FALSE(choice.reason.empty());
+}
+
 TEST(PresentationChoice, AHandMadeChoiceIgnoresTheRendererString) {
-    for (const char* gl : {"", "llvmpipe (LLVM 15.0.6, 256 bits)", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2"}) {
-        SCOPED_TRACE(gl);
+    const std::optional<std::string> reports[] = {std::nullopt, "", "llvmpipe (LLVM 15.0.6, 256 bits)",
+                                                  "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2"};
+    for (const auto& gl : reports) {
+        SCOPED_TRACE(gl.value_or("(not asked)"));
         EXPECT_TRUE(choosePresentation(RendererRequest::Software, gl).software);
         EXPECT_FALSE(choosePresentation(RendererRequest::OpenGL, gl).software);
     }

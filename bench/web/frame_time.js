@@ -3,8 +3,10 @@
 // and for a 1x and a 2x player), the time from navigation to the first drawn main-menu frame in
 // headless Chromium at device pixel ratios 1 and 2 (median of 5 fresh loads each),
 // and the frame time in play at the spawn caps in the page against the native sim on this machine
-// (the same seeded script, logic alone on both sides), and the logic frames per second the page's
-// own loop keeps up in real time there, drawing with WebGL (software GL in headless Chromium).
+// (the same seeded script, logic alone on both sides), the same frames drawn in the page (every
+// timed frame drawn and finished by WebGL before the next, so the GPU process's work is in the
+// time), and the logic frames per second the page's own loop keeps up in real time there, drawing
+// with WebGL (software GL in headless Chromium).
 // usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]
 "use strict";
 const fs = require("fs");
@@ -89,6 +91,7 @@ function nativeFrameMs() {
     }
 
     // Each timing on a fresh page, so each starts from the same fresh store and frame 0.
+    // drawing: 0 logic alone, 2 every frame drawn and finished (the test hook's df_test_drawing).
     const timed = async (drawing) => {
       const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
       const page = await context.newPage();
@@ -97,7 +100,7 @@ function nativeFrameMs() {
       const r = await page.evaluate(([setup, n, draw]) => {
         const run = (text, seed) => Module.ccall("df_test_run", "string", ["string", "number"], [text, seed]);
         const d = JSON.parse(run(setup, 1).trim().split("\n").pop());
-        Module.ccall("df_test_drawing", null, ["number"], [draw ? 1 : 0]);
+        Module.ccall("df_test_drawing", null, ["number"], [draw]);
         const t0 = performance.now();
         run(`frames ${n}\n`, -1);
         const ms = (performance.now() - t0) / n;
@@ -109,11 +112,13 @@ function nativeFrameMs() {
       await context.close();
       return r;
     };
-    const logic = [];
+    const logic = [], drawn = [];
     let info;
+    // In turns, so a change in the machine's load weighs on both alike.
     for (let i = 0; i < 5; i++) {
-      info = await timed(false);
+      info = await timed(0);
       logic.push(info.ms);
+      drawn.push((await timed(2)).ms);
     }
     // The real page's loop at the caps: the setup runs through the hook, then the page's own
     // animation frames step the game for 5 s of wall time.
@@ -135,6 +140,7 @@ function nativeFrameMs() {
     console.log(`play at the caps: level ${LEVEL}, ${info.enemies} enemies at the start, ${info.endEnemies} at frame ${info.endFrame} (${info.playing ? "still playing" : "no longer in play"}); ${MEASURED} frames, median of 5`);
     console.log(`  native sim, logic:       ${native.toFixed(3)} ms per frame`);
     console.log(`  page, logic:             ${median(logic).toFixed(3)} ms per frame (${(median(logic) / native).toFixed(2)} x native)`);
+    console.log(`  page, drawn:             ${median(drawn).toFixed(3)} ms per frame, every frame drawn and finished (${(median(drawn) - median(logic)).toFixed(3)} ms of it drawing)`);
     console.log(`  page in real time:       ${live.fps.toFixed(1)} logic frames per second over 5 s (60 is full speed), ${live.enemies} enemies on ${live.scene}`);
   } finally {
     await browser.close();

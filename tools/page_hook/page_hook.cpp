@@ -10,6 +10,7 @@
 #include "src/app/scene_registry.hpp"
 #include "tools/sim/dump.hpp"
 #include "tools/sim/script.hpp"
+#include <GLES2/gl2.h>
 #include <cstdlib>
 #include <emscripten.h>
 #include <sstream>
@@ -20,20 +21,29 @@ namespace {
 
 std::string g_answer; // the last answer, kept until the next call reads it
 
-bool g_drawing = true; // df_test_drawing
+enum class Drawing { None, LastOfRun, EveryFrame };
+Drawing g_drawing = Drawing::LastOfRun; // df_test_drawing
 
 df::GatedRenderer* gate() {
     return dynamic_cast<df::GatedRenderer*>(df::engine().renderer());
 }
 
 // Only the last of a run of frames is drawn, as the sim draws only for its shots: a browser
-// would otherwise have every frame's drawing queued for its GPU process to work through.
+// would otherwise have every frame's drawing queued for its GPU process to work through. Drawing
+// every frame (for the bench) waits for each to be drawn before the next, so a timing of the
+// run includes what the GPU process did: by reading one pixel back, since Chromium's glFinish
+// returns before the GPU process has drawn. Only this hook reads back; the game never does.
 void stepFrames(long n) {
     df::GatedRenderer* g = gate();
     for (long i = 0; i < n; ++i) {
+        const bool draw = g_drawing == Drawing::EveryFrame || (g_drawing == Drawing::LastOfRun && i == n - 1);
         if (g)
-            g->setDrawing(g_drawing && i == n - 1);
+            g->setDrawing(draw);
         df::engine().stepFrame();
+        if (draw && g_drawing == Drawing::EveryFrame) {
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
     }
     if (g)
         g->setDrawing(true);
@@ -194,9 +204,10 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_pack() {
     return g_answer.c_str();
 }
 
-// Drawing on or off for the frames the hook runs (off: the game's logic alone, for timing).
-EMSCRIPTEN_KEEPALIVE void df_test_drawing(int on) {
-    g_drawing = on != 0;
+// What the frames the hook runs draw: 0 nothing (the game's logic alone, for timing), 1 the last
+// of each run (the default), 2 every frame, each finished before the next (drawn frames timed).
+EMSCRIPTEN_KEEPALIVE void df_test_drawing(int mode) {
+    g_drawing = mode <= 0 ? Drawing::None : mode == 1 ? Drawing::LastOfRun : Drawing::EveryFrame;
 }
 
 } // extern "C"

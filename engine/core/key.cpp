@@ -32,16 +32,24 @@ KeyAction keyAction(Key key) {
     }
 }
 
+namespace {
+struct Named {
+    const char* name;
+    Key key;
+};
+constexpr Named kKeyNames[] = {
+    {"Return", Key::Return}, {"Escape", Key::Escape}, {"Space", Key::Space}, {"Up", Key::Up},
+    {"Down", Key::Down},     {"Left", Key::Left},     {"Right", Key::Right}, {"F10", Key::F10},
+};
+constexpr Named kPadNames[] = {
+    {"a", Key::PadA},         {"b", Key::PadB},         {"start", Key::PadStart},   {"dpup", Key::PadUp},
+    {"dpdown", Key::PadDown}, {"dpleft", Key::PadLeft}, {"dpright", Key::PadRight},
+};
+constexpr const char* kPadPrefix = "pad.";
+} // namespace
+
 Key keyFromName(const std::string& name) {
-    struct Named {
-        const char* name;
-        Key key;
-    };
-    static constexpr Named kNamed[] = {
-        {"Return", Key::Return}, {"Escape", Key::Escape}, {"Space", Key::Space}, {"Up", Key::Up},
-        {"Down", Key::Down},     {"Left", Key::Left},     {"Right", Key::Right}, {"F10", Key::F10},
-    };
-    for (const Named& n : kNamed)
+    for (const Named& n : kKeyNames)
         if (name == n.name)
             return n.key;
     if (name.size() == 1) {
@@ -55,18 +63,32 @@ Key keyFromName(const std::string& name) {
 }
 
 Key padButtonFromName(const std::string& name) {
-    struct Named {
-        const char* name;
-        Key key;
-    };
-    static constexpr Named kNamed[] = {
-        {"a", Key::PadA},         {"b", Key::PadB},         {"start", Key::PadStart},   {"dpup", Key::PadUp},
-        {"dpdown", Key::PadDown}, {"dpleft", Key::PadLeft}, {"dpright", Key::PadRight},
-    };
-    for (const Named& n : kNamed)
+    for (const Named& n : kPadNames)
         if (name == n.name)
             return n.key;
     return Key::None;
+}
+
+std::string keyName(Key key) {
+    for (const Named& n : kKeyNames)
+        if (n.key == key)
+            return n.name;
+    for (const Named& n : kPadNames)
+        if (n.key == key)
+            return std::string(kPadPrefix) + n.name;
+    if (key >= Key::A && key <= Key::Z)
+        return std::string(1, char('A' + (int(key) - int(Key::A))));
+    return {};
+}
+
+Key keyFromFullName(const std::string& name) {
+    const std::string prefix = kPadPrefix;
+    if (name.compare(0, prefix.size(), prefix) == 0)
+        return padButtonFromName(name.substr(prefix.size()));
+    // Lower-case letters are the driver's spelling, not keyName's: one spelling per key here.
+    if (name.size() == 1 && !(name[0] >= 'A' && name[0] <= 'Z'))
+        return Key::None;
+    return keyFromName(name);
 }
 
 } // namespace df

@@ -62,5 +62,9 @@ KeyAction keyAction(Key key);
 // Key::None when the name is unknown.
 Key keyFromName(const std::string& name);
 Key padButtonFromName(const std::string& name);
+// The name keyFromName reads back, or "pad." and the name padButtonFromName reads; "" for None.
+std::string keyName(Key key);
+// Reads what keyName wrote; Key::None when the name is unknown.
+Key keyFromFullName(const std::string& name);
 
 } // namespace df

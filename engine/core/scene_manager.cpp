@@ -383,6 +383,9 @@ void SceneManager::dispatchStick(float x, float y) {
 void SceneManager::dispatchInput() {
     std::deque<InputEvent> events;
     events.swap(m_input);
+    if (m_observer)
+        for (const InputEvent& e : events)
+            m_observer->inputDispatched(m_frame, e);
     // Neither scene takes input while rows slide apart.
     if (m_transition)
         return;
@@ -428,6 +431,8 @@ void SceneManager::dispatchInput() {
 
 void SceneManager::stepFrame() {
     ++m_frame;
+    if (m_observer)
+        m_observer->frameBegins(m_frame);
     if (!m_animating || m_ended) {
         m_input.clear();
         return;
@@ -444,6 +449,8 @@ void SceneManager::stepFrame() {
     drainAutoreleasePool();
     if (m_focus.isShown() && !m_transition)
         m_focus.validate(m_running);
+    if (m_observer)
+        m_observer->frameEnds(m_frame);
     if (m_renderer)
         drawScene();
 }

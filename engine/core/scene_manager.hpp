@@ -4,6 +4,7 @@
 // the set of missing asset names, the notice strip).
 #include "engine/core/action.hpp"
 #include "engine/core/audio_engine.hpp"
+#include "engine/core/input_event.hpp"
 #include "engine/core/key.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/log.hpp"
@@ -57,6 +58,8 @@ class SceneManager {
     void setFrameInterval(double seconds) { m_frameInterval = seconds; }
     double frameInterval() const { return m_frameInterval; }
     std::uint64_t frameCount() const { return m_frame; }
+    // Where a replay starts counting: the frame its recording began in.
+    void setFrameCount(std::uint64_t frame) { m_frame = frame; }
     // Window pixels (origin top left) to design units (origin bottom left), through the scale mode.
     Point convertToGL(Point windowPixel) const;
     // How the design picture fills the window (default stretch, the exact fit; the launchers
@@ -103,6 +106,11 @@ class SceneManager {
     void queueStick(float x, float y);
     // The mouse moved without a button: like a touch, it hides the focus.
     void queuePointerMoved();
+    // Any of the above, as recorded.
+    void queueInput(const InputEvent& event) { m_input.push_back(event); }
+    // Not owned; nullptr for none. Sees every frame and every dispatched event (a replay).
+    void setInputObserver(InputObserver* observer) { m_observer = observer; }
+    InputObserver* inputObserver() const { return m_observer; }
     MenuFocus& focus() { return m_focus; }
 
     // One frame in the fixed order: pending scene replace, input, actions, timers, autorelease, draw.
@@ -164,21 +172,13 @@ class SceneManager {
     bool m_animating = true;
     bool m_ended = false;
 
-    struct InputEvent {
-        enum Kind { TouchEv, Accel, Back, KeyEv, Stick, Pointer } kind;
-        TouchPhase phase;
-        int id;
-        Point p;
-        double ax, ay, az;
-        Key key = Key::None;
-        bool down = false;
-    };
     void drawBars(const Viewport& v);
     void dispatchBackKey();
     void dispatchKey(Key key, bool down);
     void dispatchStick(float x, float y);
     MenuFocus m_focus;
     std::deque<InputEvent> m_input;
+    InputObserver* m_observer = nullptr;
     std::vector<Layer*> m_accelLayers;
     std::vector<Object*> m_pool;
 

@@ -1,5 +1,6 @@
 #include "engine/headless/headless_backend.hpp"
 #include "engine/core/gated_renderer.hpp"
+#include "engine/core/memory_storage.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/null_renderer.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
@@ -149,6 +150,8 @@ void HeadlessBackend::start() {
     config.assetRoot = m_options.assetRoot.empty() ? std::string(DF_DEFAULT_ASSETS_DIR) : m_options.assetRoot;
     config.contentScale = m_options.contentScale;
     config.storePath = m_options.storePath;
+    if (m_options.memoryStore)
+        config.storage = std::make_unique<MemoryStorage>("");
     config.renderer = renderer;
     config.media = m_impl->media.get();
     auto audio = std::make_unique<RecordingAudio>();

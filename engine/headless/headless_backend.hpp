@@ -36,6 +36,7 @@ class RecordingAudio : public AudioEngine {
 struct HeadlessOptions {
     std::string assetRoot;         // "" = the build's asset pack
     std::string storePath;         // "" = SettingsStore::defaultPath()
+    bool memoryStore = false;      // true: the store lives in memory; no file is read or written
     bool software = true;          // false: draw nothing (fastest; shots unavailable)
     int width = 800, height = 480; // surface size for the software renderer
     float contentScale = 1;        // the pack's pixels per design unit (2 for assets@2x)

@@ -1,6 +1,7 @@
 #include "src/app/game_app.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_session.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 
@@ -27,12 +28,14 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
+    replay::Session::instance().applicationLifecycle(true);
     df::engine().stopAnimation();
     if (df::AudioEngine* audio = df::engine().audio())
         audio->pauseMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
+    replay::Session::instance().applicationLifecycle(false);
     df::engine().startAnimation();
     if (df::AudioEngine* audio = df::engine().audio())
         audio->resumeMusic();

@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_session.hpp"
 #include "src/app/scene_registry.hpp"
 #include "src/app/score_table.hpp"
 #include "src/audio/game_sound.hpp"
@@ -34,6 +35,7 @@ void GameLayer::advanceLevel() {
     int& lvl = currentLevel();
     int& unlocked = currentLevelCount();
     lvl += 1;
+    replay::Session::instance().levelCleared();
     GameSound::PlayEddects(10);
     if (unlocked < lvl) {
         unlocked += 1;
@@ -97,6 +99,8 @@ bool GameLayer::leavePlay(PlayExit destination) {
     if (destination == PlayExit::Quit)
         stopPlayTimers();
     if (toMenu) {
+        replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit",
+                                              fish_jifen);
         recordScore(fish_jifen);
         resetSizeStage();
         fish_jifen = 0;

@@ -2,6 +2,7 @@
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_session.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
@@ -27,6 +28,8 @@ GameLayer* GameLayer::create() {
 }
 
 df::Scene* GameLayer::scene() {
+    // Before the layer reads anything: a recording begins with what it is about to read.
+    replay::Session::instance().playSceneCreating();
     GameLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }

@@ -5,10 +5,12 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_session.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
+#include "tools/sim/replays.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -487,13 +489,25 @@ int runAutoplay(const AutoplayOptions& options) {
     int exitCode = 0;
     {
         df::HeadlessBackend backend(df::HeadlessOptions{
-            .assetRoot = options.assets, .storePath = store, .software = !options.nullRender});
+            .assetRoot = options.assets,
+            .storePath = store,
+            .software = !options.nullRender,
+            // Shots to compare with a playback's draw only their own frames, as the playback does:
+            // what the renderer has cached from earlier frames may differ in the last bit.
+            .drawEachFrame = options.replayShots.empty()});
         backend.start();
+        if (!options.record.empty())
+            sim::beginRecording(options.record);
+        if (!options.replayShots.empty())
+            sim::shootEvery5s(options.replayShots, backend);
         for (int lv = options.firstLevel; lv <= options.lastLevel; ++lv) {
             LevelResult r = playLevel(options, backend, lv, long(maxSeconds) * 60);
             std::printf("%s\n", json(r).c_str());
             std::fflush(stdout);
         }
+        if (!options.record.empty() && !sim::endRecording())
+            exitCode = 1;
+        replay::Session::instance().setFrameHook(nullptr);
         if (df::engine().runningScene())
             df::engine().end();
         df::engine().drainAutoreleasePool();

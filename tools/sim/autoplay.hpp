@@ -14,6 +14,8 @@ struct AutoplayOptions {
     // Game time after which a level counts as not cleared; 0 = the environment's
     // DEEPFEAST_AUTOPLAY_MAX_SECONDS, else 300.
     int maxSeconds = 0;
+    std::string record;      // "" = none; else the level played, as a replay
+    std::string replayShots; // "" = none; else a shot every 5 s of the recorded level
 };
 
 // Returns the process exit code.

@@ -6,6 +6,7 @@
 #include "src/app/globals.hpp"
 #include "tools/sim/autoplay.hpp"
 #include "tools/sim/dump.hpp"
+#include "tools/sim/replays.hpp"
 #include "tools/sim/script.hpp"
 #include "tools/sim/sim_app.hpp"
 #include <cstdio>
@@ -31,7 +32,10 @@ struct Options {
     long seed = 1;
     bool nullRender = false;
     bool autoplay = false;
-    long maxSeconds = 0; // autoplay: game time cap per level, 0 = the bot's default
+    long maxSeconds = 0;     // autoplay: game time cap per level, 0 = the bot's default
+    std::string record;      // --record FILE: the game played, as a replay
+    std::string verify;      // --verify FILE: play a replay and compare
+    std::string replayShots; // --replay-shots DIR: shots every 5 s of a recorded or verified game
     AutoplayOptions autoplayOptions;
 };
 
@@ -39,7 +43,10 @@ const char* kUsage =
     "usage: deepfeast-sim [--script FILE] [--assets DIR] [--pack 1x|2x] [--store FILE] [--seed N] "
     "[--null-render]\n"
     "       deepfeast-sim --autoplay --campaign normal|shenghua --levels A-B [--scheme touch|joystick|tilt]\n"
-    "                     [--seed N] [--max-seconds N]\n";
+    "                     [--seed N] [--max-seconds N]\n"
+    "       deepfeast-sim --verify FILE [--assets DIR]\n"
+    "       --record FILE (with a script or --autoplay of one level) writes the game played as a replay;\n"
+    "       --replay-shots DIR draws a shot every 5 s of the game recorded or verified\n";
 
 // Returns an empty string when the arguments are good, else why not.
 std::string parseArgs(int argc, char** argv, Options& o) {
@@ -103,6 +110,15 @@ std::string parseArgs(int argc, char** argv, Options& o) {
                 o.maxSeconds > 1000000)
                 return "--max-seconds needs a whole number of seconds";
             autoplayOnly = a;
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty())
+                return "--record needs a file";
+        } else if (a == "--verify") {
+            if (!value(o.verify) || o.verify.empty())
+                return "--verify needs a file";
+        } else if (a == "--replay-shots") {
+            if (!value(o.replayShots) || o.replayShots.empty())
+                return "--replay-shots needs a folder";
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -114,6 +130,14 @@ std::string parseArgs(int argc, char** argv, Options& o) {
         return autoplayOnly + " belongs to --autoplay";
     if (o.pack2x && o.autoplay)
         return "--pack belongs to scripts, not --autoplay";
+    if (!o.verify.empty() && (o.autoplay || !o.record.empty() || !o.script.empty() || o.pack2x))
+        return "--verify plays the replay alone (it names its own pack)";
+    if (!o.record.empty() && o.autoplay && o.autoplayOptions.firstLevel != o.autoplayOptions.lastLevel)
+        return "--record with --autoplay records one level (--levels N-N)";
+    if (!o.replayShots.empty() && o.verify.empty() && o.record.empty())
+        return "--replay-shots belongs to --record or --verify";
+    if (!o.replayShots.empty() && o.nullRender)
+        return "--replay-shots draws, which --null-render switches off";
     // --assets names the pack itself; without it the 2x pack is the build's, beside the 1x one.
     if (o.pack2x && !o.assetsGiven)
         o.assets = DF_DEFAULT_ASSETS_2X_DIR;
@@ -132,6 +156,12 @@ template <class A> void passSharedOptions(const Options& o, A& ap) {
             ap.nullRender = true;
     if constexpr (requires { ap.maxSeconds; })
         ap.maxSeconds = int(o.maxSeconds);
+    if constexpr (requires { ap.record; }) {
+        ap.record = o.record;
+        ap.replayShots = o.replayShots;
+        if (!o.replayShots.empty())
+            ap.nullRender = false;
+    }
 }
 
 class Driver {
@@ -149,6 +179,10 @@ class Driver {
         m_backend.start();
         srand48(o.seed);
         m_app = std::make_unique<sim::SimApp>();
+        if (!o.record.empty())
+            sim::beginRecording(o.record);
+        if (!o.replayShots.empty())
+            sim::shootEvery5s(o.replayShots, m_backend);
     }
 
     // Returns the exit code.
@@ -158,10 +192,14 @@ class Driver {
             if (!execute(c, error)) {
                 std::cout.flush();
                 std::fprintf(stderr, "deepfeast-sim: line %d: %s\n", c.line, error.c_str());
+                if (!m_options.record.empty())
+                    sim::endRecording();
                 return kExitFailed;
             }
         }
         std::cout.flush();
+        if (!m_options.record.empty() && !sim::endRecording())
+            return kExitFailed;
         return 0;
     }
 
@@ -289,6 +327,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deepfeast-sim: %s\n%s", why.c_str(), kUsage);
         return kExitMalformed;
     }
+    if (!options.verify.empty())
+        return sim::runVerify(options.verify, options.assetsGiven ? options.assets : "", options.replayShots);
     if (options.autoplay) {
         passSharedOptions(options, options.autoplayOptions);
         return runAutoplay(options.autoplayOptions);

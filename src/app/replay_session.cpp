@@ -1,0 +1,320 @@
+#include "src/app/replay_session.hpp"
+#include "engine/core/memory_storage.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/app/scene_registry.hpp"
+#include <cstdlib>
+#include <memory>
+
+#ifndef DF_GAME_VERSION
+#define DF_GAME_VERSION "unknown"
+#endif
+
+namespace replay {
+
+namespace {
+// A digest once a second of play: a departure shows within 60 frames of where it starts.
+constexpr std::uint32_t kDigestEvery = 60;
+constexpr const char* kPlayScene = "GameLayer";
+} // namespace
+
+const char* gameVersion() {
+    return DF_GAME_VERSION;
+}
+
+std::vector<std::pair<std::string, std::string>> Summary::fields() const {
+    return {{"frames", std::to_string(frames)},
+            {"score", std::to_string(score)},
+            {"cleared", std::to_string(cleared)},
+            {"livesLost", std::to_string(livesLost)},
+            {"end", end}};
+}
+
+std::uint64_t randState() {
+    // seed48 hands back the state it replaces; putting that straight back leaves lrand48 as it was.
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* old = seed48(probe);
+    unsigned short keep[3] = {old[0], old[1], old[2]};
+    seed48(keep);
+    return std::uint64_t(keep[0]) | std::uint64_t(keep[1]) << 16 | std::uint64_t(keep[2]) << 32;
+}
+
+void setRandState(std::uint64_t state) {
+    unsigned short s[3] = {static_cast<unsigned short>(state & 0xffff),
+                           static_cast<unsigned short>((state >> 16) & 0xffff),
+                           static_cast<unsigned short>((state >> 32) & 0xffff)};
+    seed48(s);
+}
+
+Session& Session::instance() {
+    static Session s;
+    return s;
+}
+
+// --- Recording ---
+
+void Session::startRecording(std::function<void(const df::ReplayFile&)> finished) {
+    if (m_mode == Mode::Playing)
+        stopPlayback();
+    m_mode = Mode::Recording;
+    m_finished = std::move(finished);
+    m_open = false;
+    df::engine().setInputObserver(this);
+}
+
+void Session::stopRecording() {
+    if (m_mode != Mode::Recording)
+        return;
+    if (m_open)
+        closeGame("open", fish_jifen);
+    m_mode = Mode::Off;
+    m_finished = nullptr;
+    if (df::engine().inputObserver() == this)
+        df::engine().setInputObserver(nullptr);
+}
+
+void Session::playSceneCreating() {
+    if (m_mode != Mode::Recording || m_open)
+        return;
+    df::SceneManager& e = df::engine();
+    m_file = df::ReplayFile{};
+    m_file.game = gameVersion();
+    m_file.pack = e.contentScale() > 1.5f ? "2x" : "1x";
+    m_file.startFrame = e.frameCount();
+    m_file.rand = randState();
+    for (const GlobalVar& g : allGlobals()) {
+        std::vector<int> values;
+        for (int i = 0; i < g.count; ++i)
+            values.push_back(g.kind == GlobalVar::Flag ? int(static_cast<flag_t*>(g.ptr)[i])
+                                                       : static_cast<int*>(g.ptr)[i]);
+        m_file.globals.emplace_back(g.name, std::move(values));
+    }
+    m_file.store = e.settings().values();
+    m_tally = Summary{};
+    m_lastLives = fishLife;
+    m_sceneBefore = e.runningScene();
+    m_startSeen = false;
+    m_open = true;
+}
+
+void Session::applicationLifecycle(bool background) {
+    if (m_mode != Mode::Recording || !m_open)
+        return;
+    df::ReplayInput in;
+    in.kind = background ? df::ReplayInput::Background : df::ReplayInput::Foreground;
+    // Between frames: it takes effect in the next one.
+    in.frame = relative(df::engine().frameCount() + 1);
+    m_file.input.push_back(in);
+}
+
+void Session::levelCleared() {
+    if (m_open)
+        m_tally.cleared += 1;
+}
+
+void Session::gameEnded(const char* end, int score) {
+    if (!m_open)
+        return;
+    if (m_mode == Mode::Recording) {
+        closeGame(end, score);
+        return;
+    }
+    m_tally.frames = relative(df::engine().frameCount());
+    m_tally.score = score;
+    m_tally.end = end;
+    m_open = false;
+    m_done = true;
+}
+
+void Session::closeGame(const char* end, int score) {
+    m_tally.frames = relative(df::engine().frameCount());
+    m_tally.score = score;
+    m_tally.end = end;
+    m_file.summary = m_tally.fields();
+    m_open = false;
+    if (m_finished)
+        m_finished(m_file);
+}
+
+void Session::frameBegins(std::uint64_t frame) {
+    if (!m_open)
+        return;
+    if (m_mode == Mode::Recording) {
+        // The scene may have been put in place at once (the driver's `run`) or be waiting for
+        // this frame (the loading screen's replace); playback must do the same.
+        if (!m_startSeen) {
+            m_startSeen = true;
+            m_file.startsNow = df::engine().runningScene() != m_sceneBefore;
+        }
+        return;
+    }
+    const std::uint32_t rel = relative(frame);
+    while (m_nextInput < m_file.input.size() && m_file.input[m_nextInput].frame == rel) {
+        const df::ReplayInput& in = m_file.input[m_nextInput++];
+        if (in.kind == df::ReplayInput::Queued)
+            df::engine().queueInput(in.event);
+        else if (m_lifecycle)
+            m_lifecycle(in.kind == df::ReplayInput::Background);
+    }
+}
+
+void Session::inputDispatched(std::uint64_t frame, const df::InputEvent& event) {
+    if (m_mode != Mode::Recording || !m_open)
+        return;
+    df::ReplayInput in;
+    in.frame = relative(frame);
+    in.event = event;
+    m_file.input.push_back(in);
+}
+
+void Session::frameEnds(std::uint64_t frame) {
+    if (!m_open)
+        return;
+    if (fishLife < m_lastLives)
+        m_tally.livesLost += m_lastLives - fishLife;
+    m_lastLives = fishLife;
+    const std::uint32_t rel = relative(frame);
+    if (m_frameHook && rel > 0)
+        m_frameHook(rel);
+    // Frame 0 is the one the recording began in, which playback never steps.
+    if (rel > 0 && rel % kDigestEvery == 0) {
+        if (m_mode == Mode::Recording)
+            m_file.digests.push_back(digestNow(rel));
+        else
+            checkDigest(rel);
+    }
+    if (m_mode == Mode::Playing && rel >= m_recordedFrames) {
+        m_tally.frames = rel;
+        m_tally.score = fish_jifen;
+        m_open = false;
+        m_done = true;
+    }
+}
+
+// --- Playback ---
+
+bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) {
+    if (replay.game != gameVersion()) {
+        why = {replay.gameLine, "recorded by version " + replay.game + "; this is version " + gameVersion() +
+                                    ", which plays only its own replays"};
+        return false;
+    }
+    std::uint32_t frames = 0;
+    bool sawFrames = false;
+    for (const auto& [name, value] : replay.summary)
+        if (name == "frames") {
+            char* end = nullptr;
+            const unsigned long v = std::strtoul(value.c_str(), &end, 10);
+            sawFrames = *end == '\0' && !value.empty() && v <= 0xffffffffUL;
+            frames = std::uint32_t(v);
+        }
+    if (!sawFrames) {
+        why = {replay.summaryLine, "the summary has no frame count"};
+        return false;
+    }
+    for (std::size_t i = 0; i < replay.globals.size(); ++i) {
+        const auto& [name, values] = replay.globals[i];
+        const GlobalVar* g = findGlobal(name);
+        if (!g || int(values.size()) != g->count) {
+            why = {i < replay.globalLines.size() ? replay.globalLines[i] : 0,
+                   g ? "global \"" + name + "\" takes " + std::to_string(g->count) + " values"
+                     : "\"" + name + "\" is not a global of this version"};
+            return false;
+        }
+    }
+    if (m_mode == Mode::Recording)
+        stopRecording();
+    df::SceneManager& e = df::engine();
+    resetGlobals();
+    for (const auto& [name, values] : replay.globals) {
+        const GlobalVar* g = findGlobal(name);
+        for (int i = 0; i < g->count; ++i) {
+            if (g->kind == GlobalVar::Flag)
+                static_cast<flag_t*>(g->ptr)[i] = flag_t(values[std::size_t(i)] != 0);
+            else
+                static_cast<int*>(g->ptr)[i] = values[std::size_t(i)];
+        }
+    }
+    e.settings().open(std::make_unique<df::MemoryStorage>(df::SettingsStore::format(replay.store)));
+    m_file = replay;
+    m_recordedFrames = frames;
+    m_tally = Summary{};
+    m_lastLives = fishLife;
+    m_nextInput = m_nextDigest = 0;
+    m_diffFrame = 0;
+    m_diffField.clear();
+    m_done = false;
+    m_open = true;
+    m_mode = Mode::Playing;
+    e.setInputObserver(this);
+    e.resume();
+    e.startAnimation();
+    e.setFrameCount(replay.startFrame);
+    setRandState(replay.rand);
+    df::Scene* scene = makeSceneForClass(kPlayScene);
+    if (replay.startsNow)
+        e.replaceSceneNow(scene);
+    else
+        e.replaceScene(scene);
+    return true;
+}
+
+void Session::checkDigest(std::uint32_t frame) {
+    while (m_nextDigest < m_file.digests.size() && m_file.digests[m_nextDigest].frame < frame)
+        ++m_nextDigest; // a digest of a frame playback never ended (the background)
+    if (m_nextDigest >= m_file.digests.size() || m_file.digests[m_nextDigest].frame != frame) {
+        if (m_diffField.empty() && frame <= m_recordedFrames) {
+            m_diffFrame = frame;
+            m_diffField = "digest";
+        }
+        return;
+    }
+    const df::ReplayDigest& want = m_file.digests[m_nextDigest++];
+    if (!m_diffField.empty())
+        return;
+    const df::ReplayDigest got = digestNow(frame);
+    const char* field = got.rand != want.rand         ? "rand"
+                        : got.globals != want.globals ? "globals"
+                        : got.scene != want.scene     ? "scene"
+                                                      : nullptr;
+    if (field) {
+        m_diffFrame = frame;
+        m_diffField = field;
+    }
+}
+
+Verdict Session::verdict() const {
+    Verdict v;
+    v.reached = m_tally;
+    if (!m_diffField.empty()) {
+        v.frame = m_diffFrame;
+        v.field = m_diffField;
+        return v;
+    }
+    const auto reached = m_tally.fields();
+    for (const auto& [name, value] : reached) {
+        std::string recorded;
+        for (const auto& [n, val] : m_file.summary)
+            if (n == name)
+                recorded = val;
+        if (recorded != value) {
+            v.frame = std::min(m_tally.frames, m_recordedFrames);
+            v.field = name;
+            return v;
+        }
+    }
+    v.equal = true;
+    return v;
+}
+
+void Session::stopPlayback() {
+    if (m_mode != Mode::Playing)
+        return;
+    m_mode = Mode::Off;
+    m_open = false;
+    m_done = false;
+    if (df::engine().inputObserver() == this)
+        df::engine().setInputObserver(nullptr);
+}
+
+} // namespace replay

@@ -1,0 +1,111 @@
+#pragma once
+// Records each game as a replay, and plays one back through the same code. A game begins when a
+// play scene is made while no game is open and ends when play is left for the main menu; levels
+// played on through the loading screen belong to the same game.
+//
+// Recording snapshots what the game reads (every global, every saved key, the lrand48 state, the
+// frame count) and then keeps what the engine dispatches each frame. Playback restores the
+// snapshot on a store held in memory (the save is never read or written), makes the play scene
+// the same way and queues each event on its frame. Everything runs on the main thread.
+#include "engine/core/input_event.hpp"
+#include "engine/core/replay_file.hpp"
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace replay {
+
+// What a replay's closing line says; compared field by field.
+struct Summary {
+    std::uint32_t frames = 0; // frames played
+    int score = 0;            // the game's score when it ended (or when recording stopped)
+    int cleared = 0;          // levels cleared
+    int livesLost = 0;
+    std::string end = "open"; // "over" (lives gone), "quit" (left from a dialog) or "open" (still on)
+    std::vector<std::pair<std::string, std::string>> fields() const;
+};
+
+struct Verdict {
+    bool equal = false;
+    std::uint32_t frame = 0; // the first frame that differs (when not equal)
+    std::string field;       // what differs there: "rand", "globals", "scene" or a summary field
+    Summary reached;
+};
+
+// The version replays are recorded and verified with.
+const char* gameVersion();
+
+class Session : public df::InputObserver {
+  public:
+    static Session& instance();
+
+    // --- Recording ---
+    // Every game from now on is recorded; `finished` receives each when it ends (or is stopped).
+    void startRecording(std::function<void(const df::ReplayFile&)> finished);
+    // Closes an open game (its summary says "open") and records no more.
+    void stopRecording();
+    bool isRecording() const { return m_mode == Mode::Recording; }
+    bool isGameOpen() const { return m_open; }
+
+    // --- Playback ---
+    // Restores the replay's state and asks for its play scene (running from the next frame).
+    // False with why when this build cannot play it (another version, an unknown global).
+    bool startPlayback(const df::ReplayFile& replay, df::ReplayError& why);
+    bool isPlaying() const { return m_mode == Mode::Playing; }
+    // The replay has reached its last frame (or its game ended sooner).
+    bool playbackDone() const { return m_mode == Mode::Playing && m_done; }
+    // What playback reached against what was recorded; valid once playbackDone().
+    Verdict verdict() const;
+    // Stops playing; the caller restores its own store and scene.
+    void stopPlayback();
+    // Playback calls this for recorded going to the background (true) and back (false); the
+    // platform sets it to its application's own handlers.
+    void setLifecycleHandler(std::function<void(bool background)> handler) {
+        m_lifecycle = std::move(handler);
+    }
+    // Called at the end of each frame of a game being recorded or played, with its frame number
+    // (ReplayInput::frame), before the frame is drawn: shots of the same frames, for comparing.
+    void setFrameHook(std::function<void(std::uint32_t frame)> hook) { m_frameHook = std::move(hook); }
+
+    // --- Hooks the game calls ---
+    void playSceneCreating();
+    void applicationLifecycle(bool background);
+    void levelCleared();
+    // Play is left for the main menu: `end` is "over" or "quit".
+    void gameEnded(const char* end, int score);
+
+    // df::InputObserver
+    void frameBegins(std::uint64_t frame) override;
+    void inputDispatched(std::uint64_t frame, const df::InputEvent& event) override;
+    void frameEnds(std::uint64_t frame) override;
+
+  private:
+    enum class Mode { Off, Recording, Playing };
+    std::uint32_t relative(std::uint64_t frame) const { return std::uint32_t(frame - m_file.startFrame); }
+    void closeGame(const char* end, int score);
+    void checkDigest(std::uint32_t frame);
+
+    Mode m_mode = Mode::Off;
+    bool m_open = false; // a game is being recorded or played
+    bool m_done = false; // playback: the game ended or the last frame is reached
+    bool m_startSeen = false;
+    const void* m_sceneBefore = nullptr;
+    df::ReplayFile m_file; // recording: what is kept so far; playback: the replay played
+    Summary m_tally;
+    int m_lastLives = 0;
+    std::size_t m_nextInput = 0, m_nextDigest = 0;
+    std::uint32_t m_diffFrame = 0;
+    std::string m_diffField;
+    std::uint32_t m_recordedFrames = 0;
+    std::function<void(const df::ReplayFile&)> m_finished;
+    std::function<void(bool)> m_lifecycle;
+    std::function<void(std::uint32_t)> m_frameHook;
+};
+
+// The state digest the replay keeps once a second, from the running game.
+df::ReplayDigest digestNow(std::uint32_t frame);
+// The 48-bit lrand48 state, and setting it back.
+std::uint64_t randState();
+void setRandState(std::uint64_t state);
+
+} // namespace replay

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 #include <zlib.h>
 
 namespace df {
@@ -23,11 +25,26 @@ constexpr std::uint64_t kRandMask = (std::uint64_t(1) << 48) - 1;
 
 // --- Numbers without the locale ---
 
+// The browser build's library has no floating-point to_chars or from_chars: there a float is
+// written with 17 significant digits, which read back to the same bits (the game never sets a
+// locale that would change the point), and read with strtof/strtod after a check that the word
+// holds nothing they would accept beyond what a replay writes.
+#if __cpp_lib_to_chars >= 201611L
+constexpr bool kCharsForFloats = true;
+#else
+constexpr bool kCharsForFloats = false;
+#endif
+
 template <class T> void put(std::string& out, T v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    (void)ec;
-    out.append(buf, end);
+    if constexpr (std::is_floating_point_v<T> && !kCharsForFloats) {
+        int n = std::snprintf(buf, sizeof buf, "%.17g", double(v));
+        out.append(buf, std::size_t(n));
+    } else {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        (void)ec;
+        out.append(buf, end);
+    }
 }
 
 void putHex(std::string& out, std::uint64_t v, int digits) {
@@ -41,8 +58,23 @@ void putHex(std::string& out, std::uint64_t v, int digits) {
 template <class T> bool get(std::string_view word, T& v) {
     if (word.empty())
         return false;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    return ec == std::errc() && end == word.data() + word.size();
+    if constexpr (std::is_floating_point_v<T> && !kCharsForFloats) {
+        if (word.size() >= 64 || word.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+            return false;
+        char buf[64];
+        std::memcpy(buf, word.data(), word.size());
+        buf[word.size()] = '\0';
+        char* end = nullptr;
+        // strtof for a float: rounding through a double first could land on the other float.
+        if constexpr (std::is_same_v<T, float>)
+            v = std::strtof(buf, &end);
+        else
+            v = T(std::strtod(buf, &end));
+        return end == buf + word.size();
+    } else {
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+        return ec == std::errc() && end == word.data() + word.size();
+    }
 }
 
 bool getHex(std::string_view word, int digits, std::uint64_t& v) {

@@ -4,7 +4,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
-#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace replay {
@@ -25,9 +25,15 @@ class Hash {
             bytes_one(std::uint8_t(v >> (8 * i)));
     }
     void i32(int v) { u32(std::uint32_t(v)); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    // memcpy, not std::bit_cast: the browser build's library has no bit_cast.
+    void f32(float v) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        u32(b);
+    }
     void f64(double v) {
-        const std::uint64_t b = std::bit_cast<std::uint64_t>(v);
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
         u32(std::uint32_t(b));
         u32(std::uint32_t(b >> 32));
     }

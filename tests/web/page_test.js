@@ -22,6 +22,8 @@ const { arg, findChromium, serve } = require("./web_support.js");
 const webDir = arg("--web") && path.resolve(arg("--web"));
 const simPath = arg("--sim");
 const outDir = arg("--out", fs.mkdtempSync(path.join(os.tmpdir(), "deepfeast-web-")));
+// The sim plays read-only where its save's folder is missing, so the folder is made first.
+fs.mkdirSync(outDir, { recursive: true });
 if (!webDir || !simPath) {
   console.error("usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]");
   process.exit(2);

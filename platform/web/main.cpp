@@ -1,11 +1,14 @@
 // The browser launcher: the SDL backend on a canvas that fills the page, fixed 1/60 s logic
 // frames stepped from the browser's animation frames, touches, tilt, keys, page visibility and
 // a save kept in IndexedDB. The pictures come at 1x or 2x as on the desktop; the page fetches
-// only the pack its canvas chose (pre.js), so the game starts once that download is in.
+// only the pack its canvas chose (pre.js), in two parts: what the main menu draws, with which the
+// game starts, and the rest, fetched behind it. Until the rest is in, the main menu plays but
+// takes no input, so that no screen is built before its pictures are there.
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/pack_choice.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/view_transform.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
@@ -44,6 +47,7 @@ class WebBridge : public LauncherBridge {
             std::strcmp(method, "QuitGame") == 0)
             quitPending = true;
     }
+    bool canQuit() const override { return false; }
     void afterFrame() {
         if (!quitPending)
             return;
@@ -87,6 +91,26 @@ Options parseArgs(int argc, char** argv) {
     return o;
 }
 
+// A press, touch or key: what is dropped while the screens after the main menu cannot be built.
+bool isPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class WebLauncher {
   public:
     explicit WebLauncher(Options o) : m_options(o) {}
@@ -100,6 +124,8 @@ class WebLauncher {
 
   private:
     void fetchPack(bool twoX);
+    // The page's own controls (pre.js / the shell): the scale button, portrait, the pack's rest.
+    void followThePage();
     // Once the fetched pack is in: the engine on the pack chosen as the desktop chooses, and the
     // main menu. False when the game cannot start.
     bool start();
@@ -118,6 +144,9 @@ class WebLauncher {
     bool m_fetching2x = false;
     bool m_started = false;
     bool m_shownFirstFrame = false;
+    bool m_restIn = false;      // the rest of the pack: until then input is dropped
+    int m_scaleRequests = 0;    // the page's scale button presses handled so far
+    bool m_software = false;    // drawing with SDL's software renderer into a 2D canvas
     df::FrameStepper m_stepper; // 60 Hz steps; a hidden tab or a slow frame drops time past four
 };
 
@@ -127,16 +156,26 @@ bool WebLauncher::open() {
         std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
         return false;
     }
+    // Without WebGL (switched off, or the GPU blocklisted) SDL's software renderer draws into the
+    // canvas's 2D context instead, at the page's CSS pixels: its frame fills the canvas only at
+    // that size, and the browser scales it up.
+    const bool webgl = EM_ASM_INT({ return Module.dfHasWebGL ? 1 : 0; }) != 0;
     m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 480,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | (webgl ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (!m_window) {
         std::fprintf(stderr, "deepfeast: cannot open the canvas: %s\n", SDL_GetError());
         return false;
     }
     // vsync off: the browser paces the loop; SDL would otherwise switch the main loop's timing.
-    m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = true, .vsync = false});
-    if (!m_renderer)
+    if (webgl)
+        m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = true, .vsync = false});
+    if (!m_renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = false, .vsync = false});
+        m_software = m_renderer != nullptr;
+        if (m_software)
+            std::fprintf(stderr, "deepfeast: no WebGL here; drawing with the software renderer\n");
+    }
     if (!m_renderer) {
         std::fprintf(stderr, "deepfeast: cannot draw into the canvas: %s\n", SDL_GetError());
         return false;
@@ -168,7 +207,7 @@ bool WebLauncher::startWhenPackIsIn() {
     }
     if (state < 0) {
         EM_ASM(if (Module.dfFailed) Module.dfFailed(
-            "The game's pictures could not be downloaded. Reloading the page tries again."));
+            "The game's pictures could not be downloaded. Check the connection and try again."));
         emscripten_cancel_main_loop();
         return false;
     }
@@ -178,8 +217,41 @@ bool WebLauncher::startWhenPackIsIn() {
         return false;
     }
     m_started = true;
-    EM_ASM(if (Module.dfStarted) Module.dfStarted());
+    EM_ASM(
+        {
+            if (Module.dfFetchRest)
+                Module.dfFetchRest();
+            if (Module.dfStarted)
+                Module.dfStarted($0 ? "software" : "webgl");
+        },
+        m_software);
     return true;
+}
+
+void WebLauncher::followThePage() {
+    df::SceneManager& sm = df::engine();
+    const int requests = EM_ASM_INT({ return Module.dfScaleRequests | 0; });
+    if (requests != m_scaleRequests) {
+        m_scaleRequests = requests;
+        m_input.nextScaleMode();
+    }
+    m_input.setPortrait(EM_ASM_INT({ return Module.dfPortrait ? 1 : 0; }) != 0);
+    if (!m_restIn) {
+        const int rest = EM_ASM_INT({ return Module.dfRestState | 0; });
+        if (rest > 0)
+            m_restIn = true;
+        else if (rest < 0) {
+            EM_ASM(if (Module.dfFailed)
+                       Module.dfFailed("The rest of the game's pictures could not be downloaded.", true));
+            emscripten_cancel_main_loop();
+        }
+    }
+    EM_ASM(
+        {
+            if (Module.dfScaleShown)
+                Module.dfScaleShown(UTF8ToString($0));
+        },
+        df::scaleModeName(sm.scaleMode()));
 }
 
 bool WebLauncher::start() {
@@ -247,8 +319,10 @@ void WebLauncher::animationFrame() {
         if (!startWhenPackIsIn())
             return;
     }
+    followThePage();
     while (SDL_PollEvent(&e))
-        m_input.handle(e);
+        if (m_restIn || !isPlayerInput(e))
+            m_input.handle(e);
     int due = m_stepper.advance(emscripten_get_now() / 1000.0);
     // In the background, or with the test hook running the frames, the clock's time is dropped.
     if (m_options.manual || m_input.inBackground())

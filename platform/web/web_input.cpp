@@ -45,7 +45,7 @@ void WebInput::loadDisplaySettings(const std::string& storePath) {
     df::engine().setScaleMode(m_settings.scale);
 }
 
-void WebInput::toggleScaleMode() {
+void WebInput::nextScaleMode() {
     m_settings.scale = df::nextScaleMode(df::engine().scaleMode());
     df::engine().setScaleMode(m_settings.scale);
     // The browser owns fullscreen; only the scale mode is the page's to keep.
@@ -65,13 +65,26 @@ void WebInput::onMotion(double ax, double ay, double az) {
 }
 
 void WebInput::readTilt(double& x, double& y, double& z) {
+    // Play starting (a new scene) or resuming (paused no longer) takes the next reading as level.
+    const df::SceneManager& sm = df::engine();
+    const void* scene = sm.runningScene();
+    if (scene != m_tiltScene || (m_tiltPaused && !sm.isPaused()))
+        m_neutral.reset();
+    m_tiltScene = scene;
+    m_tiltPaused = sm.isPaused();
     if (m_haveMotion) {
         x = m_motion[0];
         y = m_motion[1];
         z = m_motion[2];
+        m_neutral.apply(x, y, z);
         return;
     }
     m_keysAndPads.read(x, y, z);
+}
+
+void WebInput::setPortrait(bool on) {
+    m_portrait = on;
+    followBackground();
 }
 
 void WebInput::setBackground(bool on) {
@@ -88,17 +101,17 @@ void WebInput::handle(const SDL_Event& e) {
     df::SceneManager& sm = df::engine();
     switch (e.type) {
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN)
-            setBackground(true);
-        else if (e.window.event == SDL_WINDOWEVENT_SHOWN)
-            setBackground(false);
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            m_hidden = e.window.event == SDL_WINDOWEVENT_HIDDEN;
+            followBackground();
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
             sm.queueBackKey();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
-            toggleScaleMode();
+            nextScaleMode();
         else
             m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
         break;

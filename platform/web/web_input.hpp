@@ -4,6 +4,7 @@
 // hidden page as the game going to the background.
 #include "engine/core/display_settings.hpp"
 #include "engine/core/geometry.hpp"
+#include "engine/core/tilt_neutral.hpp"
 #include "engine/sdl/sdl_input.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include <SDL.h>
@@ -20,17 +21,23 @@ class WebInput {
     void loadDisplaySettings(const std::string& storePath);
     void setApp(GameApp* app) { m_app = app; }
     void handle(const SDL_Event& e);
-    // Tilt in g, in the game's axes: the motion sensor once it has reported, else a controller's
-    // stick or the arrow keys.
+    // Tilt in g, in the game's axes: the motion sensor once it has reported, measured from the
+    // way the device was held when play started or last resumed; else a controller's stick or the
+    // arrow keys, as on the desktop.
     void readTilt(double& x, double& y, double& z);
-    void setBackground(bool on);
+    // A hidden page, or one held upright (the page shows the "turn your phone" picture over it),
+    // sends the game to the background; back in view and sideways, it comes back.
+    void setPortrait(bool on);
     bool inBackground() const { return m_background; }
+    // The page's scale button: the next mode, as F10 gives, remembered beside the save.
+    void nextScaleMode();
 
     // From the browser's devicemotion event: acceleration including gravity, m/s^2, device axes.
     void onMotion(double ax, double ay, double az);
 
   private:
-    void toggleScaleMode();
+    void setBackground(bool on);
+    void followBackground() { setBackground(m_hidden || m_portrait); }
 
     SDL_Window* m_window = nullptr;
     const df::SdlRenderer* m_renderer = nullptr;
@@ -40,6 +47,10 @@ class WebInput {
     std::string m_settingsPath;
     df::DisplaySettings m_settings;
     bool m_background = false;
+    bool m_hidden = false, m_portrait = false;
+    df::TiltNeutral m_neutral;
+    const void* m_tiltScene = nullptr; // the scene and pause the neutral was taken for
+    bool m_tiltPaused = false;
     bool m_haveMotion = false;
     double m_motion[3] = {0, 0, 0};
     df::PointerInput m_pointer;

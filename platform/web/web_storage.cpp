@@ -1,6 +1,13 @@
 #include "platform/web/web_storage.hpp"
 #include <emscripten.h>
 
+bool IndexedDbStorage::lock(std::string& why) {
+    if (EM_ASM_INT({ return Module.dfSaveHeldElsewhere ? 1 : 0; }) == 0)
+        return true;
+    why = "in use by the game in another tab";
+    return false;
+}
+
 bool IndexedDbStorage::write(const std::string& text, std::string& why) {
     if (!m_file.write(text, why))
         return false;

@@ -10,3 +10,8 @@ void setLauncherBridge(LauncherBridge* bridge) {
 LauncherBridge* launcherBridge() {
     return g_bridge;
 }
+
+bool launcherCanQuit() {
+    LauncherBridge* b = launcherBridge();
+    return !b || b->canQuit();
+}

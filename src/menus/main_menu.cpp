@@ -1,6 +1,7 @@
 #include "src/menus/main_menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/launcher_bridge.hpp"
 #include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
@@ -118,12 +119,20 @@ bool MainMenu::init() {
         addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310}, &MainMenu::Kaishi);
     shengHuaModeMenu = addButton("mainmenu/shenghuamoshi.png", "mainmenu/shenghuamoshi1.png", {520, h - 310},
                                  &MainMenu::ShengHuaMoshi);
-    helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
-    aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::About);
-    exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::Tuichu);
-    // In the gap between About and Exit, so no other item moves.
-    scoresMenu =
-        addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {454, h - 396}, &MainMenu::PaiHang);
+    if (launcherCanQuit()) {
+        helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
+        aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::About);
+        exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::Tuichu);
+        // In the gap between About and Exit, so no other item moves.
+        scoresMenu =
+            addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {454, h - 396}, &MainMenu::PaiHang);
+    } else {
+        // A page cannot close itself: no Exit, and the other three close up, centred under the modes.
+        helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {268, h - 396}, &MainMenu::Help);
+        aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {395, h - 396}, &MainMenu::About);
+        scoresMenu =
+            addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {522, h - 396}, &MainMenu::PaiHang);
+    }
 
     musicOnMenu = addButton("gamemenu/yinyue1.png", "gamemenu/yinyue1.png", {693, 443}, &MainMenu::OnYue);
     musicOffMenu = addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::OnYue);
@@ -373,7 +382,8 @@ void MainMenu::startCampaign(flag_t campaign) {
     for (df::Menu* m :
          {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), scoresMenu.get(),
           exitMenu.get(), musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
-        m->setEnabled(false);
+        if (m)
+            m->setEnabled(false);
     setBackKeyEnabled(false);
     df::engine().pause();
     ShengHua = campaign;
@@ -413,7 +423,8 @@ void MainMenu::Tuichu(df::Object*) {
 }
 
 void MainMenu::onBackKey() {
-    if (isBackKeyEnabled())
+    // Where the game cannot close, the back key on the main menu has nowhere to go.
+    if (isBackKeyEnabled() && launcherCanQuit())
         Tuichu(nullptr);
 }
 

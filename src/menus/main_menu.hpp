@@ -18,7 +18,7 @@ class MainMenu : public df::Layer {
     df::Ref<df::Menu> helpMenu;
     df::Ref<df::Menu> aboutMenu;
     df::Ref<df::Menu> scoresMenu;
-    df::Ref<df::Menu> exitMenu;
+    df::Ref<df::Menu> exitMenu; // none where the platform cannot quit (a browser page)
     df::Ref<df::Menu> musicOnMenu;
     df::Ref<df::Menu> soundOnMenu;
     df::Ref<df::Menu> musicOffMenu;

@@ -54,9 +54,11 @@ struct RecordingBridge : LauncherBridge {
         int arg;
     };
     std::vector<Call> calls;
+    bool quits = true; // false: a platform that cannot close the game, as a browser's page
     void callStaticVoidInt(const char* c, const char* m, const char* s, int arg) override {
         calls.push_back({c, m, s, arg});
     }
+    bool canQuit() const override { return quits; }
 };
 
 // --- The driver's JSON ---

@@ -363,6 +363,36 @@ TEST_F(MainMenuTest, ExitWithoutALauncherOnlyClicks) {
     EXPECT_EQ(baseLayer(), m);
 }
 
+// Where the platform cannot close the game there is no Exit: the other three buttons close up
+// under the two modes, each still opens its page, and the back key stays on the main menu.
+TEST_F(MainMenuTest, APlatformThatCannotQuitGetsNoExitAndTheRowClosesUp) {
+    front::RecordingBridge bridge;
+    bridge.quits = false;
+    setLauncherBridge(&bridge);
+    MainMenu* m = startMenu();
+    frames(1);
+    EXPECT_EQ(m->exitMenu, nullptr);
+    EXPECT_EQ(df::findPressableItem(sm().runningScene(), "mainmenu/exit.png"), nullptr);
+    const df::Point help = m->helpMenu->position(), about = m->aboutMenu->position(),
+                    scores = m->scoresMenu->position();
+    EXPECT_EQ(help.y, 84);
+    EXPECT_EQ(about.y, 84);
+    EXPECT_EQ(scores.y, 84);
+    EXPECT_FLOAT_EQ(about.x - help.x, scores.x - about.x) << "evenly spaced";
+    const float modesCentre = (m->normalModeMenu->position().x + m->shengHuaModeMenu->position().x) / 2;
+    EXPECT_FLOAT_EQ(about.x, modesCentre) << "centred under the two modes";
+    backKey();
+    frames(2);
+    EXPECT_TRUE(bridge.calls.empty()) << "nothing asks the page to close";
+    EXPECT_EQ(baseLayer(), m);
+    // The campaign buttons still freeze every button there is.
+    ASSERT_TRUE(press("mainmenu/putongmoshi.png"));
+    EXPECT_FALSE(m->helpMenu->isEnabled());
+    EXPECT_FALSE(m->scoresMenu->isEnabled());
+    EXPECT_TRUE(missing().empty());
+    setLauncherBridge(nullptr);
+}
+
 TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
     struct Case {
         const char* name;

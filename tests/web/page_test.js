@@ -10,14 +10,15 @@
 //     screens by touch into level 1, a few seconds of play with two fingers, a skill used; after a
 //     reload of the page the used skill is still used.
 //  3. The tilt scheme follows the browser's device motion events; a hidden tab is the background.
-//  4. Without WebGL or WebAssembly the page says what is missing.
+//  4. Without WebGL the page plays through the software renderer into level 1; without
+//     WebAssembly it says what is missing.
 // usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { arg, findChromium, serve } = require("./web_support.js");
+const { arg, findChromium, serve, toPage, dump, waitFor, tapItem, touch, tapAt, intoLevelOne } = require("./web_support.js");
 
 const webDir = arg("--web") && path.resolve(arg("--web"));
 const simPath = arg("--sim");
@@ -60,8 +61,9 @@ const PLAY_PART = [
   "press gamemenu/sls_bright0.png", "frames 30", "touch up 250 140", "frames 6", "dump",
 ];
 
-// The pack's pictures: deepfeast-common.data (sounds, font) and one of these.
-const PICTURE_DATA = { 1: "deepfeast-1x.data", 2: "deepfeast-2x.data" };
+// The pack's pictures: deepfeast-common.data (sounds, font) and one of these pairs: what the main
+// menu draws, then the rest.
+const PICTURE_DATA = { 1: ["deepfeast-1x-menu.data", "deepfeast-1x-rest.data"], 2: ["deepfeast-2x-menu.data", "deepfeast-2x-rest.data"] };
 const PACK_ROOT = { 1: "/assets", 2: "/assets@2x" };
 
 function simRun(seed, scale) {
@@ -69,7 +71,8 @@ function simRun(seed, scale) {
   fs.rmSync(store, { force: true });
   const script = [...MENU_PART, `shot ${path.join(outDir, `sim-menu@${scale}x.png`)}`, ...PLAY_PART.slice(0, 15),
     `shot ${path.join(outDir, `sim-play@${scale}x.png`)}`, ...PLAY_PART.slice(15)].join("\n") + "\n";
-  const args = ["--seed", String(seed), "--store", store, ...(scale === 2 ? ["--pack", "2x"] : [])];
+  // The page cannot close itself, so its main menu has no Exit: the sim draws the same menu.
+  const args = ["--seed", String(seed), "--store", store, "--no-quit", ...(scale === 2 ? ["--pack", "2x"] : [])];
   const out = execFileSync(simPath, args, { input: script, maxBuffer: 1 << 28 });
   return out.toString().trim().split("\n").map((l) => JSON.parse(l));
 }
@@ -169,7 +172,7 @@ async function sameGameAsTheSim(browser, base, scale) {
     canvas[0] === 800 * scale && canvas[1] === 480 * scale && pack.root === PACK_ROOT[scale] && pack.contentScale === scale,
     `canvas ${canvas.join(" x ")}, ${pack.root} at ${pack.contentScale}`);
   check(`${at} the page fetched only its own pictures`,
-    asked.slice().sort().join(" ") === ["deepfeast-common.data", PICTURE_DATA[scale]].sort().join(" "), asked.join(", "));
+    asked.slice().sort().join(" ") === ["deepfeast-common.data", ...PICTURE_DATA[scale]].sort().join(" "), asked.join(", "));
 
   const menuDumps = await pageRun(page, MENU_PART, seed);
   const menuShot = await canvasShot(page, path.join(outDir, `page-menu@${scale}x.png`));
@@ -211,12 +214,12 @@ async function packChoices(browser, base) {
     { name: "?pack=1x at 2x", scale: 2, query: "pack=1x", root: 1 },
     { name: "?pack=3x at 2x (ignored)", scale: 2, query: "pack=3x", root: 2, log: /ignoring the pack "3x"/ },
     { name: "?pack=%20 at 1x (ignored)", scale: 1, query: "pack=%20", root: 1, log: /ignoring the pack " "/ },
-    { name: "the 2x pictures unreachable", scale: 2, query: "", block: { "deepfeast-2x.data": "abort" }, root: 1,
-      fetched: ["deepfeast-2x.data", "deepfeast-1x.data"], log: /2x pack could not be fetched; drawing with the 1x pack/ },
-    { name: "the 2x pictures not found", scale: 2, query: "", block: { "deepfeast-2x.data": 404 }, root: 1,
-      fetched: ["deepfeast-2x.data", "deepfeast-1x.data"], log: /HTTP 404/ },
-    { name: "no pictures at all", scale: 1, query: "pack=2x", block: { "deepfeast-2x.data": 404, "deepfeast-1x.data": "abort" },
-      root: null, fetched: ["deepfeast-2x.data", "deepfeast-1x.data"] },
+    { name: "the 2x pictures unreachable", scale: 2, query: "", block: { "deepfeast-2x-menu.data": "abort" }, root: 1,
+      fetched: ["deepfeast-2x-menu.data", ...PICTURE_DATA[1]], log: /2x pack could not be fetched; drawing with the 1x pack/ },
+    { name: "the 2x pictures not found", scale: 2, query: "", block: { "deepfeast-2x-menu.data": 404 }, root: 1,
+      fetched: ["deepfeast-2x-menu.data", ...PICTURE_DATA[1]], log: /HTTP 404/ },
+    { name: "no pictures at all", scale: 1, query: "pack=2x", block: { "deepfeast-2x-menu.data": 404, "deepfeast-1x-menu.data": "abort" },
+      root: null, fetched: ["deepfeast-2x-menu.data", "deepfeast-1x-menu.data"] },
   ];
   for (const c of cases) {
     const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: c.scale });
@@ -228,7 +231,7 @@ async function packChoices(browser, base) {
       await page.route(`**/${file}`, (r) => (how === "abort" ? r.abort() : r.fulfill({ status: how, body: "" })));
     const asked = watchData(page);
     await page.goto(`${base}/?manual&seed=1${c.query ? "&" + c.query : ""}`);
-    const wanted = ["deepfeast-common.data", ...(c.fetched || [PICTURE_DATA[c.root]])];
+    const wanted = ["deepfeast-common.data", ...(c.fetched || PICTURE_DATA[c.root])];
     if (c.root === null) {
       await page.waitForFunction(() => /could not be downloaded/.test(document.getElementById("status").textContent), null, { timeout: 60000 });
       const text = await page.locator("#status").textContent();
@@ -246,64 +249,6 @@ async function packChoices(browser, base) {
     if (c.log) check(`${c.name}: the console says why`, logs.some((l) => c.log.test(l)), logs.filter((l) => /deepfeast/.test(l)).join(" | "));
     await context.close();
   }
-}
-
-// Design units (origin bottom left, 800 x 480) to the page's CSS pixels.
-async function toPage(page, x, y) {
-  const box = await page.locator("#canvas").boundingBox();
-  return { x: box.x + (x * box.width) / 800, y: box.y + ((480 - y) * box.height) / 480 };
-}
-
-async function dump(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall("df_test_dump", "string", [], [])));
-}
-
-async function waitFor(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const d = await dump(page);
-    if (test(d)) return d;
-    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}; on ${d.scene} at frame ${d.frame}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-async function tapItem(page, cdp, picture, timeoutMs = 5000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const at = await page.evaluate((p) => Module.ccall("df_test_item", "string", ["string"], [p]), picture);
-    if (at) {
-      const [x, y] = at.split(" ").map(Number);
-      await tapAt(page, cdp, x, y);
-      return;
-    }
-    if (Date.now() > end) throw new Error(`no "${picture}" to tap`);
-    await page.waitForTimeout(100);
-  }
-}
-
-async function touch(cdp, type, points) {
-  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
-}
-
-async function tapAt(page, cdp, x, y) {
-  const p = await toPage(page, x, y);
-  await touch(cdp, "touchStart", [p]);
-  await page.waitForTimeout(60);
-  await touch(cdp, "touchEnd", []);
-}
-
-// "Classic", touch steering, the orca, the first area, level 1: each by a touch where it shows.
-async function intoLevelOne(page, cdp) {
-  await tapItem(page, cdp, "mainmenu/putongmoshi.png");
-  await tapItem(page, cdp, "mainmenu/caozuo1.png");
-  await waitFor(page, "the fish screen", (d) => d.scene === "XuanFishLayer" && !d.transition, 5000);
-  await tapItem(page, cdp, "jing1.png");
-  await waitFor(page, "the area screen", (d) => d.scene === "XuanBGLayer" && !d.transition, 5000);
-  await tapAt(page, cdp, 400, 240);
-  await waitFor(page, "the level screen", (d) => d.scene === "XuanGuanLayer" && !d.transition, 5000);
-  await tapAt(page, cdp, 283, 240);
-  return waitFor(page, "level 1", (x) => x.scene === "GameLayer", 10000);
 }
 
 async function aPlayersVisit(browser, base) {
@@ -362,6 +307,11 @@ async function tiltFromTheSensor(browser, base) {
   const setup = ["store level_count 2", "set fish_type 1", "set CAOZUO_TYPE 3", "set BG_INDEX 1", "set level 1",
     "set Loading_type 1", "run LoadingLayer", "frames 180"].join("\n") + "\n";
   await page.evaluate((s) => Module.ccall("df_test_run", "string", ["string", "number"], [s, 3]), setup);
+  // Play measures tilt from the way the device is held when it starts: flat, here.
+  const motion = (x, y, z) => page.evaluate(([ax, ay, az]) => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
+    { accelerationIncludingGravity: { x: ax, y: ay, z: az }, interval: 16 })), [x, y, z]);
+  await motion(0, 0, -9.8);
+  await page.waitForTimeout(100);
   for (const [side, ax, sign] of [["right", -6, 1], ["left", 6, -1]]) {
     await page.evaluate((x) => {
       window.dfTilt = setInterval(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
@@ -397,11 +347,44 @@ async function tiltFromTheSensor(browser, base) {
   await context.close();
 }
 
-// A browser without WebGL (switched off) or without WebAssembly (taken away before the page's
-// scripts run) gets a plain message instead of the game.
+// A browser without WebGL (switched off, or its GPU blocklisted) plays through SDL's software
+// renderer into a 2D canvas, by touches into level 1; one without WebAssembly (taken away before
+// the page's scripts run) gets a plain message instead of the game.
+async function withoutWebGL(launch, base) {
+  const browser = await launch(["--disable-webgl"]);
+  try {
+    const context = await browser.newContext({ viewport: { width: 800, height: 480 }, hasTouch: true });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await page.goto(`${base}/?seed=5`);
+    await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+    const renderer = await page.evaluate(() => window.dfRenderer);
+    check("without WebGL the page draws with the software renderer", renderer === "software", renderer);
+    await page.evaluate(() => Module.ccall("df_test_run", "string", ["string", "number"], ["store level_count 2\n", -1]));
+    const d = await intoLevelOne(page, cdp);
+    await page.waitForTimeout(1000);
+    const after = await dump(page);
+    const shot = await page.locator("#canvas").screenshot();
+    const lit = await page.evaluate(async (b64) => {
+      const img = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height), g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      const p = g.getImageData(0, 0, img.width, img.height).data;
+      let bright = 0;
+      for (let i = 0; i < p.length; i += 4) if (p[i] + p[i + 1] + p[i + 2] > 120) bright++;
+      return bright / (p.length / 4);
+    }, shot.toString("base64"));
+    check("without WebGL touches lead into level 1 and play runs, drawn",
+      d.globals.level === 1 && after.scene === "GameLayer" && after.frame > d.frame && lit > 0.5,
+      `${after.scene}, frames ${d.frame} then ${after.frame}, ${(100 * lit).toFixed(0)} % of the canvas lit`);
+    await context.close();
+  } finally {
+    await browser.close();
+  }
+}
+
 async function missingFeatures(launch, base) {
   const cases = [
-    ["WebGL", ["--disable-webgl"], null],
     ["WebAssembly", [], () => { delete globalThis.WebAssembly; }],
   ];
   for (const [what, flags, before] of cases) {
@@ -440,6 +423,7 @@ async function missingFeatures(launch, base) {
     await packChoices(browser, base);
     await aPlayersVisit(browser, base);
     await tiltFromTheSensor(browser, base);
+    await withoutWebGL(launch, base);
     await missingFeatures(launch, base);
   } catch (e) {
     check("the test ran to its end", false, e.message);

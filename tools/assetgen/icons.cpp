@@ -1,6 +1,7 @@
 // The program's icon, drawn once as vector paths: raster sizes for the icon theme and the
 // window, and the same drawing through cairo's SVG surface for the scalable entry.
 #include "tools/assetgen/icons.hpp"
+#include "tools/assetgen/canvas.hpp"
 #include "tools/assetgen/emblem.hpp"
 #include "tools/assetgen/jobs.hpp"
 
@@ -69,7 +70,74 @@ std::vector<uint8_t> iconSvg() {
     return out;
 }
 
+// A phone seen from the front, its long side along x when `sideways`; the screen shows the sea
+// and the emblem when `lit`, and stays dark otherwise.
+void drawPhone(cairo_t* cr, double cx, double cy, double longSide, bool sideways, bool lit) {
+    const double shortSide = longSide * 0.5;
+    const double w = sideways ? longSide : shortSide, h = sideways ? shortSide : longSide;
+    const double x = cx - w / 2, y = cy - h / 2, r = shortSide * 0.14, bezel = shortSide * 0.08;
+    roundedRect(cr, x, y, w, h, r);
+    fillVGrad(cr, y, y + h, hex(0x2B3C52, lit ? 1.0 : 0.6), hex(0x0E1826, lit ? 1.0 : 0.6), true);
+    setColor(cr, hex(0xBFE6FF, lit ? 1.0 : 0.45));
+    cairo_set_line_width(cr, shortSide * 0.035);
+    cairo_stroke(cr);
+    roundedRect(cr, x + bezel, y + bezel, w - 2 * bezel, h - 2 * bezel, r * 0.5);
+    if (lit) {
+        fillVGrad(cr, y + bezel, y + h - bezel, hex(0x2C9BE8), hex(0x06305C));
+        emblemFish(cr, cx + longSide * 0.04, cy + shortSide * 0.02, longSide * 0.42);
+    } else {
+        setColor(cr, hex(0x06203D, 0.5));
+        cairo_fill(cr);
+    }
+}
+
+// A quarter turn clockwise around (cx, cy), its head at the end.
+void drawTurnArrow(cairo_t* cr, double cx, double cy, double radius) {
+    const double a0 = -M_PI * 0.95, a1 = -M_PI * 0.2;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, radius, a0, a1);
+    setColor(cr, hex(0xFFD34D));
+    cairo_set_line_width(cr, radius * 0.16);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    const double hx = cx + radius * std::cos(a1), hy = cy + radius * std::sin(a1), s = radius * 0.32;
+    // The head points along the arc's direction at its end (clockwise: the tangent turns +90).
+    const double tx = -std::sin(a1), ty = std::cos(a1), nx = std::cos(a1), ny = std::sin(a1);
+    cairo_move_to(cr, hx + tx * s, hy + ty * s);
+    cairo_line_to(cr, hx + nx * s * 0.8, hy + ny * s * 0.8);
+    cairo_line_to(cr, hx - nx * s * 0.8, hy - ny * s * 0.8);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+Image turnPhonePicture() {
+    constexpr int kW = 480, kH = 320;
+    Image img(kW, kH, 1);
+    cairo_t* cr = img.cr();
+    roundedRect(cr, 6, 6, kW - 12, kH - 12, 36);
+    fillVGrad(cr, 6, kH - 6, hex(0x1B6FB5), hex(0x04223F), true);
+    setColor(cr, hex(0x7FD3FF));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    drawPhone(cr, 100, 140, 170, false, false);
+    drawPhone(cr, 360, 150, 190, true, true);
+    drawTurnArrow(cr, 200, 140, 44);
+    drawText(cr, "Turn your phone", kW / 2.0, 276, 34, hex(0xFFFFFF), hex(0x06203D), 5, Font::SansBold,
+             kW - 60);
+    return img;
+}
+
 } // namespace
+
+bool writeWebPictures(const std::string& dir) {
+    namespace fs = std::filesystem;
+    bool ok = writeFile(fs::path(dir) / "icon-192.png", iconImage(192).png());
+    ok = writeFile(fs::path(dir) / "icon-512.png", iconImage(512).png()) && ok;
+    ok = writeFile(fs::path(dir) / "turn-phone.png", turnPhonePicture().png()) && ok;
+    if (!ok)
+        std::fprintf(stderr, "assetgen: cannot write the web page's pictures into %s\n", dir.c_str());
+    return ok;
+}
 
 void addIconJobs(std::vector<Job>& jobs) {
     // The window's icon, which the launcher reads from the pack.

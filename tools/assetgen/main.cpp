@@ -1,7 +1,8 @@
 // assetgen: draws and writes the whole asset pack, the same bytes on every run.
 //   assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] [--icons DIR --icon-name
 //   NAME]
-//            [--jobs N]
+//            [--web DIR] [--jobs N]
+// --web DIR writes the web page's own pictures (its manifest's icons, the "turn your phone" picture).
 // --scale 2 draws the same pictures with twice the pixels (the assets@2x pack): the same names, the
 // atlas plists in pixels of that scale.
 #include "tools/assetgen/contact_sheet.hpp"
@@ -35,7 +36,7 @@ int buildJobs() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string out, sheet, sources, icons, iconName = "deepfeast";
+    std::string out, sheet, sources, icons, web, iconName = "deepfeast";
     int threads = buildJobs();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
             icons = value();
         else if (a == "--icon-name")
             iconName = value();
+        else if (a == "--web")
+            web = value();
         else if (a == "--scale") {
             const std::string v = value();
             if (v != "1" && v != "2") {
@@ -68,14 +71,14 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] "
-                         "[--icons DIR [--icon-name NAME]] [--jobs N]\n");
+                         "[--icons DIR [--icon-name NAME]] [--web DIR] [--jobs N]\n");
             return 2;
         }
     }
-    if (out.empty() && sheet.empty() && icons.empty()) {
+    if (out.empty() && sheet.empty() && icons.empty() && web.empty()) {
         std::fprintf(stderr,
                      "usage: assetgen --out DIR [--scale 1|2] [--contact-sheet FILE.png] [--sources DIR] "
-                     "[--icons DIR [--icon-name NAME]] [--jobs N]\n");
+                     "[--icons DIR [--icon-name NAME]] [--web DIR] [--jobs N]\n");
         return 2;
     }
     ag::loadFonts();
@@ -84,6 +87,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!icons.empty() && !ag::writeDesktopIcons(icons, iconName))
+        return 1;
+    if (!web.empty() && !ag::writeWebPictures(web))
         return 1;
     if (out.empty())
         return 0;

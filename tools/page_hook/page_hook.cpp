@@ -6,8 +6,10 @@
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/view_transform.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/play/game_layer.hpp"
 #include "tools/sim/dump.hpp"
 #include "tools/sim/script.hpp"
 #include <GLES2/gl2.h>
@@ -60,6 +62,8 @@ void setBackground(bool on) {
         e.startAnimation();
         if (df::AudioEngine* audio = e.audio())
             audio->resumeMusic();
+        if (GameLayer* play = GameLayer::shareGameLayer())
+            play->pauseOnComingBack();
     }
 }
 
@@ -201,6 +205,25 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_item(const char* picture) {
 EMSCRIPTEN_KEEPALIVE const char* df_test_pack() {
     const df::SceneManager& e = df::engine();
     g_answer = nlohmann::json{{"root", e.assetRoot()}, {"contentScale", e.contentScale()}}.dump();
+    return g_answer.c_str();
+}
+
+// Where the design picture lies in the canvas's pixels, through the scale mode, and the canvas's
+// size: {"x", "y", "scaleX", "scaleY", "width", "height", "canvasWidth", "canvasHeight", "mode"}.
+EMSCRIPTEN_KEEPALIVE const char* df_test_viewport() {
+    const df::SceneManager& e = df::engine();
+    const df::Viewport v = e.viewport();
+    const df::Renderer* r = e.renderer();
+    g_answer = nlohmann::json{{"x", v.x},
+                              {"y", v.y},
+                              {"scaleX", v.scaleX},
+                              {"scaleY", v.scaleY},
+                              {"width", v.width},
+                              {"height", v.height},
+                              {"canvasWidth", r ? r->outputWidth() : 0},
+                              {"canvasHeight", r ? r->outputHeight() : 0},
+                              {"mode", df::scaleModeName(e.scaleMode())}}
+                   .dump();
     return g_answer.c_str();
 }
 

@@ -28,6 +28,7 @@ struct Options {
     std::string assets = DF_DEFAULT_ASSETS_DIR;
     bool assetsGiven = false;
     bool pack2x = false; // --pack 2x: the 2x pack, shots at 1600 x 960
+    bool noQuit = false; // --no-quit: a platform that cannot close the game, as a browser's page
     std::string store;
     long seed = 1;
     bool nullRender = false;
@@ -41,7 +42,7 @@ struct Options {
 
 const char* kUsage =
     "usage: deepfeast-sim [--script FILE] [--assets DIR] [--pack 1x|2x] [--store FILE] [--seed N] "
-    "[--null-render]\n"
+    "[--null-render] [--no-quit]\n"
     "       deepfeast-sim --autoplay --campaign normal|shenghua --levels A-B [--scheme touch|joystick|tilt]\n"
     "                     [--seed N] [--max-seconds N]\n"
     "       deepfeast-sim --verify FILE [--assets DIR]\n"
@@ -72,6 +73,8 @@ std::string parseArgs(int argc, char** argv, Options& o) {
             if (!value(v) || (v != "1x" && v != "2x"))
                 return "--pack takes 1x or 2x";
             o.pack2x = v == "2x";
+        } else if (a == "--no-quit") {
+            o.noQuit = true;
         } else if (a == "--store") {
             if (!value(o.store) || o.store.empty())
                 return "--store needs a file";
@@ -178,7 +181,7 @@ class Driver {
                                         .drawEachFrame = false}) {
         m_backend.start();
         srand48(o.seed);
-        m_app = std::make_unique<sim::SimApp>();
+        m_app = std::make_unique<sim::SimApp>(!o.noQuit);
         if (!o.record.empty())
             sim::beginRecording(o.record);
         if (!o.replayShots.empty())

@@ -23,8 +23,10 @@ class RecordingBridge : public LauncherBridge {
             quitPending = true;
         }
     }
+    bool canQuit() const override { return quits; }
     std::vector<int> quitCodes;
     bool quitPending = false;
+    bool quits = true;
 };
 
 struct SimApp::Impl {
@@ -32,7 +34,8 @@ struct SimApp::Impl {
     RecordingBridge bridge;
 };
 
-SimApp::SimApp() : m_impl(std::make_unique<Impl>()) {
+SimApp::SimApp(bool canQuit) : m_impl(std::make_unique<Impl>()) {
+    m_impl->bridge.quits = canQuit;
     setLauncherBridge(&m_impl->bridge);
 }
 

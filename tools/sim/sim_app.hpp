@@ -13,7 +13,8 @@ namespace sim {
 
 class SimApp {
   public:
-    SimApp();
+    // canQuit false: the bridge says the platform cannot close the game (the web page's menus).
+    explicit SimApp(bool canQuit = true);
     ~SimApp();
     void enterBackground();
     void enterForeground();

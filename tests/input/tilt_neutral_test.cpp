@@ -25,17 +25,17 @@ TEST(TiltNeutral, MeasuresFromTheFirstReadingWithADeadZoneAndFullSpeedAtTwentyFi
     };
     const double full = df::TiltNeutral::kFullSpeedG;
     const Case cases[] = {
-        {0, 45, 0, 45, 0, 0},                 // held at a natural 45 degrees: level
-        {0, 0, 0, 0, 0, 0},                   // flat
-        {0, 45, 0, 47.9, 0, 0},               // within the dead zone
-        {0, 45, 0, 70, 0, full},              // 25 degrees further down: full speed
-        {0, 45, 0, 85, 0, full},              // beyond: no faster
-        {0, 45, 0, 20, 0, -full},             // 25 degrees back up
-        {0, 45, 0, 59, 0, full * 11 / 22},    // halfway between the dead zone and full speed
-        {0, 0, 14, 0, full * 11 / 22, 0},     // roll alone steers sideways
+        {0, 45, 0, 45, 0, 0},              // held at a natural 45 degrees: level
+        {0, 0, 0, 0, 0, 0},                // flat
+        {0, 45, 0, 47.9, 0, 0},            // within the dead zone
+        {0, 45, 0, 70, 0, full},           // 25 degrees further down: full speed
+        {0, 45, 0, 85, 0, full},           // beyond: no faster
+        {0, 45, 0, 20, 0, -full},          // 25 degrees back up
+        {0, 45, 0, 59, 0, full * 11 / 22}, // halfway between the dead zone and full speed
+        {0, 0, 14, 0, full * 11 / 22, 0},  // roll alone steers sideways
         {0, 0, -25, 0, -full, 0},
-        {10, 30, 10, 30, 0, 0},               // any neutral
-        {10, 30, -20, 30, -full, 0},          // 26 degrees measured: a pitch shrinks the roll a little
+        {10, 30, 10, 30, 0, 0},      // any neutral
+        {10, 30, -20, 30, -full, 0}, // 26 degrees measured: a pitch shrinks the roll a little
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.neutralRoll) + "," + std::to_string(c.neutralPitch) + " then " +

@@ -1,11 +1,12 @@
 #!/usr/bin/env node
-// Browser figures, printed, not judged: the page's download size (total and gzip, for the site
-// and for a 1x and a 2x player), the time from navigation to the first drawn main-menu frame in
-// headless Chromium at device pixel ratios 1 and 2 (median of 5 fresh loads each),
+// Browser figures, printed, not judged: the page's download size (each file, its .gz and .br, and
+// the bytes before the first frame for a 1x and a 2x player against their goals), the time from
+// navigation to the first drawn main-menu frame in headless Chromium at device pixel ratios 1 and
+// 2 (median of 5 fresh loads each) and once each on an emulated 4 Mbit/s, 100 ms connection,
 // and the frame time in play at the spawn caps in the page against the native sim on this machine
 // (the same seeded script, logic alone on both sides), the same frames drawn in the page (every
 // timed frame drawn and finished by WebGL before the next, so the GPU process's work is in the
-// time), and the logic frames per second the page's own loop keeps up in real time there, drawing
+// time), drawn without WebGL by SDL's software renderer into a 2D canvas, and the logic frames per second the page's own loop keeps up in real time there, drawing
 // with WebGL (software GL in headless Chromium).
 // usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]
 "use strict";
@@ -53,18 +54,24 @@ function nativeFrameMs() {
 
 (async () => {
   const site = path.join(webDir, "site");
-  console.log("download:");
+  console.log("download (the site's own .gz and .br copies, as a server that sends them gives them):");
   const sizes = {};
   for (const f of fs.readdirSync(site).sort()) {
-    const data = fs.readFileSync(path.join(site, f));
-    sizes[f] = [data.length, zlib.gzipSync(data, { level: 9 }).length];
-    console.log(`  ${f.padEnd(22)} ${String(sizes[f][0]).padStart(9)} bytes, ${String(sizes[f][1]).padStart(9)} gzipped`);
+    if (/\.(gz|br)$/.test(f)) continue;
+    const size = (name) => (fs.existsSync(path.join(site, name)) ? fs.statSync(path.join(site, name)).size : NaN);
+    sizes[f] = [size(f), size(f + ".gz"), size(f + ".br")];
+    console.log(`  ${f.padEnd(26)} ${String(sizes[f][0]).padStart(9)} bytes, ${String(sizes[f][1]).padStart(9)} gzip, ${String(sizes[f][2]).padStart(9)} brotli`);
   }
-  // A page fetches the pictures of one pack only.
-  for (const [who, skipped] of [["the site", null], ["a 1x player", "deepfeast-2x.data"], ["a 2x player", "deepfeast-1x.data"]]) {
-    const files = Object.keys(sizes).filter((f) => f !== skipped);
+  // Before its first frame a page fetches the page, its code, the sounds and the main menu's part
+  // of its pack; the rest of the pack follows.
+  const FIRST = ["index.html", "deepfeast.js", "deepfeast.wasm", "deepfeast-common.data"];
+  const GOAL = { 1: 4e6, 2: 6e6 };
+  for (const scale of [1, 2]) {
+    const files = [...FIRST, `deepfeast-${scale}x-menu.data`];
     const sum = (i) => files.reduce((t, f) => t + sizes[f][i], 0);
-    console.log(`  ${("total, " + who).padEnd(22)} ${String(sum(0)).padStart(9)} bytes, ${String(sum(1)).padStart(9)} gzipped`);
+    const all = [...files, `deepfeast-${scale}x-rest.data`];
+    const whole = (i) => all.reduce((t, f) => t + sizes[f][i], 0);
+    console.log(`  first frame, a ${scale}x player: ${sum(0)} bytes, ${sum(1)} gzip, ${sum(2)} brotli (goal ${GOAL[scale] / 1e6} MB: ${sum(1) <= GOAL[scale] ? "met" : "NOT met"} with gzip); the whole visit ${whole(1)} gzip`);
   }
 
   const release = await serve(site);
@@ -90,10 +97,33 @@ function nativeFrameMs() {
       console.log(`navigation to the first main-menu frame at ${scale}x: median ${median(firsts).toFixed(0)} ms (${firsts.map((x) => x.toFixed(0)).join(", ")})`);
     }
 
+    // A phone's connection, emulated: 4 Mbit/s down, 1 Mbit/s up, 100 ms latency, the files sent
+    // gzip-compressed from their .gz copies (Chromium asks for brotli over https only).
+    const slow = await serve(site, { precompressed: true });
+    for (const scale of [1, 2]) {
+      const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: scale });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions",
+        { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+      let bytes = 0;
+      cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+      await page.goto(`http://127.0.0.1:${slow.address().port}/`);
+      await page.waitForFunction(() => window.dfFirstFrameMs > 0, null, { timeout: 120000, polling: 50 });
+      const ms = await page.evaluate(() => window.dfFirstFrameMs);
+      const atFirst = bytes;
+      await page.waitForFunction(() => window.dfReady === true, null, { timeout: 300000, polling: 200 });
+      const ready = await page.evaluate(() => performance.now());
+      console.log(`at 4 Mbit/s and 100 ms, ${scale}x: first main-menu frame after ${(ms / 1000).toFixed(1)} s (${(atFirst / 1e6).toFixed(2)} MB on the wire by then), every picture in after ${(ready / 1000).toFixed(1)} s (${(bytes / 1e6).toFixed(2)} MB)`);
+      await context.close();
+    }
+    slow.close();
+
     // Each timing on a fresh page, so each starts from the same fresh store and frame 0.
     // drawing: 0 logic alone, 2 every frame drawn and finished (the test hook's df_test_drawing).
-    const timed = async (drawing) => {
-      const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
+    const timed = async (drawing, on = browser) => {
+      const context = await on.newContext({ viewport: { width: 800, height: 480 } });
       const page = await context.newPage();
       await page.goto(`http://127.0.0.1:${test.address().port}/?manual&seed=1`);
       await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
@@ -120,6 +150,18 @@ function nativeFrameMs() {
       logic.push(info.ms);
       drawn.push((await timed(2)).ms);
     }
+    // Without WebGL the page draws with SDL's software renderer into a 2D canvas.
+    const noGL = await chromium.launch({
+      executablePath: findChromium(), headless: true,
+      args: ["--headless", "--disable-gpu", "--disable-webgl", "--no-first-run", "--disable-background-networking",
+        "--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
+    });
+    const software = [];
+    try {
+      for (let i = 0; i < 3; i++) software.push((await timed(2, noGL)).ms);
+    } finally {
+      await noGL.close();
+    }
     // The real page's loop at the caps: the setup runs through the hook, then the page's own
     // animation frames step the game for 5 s of wall time.
     const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
@@ -141,6 +183,7 @@ function nativeFrameMs() {
     console.log(`  native sim, logic:       ${native.toFixed(3)} ms per frame`);
     console.log(`  page, logic:             ${median(logic).toFixed(3)} ms per frame (${(median(logic) / native).toFixed(2)} x native)`);
     console.log(`  page, drawn:             ${median(drawn).toFixed(3)} ms per frame, every frame drawn and finished (${(median(drawn) - median(logic)).toFixed(3)} ms of it drawing)`);
+    console.log(`  page, drawn in software: ${median(software).toFixed(3)} ms per frame without WebGL, every frame drawn into the 2D canvas (median of 3)`);
     console.log(`  page in real time:       ${live.fps.toFixed(1)} logic frames per second over 5 s (60 is full speed), ${live.enemies} enemies on ${live.scene}`);
   } finally {
     await browser.close();

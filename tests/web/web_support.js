@@ -22,8 +22,10 @@ function findChromium() {
   throw new Error("no chromium on PATH (or give --chromium PATH)");
 }
 
-// Serves the files under `root` (nothing outside it) on a free port of 127.0.0.1, uncached.
-function serve(root) {
+// Serves the files under `root` (nothing outside it) on a free port of 127.0.0.1, uncached; with
+// `precompressed`, a file's .gz copy beside it where the browser takes gzip, as a server
+// configured for pre-compressed files sends it.
+function serve(root, { precompressed = false } = {}) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
     ".png": "image/png", ".webmanifest": "application/manifest+json" };
   const server = http.createServer((req, res) => {
@@ -35,8 +37,14 @@ function serve(root) {
       res.end();
       return;
     }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
+    let body = file;
+    if (precompressed && /\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz")) {
+      body = file + ".gz";
+      headers["Content-Encoding"] = "gzip";
+    }
+    res.writeHead(200, headers);
+    fs.createReadStream(body).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }

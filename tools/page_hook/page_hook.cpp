@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 #include <cstdlib>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ void stepFrames(long n) {
         if (g)
             g->setDrawing(draw);
         df::engine().stepFrame();
-        if (draw && g_drawing == Drawing::EveryFrame) {
+        // The software renderer (no WebGL) has finished its frame once the call returns.
+        if (draw && g_drawing == Drawing::EveryFrame && emscripten_webgl_get_current_context() != 0) {
             unsigned char pixel[4];
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         }

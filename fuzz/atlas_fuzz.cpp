@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_backend = std::make_unique<df::HeadlessBackend>(
         df::HeadlessOptions{.assetRoot = root, .storePath = root + "/store.txt", .software = true});
     g_backend->start();
+    // The backend shuts the engine down, so it must go before the engine's own static instance,
+    // which start() made after this global: at exit, handlers registered later run first.
+    std::atexit([] { g_backend.reset(); });
     return 0;
 }
 

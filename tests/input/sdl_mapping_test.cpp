@@ -48,6 +48,10 @@ struct Shape {
     float scaleX, scaleY;
 };
 
+void PrintTo(const Shape& s, std::ostream* out) {
+    *out << s.width << " x " << s.height << " at " << s.scaleX << " x " << s.scaleY;
+}
+
 class SdlMapping : public dftest::EngineFixture, public ::testing::WithParamInterface<Shape> {
   protected:
     int surfaceWidth() const override { return int(GetParam().width * GetParam().scaleX); }

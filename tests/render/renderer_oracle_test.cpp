@@ -242,8 +242,10 @@ std::vector<Case> generatedCases() {
         c.h = sizes[si][1];
         c.alpha = alphas[ai];
         // A part of the picture (as an atlas frame is) or the whole of it.
-        const int sx = part && c.w > 2 ? 1 : 0, sy = part && c.h > 2 ? 1 : 0;
-        c.src = df::Rect(float(sx), float(sy), float(c.w - 2 * sx), float(c.h - 2 * sy));
+        // A pixel off the top and left, two off the other sides: a frame taken from the wrong side
+        // of a mirrored or turned picture shows.
+        const int sx = part && c.w > 3 ? 1 : 0, sy = part && c.h > 3 ? 1 : 0;
+        c.src = df::Rect(float(sx), float(sy), float(c.w - 3 * sx), float(c.h - 3 * sy));
         // The rectangle before the turn, which goes about its centre.
         c.dst = df::Rect(places[pi].x, places[pi].y, c.src.size.width * scales[sc][0],
                          c.src.size.height * scales[sc][1]);
@@ -371,7 +373,7 @@ TEST(ScaledCopyCache, CopiesLeaveInTheOrderTheyWereLastDrawnAndGiveTheirBytesBac
     const Draw a{t.get(), src, {2, 1, 34, 22}}, b{t.get(), src, {5, 4, 25.5f, 16.5f}},
         c{t.get(), src, {0, 0, 17, 33}};
     const std::size_t aBytes = bytesOf(34, 22), bBytes = bytesOf(26, 17), cBytes = bytesOf(17, 33);
-    // Frame 1 sees each, frame 2 makes each: A is last drawn in frame 2, C in frame 62.
+    // Frame 1 sees each, frame 2 makes each: A is last drawn in frame 2, C in frame 61.
     frameOf(*r, {a, b, c});
     EXPECT_EQ(r->scaledCopies().seen, 3);
     EXPECT_EQ(r->scaledCopies().made, 0);
@@ -385,7 +387,9 @@ TEST(ScaledCopyCache, CopiesLeaveInTheOrderTheyWereLastDrawnAndGiveTheirBytesBac
             ++frame;
         }
     };
-    until(62, {b, c}); // C last drawn in frame 62
+    // C last drawn in frame 61, once 60 frames had ended: exactly 120 frames old at the ageing of
+    // frame 180, which keeps it (only what is older goes).
+    until(61, {b, c});
     // Ageing at the end of frames 60, 120 and 180: A, last drawn after 1 frame had ended, is more
     // than 120 frames old at 180, not at 120.
     until(179, {b});

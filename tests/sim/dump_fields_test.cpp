@@ -240,6 +240,11 @@ TEST_F(DumpFields, EveryGameFieldPrintsItsOwnValue) {
     player->sizeClass = 3;
     player->stateTicks = 8;
     player->speed = 9.25f;
+    player->state = 2;
+    player->direction = 6;
+    player->untouchable = true;
+    player->guardTicks = 13;
+    player->facingRight = false;
     // Last, as placing the enemy counts it by size.
     json expected = json::object();
     int seed = 0;
@@ -285,7 +290,12 @@ TEST_F(DumpFields, EveryGameFieldPrintsItsOwnValue) {
                              {"kind", 4},
                              {"sizeClass", 3},
                              {"stateTicks", 8},
-                             {"speed", 9.25}};
+                             {"speed", 9.25},
+                             {"state", 2},
+                             {"direction", 6},
+                             {"untouchable", true},
+                             {"guardTicks", 13},
+                             {"facingRight", false}};
     for (const auto& [name, value] : wantPlayer.items()) {
         SCOPED_TRACE("player " + name);
         EXPECT_EQ(pl[name], value);

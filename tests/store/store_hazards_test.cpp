@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -146,6 +147,10 @@ struct Hazard {
     const char* detail;   // the cause named in the message
     int skill1AfterSpend; // 6: the game read the save; 2: it plays with the default of 3
 };
+
+void PrintTo(const Hazard& h, std::ostream* out) {
+    *out << h.name;
+}
 
 void playHazard(const Hazard& h) {
     if (*h.mountOptions && !runsAsRoot())

@@ -1,26 +1,21 @@
 // deepfeast-sim: runs the game on the headless backend from a script (see README.md).
-#include "engine/core/menu.hpp"
-#include "engine/core/scene_manager.hpp"
 #include "engine/core/whole_number.hpp"
-#include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
 #include "tools/sim/autoplay.hpp"
-#include "tools/sim/dump.hpp"
+#include "tools/sim/driver.hpp"
 #include "tools/sim/replays.hpp"
 #include "tools/sim/script.hpp"
-#include "tools/sim/sim_app.hpp"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kExitFailed = 1;    // a command could not be carried out
+using sim::kExitFailed;
 constexpr int kExitMalformed = 2; // bad arguments or a malformed script line
 
 struct Options {
@@ -167,161 +162,6 @@ template <class A> void passSharedOptions(const Options& o, A& ap) {
     }
 }
 
-class Driver {
-  public:
-    explicit Driver(const Options& o)
-        : m_options(o),
-          m_backend(df::HeadlessOptions{.assetRoot = o.assets,
-                                        .storePath = o.store,
-                                        .software = !o.nullRender,
-                                        .width = o.pack2x ? 1600 : 800,
-                                        .height = o.pack2x ? 960 : 480,
-                                        .contentScale = o.pack2x ? 2.0f : 1.0f,
-                                        // Nothing looks at a frame but `shot`, which draws its own.
-                                        .drawEachFrame = false}) {
-        m_backend.start();
-        srand48(o.seed);
-        m_app = std::make_unique<sim::SimApp>(!o.noQuit);
-        if (!o.record.empty())
-            sim::beginRecording(o.record);
-        if (!o.replayShots.empty())
-            sim::shootEvery5s(o.replayShots, m_backend);
-    }
-
-    // Returns the exit code.
-    int run(const std::vector<sim::Command>& script) {
-        for (const sim::Command& c : script) {
-            std::string error;
-            if (!execute(c, error)) {
-                std::cout.flush();
-                std::fprintf(stderr, "deepfeast-sim: line %d: %s\n", c.line, error.c_str());
-                if (!m_options.record.empty())
-                    sim::endRecording();
-                return kExitFailed;
-            }
-        }
-        std::cout.flush();
-        if (!m_options.record.empty() && !sim::endRecording())
-            return kExitFailed;
-        return 0;
-    }
-
-  private:
-    void frames(long n) {
-        for (long i = 0; i < n; ++i) {
-            m_backend.frames(1);
-            m_app->afterFrame();
-        }
-    }
-
-    void tap(df::Point p) {
-        df::engine().queueTouch(df::TouchPhase::Began, 0, p);
-        frames(1);
-        df::engine().queueTouch(df::TouchPhase::Ended, 0, p);
-        frames(1);
-    }
-
-    bool execute(const sim::Command& c, std::string& error) {
-        df::SceneManager& e = df::engine();
-        switch (c.op) {
-        case sim::Op::Frames:
-            frames(c.count);
-            return true;
-        case sim::Op::Touch:
-            e.queueTouch(c.phase, 0, {c.x, c.y});
-            return true;
-        case sim::Op::Tap:
-            tap({c.x, c.y});
-            return true;
-        case sim::Op::Press: {
-            df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), c.name) : nullptr;
-            if (!item) {
-                error = "press: no visible, enabled menu item shows \"" + c.name + "\"";
-                if (sim::runningTransition())
-                    error += " (a scene transition is running; nothing takes input until it ends)";
-                else if (!e.runningScene())
-                    error += " (no scene is running)";
-                return false;
-            }
-            tap(df::itemCentreOnScreen(item));
-            return true;
-        }
-        case sim::Op::Tilt:
-            e.queueAccelerometer(c.x, c.y, c.z);
-            return true;
-        case sim::Op::Back:
-            e.queueBackKey();
-            return true;
-        case sim::Op::Key:
-            // F10 switches the scale mode, as the launcher does; a shot then shows it.
-            if (c.key == df::Key::F10 && c.count != 2)
-                e.setScaleMode(df::nextScaleMode(e.scaleMode()));
-            if (c.count != 0) {
-                e.queueKey(c.key, c.count == 1); // dispatched with the next frame, as a touch is
-                return true;
-            }
-            e.queueKey(c.key, true);
-            frames(1);
-            e.queueKey(c.key, false);
-            frames(1);
-            return true;
-        case sim::Op::Background:
-            m_app->enterBackground();
-            return true;
-        case sim::Op::Foreground:
-            m_app->enterForeground();
-            return true;
-        case sim::Op::Run: {
-            df::Scene* scene = sim::SimApp::makeScene(c.name);
-            if (!scene) {
-                error = "run: " + sim::SimApp::whyNoScene(c.name);
-                return false;
-            }
-            // The game always resumes before it replaces the scene; a jump does the same, or a
-            // screen opened over a paused one would never move.
-            e.resume();
-            e.replaceSceneNow(scene);
-            return true;
-        }
-        case sim::Op::Set:
-            sim::setGlobal(c);
-            return true;
-        case sim::Op::Store:
-            e.settings().setInt(c.name, c.values[0]);
-            if (!e.settings().flush()) {
-                error = "store: could not write the store file \"" + e.settings().path() + "\"";
-                if (!e.settings().error().empty())
-                    error += ": " + e.settings().error();
-                return false;
-            }
-            return true;
-        case sim::Op::Dump: {
-            nlohmann::json d = sim::makeDump({.audio = &m_backend.audio(), .quitCodes = &m_app->quitCodes()});
-            std::cout << d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-            std::cout.flush();
-            return true;
-        }
-        case sim::Op::Shot:
-            if (m_options.nullRender) {
-                error = "shot: drawing is off (--null-render), so there is nothing to write to \"" + c.name +
-                        "\"";
-                return false;
-            }
-            if (!m_backend.shot(c.name)) {
-                error = "shot: could not write \"" + c.name + "\"";
-                return false;
-            }
-            return true;
-        }
-        error = "unknown command";
-        return false;
-    }
-
-    const Options& m_options;
-    df::HeadlessBackend m_backend;
-    std::unique_ptr<sim::SimApp> m_app;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -363,7 +203,14 @@ int main(int argc, char** argv) {
     }
 
     try {
-        Driver driver(options);
+        sim::Driver driver({.assets = options.assets,
+                            .store = options.store,
+                            .seed = options.seed,
+                            .nullRender = options.nullRender,
+                            .pack2x = options.pack2x,
+                            .noQuit = options.noQuit,
+                            .record = options.record,
+                            .replayShots = options.replayShots});
         return driver.run(script);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "deepfeast-sim: %s\n", ex.what());

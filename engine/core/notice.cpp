@@ -65,11 +65,18 @@ std::vector<std::string> Notice::lines() const {
 
 std::string Notice::text() const {
     std::string out;
-    for (const Entry& e : m_entries)
-        out += (out.empty() ? "" : "\n") + wrapText(e.line, kWrapColumns);
-    if (m_more > 0 && !out.empty())
-        out += "\n(and " + std::to_string(m_more) + (m_more == 1 ? " more problem" : " more problems") +
-               "; the terminal lists them all)";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in "literal" + string&&.
+    for (const Entry& e : m_entries) {
+        if (!out.empty())
+            out += '\n';
+        out += wrapText(e.line, kWrapColumns);
+    }
+    if (m_more > 0 && !out.empty()) {
+        out += "\n(and ";
+        out += std::to_string(m_more);
+        out += m_more == 1 ? " more problem" : " more problems";
+        out += "; the terminal lists them all)";
+    }
     return out;
 }
 

@@ -231,7 +231,8 @@ TEST_F(HumanGame, AChangedSummaryOrDigestIsNamed) {
     const std::uint32_t frames = std::uint32_t(std::stoul(summaryValue(original, "frames")));
     const Case cases[] = {
         {"score", [](df::ReplayFile& r) { r.summary[1].second = "99999"; }, frames, "score"},
-        {"lives", [](df::ReplayFile& r) { r.summary[3].second = "0"; }, frames, "livesLost"},
+        // Built, not assigned from "0": GCC 12 at -O3 warns of a false overlap in that assignment.
+        {"lives", [](df::ReplayFile& r) { r.summary[3].second = std::string(1, '0'); }, frames, "livesLost"},
         {"scene digest", [](df::ReplayFile& r) { r.digests[1].scene ^= 1; }, second, "scene"},
         {"rand digest", [](df::ReplayFile& r) { r.digests[1].rand ^= 1; }, second, "rand"},
         {"globals digest", [](df::ReplayFile& r) { r.digests[1].globals ^= 1; }, second, "globals"},

@@ -256,6 +256,7 @@ int playFrameChild(const std::string& path) {
         return 1;
     }
     std::vector<double> perFrame;
+    double draws = 0;
     {
         playbench::FullSea sea(p.renderer.get(), 65);
         if (!sea.ok())
@@ -270,6 +271,11 @@ int playFrameChild(const std::string& path) {
             sea.topUp();
             sea.tick();
         }
+        auto drawCalls = [&] {
+            const df::RenderStats& st = p.renderer->stats();
+            return double(st.geometryCalls + st.copyCalls + st.fillCalls);
+        };
+        const double before = drawCalls();
         for (int stretch = 0; stretch < 5; ++stretch) {
             double ms = 0;
             for (int i = 0; i < 100; ++i) {
@@ -281,21 +287,24 @@ int playFrameChild(const std::string& path) {
             }
             perFrame.push_back(ms / 200);
         }
+        draws = (drawCalls() - before) / (5 * 100 * 2);
     }
     p.renderer.reset();
     SDL_DestroyWindow(p.window);
     SDL_Quit();
-    std::printf("frame %.4f %s\n", median(perFrame), name.c_str());
+    std::printf("frame %.4f draws %.1f %s\n", median(perFrame), draws, name.c_str());
     return 0;
 }
 
-double playFrame(const char* self, const std::string& path, const std::string& display, std::string& name) {
+double playFrame(const char* self, const std::string& path, const std::string& display, std::string& name,
+                 double& draws) {
     setenv("DISPLAY", display.c_str(), 1);
     ChildRun r = spawnTimed({self, "--play-frame", path});
     const std::size_t at = r.output.find("frame ");
     double ms = -1;
     char rest[128] = {};
-    if (at == std::string::npos || std::sscanf(r.output.c_str() + at, "frame %lf %127[^\n]", &ms, rest) != 2)
+    if (at == std::string::npos ||
+        std::sscanf(r.output.c_str() + at, "frame %lf draws %lf %127[^\n]", &ms, &draws, rest) != 3)
         return -1;
     name = rest;
     return ms;
@@ -343,9 +352,11 @@ int main(int argc, char** argv) {
     const char* renderers[] = {"auto", "software", "opengl"};
     std::map<std::string, Samples> launcher, minimal;
     std::map<std::string, std::string> pathTaken;
+    // Each round starts from another renderer, so none always follows OpenGL's teardown in the server.
     for (int i = 0; i < runs; ++i)
         for (bool full : {false, true})
-            for (const char* r : renderers) {
+            for (int k = 0; k < 3; ++k) {
+                const char* r = renderers[(i + k) % 3];
                 const std::string key = std::string(r) + (full ? " full screen" : " window");
                 const Run l = spawnProbed(launcherArgs(homes.fresh(), r, full, {"--frames", "1"}), x.display,
                                           homes.fresh());
@@ -463,9 +474,10 @@ int main(int argc, char** argv) {
     const char* paths[] = {"auto", "software", "software-gl-texture", "opengl"};
     std::map<std::string, std::vector<double>> frames;
     std::map<std::string, std::string> names;
+    std::map<std::string, double> draws;
     for (int i = 0; i < runs; ++i)
         for (const char* p : paths) {
-            const double ms = playFrame(argv[0], p, x.display, names[p]);
+            const double ms = playFrame(argv[0], p, x.display, names[p], draws[p]);
             if (ms < 0) {
                 std::fprintf(stderr, "play frame %s: no figure\n", p);
                 return 1;
@@ -473,7 +485,7 @@ int main(int argc, char** argv) {
             frames[p].push_back(ms);
         }
     for (const char* p : paths)
-        std::printf("  %-34s %.3f ms\n", names[p].c_str(), median(frames[p]));
+        std::printf("  %-34s %.3f ms, %.1f draws a frame\n", names[p].c_str(), median(frames[p]), draws[p]);
     const double autoFrame = median(frames["auto"]);
     std::printf("  goal on the default path (auto): %.3f ms (<= %.1f ms); software through shared memory "
                 "against through an OpenGL texture %.2f x, against OpenGL %.2f x\n",

@@ -8,7 +8,10 @@
 // timed frame drawn and finished by WebGL before the next, so the GPU process's work is in the
 // time), drawn without WebGL by SDL's software renderer into a 2D canvas, and the logic frames per second the page's own loop keeps up in real time there, drawing
 // with WebGL (software GL in headless Chromium).
-// usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]
+// With --screen-bench build/bench/bench_screen, each round also times a native OpenGL play frame
+// (level 30, the sea at its cap, in an 800 x 480 window of an Xvfb) and the drawn page frame is
+// put against it.
+// usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--screen-bench BENCH_SCREEN]
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -18,9 +21,10 @@ const { execFileSync } = require("child_process");
 const { arg, findChromium, serve } = require(path.join(__dirname, "..", "..", "tests", "web", "web_support.js"));
 
 const webDir = arg("--web") && path.resolve(arg("--web"));
+const screenBench = arg("--screen-bench");
 const simPath = arg("--sim");
 if (!webDir || !simPath) {
-  console.error("usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH]");
+  console.error("usage: frame_time.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--screen-bench BENCH_SCREEN]");
   process.exit(2);
 }
 const { chromium } = require(path.join(webDir, "npm", "node_modules", "playwright-core"));
@@ -131,24 +135,38 @@ function nativeFrameMs() {
         const run = (text, seed) => Module.ccall("df_test_run", "string", ["string", "number"], [text, seed]);
         const d = JSON.parse(run(setup, 1).trim().split("\n").pop());
         Module.ccall("df_test_drawing", null, ["number"], [draw]);
+        const stats = () => JSON.parse(Module.ccall("df_test_render_stats", "string", [], []));
+        const s0 = stats();
         const t0 = performance.now();
         run(`frames ${n}\n`, -1);
         const ms = (performance.now() - t0) / n;
+        const s1 = stats();
+        const perFrame = (k) => (s1[k] - s0[k]) / n;
+        const draws = { geometry: perFrame("geometryCalls"), copy: perFrame("copyCalls"), fill: perFrame("fillCalls") };
         Module.ccall("df_test_drawing", null, ["number"], [1]);
         const e = JSON.parse(run("dump\n", -1));
-        return { ms, enemies: (d.enemies || []).length, endEnemies: (e.enemies || []).length, endFrame: e.frame,
+        return { ms, draws, enemies: (d.enemies || []).length, endEnemies: (e.enemies || []).length, endFrame: e.frame,
           playing: e.scene === "GameLayer" && !e.paused && e.dialogs.length === 0 };
       }, [SETUP.join("\n") + "\n", MEASURED, drawing]);
       await context.close();
       return r;
     };
-    const logic = [], drawn = [];
-    let info;
+    // A native OpenGL play frame drawn and presented, from bench_screen in an Xvfb of its own.
+    const nativeGlMs = () => {
+      const out = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1024x768x24", screenBench, "--play-frame", "opengl"]).toString();
+      const m = out.match(/frame ([0-9.]+)/);
+      return m ? Number(m[1]) : NaN;
+    };
+    const logic = [], drawn = [], nativeGl = [];
+    let info, draws;
     // In turns, so a change in the machine's load weighs on both alike.
     for (let i = 0; i < 5; i++) {
       info = await timed(0);
       logic.push(info.ms);
-      drawn.push((await timed(2)).ms);
+      const d = await timed(2);
+      drawn.push(d.ms);
+      draws = d.draws;
+      if (screenBench) nativeGl.push(nativeGlMs());
     }
     // Without WebGL the page draws with SDL's software renderer into a 2D canvas.
     const noGL = await chromium.launch({
@@ -184,6 +202,9 @@ function nativeFrameMs() {
     console.log(`  page, logic:             ${median(logic).toFixed(3)} ms per frame (${(median(logic) / native).toFixed(2)} x native)`);
     console.log(`  page, drawn:             ${median(drawn).toFixed(3)} ms per frame, every frame drawn and finished (${(median(drawn) - median(logic)).toFixed(3)} ms of it drawing)`);
     console.log(`  page, drawn in software: ${median(software).toFixed(3)} ms per frame without WebGL, every frame drawn into the 2D canvas (median of 3)`);
+    if (screenBench)
+      console.log(`  native OpenGL play frame: ${median(nativeGl).toFixed(3)} ms (level 30 at its cap, bench_screen); page drawn ${(median(drawn) / median(nativeGl)).toFixed(2)} x (goal <= 1.5 x)`);
+    console.log(`  page, draws per drawn frame: ${draws.geometry.toFixed(1)} batched geometry (one per run of one picture), ${draws.copy.toFixed(1)} single copies, ${draws.fill.toFixed(1)} fills`);
     console.log(`  page in real time:       ${live.fps.toFixed(1)} logic frames per second over 5 s (60 is full speed), ${live.enemies} enemies on ${live.scene}`);
   } finally {
     await browser.close();

@@ -10,6 +10,8 @@ namespace df {
 class GatedRenderer : public Renderer {
   public:
     explicit GatedRenderer(Renderer& target) : m_target(target) {}
+    // The renderer drawn through (its stats count what reached it).
+    Renderer& target() const { return m_target; }
     void setDrawing(bool on) { m_drawing = on; }
     bool isDrawing() const { return m_drawing; }
     // Off: a drawn frame is kept back from the screen (so it can be read back).

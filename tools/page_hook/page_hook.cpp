@@ -229,6 +229,20 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_viewport() {
     return g_answer.c_str();
 }
 
+// What has reached the page's renderer so far: {"geometryCalls": G, "copyCalls": C, "fillCalls": F}
+// (a geometry call is one draw of one picture's run of sprites).
+EMSCRIPTEN_KEEPALIVE const char* df_test_render_stats() {
+    df::Renderer* r = df::engine().renderer();
+    if (df::GatedRenderer* g = gate())
+        r = &g->target();
+    const df::RenderStats s = r ? r->stats() : df::RenderStats{};
+    g_answer = nlohmann::json{{"geometryCalls", s.geometryCalls},
+                              {"copyCalls", s.copyCalls},
+                              {"fillCalls", s.fillCalls}}
+                   .dump();
+    return g_answer.c_str();
+}
+
 // What the frames the hook runs draw: 0 nothing (the game's logic alone, for timing), 1 the last
 // of each run (the default), 2 every frame, each finished before the next (drawn frames timed).
 EMSCRIPTEN_KEEPALIVE void df_test_drawing(int mode) {

@@ -2,6 +2,7 @@
 #include "engine/core/sprite.hpp"
 #include "engine/core/transition.hpp"
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace df {
@@ -32,6 +33,10 @@ void SceneManager::configure(EngineConfig config) {
     m_media = config.media;
     m_audio = std::move(config.audio);
     m_assetRoot = config.assetRoot;
+    // A root without a readable manifest (a test's own folder) is played unchecked; the programs
+    // refuse such a folder before they get here (packVerdict).
+    if (std::string why; m_assetRoot.empty() || !m_pack.load(m_assetRoot, why))
+        m_pack = PackManifest();
     m_textures.setLazy(config.lazyTextures);
     m_contentScale = config.contentScale > 0 ? config.contentScale : 1;
     m_settings = SettingsStore();
@@ -137,6 +142,29 @@ std::string SceneManager::assetPath(const std::string& name) const {
     if (m_assetRoot.back() == '/')
         return m_assetRoot + name;
     return m_assetRoot + "/" + name;
+}
+
+std::string SceneManager::assetNameOf(const std::string& path) const {
+    if (m_assetRoot.empty())
+        return {};
+    const std::string root = m_assetRoot.back() == '/' ? m_assetRoot : m_assetRoot + "/";
+    return path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : std::string();
+}
+
+std::string SceneManager::packDamage(const std::string& path) const {
+    if (m_pack.empty())
+        return {};
+    const std::string name = assetNameOf(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return name.empty() || ec ? std::string() : m_pack.checkSize(name, size);
+}
+
+std::string SceneManager::packDamage(const std::string& path, const void* data, std::size_t size) const {
+    if (m_pack.empty())
+        return {};
+    const std::string name = assetNameOf(path);
+    return name.empty() ? std::string() : m_pack.checkBytes(name, data, size);
 }
 
 void SceneManager::recordMissing(const std::string& name, const std::string& why) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/notice.hpp"
+#include "engine/core/pack_manifest.hpp"
 #include "engine/core/renderer.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/settings_store.hpp"
@@ -137,6 +138,15 @@ class SceneManager {
     float contentScale() const { return m_contentScale; }
     // Absolute path of an asset name.
     std::string assetPath(const std::string& name) const;
+    // The asset name of a path inside the asset root, or "" for one outside it.
+    std::string assetNameOf(const std::string& path) const;
+    // The pack's manifest (empty when the root holds none: nothing is checked then).
+    const PackManifest& pack() const { return m_pack; }
+    // Why the file at `path` (an asset path) is damaged: its size on disk is not the one the
+    // manifest lists. "" when it is, or when the manifest does not list it.
+    std::string packDamage(const std::string& path) const;
+    // The same for the bytes read from it: their size and CRC-32 are checked.
+    std::string packDamage(const std::string& path, const void* data, std::size_t size) const;
     // Names of pictures, frames, atlases and sounds that could not be found or read; each is
     // logged the first time, with why when the caller knows.
     void recordMissing(const std::string& name, const std::string& why = {});
@@ -192,6 +202,7 @@ class SceneManager {
     Renderer* m_renderer = nullptr;
     MediaLoader* m_media = nullptr;
     std::string m_assetRoot;
+    PackManifest m_pack;
     float m_contentScale = 1;
     std::set<std::string> m_missing;
     LogSink m_logSink;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <pugixml.hpp>
 #include <vector>
@@ -208,13 +209,37 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     if (m_loadedFiles.count(plistName))
         return true;
     SceneManager& sm = SceneManager::instance();
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(sm.assetPath(plistName).c_str());
-    if (!parsed) {
+    const std::string path = sm.assetPath(plistName);
+    std::string text;
+    {
         std::error_code ec;
-        const bool there = std::filesystem::is_regular_file(sm.assetPath(plistName), ec);
-        sm.recordMissing(plistName, there ? std::string("damaged atlas: ") + parsed.description()
-                                          : std::string("no such file"));
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            sm.recordMissing(plistName, "no such file");
+            return false;
+        }
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec || size > kMaxAtlasBytes) {
+            sm.recordMissing(plistName,
+                             "damaged atlas: larger than " + std::to_string(kMaxAtlasBytes >> 20) + " MiB");
+            return false;
+        }
+        if (std::string why = sm.packDamage(path); !why.empty()) {
+            sm.recordMissing(plistName, "damaged atlas: " + why);
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        text.resize(std::size_t(size));
+        in.read(text.data(), std::streamsize(text.size()));
+        text.resize(std::size_t(in.gcount()));
+    }
+    if (std::string why = sm.packDamage(path, text.data(), text.size()); !why.empty()) {
+        sm.recordMissing(plistName, "damaged atlas: " + why);
+        return false;
+    }
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        sm.recordMissing(plistName, std::string("damaged atlas: ") + parsed.description());
         return false;
     }
     pugi::xml_node root = doc.child("plist").first_child();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/sprite_frame.hpp"
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,9 @@ namespace df {
 // rotated frames). The texture is named by the plist's metadata, relative to the plist's folder.
 class SpriteFrameCache {
   public:
+    // An atlas (a property list of frames) over this size is refused unread; the pack's largest
+    // is a few tens of KiB. Values nest at most 32 deep.
+    static constexpr std::size_t kMaxAtlasBytes = 16 << 20;
     // Loads every frame of the atlas once; false (and the name recorded as missing) when the plist
     // or its texture is missing or damaged. Loading the same file again is a no-op returning true.
     bool addFramesFromFile(const std::string& plistName);

@@ -164,6 +164,11 @@ Texture* TextureCache::load(const std::string& name) {
         return nullptr;
     }
     const std::string path = sm.assetPath(name);
+    // Another picture of the pack swapped in, or one cut short, is damaged before any decoding.
+    if (std::string why = sm.packDamage(path); !why.empty()) {
+        sm.recordMissing(name, "damaged picture: " + why);
+        return nullptr;
+    }
     if (m_lazy && endsWith(name, ".png") && sm.renderer() && sm.media()) {
         int w = 0, h = 0;
         if (!pngSize(path, w, h)) {
@@ -189,7 +194,12 @@ Texture* TextureCache::load(const std::string& name) {
     bool ok = false;
     if (pvr) {
         std::vector<std::uint8_t> bytes;
-        ok = readFile(path, bytes) && decodePvrCcz(bytes, img);
+        ok = readFile(path, bytes);
+        if (std::string why = ok ? sm.packDamage(path, bytes.data(), bytes.size()) : ""; !why.empty()) {
+            sm.recordMissing(name, "damaged picture: " + why);
+            return nullptr;
+        }
+        ok = ok && decodePvrCcz(bytes, img);
     } else if (MediaLoader* media = sm.media()) {
         ok = media->loadImage(path, img) && !img.empty() &&
              img.rgba.size() >= std::size_t(img.width) * std::size_t(img.height) * 4;

@@ -3,6 +3,7 @@
 #include "engine/core/memory_storage.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/null_renderer.hpp"
+#include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include <unistd.h>
@@ -16,17 +17,19 @@ namespace df {
 
 // --- RecordingAudio ---
 
-namespace {
-void recordIfMissing(const std::string& file) {
-    if (access(engine().assetPath(file).c_str(), R_OK) != 0)
+void RecordingAudio::checkSound(const std::string& file, bool music) {
+    if (soundCheck) {
+        if (std::string why = soundCheck->check(file, music); !why.empty())
+            engine().recordMissing(file, why);
+    } else if (access(engine().assetPath(file).c_str(), R_OK) != 0) {
         engine().recordMissing(file, "no such file");
+    }
 }
-} // namespace
 
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     if (file.empty())
         return;
-    recordIfMissing(file);
+    checkSound(file, true);
     music = file;
     musicLoop = loop;
     musicPaused = false;
@@ -55,7 +58,7 @@ bool RecordingAudio::isMusicPlaying() const {
 void RecordingAudio::playEffect(const std::string& file) {
     if (file.empty())
         return;
-    recordIfMissing(file);
+    checkSound(file, false);
     effects.push_back(file);
 }
 
@@ -109,6 +112,7 @@ struct HeadlessBackend::Impl {
     std::unique_ptr<GatedRenderer> gate; // what the engine draws to when sdl is on
     std::unique_ptr<NullRenderer> null;
     std::unique_ptr<SdlMediaLoader> media;
+    std::unique_ptr<SoundCheck> sounds;
     bool started = false;
 };
 
@@ -155,6 +159,11 @@ void HeadlessBackend::start() {
     config.renderer = renderer;
     config.media = m_impl->media.get();
     auto audio = std::make_unique<RecordingAudio>();
+    if (m_options.checkSounds) {
+        if (!m_impl->sounds)
+            m_impl->sounds = std::make_unique<SoundCheck>();
+        audio->soundCheck = m_impl->sounds.get();
+    }
     m_audio = audio.get();
     config.audio = std::move(audio);
 

@@ -11,6 +11,7 @@ namespace df {
 class Renderer;
 class MediaLoader;
 class SdlRenderer;
+class SoundCheck;
 
 // What the headless audio engine was asked to do.
 class RecordingAudio : public AudioEngine {
@@ -31,6 +32,12 @@ class RecordingAudio : public AudioEngine {
     std::vector<std::string> effects; // effects played since the last takeEffects()
     long stopAllEffectsCalls = 0;
     std::vector<std::string> takeEffects();
+    // When set, each sound asked for is decoded once as the launcher would (and recorded missing
+    // when damaged); else only its presence is checked.
+    SoundCheck* soundCheck = nullptr;
+
+  private:
+    void checkSound(const std::string& file, bool music);
 };
 
 struct HeadlessOptions {
@@ -43,6 +50,8 @@ struct HeadlessOptions {
     // With software drawing: false skips drawing in frames (about ten times faster); shots
     // still draw the current frame.
     bool drawEachFrame = true;
+    // Decode each sound once, as the launcher does, so a damaged one is named (the sim does).
+    bool checkSounds = false;
 };
 
 class HeadlessBackend {

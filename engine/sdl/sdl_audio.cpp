@@ -2,23 +2,106 @@
 #include "engine/core/scene_manager.hpp"
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace df {
 
 namespace {
 
-// The absolute path of an existing asset, or "" (and the name recorded) when it is not there.
-std::string existingAsset(const std::string& file) {
-    std::string path = engine().assetPath(file);
-    if (access(path.c_str(), R_OK) != 0) {
-        engine().recordMissing(file, "no such file");
-        return {};
-    }
-    return path;
+// Far above any sound of the pack (the longest track is a few hundred KiB).
+constexpr std::size_t kMaxSoundBytes = 64 << 20;
+
+bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxSoundBytes)
+        return false;
+    out.resize(std::size_t(size));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size()));
+    out.resize(std::size_t(in.gcount()));
+    return true;
 }
 
 } // namespace
+
+LoadedSound loadSound(const std::string& file, bool music) {
+    LoadedSound s;
+    const char* kind = music ? "damaged music: " : "damaged sound: ";
+    const std::string path = engine().assetPath(file);
+    if (access(path.c_str(), R_OK) != 0) {
+        s.why = "no such file";
+        return s;
+    }
+    if (std::string why = engine().packDamage(path); !why.empty()) {
+        s.why = kind + why; // another sound swapped in, or one cut short: not decoded at all
+        return s;
+    }
+    if (!readSoundFile(path, s.bytes)) {
+        s.why = std::string(kind) + "it cannot be read whole";
+        return s;
+    }
+    if (std::string why = engine().packDamage(path, s.bytes.data(), s.bytes.size()); !why.empty()) {
+        s.why = kind + why;
+        return s;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), int(s.bytes.size()));
+    if (rw && music)
+        s.music = Mix_LoadMUS_RW(rw, 1);
+    else if (rw)
+        s.chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!s.music && !s.chunk)
+        s.why = kind + std::string(Mix_GetError());
+    if (!music)
+        s.bytes = {}; // an effect is decoded whole
+    return s;
+}
+
+SoundCheck::~SoundCheck() {
+    if (m_open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::string SoundCheck::check(const std::string& file, bool music) {
+    if (auto it = m_seen.find(file); it != m_seen.end())
+        return it->second;
+    if (!m_tried) {
+        m_tried = true;
+        // The player's SDL_AUDIODRIVER is for playing; this device only decodes.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        m_open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (m_open) {
+            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+            m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            if (!m_open)
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (!m_open)
+            logWarning(std::string("cannot open an audio decoder, so sounds are not checked: ") +
+                       SDL_GetError());
+    }
+    if (!m_open) {
+        // Still as much as can be told without decoding.
+        const std::string path = engine().assetPath(file);
+        std::string why = access(path.c_str(), R_OK) != 0 ? "no such file" : engine().packDamage(path);
+        if (!why.empty() && why != "no such file")
+            why = (music ? "damaged music: " : "damaged sound: ") + why;
+        return m_seen[file] = why;
+    }
+    LoadedSound s = loadSound(file, music);
+    if (s.chunk)
+        Mix_FreeChunk(s.chunk);
+    if (s.music)
+        Mix_FreeMusic(s.music);
+    return m_seen[file] = s.why;
+}
 
 SdlAudio::SdlAudio(bool openNow) {
     if (openNow)
@@ -64,14 +147,18 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     m_musicFile = file;
     m_musicOn = true;
     m_musicLoop = loop;
-    std::string path = existingAsset(file);
-    if (!m_open || path.empty())
-        return;
-    m_music = Mix_LoadMUS(path.c_str());
-    if (!m_music) {
-        engine().recordMissing(file, std::string("damaged music: ") + Mix_GetError());
+    if (!m_open) {
+        if (access(engine().assetPath(file).c_str(), R_OK) != 0)
+            engine().recordMissing(file, "no such file");
         return;
     }
+    LoadedSound s = loadSound(file, true);
+    if (!s.music) {
+        engine().recordMissing(file, s.why);
+        return;
+    }
+    m_music = s.music;
+    m_musicBytes = std::move(s.bytes);
     Mix_PlayMusic(m_music, loop ? -1 : 1);
 }
 
@@ -81,6 +168,7 @@ void SdlAudio::stopMusic() {
     if (m_music)
         Mix_FreeMusic(m_music);
     m_music = nullptr;
+    m_musicBytes = {};
     m_musicOn = false;
     m_musicFile.clear();
 }
@@ -112,12 +200,14 @@ void SdlAudio::playEffect(const std::string& file) {
         return;
     auto it = m_chunks.find(file);
     if (it == m_chunks.end()) {
-        std::string path = existingAsset(file);
         Mix_Chunk* chunk = nullptr;
-        if (m_open && !path.empty()) {
-            chunk = Mix_LoadWAV(path.c_str());
+        if (m_open) {
+            LoadedSound s = loadSound(file, false);
+            chunk = s.chunk;
             if (!chunk)
-                engine().recordMissing(file, std::string("damaged sound: ") + Mix_GetError());
+                engine().recordMissing(file, s.why);
+        } else if (access(engine().assetPath(file).c_str(), R_OK) != 0) {
+            engine().recordMissing(file, "no such file");
         }
         it = m_chunks.emplace(file, chunk).first;
     }

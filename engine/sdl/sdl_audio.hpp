@@ -2,8 +2,10 @@
 // Music and effects through SDL2_mixer. Without an audio device it stays silent but keeps the
 // same logical state (what plays, paused or not), so the game behaves the same either way.
 #include "engine/core/audio_engine.hpp"
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
@@ -42,11 +44,39 @@ class SdlAudio : public AudioEngine {
     bool m_subsystem = false;
     bool m_hadDevice = false;
     Mix_Music* m_music = nullptr;
+    std::vector<std::uint8_t> m_musicBytes; // what m_music streams from
     std::string m_musicFile;
     bool m_musicOn = false; // a track was asked for and not stopped
     bool m_musicLoop = false;
     bool m_musicPaused = false;
     std::map<std::string, Mix_Chunk*> m_chunks;
+};
+
+// A sound of the pack as the launcher plays it: read whole, checked against the pack's manifest
+// (size, CRC-32) and decoded by SDL_mixer, which needs an open device. `why` is "" when it
+// loaded, else what to record it missing for ("no such file", "damaged sound: ...").
+struct LoadedSound {
+    Mix_Chunk* chunk = nullptr; // an effect, decoded whole
+    Mix_Music* music = nullptr; // a track, which streams from `bytes`: they live as long as it
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+};
+LoadedSound loadSound(const std::string& file, bool music);
+
+// Checks sounds for a program that plays none (the sim), exactly as the launcher loads them:
+// SDL_mixer on SDL's dummy driver, which no one hears, decodes each one once per process.
+class SoundCheck {
+  public:
+    SoundCheck() = default;
+    ~SoundCheck();
+    SoundCheck(const SoundCheck&) = delete;
+    SoundCheck& operator=(const SoundCheck&) = delete;
+    // "" when `file` loads, else why not (as LoadedSound::why).
+    std::string check(const std::string& file, bool music);
+
+  private:
+    bool m_tried = false, m_open = false;
+    std::map<std::string, std::string> m_seen;
 };
 
 // SDL_Quit for the end of a program, except that an audio subsystem that never opened a device

@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/sdl/direct_decode.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
@@ -65,6 +66,18 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return ok;
 }
 
+// A picture of the pack whose bytes are not the pack's is damaged, whatever it decodes to.
+bool isThePacks(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (!SceneManager::exists())
+        return true;
+    SceneManager& sm = SceneManager::instance();
+    const std::string why = sm.packDamage(path, bytes.data(), bytes.size());
+    if (why.empty())
+        return true;
+    sm.recordMissing(sm.assetNameOf(path), "damaged picture: " + why);
+    return false;
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -101,7 +114,7 @@ bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
     out.width = out.height = 0;
     out.rgba.clear(); // its capacity is kept for the next picture
     std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readWholeFile(path, bytes) || !isThePacks(path, bytes))
         return false;
 #ifdef DF_DIRECT_DECODE
     switch (decodePngOrJpeg(bytes.data(), bytes.size(), out)) {
@@ -131,7 +144,7 @@ bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
 DecodeInto SdlMediaLoader::decodeInto(const std::string& path, PixelSink& sink) {
 #ifdef DF_DIRECT_DECODE
     std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readWholeFile(path, bytes) || !isThePacks(path, bytes))
         return DecodeInto::Failed;
     switch (decodePngOrJpegInto(bytes.data(), bytes.size(), sink)) {
     case DirectDecode::Done:

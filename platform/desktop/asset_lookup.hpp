@@ -1,34 +1,10 @@
 #pragma once
-// Where the launcher finds its asset pack: the folder named with --assets, else the one in
-// DEEPFEAST_ASSETS, else one beside the program (installed, then copied), else the build's own.
-#include <string>
-#include <vector>
+// The launcher's pack lookup for this process: its --assets value, DEEPFEAST_ASSETS, the folders
+// beside /proc/self/exe, the build tree (the lookup and check themselves are the engine's).
+#include "engine/core/asset_pack.hpp"
 
 namespace desktop {
 
-struct AssetFolder {
-    std::string path;
-    std::string verdict; // "" when it holds a pack, else why not ("no such folder", ...)
-};
-
-struct AssetLookup {
-    std::string found;  // the pack's folder, or "" when none of the tried ones holds one
-    std::string source; // what chose it: "--assets", "DEEPFEAST_ASSETS", "beside the program", ...
-    std::vector<AssetFolder> tried; // every folder looked at, in order
-};
-
-// A pack is a folder whose MANIFEST.txt (written last by assetgen) is there and not empty.
-// Returns "" for a pack, else why the folder is not one.
-std::string packVerdict(const std::string& dir);
-
-// An explicit choice (option, then environment) is the only folder tried: falling back past a
-// folder the player named would hide their mistake.
-AssetLookup findAssets(const std::string& option, const char* environment, const std::string& programDir,
-                       const std::string& buildTree);
-// The same, for this process: its --assets value, DEEPFEAST_ASSETS, /proc/self/exe, the build tree.
-AssetLookup findAssets(const std::string& option);
-
-// The player's message for a lookup that found nothing.
-std::string noPackMessage(const AssetLookup& lookup);
+df::AssetLookup findAssets(const std::string& option);
 
 } // namespace desktop

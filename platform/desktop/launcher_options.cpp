@@ -21,7 +21,7 @@ static void usage(FILE* to) {
                  "                 [--scale auto|stretch|fit|integer] [--pack 1x|2x] [--help] [--version]\n");
 }
 
-void printHelp(const AssetLookup& pack) {
+void printHelp(const df::AssetLookup& pack) {
     usage(stdout);
     std::printf(
         "\n"

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
-namespace desktop {
-
+namespace df {
 struct AssetLookup;
+}
+
+namespace desktop {
 
 struct Options {
     bool help = false;
@@ -32,7 +34,7 @@ struct Options {
 // Exits with a message (status 2) for bad arguments.
 Options parseArgs(int argc, char** argv);
 // --help: every option, where the asset pack and the save file are looked for, and the pack found.
-void printHelp(const AssetLookup& pack);
+void printHelp(const df::AssetLookup& pack);
 // --version: "deepfeast VERSION".
 void printVersion();
 // Writes one global ("--set NAME=VALUE"; a list "1,2,3" for arrays); false with a message

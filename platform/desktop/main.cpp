@@ -422,9 +422,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Before any window: a game without its pictures would only show a black one.
-    const desktop::AssetLookup pack = desktop::findAssets(options.assets);
+    const df::AssetLookup pack = desktop::findAssets(options.assets);
     if (pack.found.empty()) {
-        desktop::tellStartError(desktop::noPackMessage(pack));
+        desktop::tellStartError(df::noPackMessage(pack));
         return 1;
     }
     options.assets = pack.found;

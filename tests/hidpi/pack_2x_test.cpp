@@ -28,12 +28,16 @@ using nlohmann::json;
 
 namespace {
 
+// The manifest's lines without each file's size and digest (which differ between the packs).
 std::vector<std::string> manifestLines(const std::string& pack) {
     std::ifstream in(pack + "/MANIFEST.txt");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("file ", 0) == 0)
+            line = line.substr(0, line.find(' ', 5));
         if (!line.empty())
             lines.push_back(line);
+    }
     return lines;
 }
 

@@ -58,8 +58,11 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooks) {
     std::ifstream manifest(root + "/share/games/deepfeast/assets/MANIFEST.txt");
     int listed = 0;
     for (std::string line; std::getline(manifest, line);) {
-        const std::string name = line.substr(0, line.find(' '));
-        if (name.empty())
+        // "file PATH SIZE CRC32"; frame lines name no file.
+        std::istringstream words(line);
+        std::string kind, name;
+        words >> kind >> name;
+        if (kind != "file" || name.empty())
             continue;
         ++listed;
         EXPECT_EQ(readFile(root + "/share/games/deepfeast/assets/" + name),

@@ -109,7 +109,10 @@ TEST(LauncherData, NamesEachMissingOrDamagedAssetOnceAndAllAtTheEnd) {
     };
     EXPECT_EQ(count("deepfeast: missing or unreadable asset \"mainmenu/titlefish.png\": no such file\n"), 1)
         << r.err;
-    EXPECT_EQ(count("deepfeast: missing or unreadable asset \"jibibj.png\": damaged or not a picture\n"), 1)
+    EXPECT_EQ(count("deepfeast: missing or unreadable asset \"jibibj.png\": damaged picture: it has 13 bytes "
+                    "where the "
+                    "pack's manifest lists "),
+              1)
         << r.err;
     EXPECT_EQ(count("deepfeast: missing or unreadable asset \"icon.png\": "), 1) << r.err;
     EXPECT_EQ(

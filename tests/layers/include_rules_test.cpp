@@ -25,9 +25,11 @@ struct Layer {
 const std::vector<Layer> kLayers = {
     {"engine/core/", {"engine/core/"}, false},
     {"engine/sdl/", {"engine/core/", "engine/sdl/"}, true},
-    // Software drawing for shots is all the headless backend takes from SDL.
+    // Software drawing for shots, and decoding sounds as the launcher does, are all the headless
+    // backend takes from SDL.
     {"engine/headless/",
-     {"engine/core/", "engine/headless/", "engine/sdl/sdl_renderer.hpp", "engine/sdl/sdl_media_loader.hpp"},
+     {"engine/core/", "engine/headless/", "engine/sdl/sdl_renderer.hpp", "engine/sdl/sdl_media_loader.hpp",
+      "engine/sdl/sdl_audio.hpp"},
      false},
     // Play and the menus reach each other's screens only through the screen registry (src/app);
     // what both show (the fish) lives in src/fish.
@@ -178,8 +180,8 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
         {"engine/core/c.cpp", "#include \"engine/sdl/sdl_renderer.hpp\"\n",
          "reaches engine/sdl/sdl_renderer.hpp"},
         {"engine/core/d.cpp", "#include <SDL2/SDL.h>\n", "SDL header <SDL2/SDL.h>"},
-        {"engine/headless/e.cpp", "#include \"engine/sdl/sdl_audio.hpp\"\n",
-         "reaches engine/sdl/sdl_audio.hpp"},
+        {"engine/headless/e.cpp", "#include \"engine/sdl/sdl_input.hpp\"\n",
+         "reaches engine/sdl/sdl_input.hpp"},
         {"engine/sdl/f.cpp", "#include \"engine/headless/headless_backend.hpp\"\n",
          "reaches engine/headless"},
         {"src/play/g.cpp", "#include <SDL.h>\n", "SDL header <SDL.h>"},

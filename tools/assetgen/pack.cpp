@@ -1,4 +1,5 @@
 #include "tools/assetgen/pack.hpp"
+#include "engine/core/pack_manifest.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +38,7 @@ std::vector<std::string> Pack::manifest() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> lines;
     for (auto& [path, bytes] : m_files)
-        lines.push_back("file " + path);
+        lines.push_back(df::PackManifest::fileLine(path, bytes.data(), bytes.size()));
     for (auto& f : m_frames)
         lines.push_back("frame " + f);
     std::sort(lines.begin(), lines.end());

@@ -20,7 +20,9 @@ Driver::Driver(const DriverOptions& o)
                                             .height = o.pack2x ? 960 : 480,
                                             .contentScale = o.pack2x ? 2.0f : 1.0f,
                                             // Nothing looks at a frame but `shot`, which draws its own.
-                                            .drawEachFrame = false})) {
+                                            .drawEachFrame = false,
+                                            // Damaged sounds are named as the launcher names them.
+                                            .checkSounds = true})) {
     m_backend->start();
     srand48(o.seed);
     m_app = std::make_unique<SimApp>(!o.noQuit);

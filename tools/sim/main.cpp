@@ -1,4 +1,5 @@
 // deepfeast-sim: runs the game on the headless backend from a script (see README.md).
+#include "engine/core/asset_pack.hpp"
 #include "engine/core/whole_number.hpp"
 #include "src/app/globals.hpp"
 #include "tools/sim/autoplay.hpp"
@@ -169,6 +170,17 @@ int main(int argc, char** argv) {
     if (std::string why = parseArgs(argc, argv, options); !why.empty()) {
         std::fprintf(stderr, "deepfeast-sim: %s\n%s", why.c_str(), kUsage);
         return kExitMalformed;
+    }
+    // The launcher's lookup and check: a folder it would refuse is refused here with its words,
+    // rather than played through with every asset missing. Without --assets, the build's pack.
+    // A replay without --assets plays with the pack it names itself.
+    if (options.assetsGiven || options.verify.empty()) {
+        const df::AssetLookup pack = df::findAssets(options.assetsGiven ? options.assets : std::string(),
+                                                    nullptr, {}, {}, options.assets);
+        if (pack.found.empty()) {
+            std::fputs(df::noPackMessage(pack).c_str(), stderr);
+            return kExitFailed;
+        }
     }
     if (!options.verify.empty())
         return sim::runVerify(options.verify, options.assetsGiven ? options.assets : "", options.replayShots);

@@ -158,7 +158,7 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
     };
     write("engine/core/node.hpp", "#pragma once\n");
     write("engine/sdl/sdl_renderer.hpp", "#pragma once\n");
-    write("engine/sdl/sdl_audio.hpp", "#pragma once\n");
+    write("engine/sdl/sdl_input.hpp", "#pragma once\n");
     write("engine/headless/headless_backend.hpp", "#pragma once\n");
     write("src/app/globals.hpp", "#pragma once\n#include \"engine/core/node.hpp\"\n");
     write("src/play/game_layer.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");

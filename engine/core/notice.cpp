@@ -51,9 +51,7 @@ void Notice::expire(std::uint64_t frame) {
 void Notice::clear() {
     m_entries.clear();
     m_more = 0;
-    m_strip.reset();
-    m_label.reset();
-    m_labelText.clear();
+    m_panel.clear();
 }
 
 std::vector<std::string> Notice::lines() const {
@@ -83,27 +81,8 @@ std::string Notice::text() const {
 void Notice::draw(DrawContext& ctx, float designWidth) {
     if (!m_drawn || m_entries.empty())
         return;
-    constexpr float kFontSize = 12, kPad = 4;
-    const std::string shown = text();
-    if (!m_label || shown != m_labelText) {
-        // Made when the text changes only: a label renders its text to a texture.
-        m_label = Label::create({.text = shown, .size = kFontSize, .color = {255, 236, 200}});
-        m_labelText = shown;
-        if (!m_label)
-            return;
-    }
-    const Size text = m_label->contentSize();
-    const float scale = text.width > designWidth - 2 * kPad ? (designWidth - 2 * kPad) / text.width : 1;
-    const float height = text.height * scale + 2 * kPad;
-    if (!m_strip)
-        m_strip = ColorLayer::create(Color4B{20, 8, 4, 200}, designWidth, height);
-    m_strip->setContentSize(Size(designWidth, height));
-    m_label->setAnchorPoint(Point(0.5f, 0.5f));
-    m_label->setScale(scale);
-    m_label->setPosition(designWidth / 2, height / 2);
-    const Affine identity;
-    m_strip->visit(ctx, identity);
-    m_label->visit(ctx, identity);
+    const TextPanel::Look look{.fontSize = 12, .textColour = {255, 236, 200}, .boxColour = {20, 8, 4, 200}};
+    m_panel.draw(ctx, text(), look, Point(designWidth / 2, 0), Point(0.5f, 0), designWidth, designWidth);
 }
 
 } // namespace df

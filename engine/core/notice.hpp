@@ -5,8 +5,7 @@
 // here as well. A line shows for a few seconds; the same line posted again while it shows only
 // keeps it longer. A platform with a strip of its own (the web page) hears each new line and
 // turns the engine's drawing off.
-#include "engine/core/label.hpp"
-#include "engine/core/layer.hpp"
+#include "engine/core/text_panel.hpp"
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -48,9 +47,7 @@ class Notice {
     std::size_t m_more = 0; // lines pushed out of the strip while it kept showing
     std::function<void(const std::string&)> m_listener;
     bool m_drawn = true;
-    Ref<ColorLayer> m_strip;
-    Ref<Label> m_label;
-    std::string m_labelText;
+    TextPanel m_panel;
 };
 
 // Splits `line` at spaces into lines of at most `columns` characters (a longer word stands alone).

@@ -27,6 +27,12 @@ SceneManager::~SceneManager() {
 
 // --- Set-up ---
 
+ScaleMode SceneManager::switchScaleMode() {
+    m_scaleMode = nextScaleMode(m_scaleMode);
+    m_caption.show(scaleModeLabel(m_scaleMode), m_frame);
+    return m_scaleMode;
+}
+
 void SceneManager::configure(EngineConfig config) {
     shutdown();
     m_renderer = config.renderer;
@@ -55,6 +61,7 @@ void SceneManager::configure(EngineConfig config) {
 void SceneManager::shutdown() {
     m_focus.clear();
     m_notice.clear();
+    m_caption.clear();
     // Scenes first: their nodes unschedule and stop their actions while the services still exist.
     m_pending.reset();
     m_pendingTransitionSeconds = -1;
@@ -466,6 +473,7 @@ void SceneManager::stepFrame() {
         return;
     }
     m_notice.expire(m_frame);
+    m_caption.expire(m_frame);
     applyPendingScene();
     dispatchInput();
     // A callback that pauses the game (a dialog opening) stops the rest of the frame's actions
@@ -503,6 +511,7 @@ void SceneManager::drawScene() {
     if (!m_transition)
         m_focus.draw(ctx, m_frame);
     m_notice.draw(ctx, m_designSize.width);
+    m_caption.draw(ctx, m_designSize);
     if (effectiveScaleMode(m_scaleMode, m_designSize, m_renderer->outputWidth(),
                            m_renderer->outputHeight()) != ScaleMode::Stretch)
         drawBars(v);

@@ -4,6 +4,7 @@
 // the set of missing asset names, the notice strip).
 #include "engine/core/action.hpp"
 #include "engine/core/audio_engine.hpp"
+#include "engine/core/caption.hpp"
 #include "engine/core/input_event.hpp"
 #include "engine/core/key.hpp"
 #include "engine/core/layer.hpp"
@@ -68,6 +69,8 @@ class SceneManager {
     // configure(): it is the platform's choice, not the game's.
     void setScaleMode(ScaleMode mode) { m_scaleMode = mode; }
     ScaleMode scaleMode() const { return m_scaleMode; }
+    // F10: the next mode, named for a second in the middle of the screen. Returns the new mode.
+    ScaleMode switchScaleMode();
     // The renderer's output through the scale mode (an 800 x 480 window when there is no renderer).
     Viewport viewport() const;
     // What fit and integer fill their bars with: the edge colour of the running scene's first
@@ -159,6 +162,8 @@ class SceneManager {
     const LogSink& logSink() const { return m_logSink; }
     // Every logged line also shows here, over the scene, for a few seconds.
     Notice& notice() { return m_notice; }
+    // The short word over the screen (the scale mode just switched to).
+    Caption& caption() { return m_caption; }
     void removeAccelerometerLayer(Layer* l);
 
   private:
@@ -207,6 +212,7 @@ class SceneManager {
     std::set<std::string> m_missing;
     LogSink m_logSink;
     Notice m_notice;
+    Caption m_caption;
 };
 
 // Shorthand for the engine context.

@@ -18,6 +18,20 @@ const char* scaleModeName(ScaleMode mode) {
     }
 }
 
+const char* scaleModeLabel(ScaleMode mode) {
+    switch (mode) {
+    case ScaleMode::Fit:
+        return "Fit";
+    case ScaleMode::Integer:
+        return "Whole pixels";
+    case ScaleMode::Auto:
+        return "Auto";
+    case ScaleMode::Stretch:
+    default:
+        return "Stretch";
+    }
+}
+
 bool scaleModeFromName(const std::string& name, ScaleMode& out) {
     for (ScaleMode m : {ScaleMode::Stretch, ScaleMode::Fit, ScaleMode::Integer, ScaleMode::Auto})
         if (name == scaleModeName(m)) {

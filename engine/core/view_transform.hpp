@@ -15,6 +15,8 @@ enum class ScaleMode { Stretch, Fit, Integer, Auto };
 const char* scaleModeName(ScaleMode mode);
 // False (and `out` unchanged) for any other name.
 bool scaleModeFromName(const std::string& name, ScaleMode& out);
+// What the player is told the mode is: "Stretch", "Fit", "Whole pixels", "Auto".
+const char* scaleModeLabel(ScaleMode mode);
 // The mode F10 switches to: stretch, fit, integer, auto, then stretch again.
 ScaleMode nextScaleMode(ScaleMode mode);
 // How far (in per cent) a window's aspect may differ from the design's for auto to stretch.

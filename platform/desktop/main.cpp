@@ -165,8 +165,7 @@ void Launcher::toggleFullscreen() {
 }
 
 void Launcher::toggleScaleMode() {
-    m_settings.scale = df::nextScaleMode(df::engine().scaleMode());
-    df::engine().setScaleMode(m_settings.scale);
+    m_settings.scale = df::engine().switchScaleMode();
     remember();
 }
 

@@ -46,8 +46,7 @@ void WebInput::loadDisplaySettings(const std::string& storePath) {
 }
 
 void WebInput::nextScaleMode() {
-    m_settings.scale = df::nextScaleMode(df::engine().scaleMode());
-    df::engine().setScaleMode(m_settings.scale);
+    m_settings.scale = df::engine().switchScaleMode();
     // The browser owns fullscreen; only the scale mode is the page's to keep.
     if (df::saveDisplaySettings(m_settingsPath, m_settings))
         EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave());

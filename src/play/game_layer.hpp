@@ -9,6 +9,7 @@
 #include "engine/core/sprite_frame_cache.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/contact_grid.hpp"
+#include <initializer_list>
 #include <vector>
 
 class HRocker;
@@ -77,6 +78,13 @@ class GameLayer : public df::Layer {
     Ref<df::Node> tutorialAnchor;
     Ref<df::ImageMenuItem> musicOnButton, soundOnButton, musicOffButton, soundOffButton;
     Ref<df::ImageMenuItem> pauseButton;
+    // The HUD's elements (each bar with its numbers, each button, the clock): each fades while the
+    // player's fish is under it, so the fish never hides (game_layer_hud_fade.cpp).
+    struct HudElement {
+        std::vector<Ref<df::Node>> parts;
+        int opacity = 255;
+    };
+    std::vector<HudElement> hudElements;
     Ref<df::RadialProgress> skillTimer1, skillTimer2, skillTimer3;
     float skillPercent1 = 0, skillPercent2 = 0, skillPercent3 = 0;
     int bobDir1 = 0, bobDir2 = 0, bobDir3 = 0;
@@ -144,6 +152,12 @@ class GameLayer : public df::Layer {
     void createHudFirstGroup();
     void createHudSecondGroup();
     void bobSkillButtons();
+    // One element of the HUD, from its nodes (a bar and its numbers, a button's menu item).
+    void addHudElement(std::initializer_list<df::Node*> parts);
+    // Each tick: the elements under the player's fish fade toward kHudUnderPlayerOpacity, the
+    // others back to full; a faded button still takes touches.
+    void fadeHudUnderPlayer();
+    static constexpr int kHudUnderPlayerOpacity = 89; // about 35 %
     // Redraws the growth bar from growthProgress.
     void updateProgressBar();
 

@@ -19,10 +19,11 @@ CFontNumber* addNumber(df::Node* parent, const char* strip, int cellWidth, int c
     return number;
 }
 
-void addSprite(df::Node* parent, const char* picture, df::Point at) {
+df::Sprite* addSprite(df::Node* parent, const char* picture, df::Point at) {
     df::Sprite* s = df::Sprite::create(picture);
     s->setPosition(at);
     parent->addChild(s);
+    return s;
 }
 
 // One sideways step of a skill button inside its menu: `sign` is the first direction.
@@ -44,10 +45,10 @@ void bob(df::ImageMenuItem* button, int& dir, float step, float sign) {
 
 void GameLayer::createHudFirstGroup() {
     const float H = float(winHeight);
-    addSprite(this, "gamemenu/level.png", {130, H - 39});
-    addSprite(this, "gamemenu/live.png", {244, H - 41});
-    addSprite(this, "gamemenu/jindu.png", {388, H - 42});
-    addSprite(this, "gamemenu/jifen.png", {560, H - 40});
+    df::Sprite* levelBar = addSprite(this, "gamemenu/level.png", {130, H - 39});
+    df::Sprite* lifeBar = addSprite(this, "gamemenu/live.png", {244, H - 41});
+    df::Sprite* growthBar = addSprite(this, "gamemenu/jindu.png", {388, H - 42});
+    df::Sprite* scoreBar = addSprite(this, "gamemenu/jifen.png", {560, H - 40});
 
     progressFrameBatch = df::SpriteBatch::create("gamemenu/barframe.png");
     addChild(progressFrameBatch);
@@ -61,14 +62,22 @@ void GameLayer::createHudFirstGroup() {
 
     const int L = currentLevel();
     const int area = L <= 10 ? 1 : L <= 20 ? 2 : L <= 30 ? 3 : 4;
-    addNumber(this, "gamemenu/levenum.png", 19, 22, area, {98, 428});
+    CFontNumber* areaNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, area, {98, 428});
     // Either campaign's counter on a multiple of ten moves the dash.
     auto tenth = [](int l) { return l == 10 || l == 20 || l == 30 || l == 40; };
-    addSprite(this, "gamemenu/gang.png", {tenth(level) || tenth(level1) ? 135.0f : 137.0f, 438});
-    addNumber(this, "gamemenu/levenum.png", 19, 22, L - 10 * (area - 1), {140, 428});
+    df::Sprite* dash =
+        addSprite(this, "gamemenu/gang.png", {tenth(level) || tenth(level1) ? 135.0f : 137.0f, 438});
+    CFontNumber* levelNumber =
+        addNumber(this, "gamemenu/levenum.png", 19, 22, L - 10 * (area - 1), {140, 428});
 
     pauseButton = addButton(this, "gamemenu/uiPause0.png", "gamemenu/uiPause1.png",
                             [this](df::Object* s) { OnGameMenuLayer(s); }, {36, 436});
+    hudElements.clear();
+    addHudElement({levelBar, areaNumber, dash, levelNumber});
+    addHudElement({lifeBar, lifeFont});
+    addHudElement({growthBar, progressFrameBatch});
+    addHudElement({scoreBar, fish_jifen_font});
+    addHudElement({pauseButton});
 
     auto makeTimer = [](Ref<df::RadialProgress>& timer) {
         timer = df::RadialProgress::create(df::Sprite::create("gamemenu/skills.png"));
@@ -91,6 +100,8 @@ void GameLayer::createHudFirstGroup() {
     skillButton3 = addButton(this, "gamemenu/sls_bright2.png", "gamemenu/sls_dark2.png",
                              [this](df::Object* s) { OnSkills_Invincible(s); }, {750, 160});
     skillButton3->addChild(skillTimer3);
+    for (df::Node* skill : {skillButton1.get(), skillButton2.get(), skillButton3.get()})
+        addHudElement({skill});
 
     tutorialAnchor = df::Node::create();
     tutorialAnchor->setContentSize(skillButton1->contentSize());
@@ -105,6 +116,7 @@ void GameLayer::createHudFirstGroup() {
         clockLabel = df::TextMenuItem::create("00:90");
         clockLabel->setPosition(410, 24);
         addChild(clockLabel);
+        addHudElement({clockBg, clockLabel});
         clockSeconds = 90;
         DF_SCHEDULE(ShiZhong_time_djs, 1.2f);
     }
@@ -123,6 +135,8 @@ void GameLayer::createHudSecondGroup() {
     soundOffButton = addButton(this, "gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png",
                                [this](df::Object* s) { OnXiao(s); }, {755, 443});
     soundOffButton->setVisible(sound_on_off == 0);
+    addHudElement({musicOnButton, musicOffButton});
+    addHudElement({soundOnButton, soundOffButton});
 
     // On the badge at the button's lower right, clear of the icon.
     skill1_font = addNumber(skillButton1, "gamemenu/levenum.png", 19, 22, skill1_count, {45, 5});

@@ -6,6 +6,7 @@
 #include "src/widgets/h_rocker.hpp"
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // Movement bounds of the player in world coordinates, each truncated to an integer.
@@ -83,15 +84,15 @@ void GameLayer::update(float) {
         delete_pao();
     }
 
-    if (skill1_font)
-        skill1_font->setVisible(skill1_count > 0);
-    if (skill2_font)
-        skill2_font->setVisible(skill2_count > 0);
-    if (skill3_font)
-        skill3_font->setVisible(skill3_count > 0);
+    // Each badge reads its count, 0 included: an empty badge looks like a number that failed to show.
+    for (auto [font, count] : {std::pair{skill1_font, skill1_count}, std::pair{skill2_font, skill2_count},
+                               std::pair{skill3_font, skill3_count}})
+        if (font)
+            font->SetNumber(count);
 
     bobSkillButtons();
     updateCues();
+    fadeHudUnderPlayer();
 }
 
 // --- Drop-in, movement and scrolling ---

@@ -212,17 +212,22 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
     }
 }
 
-TEST_F(HudTest, SkillCountOfZeroHidesItsDisplayFromTheFirstTick) {
+TEST_F(HudTest, EachBadgeReadsItsCountZeroIncludedFromTheFirstTick) {
     store("skill2_count", 0);
+    store("skill3_count", 12);
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     (void)layer;
     frames(2);
-    EXPECT_TRUE(skill1_font->isVisible());
-    EXPECT_FALSE(skill2_font->isVisible());
-    EXPECT_TRUE(skill3_font->isVisible());
+    for (CFontNumber* badge : {skill1_font, skill2_font, skill3_font})
+        EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(shownDigits(skill1_font), "3");
+    EXPECT_EQ(shownDigits(skill2_font), "0") << "an empty badge reads as a missing number";
+    EXPECT_EQ(shownDigits(skill3_font), "12");
     skill2_count = 4;
+    skill3_count = 0;
     frames(2);
-    EXPECT_TRUE(skill2_font->isVisible());
+    EXPECT_EQ(shownDigits(skill2_font), "4");
+    EXPECT_EQ(shownDigits(skill3_font), "0");
 }
 
 TEST_F(HudTest, SkillButtonsBobOutOfStepBetweenTheirLimits) {

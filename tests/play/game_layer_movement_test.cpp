@@ -238,7 +238,7 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
     EXPECT_EQ(layer->player->position(), frozen);
     EXPECT_EQ(layer->introTicks, ticks);
     EXPECT_NE(layer->skillButton1->x(), bob);
-    EXPECT_FALSE(skill1_font->isVisible());
+    EXPECT_EQ(dftest::shownDigits(skill1_font), "0");
 }
 
 TEST_F(MovementTest, ScoreTextsStillFlyWhileLeaving) {

@@ -74,3 +74,18 @@ TEST(NoticeShown, AMissingPictureIsToldOnTheScreen) {
     EXPECT_NE(line.find("\"guanyu.png\""), std::string::npos) << line;
     EXPECT_NE(r.err.find(line), std::string::npos) << "the strip says what stderr says:\n" << r.err;
 }
+
+TEST(CaptionShown, F10NamesTheNewScaleModeInTheDump) {
+    const auto r =
+        dftest::runSim("run MainMenu\nframes 2\ndump\nkey F10\ndump\nframes 58\ndump\nkey F10\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 4u) << r.out;
+    EXPECT_TRUE(d[0]["caption"].is_null());
+    ASSERT_TRUE(d[1]["caption"].is_string()) << d[1];
+    const std::string first = d[1]["caption"];
+    EXPECT_TRUE(first == "Stretch" || first == "Fit" || first == "Whole pixels" || first == "Auto") << first;
+    EXPECT_TRUE(d[2]["caption"].is_null()) << "gone after a second: " << d[2]["caption"];
+    ASSERT_TRUE(d[3]["caption"].is_string());
+    EXPECT_NE(d[3]["caption"], d[1]["caption"]) << "the next mode has its own name";
+}

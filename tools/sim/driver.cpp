@@ -107,7 +107,7 @@ bool Driver::execute(const Command& c, std::string& error) {
     case Op::Key:
         // F10 switches the scale mode, as the launcher does; a shot then shows it.
         if (c.key == df::Key::F10 && c.count != 2)
-            e.setScaleMode(df::nextScaleMode(e.scaleMode()));
+            e.switchScaleMode();
         if (c.count != 0) {
             e.queueKey(c.key, c.count == 1); // dispatched with the next frame, as a touch is
             return true;

@@ -365,6 +365,7 @@ json makeDump(const DumpSources& src) {
     d["storeError"] =
         e.settings().error().empty() ? nlohmann::json(nullptr) : nlohmann::json(e.settings().error());
     d["notice"] = e.notice().lines();
+    d["caption"] = e.caption().text().empty() ? json(nullptr) : json(e.caption().text());
     d["storeFile"] = e.settings().path().empty() ? json::object() : storeJson(e.settings().readBack());
     json audio = {{"music", nullptr}, {"musicPaused", false}, {"effects", json::array()}};
     if (src.audio) {

@@ -20,8 +20,10 @@ void Caption::clear() {
 void Caption::draw(DrawContext& ctx, Size design) {
     if (m_text.empty())
         return;
-    const TextPanel::Look look{.fontSize = 28, .textColour = {255, 255, 255}, .boxColour = {0, 0, 0, 170}, .pad = 12};
-    m_panel.draw(ctx, m_text, look, Point(design.width / 2, design.height / 2), Point(0.5f, 0.5f), 0, design.width);
+    const TextPanel::Look look{
+        .fontSize = 28, .textColour = {255, 255, 255}, .boxColour = {0, 0, 0, 170}, .pad = 12};
+    m_panel.draw(ctx, m_text, look, Point(design.width / 2, design.height / 2), Point(0.5f, 0.5f), 0,
+                 design.width);
 }
 
 } // namespace df

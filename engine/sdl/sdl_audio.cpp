@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 namespace df {
 
@@ -26,6 +29,29 @@ bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
     out.resize(std::size_t(in.gcount()));
     return true;
 }
+
+#ifndef __EMSCRIPTEN__
+// ALSA's library prints every failed lookup of its configuration to stderr (eight lines on a
+// machine with no sound card) unless told otherwise. SDL loads it at run time, so its error
+// handler is reached the same way; where there is no ALSA library there is nothing to quiet.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // Kept open: the handler must stay set for the library SDL opens, which is this same one.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignoreAlsaError);
+}
+#else
+void quietAlsa() {} // the browser's audio prints nothing of its own
+#endif
 
 } // namespace
 
@@ -112,14 +138,21 @@ void SdlAudio::openDevice() {
     if (m_tried)
         return;
     m_tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    quietAlsa();
+    // Said once, in the game's words; SDL's and ALSA's reasons are not the player's business.
+    const char* silent = "no sound device answered; the game plays on without sound";
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logWarning(silent);
         return;
+    }
     m_subsystem = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     m_hadDevice = m_open;
-    if (!m_open)
+    if (!m_open) {
+        logWarning(silent);
         return;
+    }
     Mix_AllocateChannels(16);
     // What was asked for before there was a device: effects asked for are tried again when next
     // asked for, and the track starts now.

@@ -70,10 +70,17 @@ TEST_F(HudFadeRows, EachElementFadesUnderThePlayerAndComesBack) {
         df::Node* node;
     };
     const Row rows[] = {
-        {"pause", gl->pauseButton},         {"level bar", childWithPicture(gl, "gamemenu/level.png")}, {"lives", lifeFont},
-        {"growth bar", gl->progressFrameBatch}, {"score", fish_jifen_font},    {"speed skill", gl->skillButton1},
-        {"growth skill", gl->skillButton2}, {"shield skill", gl->skillButton3}, {"music", gl->musicOnButton},
-        {"sound", gl->soundOnButton},       {"clock", gl->clockLabel},
+        {"pause", gl->pauseButton},
+        {"level bar", childWithPicture(gl, "gamemenu/level.png")},
+        {"lives", lifeFont},
+        {"growth bar", gl->progressFrameBatch},
+        {"score", fish_jifen_font},
+        {"speed skill", gl->skillButton1},
+        {"growth skill", gl->skillButton2},
+        {"shield skill", gl->skillButton3},
+        {"music", gl->musicOnButton},
+        {"sound", gl->soundOnButton},
+        {"clock", gl->clockLabel},
     };
     const df::Point open = {400, 240}; // mid-screen: under no element
     holdPlayerAt(open, 10);

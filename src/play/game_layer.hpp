@@ -154,8 +154,8 @@ class GameLayer : public df::Layer {
     void bobSkillButtons();
     // One element of the HUD, from its nodes (a bar and its numbers, a button's menu item).
     void addHudElement(std::initializer_list<df::Node*> parts);
-    // Each tick: the elements under the player's fish fade toward kHudUnderPlayerOpacity, the
-    // others back to full; a faded button still takes touches.
+    // Each tick once the fish has dropped in: the elements under it fade toward
+    // kHudUnderPlayerOpacity, the others back to full; a faded button still takes touches.
     void fadeHudUnderPlayer();
     static constexpr int kHudUnderPlayerOpacity = 89; // about 35 %
     // Redraws the growth bar from growthProgress.

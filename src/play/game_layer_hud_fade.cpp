@@ -40,7 +40,8 @@ void GameLayer::addHudElement(std::initializer_list<df::Node*> parts) {
 }
 
 void GameLayer::fadeHudUnderPlayer() {
-    const bool shown = player && player->isVisible() && player->parent();
+    // From the landing on: the drop-in passes the bars in half a second, faster than a fade.
+    const bool shown = introDone && player && player->isVisible() && player->parent();
     const df::Rect fish = shown ? screenBox(player) : df::Rect();
     for (HudElement& element : hudElements) {
         bool under = false;

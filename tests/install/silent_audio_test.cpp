@@ -25,7 +25,7 @@ TEST(SilentAudio, NoDeviceIsSaidOnceAndTheLibrariesStayQuiet) {
         SCOPED_TRACE(row.driver);
         const std::string store = dftest::makeTempDir() + "/store.txt";
         const auto r = installtest::runHeadless(dftest::launcherPath(), {"--frames", "20", "--store", store},
-                                           {std::string("SDL_AUDIODRIVER=") + row.driver});
+                                                {std::string("SDL_AUDIODRIVER=") + row.driver});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         if (row.mayHaveDevice && count(r.err, kSaid) == 0 && r.err.find("ALSA") == std::string::npos) {
             std::printf("[  SKIPPED ] %s: this machine has a sound device\n", row.driver);

@@ -2,10 +2,30 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include <algorithm>
 #include <string>
 
-void recordScore(int score) {
+namespace {
+
+// The page ranks every written slot (scores are never negative, -1 marks an unwritten one).
+ScoreStanding standingOf(int score, bool written) {
+    const df::SettingsStore& store = df::engine().settings();
+    ScoreStanding s;
+    int higher = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int v = store.getInt(saved::scoreSlotKey(i), -1);
+        s.best = std::max(s.best, v);
+        higher += v > score;
+    }
+    s.place = written ? higher + 1 : 0;
+    return s;
+}
+
+} // namespace
+
+ScoreStanding recordScore(int score) {
     df::SettingsStore& store = df::engine().settings();
+    bool written = false;
     saved::paihang_i.load();
     if (paihang_i <= 8)
         paihang_i += 1;
@@ -14,13 +34,17 @@ void recordScore(int score) {
         jifen_array[paihang_i] = score;
         store.setInt(saved::scoreSlotKey(paihang_i), score);
         store.flush();
+        written = true;
     } else if (paihang_i == 9) {
         // Compare with what the file holds: the in-memory slot is 0 after every start, and would
         // let the first game of a run overwrite a higher saved score.
         jifen_array[9] = store.getInt(saved::scoreSlotKey(9), jifen_array[9]);
-        if (score > jifen_array[9])
+        if (score > jifen_array[9]) {
             jifen_array[9] = score;
+            written = true;
+        }
         store.setInt(saved::scoreSlotKey(9), jifen_array[9]);
         store.flush();
     }
+    return standingOf(score, written);
 }

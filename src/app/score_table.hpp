@@ -1,5 +1,11 @@
 #pragma once
 // The ten saved score slots "jifen0".."jifen9" and "paihang_i", the slot written last.
 
+// Where a recorded score stands in the table, as the scores page ranks it.
+struct ScoreStanding {
+    int best = 0;  // the highest score the table holds now (0 for an empty table)
+    int place = 0; // 1..10 when this score was written into a slot, 0 when it was not
+};
+
 // Records the score of a finished game (run before the score is reset).
-void recordScore(int score);
+ScoreStanding recordScore(int score);

@@ -10,6 +10,7 @@
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/contact_grid.hpp"
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class HRocker;
@@ -267,6 +268,15 @@ class GameLayer : public df::Layer {
         return lvl == 2 || lvl == 10 || lvl == 18 || lvl == 26 || lvl == 34;
     }
     void ShiZhong_time_djs(float dt);
+    // The clock's tick: clockSeconds counts these, not seconds (90 of them are 1:48 of play).
+    static constexpr float kClockTickSeconds = 1.2f;
+    static constexpr float kSurviveCaptionSeconds = 5.0f;
+    // What the clock shows with `ticksLeft` ticks to go: the real time left as m:ss, rounded up.
+    static std::string clockText(int ticksLeft);
+    // clockText as the clock label shows it, led by a figure space.
+    static std::string clockLabelText(int ticksLeft);
+    // "Survive!" beside the clock of a timed level while it begins (null on other levels).
+    Ref<df::Sprite> surviveCaption;
     // Advances, unlocks and saves the campaign's level and resets the size stage (clock and goal).
     void advanceLevel();
     // The running campaign's size stage back to 1, saved and flushed (level end, end of a game).
@@ -288,7 +298,14 @@ class GameLayer : public df::Layer {
     enum class PlayExit { NextLevel, GameOver, Quit };
     // The one way out of play; false when play is already being left. To the main menu the game
     // ends: the music stops, the score is recorded and reset and the size stage goes back to 1.
+    // At GameOver the game ends as above but play is not left yet: the game-over card stacks on
+    // the scene (tag kGameOverTag) and leaveGameOver takes the player on.
     bool leavePlay(PlayExit destination);
+    static constexpr int kGameOverTag = 2;
+    // From the game-over card: through the loading screen into the same level again, or to the
+    // main menu. False before the game has ended or once the card has been left.
+    bool leaveGameOver(bool playAgain);
+    bool leftGameOver = false;
 
     // --- Pause and dialogs (game_layer_dialogs.cpp) ---
     void GameLayer_Pause();

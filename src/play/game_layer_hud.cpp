@@ -113,12 +113,18 @@ void GameLayer::createHudFirstGroup() {
         df::Sprite* clockBg = df::Sprite::create("gamemenu/timerbg.png");
         clockBg->setPosition(float(winWidth / 2), clockBg->contentSize().height / 2);
         addChild(clockBg);
-        clockLabel = df::TextMenuItem::create("00:90");
+        clockSeconds = 90;
+        clockLabel = df::TextMenuItem::create(clockLabelText(clockSeconds));
         clockLabel->setPosition(410, 24);
         addChild(clockLabel);
         addHudElement({clockBg, clockLabel});
-        clockSeconds = 90;
-        DF_SCHEDULE(ShiZhong_time_djs, 1.2f);
+        surviveCaption = df::Sprite::create("gamemenu/survive.png");
+        surviveCaption->setPosition(575, 24);
+        addChild(surviveCaption);
+        // Shown while the level begins, then gone; an action, so pausing holds it too.
+        surviveCaption->runAction(
+            df::Sequence::create(df::DelayTime::create(kSurviveCaptionSeconds), df::FadeTo::create(0.5f, 0)));
+        DF_SCHEDULE(ShiZhong_time_djs, kClockTickSeconds);
     }
 }
 

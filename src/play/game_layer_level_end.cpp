@@ -5,19 +5,34 @@
 #include "src/app/score_table.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/play_ui.hpp"
+#include <algorithm>
 #include <cstdio>
+
+std::string GameLayer::clockText(int ticksLeft) {
+    // Each tick is kClockTickSeconds of play; a countdown shows the whole seconds still to go.
+    const int tenths = std::max(0, ticksLeft) * int(kClockTickSeconds * 10 + 0.5f);
+    const int seconds = (tenths + 9) / 10;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string GameLayer::clockLabelText(int ticksLeft) {
+    // A figure space is as wide as a digit: the label keeps the width of the five-glyph clock it
+    // always had, and with it the rectangle that whatever reads the HUD's items has measured.
+    return "\u2007" + clockText(ticksLeft);
+}
 
 void GameLayer::ShiZhong_time_djs(float) {
     df::TextMenuItem::setDefaultFontSize(26);
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     if (!clockFrozen)
         clockSeconds -= 1;
-    char text[32];
-    std::snprintf(text, sizeof text, "00:%2d", clockSeconds);
     if (clockLabel)
-        clockLabel->setString(text);
+        clockLabel->setString(clockLabelText(clockSeconds));
     if (clockSeconds > 0)
         return;
     clockSeconds = 90;
@@ -96,18 +111,42 @@ bool GameLayer::leavePlay(PlayExit destination) {
         fishLife = 1;
         saved::fishLife.put();
     }
-    if (destination == PlayExit::Quit)
+    if (destination != PlayExit::NextLevel)
         stopPlayTimers();
+    ScoreStanding standing;
+    const int score = fish_jifen;
     if (toMenu) {
         replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit",
                                               fish_jifen);
-        recordScore(fish_jifen);
+        standing = recordScore(fish_jifen);
         resetSizeStage();
         fish_jifen = 0;
+    }
+    if (destination == PlayExit::GameOver) {
+        // Everything the end of a game saves is saved already; the card only says how it went and
+        // where to go next, over the sea the game ended in.
+        if (df::Scene* running = df::engine().runningScene()) {
+            running->removeChildByTag(kGameOverTag, true);
+            if (GameOverCardLayer* card = GameOverCardLayer::create(score, standing))
+                running->addChild(card, 0, kGameOverTag);
+        }
+        return true;
     }
     if (destination != PlayExit::Quit)
         detachBatchesForLeaving();
     Loading_type = toMenu ? 2 : 1;
+    df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
+    return true;
+}
+
+bool GameLayer::leaveGameOver(bool playAgain) {
+    if (!gameEnded || leftGameOver)
+        return false;
+    leftGameOver = true;
+    GameSound::PlayEddects(1);
+    detachBatchesForLeaving();
+    // Play again is the same level, fish and scheme: the globals still hold them.
+    Loading_type = playAgain ? 1 : 2;
     df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/support/play_fixture.hpp"
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -39,6 +40,14 @@ class Dialogs : public dftest::PlayFixture {
         frames(1);
     }
     void leaveThroughLoading() { frames(100); }
+    // The game-over card takes its first choice after its hold; its "Main Menu" goes on as leaving does.
+    void leaveGameOverCard() {
+        ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameOverCardLayer"});
+        frames(90);
+        ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+        EXPECT_EQ(Loading_type, 2);
+        leaveThroughLoading();
+    }
     // Each case of a table starts from an empty store, as a fresh installation would.
     void freshStore() {
         std::remove(storePath().c_str());
@@ -255,8 +264,7 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
             EXPECT_EQ(file["fishLife"], 1);
             EXPECT_EQ(file["jifen0"], 90);
             EXPECT_EQ(fish_jifen, 0);
-            EXPECT_EQ(Loading_type, 2);
-            leaveThroughLoading();
+            leaveGameOverCard();
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
         }
     }
@@ -277,7 +285,7 @@ TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
     EXPECT_EQ(file.count("g_gamejinbinumj"), 0u) << "closing costs nothing";
     EXPECT_EQ(fish_jifen, 0);
     EXPECT_TRUE(l->leaving);
-    leaveThroughLoading();
+    leaveGameOverCard();
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
 }
 
@@ -335,23 +343,24 @@ TEST_F(Dialogs, RefillCloseButtonChangesNothing) {
 TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
     GameLayer* l = play(2, 2);
     ASSERT_NE(l->clockLabel, nullptr);
-    EXPECT_EQ(l->clockLabel->string(), "00:90");
+    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(90)) << "90 ticks of 1.2 s";
     frames(72);
     EXPECT_EQ(l->clockSeconds, 89);
-    EXPECT_EQ(l->clockLabel->string(), "00:89");
+    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(89));
     l->clockFrozen = true;
     frames(72);
     EXPECT_EQ(l->clockSeconds, 89) << "held by the clock effect";
     l->clockFrozen = false;
     l->clockSeconds = 10;
     frames(72);
-    EXPECT_EQ(l->clockLabel->string(), "00: 9");
+    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(9));
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     frames(72 * 3);
     EXPECT_EQ(l->clockSeconds, 9) << "paused play stops the clock";
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
     l->clockSeconds = 1;
     frames(72);
+    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(0));
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
     EXPECT_EQ(level, 3);
     EXPECT_TRUE(sm().isPaused());
@@ -360,6 +369,44 @@ TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
     EXPECT_EQ(file["level_count"], 3);
     EXPECT_EQ(file["fishType_size"], 1);
     EXPECT_EQ(backend().audio().takeEffects().back(), "sound/levelup.mp3");
+}
+
+// The clock shows the real time left, 1.2 s a tick, rounded up to whole seconds.
+TEST(ClockText, ShowsMinutesAndSecondsOfTheTicksLeft) {
+    struct Case {
+        int ticks;
+        const char* text;
+    };
+    for (const Case& c : {Case{90, "1:48"},
+                          {89, "1:47"},
+                          {50, "1:00"},
+                          {10, "0:12"},
+                          {9, "0:11"},
+                          {1, "0:02"},
+                          {0, "0:00"},
+                          {-3, "0:00"}}) {
+        SCOPED_TRACE(c.ticks);
+        EXPECT_EQ(GameLayer::clockText(c.ticks), c.text);
+        // The oracle: the seconds the text says are the seconds left, rounded up.
+        const double left = std::max(0, c.ticks) * 1.2;
+        const std::string t = c.text;
+        const int said = std::stoi(t.substr(0, t.find(':'))) * 60 + std::stoi(t.substr(t.find(':') + 1));
+        EXPECT_GE(said, left - 1e-9);
+        EXPECT_LT(said, left + 1);
+    }
+}
+
+TEST_F(Dialogs, SurviveCaptionShowsBesideTheClockWhileATimedLevelBegins) {
+    GameLayer* timed = play(10, 10);
+    ASSERT_NE(timed->surviveCaption, nullptr);
+    EXPECT_TRUE(timed->surviveCaption->isVisible());
+    EXPECT_EQ(timed->surviveCaption->opacity(), 255);
+    EXPECT_GT(timed->surviveCaption->x(), timed->clockLabel->x()) << "beside the clock";
+    frames(int(60 * (GameLayer::kSurviveCaptionSeconds + 0.6f)) - 62);
+    EXPECT_EQ(timed->surviveCaption->opacity(), 0) << "gone once play is under way";
+    GameLayer* plain = play(11, 11);
+    EXPECT_EQ(plain->surviveCaption, nullptr) << "only timed levels have it";
+    EXPECT_TRUE(missing().empty());
 }
 
 TEST_F(Dialogs, NextLevelGoesThroughTheLoadingScreenIntoTheNextLevel) {
@@ -436,6 +483,11 @@ TEST_F(Dialogs, EveryDialogFindsAllItsPictures) {
         sm().runningScene()->addChild(DaoJuBuGouLayer::create(), 0, 1);
         ASSERT_TRUE(press("gamemenu/close.png"));
     }
+    fishLife = 0;
+    l->gameover();
+    ASSERT_TRUE(press("gamemenu/close.png"));
+    frames(90);
+    ASSERT_TRUE(press("gamemenu/again1.png"));
     EXPECT_TRUE(missing().empty()) << *missing().begin();
 }
 

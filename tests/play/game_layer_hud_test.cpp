@@ -198,7 +198,7 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
             continue;
         }
         EXPECT_EQ(layer->clockSeconds, 90);
-        EXPECT_EQ(layer->clockLabel->string(), "00:90");
+        EXPECT_EQ(layer->clockLabel->string(), "\u20071:48") << "1:48 of play, as wide as five digits";
         EXPECT_EQ(layer->clockLabel->position(), df::Point(410, 24));
         EXPECT_EQ(layer->clockLabel->parent(), layer);
         EXPECT_EQ(layer->clockLabel->label()->fontName(), playui::kTextFont);

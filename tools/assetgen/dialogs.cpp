@@ -80,6 +80,14 @@ Image leaveText() {
     return img;
 }
 
+Image gameOverTitle() {
+    Image img(400, 80);
+    cairo_t* cr = img.cr();
+    drawText(cr, "Game Over", 202, 58, 44, hex(0x000000, 0.3), hex(0x000000, 0.3), 3);
+    drawText(cr, "Game Over", 200, 55, 44, hex(0xFFE066), hex(0x7A3E00), 3.5);
+    return img;
+}
+
 Image closeButton() {
     return roundButton(48, kRed, false, [](cairo_t* cr, double cx, double cy, double s) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -129,6 +137,11 @@ void addDialogJobs(std::vector<Job>& jobs) {
         p.addPng("gamemenu/xiaguan2.png", pillButton(220, 60, "Next Level", kGreen, true));
         p.addPng("gamemenu/fanzhu1menu.png", pillButton(220, 60, "Main Menu", kOrange, false));
         p.addPng("gamemenu/fanzhu2menu.png", pillButton(220, 60, "Main Menu", kOrange, true));
+        // Results (game over, level cleared) need room for two buttons side by side and a few lines.
+        p.addPng("gamemenu/resultbg.png", panel(500, 340, kPanelTop, kPanelBottom, kBorder));
+        p.addPng("gamemenu/gameover.png", gameOverTitle());
+        p.addPng("gamemenu/again1.png", pillButton(220, 60, "Play Again", kBlue, false));
+        p.addPng("gamemenu/again2.png", pillButton(220, 60, "Play Again", kBlue, true));
         p.addPng("gamemenu/fan1menu.png", pillButton(220, 60, "Resume", kGreen, false));
         p.addPng("gamemenu/fan2menu.png", pillButton(220, 60, "Resume", kGreen, true));
     });

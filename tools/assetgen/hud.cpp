@@ -245,6 +245,8 @@ void addHudJobs(std::vector<Job>& jobs) {
         p.addPng("gamemenu/barframe.png", growthBar());
         p.addPng("gamemenu/gang.png", dash());
         p.addPng("gamemenu/timerbg.png", timerPlate());
+        // Beside the clock while a timed level begins: lasting out the clock is what wins it.
+        p.addPng("gamemenu/survive.png", textPicture(150, 44, "Survive!", 28, hex(0xFFE066), hex(0x5A2D00)));
     });
     jobs.push_back([](Pack& p) {
         p.addPng("gamemenu/uiPause0.png", pauseButton(false));

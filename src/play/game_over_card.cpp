@@ -1,0 +1,97 @@
+#include "src/play/game_over_card.hpp"
+
+#include "engine/core/label.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "src/play/game_layer.hpp"
+#include "src/play/play_ui.hpp"
+
+namespace {
+
+std::string ordinal(int n) {
+    const int tens = n % 100;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                         : n % 10 == 1              ? "st"
+                         : n % 10 == 2              ? "nd"
+                         : n % 10 == 3              ? "rd"
+                                                    : "th";
+    return std::to_string(n) + suffix;
+}
+
+df::Label* addLine(df::Node* card, const std::string& text, float size, df::Color3B color, float y) {
+    df::Label* label =
+        df::Label::create({.text = text, .font = playui::kTextFont, .size = size, .color = color});
+    label->setPosition(400, y);
+    card->addChild(label, 1);
+    return label;
+}
+
+} // namespace
+
+GameOverCardLayer* GameOverCardLayer::create(int score, ScoreStanding standing) {
+    auto* card = new GameOverCardLayer();
+    if (card->initWith(score, standing)) {
+        card->autorelease();
+        return card;
+    }
+    delete card;
+    return nullptr;
+}
+
+std::string GameOverCardLayer::placeText(const ScoreStanding& standing) {
+    if (standing.place == 1)
+        return "New best!";
+    if (standing.place > 1)
+        return ordinal(standing.place) + " in the table";
+    return "Not in the table";
+}
+
+bool GameOverCardLayer::initWith(int gameScore, ScoreStanding standing) {
+    if (!df::Layer::init())
+        return false;
+    score = gameScore;
+    best = standing.best;
+    place = standing.place;
+    const df::Size win = df::engine().winSize();
+    playui::addDialogBackdrop(this, "gamemenu/resultbg.png");
+    playui::addPicture(this, "gamemenu/gameover.png", {win.width / 2, 360});
+    addLine(this, "Score  " + std::to_string(score), 30, {255, 255, 255}, 292);
+    addLine(this, "Best  " + std::to_string(best), 22, {255, 230, 102}, 252);
+    addLine(this, placeText(standing), 22, {232, 247, 255}, 216);
+    mainMenuItem = playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
+                                     [this](df::Object* s) { onMainMenu(s); }, {282, 131});
+    playAgainItem = playui::addButton(this, "gamemenu/again1.png", "gamemenu/again2.png",
+                                      [this](df::Object* s) { onPlayAgain(s); }, {518, 131});
+    for (df::ImageMenuItem* item : {mainMenuItem, playAgainItem})
+        item->setEnabled(false);
+    runAction(df::Sequence::create(df::DelayTime::create(kHoldSeconds), df::CallFunc::create([this] {
+                                       takesChoices = true;
+                                       for (df::ImageMenuItem* item : {mainMenuItem, playAgainItem})
+                                           item->setEnabled(true);
+                                   })));
+    setBackKeyEnabled(true);
+    return true;
+}
+
+void GameOverCardLayer::leave(bool playAgain) {
+    if (!takesChoices)
+        return;
+    if (GameLayer* layer = GameLayer::shareGameLayer())
+        layer->leaveGameOver(playAgain);
+}
+
+void GameOverCardLayer::onMainMenu(df::Object*) {
+    leave(false);
+}
+void GameOverCardLayer::onPlayAgain(df::Object*) {
+    leave(true);
+}
+void GameOverCardLayer::onBackKey() {
+    leave(false);
+}
+
+void GameOverCardLayer::describeFields(df::FieldSink& out) const {
+    out.field("score", score);
+    out.field("best", best);
+    out.field("place", place);
+    out.field("takesChoices", takesChoices);
+}

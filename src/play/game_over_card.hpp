@@ -1,0 +1,38 @@
+#pragma once
+// The card shown over the dimmed sea when a game ends: its score, the table's best, its place in
+// the table, and the way on (the main menu, or the same level again).
+#include "engine/core/layer.hpp"
+#include "engine/core/menu.hpp"
+#include "src/app/score_table.hpp"
+#include <string>
+
+class GameOverCardLayer : public df::Layer {
+  public:
+    // The card takes no choice before this: a tap or key meant for play must not skip it.
+    static constexpr float kHoldSeconds = 1.5f;
+
+    // `score`: the game's score as recorded; `standing`: what recording it gave. Autoreleased.
+    static GameOverCardLayer* create(int score, ScoreStanding standing);
+    bool initWith(int score, ScoreStanding standing);
+    const char* className() const override { return "GameOverCardLayer"; }
+    void describeFields(df::FieldSink& out) const override;
+
+    void onMainMenu(df::Object* sender);
+    void onPlayAgain(df::Object* sender);
+    // Back is the main menu, once the card takes choices.
+    void onBackKey() override;
+    df::Node* defaultFocus() override { return playAgainItem; }
+
+    // What the place line says: "New best!", "3rd in the table", "Not in the table".
+    static std::string placeText(const ScoreStanding& standing);
+
+    int score = 0;
+    int best = 0;
+    int place = 0;
+    bool takesChoices = false;
+    df::ImageMenuItem* mainMenuItem = nullptr; // grandchildren: each in its own menu
+    df::ImageMenuItem* playAgainItem = nullptr;
+
+  private:
+    void leave(bool playAgain);
+};

@@ -510,6 +510,12 @@ void MenuFocus::show(Node* root) {
     m_shown = true;
 }
 
+void MenuFocus::followToggle(Node* a, Node* b, bool aShows) {
+    if (!a || !b || (m_node.get() != a && m_node.get() != b))
+        return;
+    m_node = aShows ? a : b;
+}
+
 bool MenuFocus::move(Node* root, KeyAction dir) {
     validate(root);
     if (!m_node)

@@ -159,6 +159,9 @@ class MenuFocus {
     MenuItem* item() const;
     // Focuses an item, or a node of a layer's own (the layer then presses it on Return itself).
     void focus(Node* node) { m_node = node; }
+    // A toggle drawn as two twins of which one shows at a time: when either holds the focus,
+    // the focus goes to the one that shows now (`a` when `aShows`), rather than to the default.
+    void followToggle(Node* a, Node* b, bool aShows);
     // Moves to the nearest focusable item under `root` in `dir`; stays at the edge. True if it moved.
     bool move(Node* root, KeyAction dir);
     // Presses the focused item through its menu (Menu::pressItem). False when nothing was pressed.

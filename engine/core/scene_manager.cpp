@@ -361,10 +361,9 @@ void SceneManager::dispatchBackKey() {
         return;
     std::vector<Ref<Layer>> layers;
     collectBackKeyLayers(m_running, layers);
-    for (auto& l : layers) {
-        if (l->isRunning() && l->isBackKeyEnabled())
-            l->onBackKey();
-    }
+    // Only the topmost: a dialog's back closes the dialog, not the screen under it as well.
+    if (!layers.empty())
+        layers.back()->onBackKey();
 }
 
 void SceneManager::dispatchKey(Key key, bool down) {

@@ -102,6 +102,7 @@ class SceneManager {
     // --- Input (queued; dispatched at the start of the next frame) ---
     void queueTouch(TouchPhase phase, int id, Point designPoint);
     void queueAccelerometer(double x, double y, double z);
+    // The back key goes to the topmost running layer with the back key on (the last in tree order).
     void queueBackKey();
     // A key or controller button went down or up. Layers with keys on are asked first (topmost
     // first); what none takes moves or presses the focus, and Escape / B is then the back key.

@@ -16,6 +16,7 @@ void buildPage(df::Layer* page, const char* picture) {
     df::Menu* menu = df::Menu::createWithItem(item);
     menu->setPosition(51, win.height - 36);
     page->addChild(menu, 1);
+    page->setBackKeyEnabled(true);
 }
 
 template <class T> df::Scene* sceneOf(T* layer) {

@@ -9,6 +9,7 @@ class Help1Layer : public df::Layer {
     bool init() override;
     // Back to a freshly built main menu. Uses nothing of a layer, so the about page shares it.
     static void OnBack(df::Object* sender);
+    void onBackKey() override { OnBack(nullptr); }
     const char* className() const override { return "Help1Layer"; }
     void describeFields(df::FieldSink&) const override {}
 };
@@ -18,6 +19,7 @@ class AboutLayer : public df::Layer {
     static AboutLayer* create();
     static df::Scene* scene();
     bool init() override;
+    void onBackKey() override { Help1Layer::OnBack(nullptr); }
     const char* className() const override { return "AboutLayer"; }
     void describeFields(df::FieldSink&) const override {}
 };

@@ -6,6 +6,7 @@
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
 #include "src/menus/pai_hang_layer.hpp"
+#include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include <cstdlib>
@@ -14,6 +15,8 @@
 namespace {
 
 MainMenu* s_sharedMenu = nullptr;
+// The picture of the button the player last left the main menu by (Help, a campaign ...).
+std::string s_leftFromPicture;
 
 float speedOf(int sizeClass, float current) {
     switch (sizeClass) {
@@ -164,6 +167,7 @@ bool MainMenu::init() {
 
     DF_SCHEDULE(update, 1.0f / 30.0f);
     setBackKeyEnabled(true);
+    setKeyboardEnabled(true);
     return true;
 }
 
@@ -377,19 +381,36 @@ void MainMenu::delete_pao() {
 
 // --- Buttons ---
 
-void MainMenu::startCampaign(flag_t campaign) {
-    GameSound::PlayEddects(1);
+void MainMenu::setButtonsEnabled(bool on) {
     for (df::Menu* m :
          {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), scoresMenu.get(),
           exitMenu.get(), musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
         if (m)
-            m->setEnabled(false);
-    setBackKeyEnabled(false);
+            m->setEnabled(on);
+    setBackKeyEnabled(on);
+}
+
+void MainMenu::stackDialog(df::Layer* dialog) {
+    df::Node* host = parent() ? parent() : static_cast<df::Node*>(df::engine().runningScene());
+    if (dialog && host)
+        host->addChild(dialog, 1);
+}
+
+void MainMenu::startCampaign(flag_t campaign) {
+    GameSound::PlayEddects(1);
+    setButtonsEnabled(false);
     df::engine().pause();
     ShengHua = campaign;
-    df::Node* host = parent() ? parent() : static_cast<df::Node*>(df::engine().runningScene());
-    if (XuanCaoZuoLayer* dialog = XuanCaoZuoLayer::create(); dialog && host)
-        host->addChild(dialog, 1);
+    s_leftFromPicture = campaign ? "mainmenu/shenghuamoshi.png" : "mainmenu/putongmoshi.png";
+    stackDialog(XuanCaoZuoLayer::create());
+}
+
+void MainMenu::closeDialog(df::Layer* dialog) {
+    df::Ref<df::Layer> keep(dialog);
+    if (dialog && dialog->parent())
+        dialog->removeFromParent(true);
+    df::engine().resume();
+    setButtonsEnabled(true);
 }
 
 void MainMenu::Kaishi(df::Object*) {
@@ -401,18 +422,21 @@ void MainMenu::ShengHuaMoshi(df::Object*) {
 
 void MainMenu::Help(df::Object*) {
     GameSound::PlayEddects(1);
+    s_leftFromPicture = "mainmenu/help.png";
     if (df::Scene* s = Help1Layer::scene())
         df::engine().replaceScene(s);
 }
 
 void MainMenu::About(df::Object*) {
     GameSound::PlayEddects(1);
+    s_leftFromPicture = "mainmenu/about.png";
     if (df::Scene* s = AboutLayer::scene())
         df::engine().replaceScene(s);
 }
 
 void MainMenu::PaiHang(df::Object*) {
     GameSound::PlayEddects(1);
+    s_leftFromPicture = "mainmenu/paihang.png";
     if (df::Scene* s = PaiHangLayer::scene())
         df::engine().replaceScene(s);
 }
@@ -423,9 +447,31 @@ void MainMenu::Tuichu(df::Object*) {
 }
 
 void MainMenu::onBackKey() {
-    // Where the game cannot close, the back key on the main menu has nowhere to go.
-    if (isBackKeyEnabled() && launcherCanQuit())
-        Tuichu(nullptr);
+    // Where the host cannot quit (a web page), the main menu has nowhere to go back to.
+    if (!isBackKeyEnabled() || !launcherCanQuit())
+        return;
+    GameSound::PlayEddects(1);
+    setButtonsEnabled(false);
+    // Frozen as under the control-scheme dialog: a question stands over a still screen.
+    df::engine().pause();
+    QuitConfirmLayer* ask = QuitConfirmLayer::create();
+    stackDialog(ask);
+    if (ask && ask->isRunning()) {
+        // Opened by a key: the ring starts on "No", so a second press keeps the game.
+        df::MenuFocus& focus = df::engine().focus();
+        focus.focus(ask->noItem);
+        focus.show(df::engine().runningScene());
+    }
+}
+
+df::Node* MainMenu::defaultFocus() {
+    // The ring comes back to the button the player left the menu by.
+    for (df::Menu* m : {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(),
+                        scoresMenu.get(), exitMenu.get()})
+        for (df::Node* item : m ? m->children() : std::vector<df::Node*>{})
+            if (item->pictureName() == s_leftFromPicture && df::isFocusable(static_cast<df::MenuItem*>(item)))
+                return item;
+    return nullptr;
 }
 
 void MainMenu::OnYue(df::Object*) {
@@ -441,6 +487,7 @@ void MainMenu::OnYue(df::Object*) {
         musicOnMenu->setVisible(false);
         musicOffMenu->setVisible(true);
     }
+    keepRingOnToggle(musicOnMenu, musicOffMenu);
 }
 
 void MainMenu::OnXiao(df::Object*) {
@@ -455,6 +502,13 @@ void MainMenu::OnXiao(df::Object*) {
         soundOnMenu->setVisible(false);
         soundOffMenu->setVisible(true);
     }
+    keepRingOnToggle(soundOnMenu, soundOffMenu);
+}
+
+void MainMenu::keepRingOnToggle(df::Menu* on, df::Menu* off) {
+    // The menus show and hide, not their items.
+    if (!on->children().empty() && !off->children().empty())
+        df::engine().focus().followToggle(on->children().front(), off->children().front(), on->isVisible());
 }
 
 void MainMenu::describeFields(df::FieldSink& out) const {

@@ -68,7 +68,13 @@ class MainMenu : public df::Layer {
     void Tuichu(df::Object* sender);
     void OnYue(df::Object* sender);
     void OnXiao(df::Object* sender);
+    // Asks "Quit deepfeast?" where the host can quit; nothing on a web page.
     void onBackKey() override;
+    df::Node* defaultFocus() override;
+    // The menu's own buttons and back key, off while a dialog stands over them.
+    void setButtonsEnabled(bool on);
+    // Takes a dialog stacked by the menu away and gives the menu back.
+    void closeDialog(df::Layer* dialog);
 
     const char* className() const override { return "MainMenu"; }
     void describeFields(df::FieldSink& out) const override;
@@ -79,4 +85,7 @@ class MainMenu : public df::Layer {
     df::SpriteBatch* batchForKind(int kind) const;
     // Freezes the menu and stacks the control-scheme dialog for the chosen campaign.
     void startCampaign(flag_t campaign);
+    void stackDialog(df::Layer* dialog);
+    // A toggle's two menus swap when pressed: the ring moves with it rather than jumping away.
+    static void keepRingOnToggle(df::Menu* on, df::Menu* off);
 };

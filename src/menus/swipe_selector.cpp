@@ -69,6 +69,14 @@ int keyStep(df::Key key) {
     return a == df::KeyAction::Left ? -1 : a == df::KeyAction::Right ? 1 : 0;
 }
 
+void ringEntry(df::Node* entry) {
+    df::MenuFocus& focus = df::engine().focus();
+    // A shown ring on a button (the back button) stays there; otherwise it follows the strip,
+    // also while hidden, so that the next key shows it on the centred entry.
+    if (!focus.isShown() || !focus.item())
+        focus.focus(entry);
+}
+
 void focusEntry(df::Node* entry) {
     df::MenuFocus& focus = df::engine().focus();
     focus.focus(entry);

@@ -44,5 +44,8 @@ int keyStep(df::Key key);
 
 // After a key the layer took: its own entry `entry` holds the focus, shown.
 void focusEntry(df::Node* entry);
+// The strip moved to `entry` (a swipe, a tap, a key): the ring goes with it unless it is shown
+// on one of the screen's buttons.
+void ringEntry(df::Node* entry);
 
 } // namespace swipe

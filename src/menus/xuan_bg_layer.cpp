@@ -10,6 +10,8 @@
 
 namespace {
 
+int s_returnArea = 0; // set by the level selection's back, read by the next area selection
+
 float dotX(int card) {
     return 325.0f + 50.0f * float(card - 1);
 }
@@ -80,6 +82,17 @@ bool XuanBGLayer::init() {
 
     slideTime = 0.26f;
 
+    // Back from the level selection: the strip and the ring on the area left from.
+    if (const int from = s_returnArea; from >= 2 && from <= 4 && hasProgress()) {
+        shownCard = from;
+        pageDot->setPosition(dotX(from), 30);
+        for (int i = 1; i <= 4; ++i) {
+            areaCards[i - 1]->setScale(i == from ? kSelectedScale : 1.0f);
+            areaCards[i - 1]->setPosition(cardX(i, from), h / 2);
+        }
+    }
+    s_returnArea = 0;
+
     if (isFirstRun()) {
         for (const char* pic : {"yindao/dikuang.png", "yindao/yindao2.png"}) {
             df::Sprite* s = df::Sprite::create(pic);
@@ -99,6 +112,7 @@ bool XuanBGLayer::init() {
 
     setTouchEnabled(true);
     setKeyboardEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -119,6 +133,7 @@ int XuanBGLayer::selectedCard() const {
 
 void XuanBGLayer::select(int card) {
     shownCard = card;
+    swipe::ringEntry(areaCards[card - 1]);
     pageDot->setPosition(dotX(card), 30);
     for (int i = 1; i <= 4; ++i)
         areaCards[i - 1]->runAction(df::ScaleTo::create(slideTime, i == card ? kSelectedScale : 1.0f));
@@ -187,8 +202,9 @@ bool XuanBGLayer::onKey(df::Key key, bool down) {
             select(swipe::steppedIndex(k, swipe::keyStep(key), 4));
         break;
     case swipe::KeyUse::Enter:
-        if (const int k = selectedCard(); k != 0)
-            tapCard(k);
+        // Exactly the ringed card, once it has come to the middle.
+        if (selectedCard() == shownCard)
+            tapCard(shownCard);
         break;
     case swipe::KeyUse::BackToStrip:
         break;
@@ -211,8 +227,13 @@ void XuanBGLayer::shou_stop(df::Node* node) {
     handPressSprite->setVisible(true);
 }
 
+void XuanBGLayer::returnToArea(int area) {
+    s_returnArea = area;
+}
+
 void XuanBGLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
+    XuanFishLayer::returnToFish(fish_type);
     if (df::Scene* next = XuanFishLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

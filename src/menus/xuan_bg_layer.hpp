@@ -25,6 +25,7 @@ class XuanBGLayer : public df::Layer {
     void xuan3();
     void xuan4();
     void back(df::Object* sender);
+    void onBackKey() override { back(nullptr); }
     static df::Rect atlasRect(const df::Sprite* sprite);
     void shou_stop(df::Node* node);
 
@@ -40,6 +41,9 @@ class XuanBGLayer : public df::Layer {
     int selectedCard() const;
     // The campaign's progress has opened area 1..4.
     static bool isAreaUnlocked(int area);
+    // The next area selection opens on `area` (the level selection's back).
+    static void returnToArea(int area);
+    int ringedCard() const { return shownCard; }
 
     const char* className() const override { return "XuanBGLayer"; }
     void describeFields(df::FieldSink& out) const override;

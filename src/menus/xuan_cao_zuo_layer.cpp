@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/menus/main_menu.hpp"
 #include "src/menus/xuan_fish_layer.hpp"
 
 XuanCaoZuoLayer* XuanCaoZuoLayer::create() {
@@ -47,7 +48,20 @@ bool XuanCaoZuoLayer::init() {
         menu->setPosition(win.width / 2, win.height / 2 + b.dy);
         addChild(menu, 1);
     }
+    // Last in the tree, so the ring still starts on the first scheme.
+    auto* close = df::ImageMenuItem::create("gamemenu/close.png", "gamemenu/close.png",
+                                            [this](df::Object* s) { onClose(s); });
+    df::Menu* closeMenu = df::Menu::createWithItem(close);
+    closeMenu->setPosition(win.width / 2 + 196, win.height / 2 + 136);
+    addChild(closeMenu, 1);
+    setBackKeyEnabled(true);
     return true;
+}
+
+void XuanCaoZuoLayer::onClose(df::Object*) {
+    GameSound::PlayEddects(1);
+    if (MainMenu* menu = MainMenu::shareMainMenuLayer())
+        menu->closeDialog(this);
 }
 
 void XuanCaoZuoLayer::choose(int scheme) {

@@ -13,6 +13,9 @@ class XuanCaoZuoLayer : public df::Layer {
     void xuan1(df::Object* sender);
     void xuan2(df::Object* sender);
     void xuan3(df::Object* sender);
+    // The close button and the back key: back to the main menu under the dialog.
+    void onClose(df::Object* sender);
+    void onBackKey() override { onClose(nullptr); }
 
     const char* className() const override { return "XuanCaoZuoLayer"; }
     void describeFields(df::FieldSink&) const override {}

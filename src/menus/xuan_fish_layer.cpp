@@ -26,6 +26,7 @@ constexpr FishButton kFish[5] = {
 };
 
 constexpr float kSwayLimit = 6;
+int s_returnFish = 0; // set by the area selection's back, read by the next fish selection
 
 } // namespace
 
@@ -113,13 +114,20 @@ bool XuanFishLayer::init() {
         fishItems[4]->addChild(handPressSprite);
     }
 
+    returnFish = s_returnFish;
+    s_returnFish = 0;
     DF_SCHEDULE(update, 0);
     setKeyboardEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
 df::Node* XuanFishLayer::defaultFocus() {
-    return fishItems[0];
+    return fishItems[returnFish >= 1 && returnFish <= 5 ? returnFish - 1 : 0];
+}
+
+void XuanFishLayer::returnToFish(int fish) {
+    s_returnFish = fish;
 }
 
 void XuanFishLayer::update(float) {

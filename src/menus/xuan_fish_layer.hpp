@@ -25,12 +25,19 @@ class XuanFishLayer : public df::Layer {
     void xuan4(df::Object* sender);
     void xuan5(df::Object* sender);
     void OnBack(df::Object* sender);
+    void onBackKey() override { OnBack(nullptr); }
 
     const char* className() const override { return "XuanFishLayer"; }
     void describeFields(df::FieldSink& out) const override;
     // Keys start on the first fish rather than on the back button.
     df::Node* defaultFocus() override;
+    // The next fish selection rings `fish` (1..5) first (the area selection's back).
+    static void returnToFish(int fish);
 
+  private:
+    int returnFish = 0;
+
+  public:
   private:
     void choose(int fish);
 };

@@ -156,6 +156,7 @@ bool XuanGuanLayer::init() {
 
     setTouchEnabled(true);
     setKeyboardEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -175,6 +176,10 @@ int XuanGuanLayer::shownPage() const {
 }
 
 void XuanGuanLayer::showPage(int page) {
+    // The ring goes with the page, on the same side of it, so it is never left on a side card.
+    if (pageOfSlot(keySlot) != page)
+        keySlot = 2 * page - 1 + (keySlot - 1) % 2;
+    swipe::ringEntry(levelFrames[keySlot - 1]);
     pageDot->setPosition(250.0f + 50.0f * float(page), 30);
     for (int s = 1; s <= 10; ++s)
         levelFrames[s - 1]->runAction(
@@ -233,6 +238,7 @@ void XuanGuanLayer::tapSlot(int slot) {
             enterLevel(levelOfSlot(slot));
         return;
     }
+    keySlot = slot;
     showPage(pageOfSlot(slot));
 }
 
@@ -245,13 +251,6 @@ void XuanGuanLayer::onTouchEnded(df::Touch& t) {
             tapSlot(s);
 }
 
-int XuanGuanLayer::slotOnShownPage() {
-    const int page = shownPage();
-    if (page != 0 && pageOfSlot(keySlot) != page)
-        keySlot = 2 * page - 1;
-    return keySlot;
-}
-
 bool XuanGuanLayer::onKey(df::Key key, bool down) {
     switch (swipe::keyUse(key, down)) {
     case swipe::KeyUse::Step: {
@@ -260,14 +259,19 @@ bool XuanGuanLayer::onKey(df::Key key, bool down) {
         if (page == 0 || !hasProgress())
             break;
         const int dir = swipe::keyStep(key);
-        const int next = std::clamp(slotOnShownPage() + dir, 1, 10);
-        if (pageOfSlot(next) != page)
-            showPage(swipe::steppedIndex(page, dir, 5));
+        const int next = std::clamp(keySlot + dir, 1, 10);
         keySlot = next;
+        if (pageOfSlot(next) != page)
+            showPage(pageOfSlot(next));
         break;
     }
     case swipe::KeyUse::Enter:
-        tapSlot(slotOnShownPage());
+        // Exactly the ringed card: it is on the page shown (or being shown).
+        GameSound::PlayEddects(1);
+        if (isSlotOpen(keySlot)) {
+            enterLevel(levelOfSlot(keySlot));
+            return true;
+        }
         break;
     case swipe::KeyUse::BackToStrip:
         break;
@@ -279,7 +283,7 @@ bool XuanGuanLayer::onKey(df::Key key, bool down) {
 }
 
 df::Node* XuanGuanLayer::defaultFocus() {
-    return levelFrames[slotOnShownPage() - 1];
+    return levelFrames[keySlot - 1];
 }
 
 void XuanGuanLayer::shou_stop(df::Node* node) {
@@ -292,6 +296,7 @@ void XuanGuanLayer::shou_stop(df::Node* node) {
 
 void XuanGuanLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
+    XuanBGLayer::returnToArea(BG_INDEX);
     if (df::Scene* next = XuanBGLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

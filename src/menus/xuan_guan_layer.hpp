@@ -34,6 +34,7 @@ class XuanGuanLayer : public df::Layer {
     void xuan4();
     void xuan5();
     void back(df::Object* sender);
+    void onBackKey() override { back(nullptr); }
     static df::Rect atlasRect(const df::Sprite* sprite);
     void shou_stop(df::Node* node);
 
@@ -47,6 +48,7 @@ class XuanGuanLayer : public df::Layer {
 
     // The page (1..5) whose frames have their exact shown scale, or 0 while a zoom runs.
     int shownPage() const;
+    int ringedSlot() const { return keySlot; }
     // Level of slot 1..10 in the chosen area, and whether the running campaign has opened it.
     static int levelOfSlot(int slot);
     static bool isSlotOpen(int slot);
@@ -57,9 +59,8 @@ class XuanGuanLayer : public df::Layer {
     void describeFields(df::FieldSink& out) const override;
 
   private:
-    int keySlot = 1; // the slot keys act on (1..10): where the focus ring sits
-    // keySlot, moved onto the page a swipe or tap has shown meanwhile.
-    int slotOnShownPage();
+    // The slot keys act on (1..10), always on the page last shown: where the focus ring sits.
+    int keySlot = 1;
     void showPage(int page);
     void tapSlot(int slot);
     void enterLevel(int levelNumber);

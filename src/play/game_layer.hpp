@@ -140,6 +140,10 @@ class GameLayer : public df::Layer {
     // Escape, B, P and Start press the pause button, or the pause menu's resume button; while the
     // game runs, arrows / WASD / d-pad and the stick steer in every scheme.
     bool onKey(df::Key key, bool down) override;
+    // The platform's back key in play is the pause key.
+    void onBackKey() override;
+    // Escape, P, Start, B: opens the pause menu, or resumes from it. False when neither could be.
+    bool togglePauseByKey();
     bool onStick(float x, float y) override;
     // The first usable skill button: what Return / A focuses in play.
     df::Node* defaultFocus() override;
@@ -306,6 +310,8 @@ class GameLayer : public df::Layer {
     // main menu. False before the game has ended or once the card has been left.
     bool leaveGameOver(bool playAgain);
     bool leftGameOver = false;
+    // The game's score when this level began: the level-end dialogs show what the level added.
+    int levelStartScore = 0;
 
     // --- Pause and dialogs (game_layer_dialogs.cpp) ---
     void GameLayer_Pause();
@@ -324,6 +330,11 @@ class GameLayer : public df::Layer {
     void YinDao_Update();
     // Both campaigns still at progress 1.
     static bool isFirstPlay();
+    // The first-play tutorial is running (its steps before the end, step 6).
+    bool inTutorial() const { return isFirstPlay() && tutorialStep < 6; }
+    // What the tutorial had switched on when a dialog paused it (skill buttons, toggles, pause),
+    // given back by enablePlayButtons instead of switching everything on.
+    bool tutorialButtonsBeforePause[8] = {};
     // The three skill buttons, the four music and sound items and the pause button.
     void setTutorialButtonsEnabled(bool on);
     void advanceTutorial(int step);

@@ -38,6 +38,7 @@ void GameLayer::OnYue(df::Object*) {
         musicOnButton->setVisible(music_on_off);
     if (musicOffButton)
         musicOffButton->setVisible(!music_on_off);
+    df::engine().focus().followToggle(musicOnButton, musicOffButton, music_on_off);
 }
 
 void GameLayer::OnXiao(df::Object*) {
@@ -51,9 +52,19 @@ void GameLayer::OnXiao(df::Object*) {
         soundOnButton->setVisible(sound_on_off);
     if (soundOffButton)
         soundOffButton->setVisible(!sound_on_off);
+    df::engine().focus().followToggle(soundOnButton, soundOffButton, sound_on_off);
 }
 
 void GameLayer::enablePlayButtons() {
+    if (inTutorial()) {
+        int i = 0;
+        for (df::ImageMenuItem* item :
+             {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
+              soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+            if (const bool was = tutorialButtonsBeforePause[i++]; item)
+                item->setEnabled(was);
+        return;
+    }
     bool growthIdleAtTop = (shfishType_size == 3 || fishType_size == 3) && skillPercent2 == 100;
     if (skillButton1)
         skillButton1->setEnabled(true);

@@ -165,10 +165,13 @@ void GameLayer::GameLayer_Pause() {
     df::SceneManager& sm = df::engine();
     if (sm.isPaused())
         return;
+    int i = 0;
     for (df::ImageMenuItem* item :
          {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
-          soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+          soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()}) {
+        tutorialButtonsBeforePause[i++] = item && item->isEnabled();
         if (item)
             item->setEnabled(false);
+    }
     sm.pause();
 }

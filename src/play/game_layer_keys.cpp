@@ -45,23 +45,37 @@ df::Point clampedToUnit(df::Point d) {
 
 } // namespace
 
+bool GameLayer::togglePauseByKey() {
+    df::SceneManager& sm = df::engine();
+    if (GameMenuLayer* menu = GameMenuLayer::shareGameMenuLayer(); menu && menu->isRunning()) {
+        if (!pressButton(menu->resumeItem))
+            return false;
+        sm.focus().hide();
+        return true;
+    }
+    if (!pressButton(pauseButton.get())) {
+        // The first-play tutorial keeps its pause button off for touches, but a key still pauses
+        // live play there: a minute with no way out would be a trap.
+        if (!inTutorial() || sm.isPaused() || leaving || !isRunning())
+            return false;
+        OnGameMenuLayer(nullptr);
+    }
+    // The pause menu came up from a key: its buttons get the focus at once.
+    sm.focus().focus(nullptr);
+    sm.focus().show(sm.runningScene());
+    return true;
+}
+
+void GameLayer::onBackKey() {
+    togglePauseByKey();
+}
+
 bool GameLayer::onKey(df::Key key, bool down) {
     df::SceneManager& sm = df::engine();
     if (isPauseKey(key)) {
         if (!down)
             return false;
-        if (GameMenuLayer* menu = GameMenuLayer::shareGameMenuLayer(); menu && menu->isRunning()) {
-            if (!pressButton(menu->resumeItem))
-                return false;
-            sm.focus().hide();
-            return true;
-        }
-        if (!pressButton(pauseButton.get()))
-            return false;
-        // The pause menu came up from a key: its buttons get the focus at once.
-        sm.focus().focus(nullptr);
-        sm.focus().show(sm.runningScene());
-        return true;
+        return togglePauseByKey();
     }
     if (!isSteeringKey(key))
         return false;

@@ -104,7 +104,8 @@ bool GameLayer::leavePlay(PlayExit destination) {
     GameSound::PlayEddects(1);
     if (toMenu && music_on_off)
         GameSound::StopMusic();
-    if (df::engine().isPaused())
+    // At game over the sea stays still under the card until the player goes on.
+    if (df::engine().isPaused() && destination != PlayExit::GameOver)
         df::engine().resume();
     if (destination == PlayExit::GameOver) {
         // The score's flush takes the life to the file.
@@ -144,6 +145,7 @@ bool GameLayer::leaveGameOver(bool playAgain) {
         return false;
     leftGameOver = true;
     GameSound::PlayEddects(1);
+    df::engine().resume();
     detachBatchesForLeaving();
     // Play again is the same level, fish and scheme: the globals still hold them.
     Loading_type = playAgain ? 1 : 2;

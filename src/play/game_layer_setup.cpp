@@ -88,6 +88,7 @@ bool GameLayer::init() {
     worldOffsetX = 0;
     worldOffsetY = 0;
     leaving = false;
+    levelStartScore = fish_jifen;
 
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     df::TextMenuItem::setDefaultFontSize(26);
@@ -187,6 +188,7 @@ bool GameLayer::init() {
     setAccelerometerEnabled(true);
     setTouchEnabled(true);
     setKeyboardEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "src/play/game_over_card.hpp"
 
-#include "engine/core/label.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
@@ -15,14 +14,6 @@ std::string ordinal(int n) {
                          : n % 10 == 3              ? "rd"
                                                     : "th";
     return std::to_string(n) + suffix;
-}
-
-df::Label* addLine(df::Node* card, const std::string& text, float size, df::Color3B color, float y) {
-    df::Label* label =
-        df::Label::create({.text = text, .font = playui::kTextFont, .size = size, .color = color});
-    label->setPosition(400, y);
-    card->addChild(label, 1);
-    return label;
 }
 
 } // namespace
@@ -54,26 +45,38 @@ bool GameOverCardLayer::initWith(int gameScore, ScoreStanding standing) {
     const df::Size win = df::engine().winSize();
     playui::addDialogBackdrop(this, "gamemenu/resultbg.png");
     playui::addPicture(this, "gamemenu/gameover.png", {win.width / 2, 360});
-    addLine(this, "Score  " + std::to_string(score), 30, {255, 255, 255}, 292);
-    addLine(this, "Best  " + std::to_string(best), 22, {255, 230, 102}, 252);
-    addLine(this, placeText(standing), 22, {232, 247, 255}, 216);
+    playui::addTextLine(this, "Score  " + std::to_string(score), 30, playui::kMainLine, {400, 292});
+    playui::addTextLine(this, "Best  " + std::to_string(best), 22, playui::kGoldLine, {400, 252});
+    playui::addTextLine(this, placeText(standing), 22, playui::kRemarkLine, {400, 216});
     mainMenuItem = playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
                                      [this](df::Object* s) { onMainMenu(s); }, {282, 131});
     playAgainItem = playui::addButton(this, "gamemenu/again1.png", "gamemenu/again2.png",
                                       [this](df::Object* s) { onPlayAgain(s); }, {518, 131});
-    for (df::ImageMenuItem* item : {mainMenuItem, playAgainItem})
-        item->setEnabled(false);
-    runAction(df::Sequence::create(df::DelayTime::create(kHoldSeconds), df::CallFunc::create([this] {
-                                       takesChoices = true;
-                                       for (df::ImageMenuItem* item : {mainMenuItem, playAgainItem})
-                                           item->setEnabled(true);
-                                   })));
+    openedAtFrame = df::engine().frameCount();
+    setTouchEnabled(true);
+    setKeyboardEnabled(true);
     setBackKeyEnabled(true);
     return true;
 }
 
+bool GameOverCardLayer::takesChoices() const {
+    return df::engine().frameCount() - openedAtFrame >= std::uint64_t(kHoldFrames);
+}
+
+void GameOverCardLayer::registerWithTouchDispatcher() {
+    df::engine().touchDispatcher().addTargetedHandler(this, df::Menu::kMenuPriority - 1, true);
+}
+
+bool GameOverCardLayer::onTouchBegan(df::Touch&) {
+    return !takesChoices();
+}
+
+bool GameOverCardLayer::onKey(df::Key, bool) {
+    return !takesChoices();
+}
+
 void GameOverCardLayer::leave(bool playAgain) {
-    if (!takesChoices)
+    if (!takesChoices())
         return;
     if (GameLayer* layer = GameLayer::shareGameLayer())
         layer->leaveGameOver(playAgain);
@@ -93,5 +96,5 @@ void GameOverCardLayer::describeFields(df::FieldSink& out) const {
     out.field("score", score);
     out.field("best", best);
     out.field("place", place);
-    out.field("takesChoices", takesChoices);
+    out.field("takesChoices", takesChoices());
 }

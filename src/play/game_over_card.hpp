@@ -4,12 +4,14 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
 #include "src/app/score_table.hpp"
+#include <cstdint>
 #include <string>
 
 class GameOverCardLayer : public df::Layer {
   public:
-    // The card takes no choice before this: a tap or key meant for play must not skip it.
-    static constexpr float kHoldSeconds = 1.5f;
+    // The card takes no choice before this many frames (1.5 s): a tap or key meant for play must
+    // not skip it. Counted in engine frames, which run on while the game under it is paused.
+    static constexpr int kHoldFrames = 90;
 
     // `score`: the game's score as recorded; `standing`: what recording it gave. Autoreleased.
     static GameOverCardLayer* create(int score, ScoreStanding standing);
@@ -22,6 +24,11 @@ class GameOverCardLayer : public df::Layer {
     // Back is the main menu, once the card takes choices.
     void onBackKey() override;
     df::Node* defaultFocus() override { return playAgainItem; }
+    // While the card holds, it swallows every touch and key ahead of its buttons.
+    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(df::Touch& t) override;
+    bool onKey(df::Key key, bool down) override;
+    bool takesChoices() const;
 
     // What the place line says: "New best!", "3rd in the table", "Not in the table".
     static std::string placeText(const ScoreStanding& standing);
@@ -29,7 +36,7 @@ class GameOverCardLayer : public df::Layer {
     int score = 0;
     int best = 0;
     int place = 0;
-    bool takesChoices = false;
+    std::uint64_t openedAtFrame = 0;
     df::ImageMenuItem* mainMenuItem = nullptr; // grandchildren: each in its own menu
     df::ImageMenuItem* playAgainItem = nullptr;
 

@@ -18,14 +18,30 @@ GameGuoGuanLayer* GameGuoGuanLayer::create() {
     return df::createNode<GameGuoGuanLayer>();
 }
 
+namespace {
+
+// The score this level added to the game's.
+int levelScore() {
+    const GameLayer* layer = GameLayer::shareGameLayer();
+    return layer ? fish_jifen - layer->levelStartScore : fish_jifen;
+}
+
+} // namespace
+
 bool GameGuoGuanLayer::init() {
     if (!df::Layer::init())
         return false;
     df::Size win = df::engine().winSize();
-    addDialogBackdrop(this, "gamemenu/d.png");
-    addPicture(this, "gamemenu/gongxiguoguan.png", {win.width / 2, win.height / 2});
-    addButton(this, "gamemenu/xiaguan1.png", "gamemenu/xiaguan2.png", [this](df::Object* s) { onNext(s); },
-              {win.width / 2, win.height - 349});
+    addDialogBackdrop(this, "gamemenu/resultbg.png");
+    addPicture(this, "gamemenu/gongxiguoguan.png", {win.width / 2, 330});
+    playui::addTextLine(this, "Level score  " + std::to_string(levelScore()), 26, playui::kMainLine,
+                        {win.width / 2, 232});
+    // The main menu beside the way on: leaving here ends the game as the pause menu's leave does.
+    addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
+              {282, 131});
+    nextItem = addButton(this, "gamemenu/xiaguan1.png", "gamemenu/xiaguan2.png",
+                         [this](df::Object* s) { onNext(s); }, {518, 131});
+    setKeyboardEnabled(true);
     return true;
 }
 
@@ -44,10 +60,14 @@ bool GameTongGuanLayer::init() {
     if (!df::Layer::init())
         return false;
     df::Size win = df::engine().winSize();
-    addDialogBackdrop(this, "gamemenu/d.png");
-    addPicture(this, "gamemenu/tongguan.png", {win.width / 2, win.height / 2});
-    // As low as the level-cleared dialog's button, clear of the title above it.
+    addDialogBackdrop(this, "gamemenu/resultbg.png");
+    addPicture(this, "gamemenu/tongguan.png", {win.width / 2, 335});
+    playui::addTextLine(this, "Level score  " + std::to_string(levelScore()), 24, playui::kMainLine,
+                        {win.width / 2, 248});
+    playui::addTextLine(this, "Campaign total  " + std::to_string(fish_jifen), 26, playui::kGoldLine,
+                        {win.width / 2, 212});
+    // As low as the level-cleared dialog's buttons, clear of the lines above it.
     addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
-              {win.width / 2, win.height - 349});
+              {win.width / 2, 131});
     return true;
 }

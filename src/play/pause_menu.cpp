@@ -41,6 +41,7 @@ bool GameMenuLayer::init() {
     leaveItem =
         playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
                           [this](df::Object* s) { OnTCGame(s); }, {win.width / 2, win.height / 2 - 35});
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -80,6 +81,7 @@ bool SFFanZhuLayer::init() {
     stayItem = playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png",
                                  [this](df::Object* s) { Back(s); }, {530.5f, 153});
     setKeyboardEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 

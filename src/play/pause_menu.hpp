@@ -15,6 +15,8 @@ class GameMenuLayer : public df::Layer {
     bool init() override;
     void OnBackGame(df::Object* sender);
     void OnTCGame(df::Object* sender);
+    // The platform's back key resumes, as Escape does.
+    void onBackKey() override { OnBackGame(nullptr); }
     const char* className() const override { return "GameMenuLayer"; }
 };
 
@@ -25,6 +27,8 @@ class SFFanZhuLayer : public df::Layer {
     // Leaves play for the main menu; uses nothing of an object (the all-levels-cleared dialog calls it too).
     static void tuichu(df::Object* sender);
     void Back(df::Object* sender);
+    // Back is "no": the pause menu again.
+    void onBackKey() override { Back(nullptr); }
     // Keys start on "no": a stray Return must not throw the level away.
     df::Node* defaultFocus() override { return stayItem; }
     df::ImageMenuItem* stayItem = nullptr; // the "no" button, a grandchild

@@ -15,6 +15,14 @@ df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* p
     return item;
 }
 
+df::Label* addTextLine(df::Node* parent, const std::string& text, float size, df::Color3B color,
+                       df::Point at) {
+    df::Label* label = df::Label::create({.text = text, .font = kTextFont, .size = size, .color = color});
+    label->setPosition(at);
+    parent->addChild(label, 1);
+    return label;
+}
+
 df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at) {
     df::Sprite* sprite = df::Sprite::create(picture);
     sprite->setPosition(at);

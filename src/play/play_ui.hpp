@@ -1,6 +1,8 @@
 #pragma once
 // The pieces the play HUD and the dialogs of play are made of.
+#include "engine/core/label.hpp"
 #include "engine/core/menu.hpp"
+#include <string>
 
 class CFontNumber;
 
@@ -15,6 +17,11 @@ inline constexpr const char* kTextFont = "DejaVu Sans";
 // A button alone in its own menu, the menu at `at` with z-order 1; returns the item.
 df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
                              df::MenuHandler handler, df::Point at);
+// A line of text in kTextFont centred on `at`, z-order 1.
+df::Label* addTextLine(df::Node* parent, const std::string& text, float size, df::Color3B color,
+                       df::Point at);
+// The colours of a result's lines: the main number, the best or total, the remark under them.
+inline constexpr df::Color3B kMainLine{255, 255, 255}, kGoldLine{255, 230, 102}, kRemarkLine{232, 247, 255};
 // A picture at `at`, z-order 0.
 df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at);
 // The coins the player has, as the main menu shows them: the coin plate with its top left at

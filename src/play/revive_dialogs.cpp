@@ -37,7 +37,9 @@ bool GameSFFuHuoLayer::init() {
     playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing,
                       {win.width / 2, 106});
     playui::addCoinBalance(this, kCoinPlateAt);
-    playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
+    closeItem =
+        playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
+    setKeyboardEnabled(true);
     return true;
 }
 
@@ -85,8 +87,10 @@ bool DaoJuBuGouLayer::init() {
     playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
                       {win.width / 2, 106});
     playui::addCoinBalance(this, kCoinPlateAt);
-    playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", [this](df::Object* s) { Back(s); },
-                      {612, 340});
+    closeItem = playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png",
+                                  [this](df::Object* s) { Back(s); }, {612, 340});
+    setKeyboardEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 

@@ -1,9 +1,11 @@
 // The dialogs of play as a player meets them: pause, toggles, leave, revive, refill, level end.
+#include "engine/core/label.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
 #include "src/widgets/c_font_number.hpp"
@@ -426,6 +428,51 @@ TEST_F(Dialogs, NextLevelGoesThroughTheLoadingScreenIntoTheNextLevel) {
     EXPECT_EQ(next->clockLabel, nullptr) << "level 3 has no clock";
     EXPECT_EQ(fish_jifen, 500) << "the score carries over";
     EXPECT_TRUE(missing().empty());
+}
+
+std::vector<std::string> labelTexts(df::Node* dialog) {
+    std::vector<std::string> out;
+    for (df::Node* n : dialog->children())
+        if (auto* label = dynamic_cast<df::Label*>(n))
+            out.push_back(label->string());
+    return out;
+}
+
+TEST_F(Dialogs, LevelClearedShowsTheLevelsScoreAndOffersTheMainMenuBesideNextLevel) {
+    fish_jifen = 500; // carried in from the levels before
+    GameLayer* l = play(2);
+    fish_jifen += 120;
+    l->clockSeconds = 1;
+    frames(72);
+    ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
+    df::Node* dialog = dialogs()[0];
+    EXPECT_EQ(labelTexts(dialog), std::vector<std::string>{"Level score  120"}) << "what this level added";
+    const df::ImageMenuItem* next = static_cast<GameGuoGuanLayer*>(dialog)->nextItem;
+    ASSERT_NE(df::findPressableItem(dialog, "gamemenu/fanzhu1menu.png"), nullptr);
+    const df::Point menuAt =
+        df::itemCentreOnScreen(df::findPressableItem(dialog, "gamemenu/fanzhu1menu.png"));
+    EXPECT_EQ(menuAt.y, df::itemCentreOnScreen(next).y) << "side by side";
+    EXPECT_LT(menuAt.x, df::itemCentreOnScreen(next).x)
+        << "the main menu on the left, the way on on the right";
+    // The main menu ends the game here as leaving play does: the whole game's score is recorded.
+    ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+    EXPECT_EQ(storeFile()["jifen0"], 620);
+    EXPECT_EQ(fish_jifen, 0);
+    EXPECT_EQ(level, 3) << "the cleared level stays cleared";
+    leaveThroughLoading();
+    EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+}
+
+TEST_F(Dialogs, LastLevelClearedShowsTheLevelsScoreAndTheCampaignTotal) {
+    fish_jifen = 9000;
+    GameLayer* l = play(40, 40);
+    fish_jifen += 340;
+    ASSERT_EQ(l->levelStartScore, 9000);
+    auto* dialog = GameTongGuanLayer::create();
+    sm().runningScene()->addChild(dialog);
+    EXPECT_EQ(labelTexts(dialog), (std::vector<std::string>{"Level score  340", "Campaign total  9340"}));
+    ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+    EXPECT_EQ(storeFile()["jifen0"], 9340);
 }
 
 TEST_F(Dialogs, ASecondLevelEndInTheSameLevelDoesNothing) {

@@ -104,7 +104,9 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
 
         // No choice is taken while the card holds, then the button leads on.
         const char* button = c.playAgain ? "gamemenu/again1.png" : "gamemenu/fanzhu1menu.png";
-        EXPECT_FALSE(press(button)) << "the buttons wait out the hold";
+        ASSERT_TRUE(press(button));
+        EXPECT_EQ(card(), shown) << "a press during the hold is taken by the card";
+        EXPECT_TRUE(sm().isPaused()) << "the sea stays still under the card";
         frames(120);
         EXPECT_EQ(card(), shown) << "the card stays until a choice";
         ASSERT_TRUE(press(button));

@@ -313,12 +313,19 @@ TEST_F(EngineTest, AccelerometerAndBackKeyReachEnabledRunningLayers) {
     sm().queueAccelerometer(0.6, -0.3, 0);
     sm().queueBackKey();
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"both tilt 6,-3", "tilt tilt 6,-3", "both back", "back back"}));
+    // Every tilt layer reads the tilt; the back key goes to the topmost back layer alone, so a
+    // dialog's back does not also act on the screen under it.
+    EXPECT_EQ(log, (std::vector<std::string>{"both tilt 6,-3", "tilt tilt 6,-3", "back back"}));
     log.clear();
     sm().pause(); // input still flows while paused
     sm().queueBackKey();
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"both back", "back back"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"back back"}));
+    log.clear();
+    static_cast<Layer*>(base->children().back())->setBackKeyEnabled(false);
+    sm().queueBackKey();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"both back"})) << "the next one down takes it";
 }
 
 TEST_F(EngineTest, FindPressableItemAndItsCentre) {

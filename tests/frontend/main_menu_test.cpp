@@ -1,6 +1,7 @@
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/frontend/front_support.hpp"
@@ -310,16 +311,23 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
                                m->aboutMenu.get(), m->exitMenu.get(), m->musicOnMenu.get(),
                                m->soundOnMenu.get(), m->musicOffMenu.get(), m->soundOffMenu.get()})
             EXPECT_FALSE(menu->isEnabled());
-        // The menu's own buttons and the back key do nothing now.
+        // The menu's own buttons do nothing now.
         const int tick = m->bubbleTick;
         tap(582, 84);
         tap(214, 84);
-        backKey();
         frames(2);
         EXPECT_TRUE(bridge.calls.empty());
         EXPECT_EQ(baseLayer(), m);
         EXPECT_EQ(m->bubbleTick, tick) << "paused: the aquarium is frozen";
         EXPECT_TRUE(backend().audio().takeEffects().empty());
+        // The back key closes the dialog and gives the menu back; it quits nothing.
+        backKey();
+        frames(2);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_TRUE(m->helpMenu->isEnabled() && m->exitMenu->isEnabled() && m->normalModeMenu->isEnabled());
+        EXPECT_TRUE(bridge.calls.empty());
+        EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         setLauncherBridge(nullptr);
     }
 }
@@ -337,8 +345,14 @@ TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
         frames(1);
         backend().audio().takeEffects();
         if (c.viaBackKey) {
+            // The back key asks first; "Yes" takes the Exit button's path.
             backKey();
             frames(1);
+            EXPECT_TRUE(bridge.calls.empty());
+            ASSERT_EQ(dialogs().size(), 1u);
+            EXPECT_STREQ(dialogs()[0]->className(), "QuitConfirmLayer");
+            EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
+            ASSERT_TRUE(press("gamemenu/shi.png"));
         } else {
             ASSERT_TRUE(press("mainmenu/exit.png"));
         }
@@ -350,6 +364,62 @@ TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         setLauncherBridge(nullptr);
     }
+}
+
+TEST_F(MainMenuTest, QuitQuestionStartsOnNoWhichKeepsTheGame) {
+    front::RecordingBridge bridge;
+    setLauncherBridge(&bridge);
+    MainMenu* m = startMenu();
+    frames(1);
+    for (const char* how : {"No button", "Return on the ring", "back again", "pad b"}) {
+        SCOPED_TRACE(how);
+        backKey();
+        frames(1);
+        ASSERT_EQ(dialogs().size(), 1u);
+        auto* ask = static_cast<QuitConfirmLayer*>(dialogs()[0]);
+        EXPECT_TRUE(sm().isPaused());
+        EXPECT_EQ(sm().focus().node(), ask->noItem) << "the ring starts on No";
+        EXPECT_FALSE(m->exitMenu->isEnabled()) << "the menu waits behind the question";
+        const std::string way = how;
+        if (way == "No button") {
+            ASSERT_TRUE(press("gamemenu/fou.png"));
+        } else if (way == "Return on the ring") {
+            sm().queueKey(df::Key::Return, true);
+            sm().queueKey(df::Key::Return, false);
+            frames(1);
+        } else if (way == "back again") {
+            backKey();
+            frames(1);
+        } else {
+            sm().queueKey(df::Key::PadB, true);
+            sm().queueKey(df::Key::PadB, false);
+            frames(1);
+        }
+        frames(1);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_TRUE(m->exitMenu->isEnabled() && m->helpMenu->isEnabled());
+        EXPECT_EQ(baseLayer(), m);
+    }
+    EXPECT_TRUE(bridge.calls.empty()) << "nothing quit";
+    setLauncherBridge(nullptr);
+}
+
+// A web page cannot close itself: its bridge says so and the back key asks nothing.
+TEST_F(MainMenuTest, BackAsksNothingWhereTheHostCannotQuit) {
+    struct PageBridge : front::RecordingBridge {
+        bool canQuit() const override { return false; }
+    } bridge;
+    setLauncherBridge(&bridge);
+    MainMenu* m = startMenu();
+    frames(1);
+    backKey();
+    frames(2);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_FALSE(sm().isPaused());
+    EXPECT_EQ(baseLayer(), m);
+    EXPECT_TRUE(bridge.calls.empty());
+    setLauncherBridge(nullptr);
 }
 
 TEST_F(MainMenuTest, ExitWithoutALauncherOnlyClicks) {

@@ -36,6 +36,7 @@ dump
 back
 frames 2
 dump
+press mainmenu/putongmoshi.png
 press mainmenu/caozuo3.png
 frames 1
 dump
@@ -88,10 +89,14 @@ dump
     EXPECT_EQ(d[0]["audio"]["music"], "sound/menuMusic.mp3");
     EXPECT_TRUE(d[0]["menuFish"].is_array());
 
-    // Campaign button: frozen menu with the control dialog; the back key does nothing.
+    // Campaign button: frozen menu with the control dialog; the back key closes the dialog and
+    // gives the menu back (it quits nothing).
     EXPECT_EQ(d[1]["dialogs"], json::array({"XuanCaoZuoLayer"}));
     EXPECT_EQ(d[1]["paused"], true);
     EXPECT_EQ(d[1]["globals"]["ShengHua"], 0);
+    EXPECT_EQ(d[2]["dialogs"], json::array());
+    EXPECT_EQ(d[2]["paused"], false);
+    EXPECT_EQ(d[2]["scene"], "MainMenu");
     EXPECT_EQ(d[2]["quit"], json::array());
     EXPECT_EQ(d[2]["exited"], false);
 
@@ -190,12 +195,6 @@ dump
 press mainmenu/btn_back0.png
 frames 60
 dump
-touch down 600 240
-frames 1
-touch move 500 240
-frames 20
-touch up 500 240
-frames 2
 tap 400 240
 frames 60
 touch down 600 240
@@ -248,8 +247,10 @@ dump
     expectScreen(d[5], "XuanGuanLayer");
     EXPECT_EQ(d[5]["globals"]["level1"], 1);
 
-    // Back to the areas and in again: level 13.
+    // Back to the areas, which open on the area left from (so a tap in the middle takes area 2
+    // again), and in again: level 13.
     expectScreen(d[6], "XuanBGLayer");
+    EXPECT_EQ(scaleOf(d[6], "xuanguan/bg6.png"), 13);
     EXPECT_EQ(d[7]["scene"], "LoadingLayer");
     EXPECT_EQ(d[7]["missing"], json::array()) << d[7]["missing"].dump();
     EXPECT_EQ(d[7]["globals"]["level1"], 13);
@@ -281,7 +282,8 @@ TEST(FrontEndPath, SecondStartKeepsSpentCoinsAndShowsThem) {
 }
 
 TEST(FrontEndPath, ExitAndBackKeyReachTheLauncherWhichEndsTheGame) {
-    for (const char* how : {"press mainmenu/exit.png\nframes 1\n", "back\nframes 2\n"}) {
+    for (const char* how :
+         {"press mainmenu/exit.png\nframes 1\n", "back\nframes 2\npress gamemenu/shi.png\nframes 2\n"}) {
         SCOPED_TRACE(how);
         auto d = runPath(std::string("run MainMenu\nframes 2\n") + how + "dump\n");
         ASSERT_EQ(d.size(), 1u);

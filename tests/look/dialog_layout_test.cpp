@@ -2,7 +2,9 @@
 // the player has. Rectangles are where each item's ink is on the screen.
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
+#include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
@@ -64,8 +66,9 @@ df::Rect inkOnScreen(const df::Node* n, df::Point offset) {
 // The dialog's pictures, buttons and numbers, less the shade and the panel they sit on; a coin
 // number and the plate it sits on count as one item.
 std::vector<Item> itemsOf(df::Node* dialog) {
-    static const char* const kPanels[] = {"gamemenu/dialogbg.png", "gamemenu/d.png", "gamemenu/shop_br.png",
-                                          "gamemenu/sffhzcd.png"};
+    static const char* const kPanels[] = {"gamemenu/dialogbg.png", "gamemenu/d.png",
+                                          "gamemenu/shop_br.png",  "gamemenu/sffhzcd.png",
+                                          "gamemenu/resultbg.png", "mainmenu/quitask.png"};
     std::vector<Item> out;
     for (df::Node* child : dialog->children()) {
         const std::string name = child->pictureName(), cls = child->className();
@@ -116,6 +119,8 @@ TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
         {"refill growth", 2, [] { return DaoJuBuGouLayer::create(); }},
         {"refill invincibility", 3, [] { return DaoJuBuGouLayer::create(); }},
         {"controls", 0, [] { return XuanCaoZuoLayer::create(); }},
+        {"game over", 0, [] { return GameOverCardLayer::create(123456, {.best = 9999999, .place = 10}); }},
+        {"quit question", 0, [] { return QuitConfirmLayer::create(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,9 +32,9 @@ namespace {
 const std::set<std::string> kScreens = {"MainMenu",      "GameLayer",   "LoadingLayer",
                                         "XuanFishLayer", "XuanBGLayer", "XuanGuanLayer",
                                         "Help1Layer",    "AboutLayer",  "PaiHangLayer"};
-const std::set<std::string> kDialogs = {"XuanCaoZuoLayer",   "GameMenuLayer",    "SFFanZhuLayer",
-                                        "DaoJuBuGouLayer",   "GameSFFuHuoLayer", "GameGuoGuanLayer",
-                                        "GameTongGuanLayer", "GameOverCardLayer"};
+const std::set<std::string> kDialogs = {"XuanCaoZuoLayer",   "GameMenuLayer",     "SFFanZhuLayer",
+                                        "DaoJuBuGouLayer",   "GameSFFuHuoLayer",  "GameGuoGuanLayer",
+                                        "GameTongGuanLayer", "GameOverCardLayer", "QuitConfirmLayer"};
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);

@@ -536,7 +536,9 @@ TEST(Sim, QuitFromTheMainMenuIsRecordedAndEndsTheGame) {
     struct Case {
         const char* how;
     };
-    for (Case c : std::vector<Case>{{"press mainmenu/exit.png"}, {"back\nframes 1"}}) {
+    // The back key asks first; its "Yes" quits as the Exit button does.
+    for (Case c :
+         std::vector<Case>{{"press mainmenu/exit.png"}, {"back\nframes 1\npress gamemenu/shi.png"}}) {
         SCOPED_TRACE(c.how);
         auto r =
             dftest::runSim(std::string("run MainMenu\nframes 30\ndump\n") + c.how + "\nframes 1\ndump\n");

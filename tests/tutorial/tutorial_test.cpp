@@ -219,3 +219,65 @@ TEST_F(Tutorial, ShownOnEveryPlayUntilALevelOfEitherCampaignIsCleared) {
 }
 
 } // namespace
+
+namespace {
+
+// A first play's tutorial keeps its pause button off for touches, but Escape, P and Start (and
+// the platform back key) open the pause menu; resuming gives the tutorial back exactly the buttons
+// it had on, and the pause menu's leave works as anywhere.
+TEST_F(Tutorial, PauseKeysOpenThePauseMenuDuringTheTutorialAndLeaveWorks) {
+    struct Case {
+        const char* name;
+        df::Key key; // Key::None: the platform back key
+        bool leave;
+    };
+    const Case cases[] = {{"Escape", df::Key::Escape, false},
+                          {"P", df::Key::P, false},
+                          {"Start", df::Key::PadStart, false},
+                          {"back key", df::Key::None, false},
+                          {"Escape, then leave", df::Key::Escape, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobals();
+        startPlay({.unlocked = 1});
+        ASSERT_TRUE(GameLayer::isFirstPlay());
+        untilStep(1);
+        moveOffTheColumn(1);
+        untilStep(2);
+        ASSERT_EQ(layer->tutorialStep, 2);
+        std::vector<bool> before;
+        for (df::ImageMenuItem* b : allButtons())
+            before.push_back(b->isEnabled());
+        EXPECT_FALSE(layer->pauseButton->isEnabled()) << "the touch pause button stays off";
+        EXPECT_FALSE(press("gamemenu/uiPause0.png"));
+        if (c.key == df::Key::None) {
+            backKey();
+        } else {
+            sm().queueKey(c.key, true);
+            sm().queueKey(c.key, false);
+        }
+        frames(2);
+        ASSERT_EQ(dialogs().size(), 1u);
+        EXPECT_STREQ(dialogs()[0]->className(), "GameMenuLayer");
+        EXPECT_TRUE(sm().isPaused());
+        const int step = layer->tutorialStep, tick = layer->tutorialTicks;
+        frames(60);
+        EXPECT_EQ(layer->tutorialTicks, tick) << "the tutorial waits while paused";
+        if (c.leave) {
+            ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
+            ASSERT_TRUE(press("gamemenu/shi.png"));
+            frames(100);
+            EXPECT_STREQ(baseLayer()->className(), "MainMenu");
+            continue;
+        }
+        ASSERT_TRUE(press("gamemenu/fan1menu.png"));
+        EXPECT_FALSE(sm().isPaused());
+        EXPECT_EQ(layer->tutorialStep, step);
+        std::vector<bool> after;
+        for (df::ImageMenuItem* b : allButtons())
+            after.push_back(b->isEnabled());
+        EXPECT_EQ(after, before) << "the tutorial's own buttons, no more";
+    }
+}
+
+} // namespace

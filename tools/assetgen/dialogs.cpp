@@ -88,6 +88,13 @@ Image gameOverTitle() {
     return img;
 }
 
+// The back key's question on the main menu; its Yes and No buttons sit in the lower half.
+Image quitQuestion() {
+    Image img = panel(360, 200, kPanelTop, kPanelBottom, kBorder);
+    drawText(img.cr(), "Quit deepfeast?", 180, 64, 30, hex(0xFFE066), hex(0x4A2A00), 3);
+    return img;
+}
+
 Image closeButton() {
     return roundButton(48, kRed, false, [](cairo_t* cr, double cx, double cy, double s) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -152,6 +159,7 @@ void addDialogJobs(std::vector<Job>& jobs) {
         p.addPng("gamemenu/shi.png", pillButton(130, 58, "Yes", kGreen, false));
         p.addPng("gamemenu/fou.png", pillButton(130, 58, "No", kRed, false));
         p.addPng("gamemenu/tishi1.png", notice());
+        p.addPng("mainmenu/quitask.png", quitQuestion());
     });
     jobs.push_back([](Pack& p) {
         p.addPng("gamemenu/dialogbg.png", panel(440, 330, kPanelTop, kPanelBottom, kBorder));

@@ -1,0 +1,157 @@
+// The focus ring on the two swipe screens tells the truth: after any number of steps, by key or
+// by swipe, it sits on a card in the middle of the screen, and Return enters exactly that card.
+#include "src/app/globals.hpp"
+#include "src/menus/xuan_bg_layer.hpp"
+#include "src/menus/xuan_guan_layer.hpp"
+#include "tests/support/test_support.hpp"
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+enum class Way { Key, Swipe };
+
+class Ring : public dftest::EngineFixture {
+  protected:
+    void key(df::Key k) {
+        sm().queueKey(k, true);
+        sm().queueKey(k, false);
+        frames(1);
+    }
+    // One step toward the last card (+1) or the first (-1), then the zoom's time.
+    void step(Way way, int dir) {
+        if (way == Way::Key) {
+            key(dir > 0 ? df::Key::Right : df::Key::Left);
+        } else {
+            // A finger moving left steps toward the last card.
+            const float from = dir > 0 ? 600 : 300, to = dir > 0 ? 500 : 400;
+            touchDown(from, 240);
+            frames(1);
+            touchMove(to, 240);
+            frames(1);
+            touchUp(to, 240);
+        }
+        frames(24);
+    }
+    // The ring, brought up by a key that moves nothing on these screens (a swipe hides it).
+    df::Node* shownRing() {
+        if (!sm().focus().isShown())
+            key(df::Key::Down);
+        return sm().focus().node();
+    }
+};
+
+struct Steps {
+    int right, left; // first `right` steps toward the last card, then `left` back
+};
+
+std::vector<Steps> stepTable() {
+    std::vector<Steps> out;
+    for (int n = 0; n <= 5; ++n)
+        out.push_back({n, 0});
+    for (int n = 1; n <= 5; ++n)
+        out.push_back({5, n});
+    return out;
+}
+
+TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
+    for (int campaign = 0; campaign <= 1; ++campaign)
+        for (Way way : {Way::Key, Way::Swipe})
+            for (const Steps& s : stepTable()) {
+                SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << ", "
+                                                  << (way == Way::Key ? "keys" : "swipes") << ", " << s.right
+                                                  << " right then " << s.left << " left");
+                resetGlobals();
+                ShengHua = flag_t(campaign);
+                BG_INDEX = 1;
+                // Levels 1..7 open, 8..10 locked.
+                store(campaign ? "level1_count" : "level_count", 7);
+                XuanGuanLayer* screen = run(XuanGuanLayer::create());
+                frames(5);
+                // The model: keys walk the slots, a swipe turns the page and keeps the ring's side.
+                int slot = 1;
+                for (int i = 0; i < s.right + s.left; ++i) {
+                    const int dir = i < s.right ? 1 : -1;
+                    step(way, dir);
+                    if (way == Way::Key)
+                        slot = std::clamp(slot + dir, 1, 10);
+                    else
+                        slot = std::clamp(slot + 2 * dir, slot % 2 ? 1 : 2, slot % 2 ? 9 : 10);
+                }
+                ASSERT_EQ(sm().runningScene()->children().front(), screen);
+                EXPECT_EQ(screen->ringedSlot(), slot);
+                df::Node* ring = shownRing();
+                ASSERT_EQ(ring, screen->levelFrames[slot - 1]) << "the ring is on the slot the steps reach";
+                // The oracle of "shown": the page's two frames are big and lie either side of the middle.
+                EXPECT_EQ(ring->scale(), XuanGuanLayer::kShownScale);
+                EXPECT_LT(std::fabs(ring->x() - 400), 150.0f) << "a shown card, not a clipped side card";
+                EXPECT_EQ(screen->shownPage(), (slot + 1) / 2);
+
+                const int levelBefore = campaign ? level1 : level;
+                key(df::Key::Return);
+                frames(2);
+                const bool open = slot <= 7;
+                if (open) {
+                    EXPECT_EQ(campaign ? level1 : level, slot) << "Return entered the ringed level";
+                    EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
+                } else {
+                    EXPECT_EQ(campaign ? level1 : level, levelBefore) << "a locked level stays shut";
+                    EXPECT_EQ(baseLayer(), screen);
+                    EXPECT_EQ(sm().focus().node(), screen->levelFrames[slot - 1]) << "the ring stays";
+                }
+            }
+}
+
+TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
+    for (int campaign = 0; campaign <= 1; ++campaign)
+        for (Way way : {Way::Key, Way::Swipe})
+            for (const Steps& s : stepTable()) {
+                SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << ", "
+                                                  << (way == Way::Key ? "keys" : "swipes") << ", " << s.right
+                                                  << " right then " << s.left << " left");
+                resetGlobals();
+                ShengHua = flag_t(campaign);
+                // Areas 1..3 open, 4 locked.
+                store(campaign ? "level1_count" : "level_count", 25);
+                XuanBGLayer* screen = run(XuanBGLayer::create());
+                frames(5);
+                int card = 1;
+                for (int i = 0; i < s.right + s.left; ++i) {
+                    const int dir = i < s.right ? 1 : -1;
+                    step(way, dir);
+                    card = std::clamp(card + dir, 1, 4);
+                }
+                EXPECT_EQ(screen->ringedCard(), card);
+                df::Node* ring = shownRing();
+                ASSERT_EQ(ring, screen->areaCards[card - 1]);
+                EXPECT_EQ(ring->x(), 400) << "the centred card";
+                EXPECT_EQ(ring->scale(), XuanBGLayer::kSelectedScale);
+
+                key(df::Key::Return);
+                frames(2);
+                if (card <= 3) {
+                    EXPECT_EQ(BG_INDEX, card) << "Return entered the ringed area";
+                    EXPECT_NE(sm().transition(), nullptr) << "on its way to the level selection";
+                } else {
+                    EXPECT_NE(BG_INDEX, card) << "a locked area stays shut";
+                    EXPECT_EQ(sm().transition(), nullptr);
+                    EXPECT_EQ(baseLayer(), screen);
+                }
+            }
+}
+
+// A tap on a side card turns to it and the ring goes with it, to the card tapped.
+TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
+    BG_INDEX = 1;
+    store("level_count", 10);
+    XuanGuanLayer* screen = run(XuanGuanLayer::create());
+    frames(5);
+    const df::Point side = screen->levelFrames[3]->position(); // slot 4, page 2's right card
+    tap(side.x, side.y);
+    frames(24);
+    EXPECT_EQ(screen->shownPage(), 2);
+    EXPECT_EQ(shownRing(), screen->levelFrames[3]);
+}
+
+} // namespace

@@ -82,6 +82,12 @@ class ControllerInput {
         case SDL_KEYUP: {
             if (e.key.repeat)
                 return true;
+            // The platform's back key (Android's, a browser's) is the back key itself.
+            if (e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.type == SDL_KEYDOWN)
+                    sm.queueBackKey();
+                return true;
+            }
             const Key k = keyFromSdlKey(e.key.keysym.sym);
             if (k != Key::None)
                 sm.queueKey(k, e.type == SDL_KEYDOWN);

@@ -202,10 +202,8 @@ void Launcher::handle(const SDL_Event& e, GameApp& app) {
             toggleFullscreen();
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
             toggleScaleMode();
-        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
-            sm.queueBackKey();
         else
-            m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
+            m_controllers.handle(e, sm); // Escape and AC_BACK reach the back key unless play takes them
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEMOTION:

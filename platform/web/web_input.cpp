@@ -107,9 +107,7 @@ void WebInput::handle(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
-            sm.queueBackKey();
-        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
             nextScaleMode();
         else
             m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it

@@ -2,10 +2,12 @@
 // buttons, SDL turns them into events, the launcher's mapping queues them into the running game.
 #include "engine/sdl/sdl_input.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/launcher_bridge.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -77,6 +79,92 @@ class VirtualPadTest : public dftest::EngineFixture {
     SDL_Joystick* m_joystick = nullptr;
     df::ControllerInput m_input;
 };
+
+// The launcher's own mapping of Escape, a controller's B and the platform back key (AC_BACK), on
+// every screen and dialog: each lands where the screen's Back or close button does.
+TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
+    struct Way {
+        const char* name;
+        std::function<void()> press;
+    };
+    auto sdlKey = [this](SDL_Keycode k) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = k;
+            m_input.handle(e, sm());
+            frames(1);
+        }
+    };
+    const Way ways[] = {{"Escape", [&] { sdlKey(SDLK_ESCAPE); }},
+                        {"B", [&] { button(SDL_CONTROLLER_BUTTON_B); }},
+                        {"AC_BACK", [&] { sdlKey(SDLK_AC_BACK); }}};
+    struct Row {
+        const char* name;
+        std::function<void()> reach;
+        std::string scene;
+        std::vector<std::string> dialogs;
+    };
+    auto menu = [this] {
+        resetGlobals();
+        store("level_count", 15);
+        run(MainMenu::create());
+        frames(30);
+    };
+    auto fish = [&] {
+        menu();
+        ASSERT_TRUE(press("mainmenu/putongmoshi.png"));
+        ASSERT_TRUE(press("mainmenu/caozuo1.png"));
+        frames(60);
+    };
+    auto area = [&] {
+        fish();
+        ASSERT_TRUE(press("tianshi2.png"));
+        frames(60);
+    };
+    auto levels = [&] {
+        area();
+        tap(400, 240);
+        frames(60);
+    };
+    auto play = [&] {
+        menu();
+        level = 3;
+        level_count = 15;
+        run(GameLayer::create());
+        frames(90);
+    };
+    const Row rows[] = {
+        {"help", [&] { menu(), press("mainmenu/help.png"); }, "MainMenu", {}},
+        {"about", [&] { menu(), press("mainmenu/about.png"); }, "MainMenu", {}},
+        {"scores", [&] { menu(), press("mainmenu/paihang.png"); }, "MainMenu", {}},
+        {"control-scheme dialog", [&] { menu(), press("mainmenu/putongmoshi.png"); }, "MainMenu", {}},
+        {"fish", fish, "MainMenu", {}},
+        {"area", area, "XuanFishLayer", {}},
+        {"level", levels, "XuanBGLayer", {}},
+        {"main menu", menu, "MainMenu", {"QuitConfirmLayer"}},
+        {"play", play, "GameLayer", {"GameMenuLayer"}},
+        {"pause menu", [&] { play(), press("gamemenu/uiPause0.png"); }, "GameLayer", {}},
+    };
+    struct Bridge : LauncherBridge {
+        void callStaticVoidInt(const char*, const char*, const char*, int) override { ++calls; }
+        int calls = 0;
+    } bridge;
+    setLauncherBridge(&bridge);
+    for (const Row& row : rows)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(row.name) + " by " + way.name);
+            sm().resume();
+            row.reach();
+            way.press();
+            frames(60);
+            EXPECT_EQ(sceneClass(), row.scene);
+            EXPECT_EQ(dialogClasses(), row.dialogs);
+            EXPECT_EQ(sm().transition(), nullptr);
+        }
+    EXPECT_EQ(bridge.calls, 0) << "no back quits at once";
+    setLauncherBridge(nullptr);
+}
 
 TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothCampaigns) {
     for (int campaign = 0; campaign <= 1; ++campaign) {

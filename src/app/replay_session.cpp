@@ -149,6 +149,15 @@ void Session::frameBegins(std::uint64_t frame) {
         return;
     }
     const std::uint32_t rel = relative(frame);
+    // A game recorded to its end in the background has no frame end there to stop at: the frame
+    // after its last one stops it.
+    if (rel > m_recordedFrames) {
+        m_tally.frames = rel - 1;
+        m_tally.score = fish_jifen;
+        m_open = false;
+        m_done = true;
+        return;
+    }
     while (m_nextInput < m_file.input.size() && m_file.input[m_nextInput].frame == rel) {
         const df::ReplayInput& in = m_file.input[m_nextInput++];
         if (in.kind == df::ReplayInput::Queued)

@@ -389,3 +389,22 @@ TEST(ReplayFile, EmptyInputAndEveryEventKindReadBack) {
 }
 
 } // namespace
+
+// A game whose recording ends while the application is in the background has no frame ending
+// there: playback must still stop at the last recorded frame instead of waiting for ever.
+TEST(ReplayEnd, ARecordingEndedInTheBackgroundVerifies) {
+    const std::string dir = dftest::makeTempDir();
+    const std::string file = dir + "/background.replay";
+    const std::string script = "set fish_type 1\nset CAOZUO_TYPE 1\nset BG_INDEX 1\nset level_count 3\n"
+                               "set level 2\nset fishLife 3\nset Loading_type 1\nrun LoadingLayer\n"
+                               "frames 200\ntouch down 500 300\nframes 30\ntouch up 500 300\nframes 10\n"
+                               "background\nframes 20\n";
+    const auto played = dftest::runSim(script, {"--store", dir + "/store.txt", "--record", file});
+    ASSERT_EQ(played.exitCode, 0) << describe(played);
+    // Under timeout(1): a playback that never stops fails here in seconds, not at CTest's limit.
+    const auto v = dftest::runProgram("/usr/bin/timeout", {"60", dftest::simPath(), "--verify", file});
+    ASSERT_EQ(v.exitCode, 0) << describe(v);
+    const json line = onlyLine(v);
+    EXPECT_EQ(line["result"], "equal");
+    EXPECT_EQ(line["reached"], line["recorded"]);
+}

@@ -3,6 +3,7 @@
 // campaign, the player at the last size stage and kept invincible, the sea topped up to 65 fish
 // between measured ticks (fish eat each other and the player eats them meanwhile). The sea can be
 // filled past the game's cap to show how a tick grows with the number of fish.
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
@@ -50,7 +51,7 @@ class FullSea {
             m_dir = dir;
     }
     void fill() {
-        srand48(1);
+        df::seedRand48(1);
         resetGlobals();
         ShengHua = 0;
         level = 30;
@@ -106,9 +107,9 @@ class FullSea {
         }
         const int kinds[4] = {enemy_marlin, enemy_angelFish, enemy_surgeonFish, enemy_orca};
         while (gl->enemyList->count() < m_fish) {
-            const int size = gl->enemyCountBySize[3] < 1 ? 4 : int(lrand48() % 3) + 1;
-            const df::Point at(float(lrand48() % int(gl->worldSize.width)),
-                               float(lrand48() % int(gl->worldSize.height)));
+            const int size = gl->enemyCountBySize[3] < 1 ? 4 : int(df::rand48() % 3) + 1;
+            const df::Point at(float(df::rand48() % int(gl->worldSize.width)),
+                               float(df::rand48() % int(gl->worldSize.height)));
             gl->create_enemy(kinds[size - 1], 1, 1, size, color_none, true, at);
         }
     }

@@ -35,6 +35,7 @@
 #include <vector>
 
 #if __has_include(<benchmark/benchmark.h>) && !defined(DF_BENCH_PLAIN)
+#include "engine/core/rand48.hpp"
 #include <benchmark/benchmark.h>
 #define DF_HAVE_GBENCH 1
 #endif
@@ -158,15 +159,15 @@ df::Ref<df::Scene> makeScene(int n) {
     df::Ref<df::Scene> scene = df::Scene::create();
     df::SpriteBatch* batch = df::SpriteBatch::create("bench_atlas.png", n);
     scene->addChild(batch);
-    srand48(7);
+    df::seedRand48(7);
     for (int i = 0; i < n; ++i) {
         df::Sprite* s = df::Sprite::createWithFrameName("fish" + std::to_string(i % 4) + ".png");
-        s->setPosition(float(drand48() * 800), float(drand48() * 480));
-        s->setScale(float(0.5 + drand48()));
+        s->setPosition(float(df::rand48Real() * 800), float(df::rand48Real() * 480));
+        s->setScale(float(0.5 + df::rand48Real()));
         s->setFlipX(i % 3 == 0);
-        s->setColor({std::uint8_t(155 + lrand48() % 101), std::uint8_t(155 + lrand48() % 101),
-                     std::uint8_t(155 + lrand48() % 101)});
-        s->setOpacity(std::uint8_t(200 + lrand48() % 56));
+        s->setColor({std::uint8_t(155 + df::rand48() % 101), std::uint8_t(155 + df::rand48() % 101),
+                     std::uint8_t(155 + df::rand48() % 101)});
+        s->setOpacity(std::uint8_t(200 + df::rand48() % 56));
         batch->addChild(s);
     }
     df::engine().drainAutoreleasePool();
@@ -323,7 +324,7 @@ struct Testsprite {
 
     explicit Testsprite(int n) {
         scene = df::Scene::create();
-        srand48(7);
+        df::seedRand48(7);
         const df::Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
         for (df::Point p : {df::Point{0, 0}, df::Point{799, 0}, df::Point{0, 479}, df::Point{799, 479}})
             fill(red, p.x, p.y, 1, 1);
@@ -339,12 +340,12 @@ struct Testsprite {
         }
         for (int i = 0; i < n; ++i) {
             df::Sprite* s = df::Sprite::create("testsprite_icon.png");
-            s->setPosition(float(16 + lrand48() % (800 - 32)), float(16 + lrand48() % (480 - 32)));
+            s->setPosition(float(16 + df::rand48() % (800 - 32)), float(16 + df::rand48() % (480 - 32)));
             scene->addChild(s);
             sprites.push_back(s);
             df::Point v;
             while (v.x == 0 && v.y == 0)
-                v = {float(lrand48() % 3 - 1), float(lrand48() % 3 - 1)};
+                v = {float(df::rand48() % 3 - 1), float(df::rand48() % 3 - 1)};
             velocity.push_back(v);
         }
         df::engine().drainAutoreleasePool();

@@ -1,6 +1,7 @@
-# Shared by scripts/web and scripts/fuzz: Debian's source packages of the libraries they build
-# themselves (for wasm, or with the fuzzers' instrumentation), fetched with apt-get source into
-# "$deps" (the caller's cache folder), without touching the system's apt configuration.
+# Shared by scripts/web, scripts/fuzz and scripts/windows: Debian's source packages of the
+# libraries they build themselves (for wasm, with the fuzzers' instrumentation, or for Windows),
+# fetched with apt-get source into "$deps" (the caller's cache folder), without touching the
+# system's apt configuration.
 
 # Writes deb-src twins of the machine's own apt sources into a private folder, so `apt-get source`
 # works without touching the system's configuration.

@@ -60,3 +60,7 @@ df_configure() {
   shift
   cmake -S "$DF_ROOT" -B "$dir" -G Ninja "$@"
 }
+
+# What scripts/windows needs on top: the cross compiler, Windows' zlib, the installer compiler, Wine
+# to run the Windows tests, zip for the archive and dpkg-dev for `apt-get source`.
+DF_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis wine64 zip dpkg-dev)

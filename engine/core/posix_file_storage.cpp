@@ -1,12 +1,15 @@
 #include "engine/core/posix_file_storage.hpp"
+#include "engine/core/file_storage.hpp"
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -371,6 +374,23 @@ bool PosixFileStorage::keepCopy(const std::string& text, std::string& where, std
     }
     why = "too many copies named " + base + "-N already";
     return false;
+}
+
+std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path, bool makeFolder) {
+    return std::make_unique<PosixFileStorage>(path, makeFolder);
+}
+
+std::string platformDataFolder() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        return std::string(x) + "/deepfeast";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+            home = pw->pw_dir;
+    }
+    if (home && *home)
+        return std::string(home) + "/.local/share/deepfeast";
+    return {};
 }
 
 } // namespace df

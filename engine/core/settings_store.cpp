@@ -1,13 +1,11 @@
 #include "engine/core/settings_store.hpp"
+#include "engine/core/file_storage.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/posix_file_storage.hpp"
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <pwd.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace df {
 
@@ -68,7 +66,7 @@ const Words& wordsFor(StoreKind kind) {
 }
 
 std::string folderOfPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
@@ -76,7 +74,7 @@ std::string folderOfPath(const std::string& path) {
 
 void SettingsStore::open(const std::string& path, StoreKind kind) {
     const bool own = !path.empty() && folderOfPath(path) == ownDataFolder();
-    open(std::make_unique<PosixFileStorage>(path, own), kind);
+    open(makeFileStorage(path, own), kind);
 }
 
 void SettingsStore::open(std::unique_ptr<StoreStorage> storage, StoreKind kind) {
@@ -204,9 +202,8 @@ std::string SettingsStore::format(const std::map<std::string, int>& values) {
 }
 
 std::map<std::string, int> SettingsStore::readFile(const std::string& path) {
-    PosixFileStorage file(path);
     std::string text, why;
-    if (file.read(text, why) != StoreStorage::ReadStatus::Ok)
+    if (makeFileStorage(path, false)->read(text, why) != StoreStorage::ReadStatus::Ok)
         return {};
     return parse(text);
 }
@@ -264,20 +261,11 @@ std::string SettingsStore::defaultPath() {
     if (const char* s = std::getenv("DEEPFEAST_STORE"); s && *s)
         return s;
     const std::string own = ownDataFolder();
-    return own.empty() ? "deepfeast-store.txt" : own + "/store.txt";
+    return own.empty() ? "deepfeast-store.txt" : own + kPathSeparator + "store.txt";
 }
 
 std::string SettingsStore::ownDataFolder() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
-        return std::string(x) + "/deepfeast";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-            home = pw->pw_dir;
-    }
-    if (home && *home)
-        return std::string(home) + "/.local/share/deepfeast";
-    return {};
+    return platformDataFolder();
 }
 
 } // namespace df

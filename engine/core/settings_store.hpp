@@ -27,9 +27,10 @@ enum class StoreKind {
 
 class SettingsStore {
   public:
-    // Opens (locks and reads) the file at `path` through a PosixFileStorage; a missing file gives
-    // an empty store, an unreadable one an empty read-only store. Folders are made only for a
-    // file in the game's own data folder (ownDataFolder()), never for a path the user named.
+    // Opens (locks and reads) the file at `path` through the platform's file storage (see
+    // file_storage.hpp); a missing file gives an empty store, an unreadable one an empty read-only
+    // store. Folders are made only for a file in the game's own data folder (ownDataFolder()),
+    // never for a path the user named.
     void open(const std::string& path, StoreKind kind = StoreKind::Save);
     // The same with a storage of the platform's own.
     void open(std::unique_ptr<StoreStorage> storage, StoreKind kind = StoreKind::Save);
@@ -67,10 +68,10 @@ class SettingsStore {
     static std::string notAStore(const Reading& reading);
     static std::string format(const std::map<std::string, int>& values);
     static bool isValidKey(const std::string& key);
-    // The default location: $DEEPFEAST_STORE, else $XDG_DATA_HOME/deepfeast/store.txt, else
-    // ~/.local/share/deepfeast/store.txt.
+    // The default location: $DEEPFEAST_STORE, else store.txt in ownDataFolder().
     static std::string defaultPath();
-    // $XDG_DATA_HOME/deepfeast, else ~/.local/share/deepfeast: the one folder the store makes.
+    // $XDG_DATA_HOME/deepfeast, else ~/.local/share/deepfeast (%APPDATA%\deepfeast on
+    // Windows): the one folder the store makes.
     static std::string ownDataFolder();
 
   private:

@@ -13,7 +13,6 @@
 #endif
 #include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace df {
@@ -76,6 +75,15 @@ bool isThePacks(const std::string& path, const std::vector<std::uint8_t>& bytes)
         return true;
     sm.recordMissing(sm.assetNameOf(path), "damaged picture: " + why);
     return false;
+}
+
+// Through SDL, which takes UTF-8 names on every platform.
+bool canRead(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw)
+        return false;
+    SDL_RWclose(rw);
+    return true;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -186,8 +194,16 @@ std::string SdlMediaLoader::fontPathFor(const std::string& family) {
         }
     }
 #endif
-    if (path.empty() || access(path.c_str(), R_OK) != 0)
-        path = access(kFallbackFont, R_OK) == 0 ? kFallbackFont : "";
+    // Without fontconfig, or where it names nothing readable: the font the pack carries (the
+    // Windows game's), else DejaVu Sans where Debian installs it (the page carries it there).
+    if (path.empty() || !canRead(path)) {
+        path.clear();
+        for (const std::string& file : {engine().assetPath(kPackFont), std::string(kFallbackFont)})
+            if (canRead(file)) {
+                path = file;
+                break;
+            }
+    }
     m_fontPaths[family] = path;
     return path;
 }

@@ -24,10 +24,13 @@ class SdlMediaLoader : public MediaLoader {
     bool renderText(const std::string& text, const std::string& fontName, float pointSize,
                     Image& out) override;
 
-    // The font file a family name resolves to (fontconfig, else DejaVu Sans); "" when none is found.
-    // Built without fontconfig (the browser), every family is DejaVu Sans.
+    // The font file a family name resolves to (fontconfig, else the pack's font, else DejaVu Sans);
+    // "" when none is found. Built without fontconfig (the browser, Windows), every family is the
+    // pack's font or DejaVu Sans.
     std::string fontPathFor(const std::string& family);
     static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Where a pack that carries its own font has it (the Windows game's packs do).
+    static constexpr const char* kPackFont = "fonts/DejaVuSans.ttf";
 
   private:
     TTF_Font* font(const std::string& path, int pixelSize);

@@ -349,7 +349,9 @@ class SdlTexture : public RenderTexture {
     bool m_blending = true;
     Color4B m_mod{255, 255, 255, 255};
     bool m_nearest = false;
-    long m_inexactFrame = -(1L << 40); // the last frame that drew it other than texel for pixel
+    // The last frame that drew it other than texel for pixel; "never" stays far below any frame
+    // minus kExactFrames wherever long has 32 bits (Windows).
+    long m_inexactFrame = -(1L << 30);
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/desktop/asset_lookup.hpp"
+#include "platform/desktop/platform_start.hpp"
 #include <cstdlib>
-#include <filesystem>
 
 #ifndef DF_BUILD_TREE_ASSETS
 #define DF_BUILD_TREE_ASSETS ""
@@ -12,10 +12,7 @@
 namespace desktop {
 
 df::AssetLookup findAssets(const std::string& option) {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return df::findAssets(option, std::getenv("DEEPFEAST_ASSETS"),
-                          ec ? std::string() : exe.parent_path().string(), DF_INSTALLED_ASSETS,
+    return df::findAssets(option, std::getenv("DEEPFEAST_ASSETS"), programFolder(), DF_INSTALLED_ASSETS,
                           DF_BUILD_TREE_ASSETS);
 }
 

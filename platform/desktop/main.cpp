@@ -4,6 +4,7 @@
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/present_pacing.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_input.hpp"
@@ -12,6 +13,7 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
+#include "platform/desktop/platform_start.hpp"
 #include "platform/desktop/start_error.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
@@ -295,9 +297,9 @@ int Launcher::run() {
         return 1;
     }
     if (m_options.seeded)
-        srand48(m_options.seed);
+        df::seedRand48(m_options.seed);
     else
-        srand48(long(std::time(nullptr)));
+        df::seedRand48(long(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
     m_tilt.open();
     m_controllers.open();
@@ -409,7 +411,8 @@ int Launcher::run() {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options = desktop::parseArgs(argc, argv);
+    desktop::PlatformStart start(argc, argv);
+    Options options = desktop::parseArgs(start.argc(), start.argv());
     if (options.help) {
         desktop::printHelp(desktop::findAssets(options.assets));
         return 0;

@@ -7,6 +7,7 @@
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/pack_choice.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
 #include "engine/sdl/sdl_audio.hpp"
@@ -255,7 +256,7 @@ void WebLauncher::followThePage() {
 }
 
 bool WebLauncher::start() {
-    srand48(m_options.seed >= 0 ? m_options.seed : long(std::time(nullptr)));
+    df::seedRand48(m_options.seed >= 0 ? m_options.seed : long(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
 
     // Only the fetched pack is in the file system, so this is the pack fetched, or the 1x one

@@ -1,5 +1,6 @@
 #include "src/fish/fish_sprite.hpp"
 #include "engine/core/field_sink.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include <cstdio>
@@ -16,7 +17,7 @@ void FishFields::resetFishFields() {
     speed = 2.0f;
     state = state_pick;
     stateTicks = 0;
-    direction = int(lrand48() % 6);
+    direction = int(df::rand48() % 6);
     kind = 0;
     untouchable = ShengHua != 0;
     guardTicks = 0;

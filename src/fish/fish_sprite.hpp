@@ -65,7 +65,7 @@ struct FishFields {
     bool untouchable = false;
     int guardTicks = 0;
 
-    // The values of a new fish; the direction is drawn from lrand48.
+    // The values of a new fish; the direction is drawn from df::rand48.
     void resetFishFields();
     void describeFishFields(df::FieldSink& out) const;
 };

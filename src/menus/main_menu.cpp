@@ -1,4 +1,5 @@
 #include "src/menus/main_menu.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/launcher_bridge.hpp"
@@ -261,10 +262,10 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
         fish->setScale(0);
         fish->runAction(df::ScaleTo::create(0.6f, finalScale));
 
-        const float a = float(lrand48() % 50 - 100);
-        const float b = float(lrand48() % 480);
-        const float c = float(lrand48() % 50 - 100);
-        const float d = float(lrand48() % 800);
+        const float a = float(df::rand48() % 50 - 100);
+        const float b = float(df::rand48() % 480);
+        const float c = float(df::rand48() % 50 - 100);
+        const float d = float(df::rand48() % 800);
         if (usePoint) {
             fish->setPosition(point);
         } else {
@@ -347,9 +348,9 @@ void MainMenu::enemy_delete1(df::Node* node) {
 
 void MainMenu::create_pao() {
     df::Sprite* bubble = df::Sprite::create("tx/paopao2.png");
-    const float x = float(lrand48() % 800);
+    const float x = float(df::rand48() % 800);
     bubble->setPosition(x, -bubble->contentSize().height);
-    bubble->setScale(float(double(lrand48()) / 2147483648.0 + 0.1));
+    bubble->setScale(float(double(df::rand48()) / 2147483648.0 + 0.1));
     bubble->runAction(df::FadeTo::create(0.01f, 120));
     DF_SCHEDULE(update_pao, 1.0f / 30.0f);
     bubbleBatch->addChild(bubble);

@@ -1,4 +1,5 @@
 #include "src/menus/menu_fish.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
@@ -42,20 +43,20 @@ void FishSprite1::doRandomAction(float) {
     const df::Size cs = contentSize();
     const float s = scale();
     if (p.x < -cs.width * s)
-        direction = int(lrand48() % 3 + 3);
+        direction = int(df::rand48() % 3 + 3);
     if (p.x > kScreenWidth + cs.width * s)
-        direction = int(lrand48() % 3);
+        direction = int(df::rand48() % 3);
     if (p.y < -cs.height * s) {
         if (direction == kDirDownLeft || direction == kDirDownRight)
             direction = kDirUpRight;
         else
-            direction = int(lrand48() % 6);
+            direction = int(df::rand48() % 6);
     }
     if (p.y > kScreenHeight + cs.height * s) {
         if (direction == kDirUpLeft || direction == kDirUpRight)
             direction = kDirDownRight;
         else
-            direction = int(lrand48() % 6);
+            direction = int(df::rand48() % 6);
     }
 }
 

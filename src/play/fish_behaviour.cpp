@@ -1,4 +1,5 @@
 // The enemy fish's own behaviour tick: cruise, flee, chase, stunned, and turning at the world's edges.
+#include "engine/core/rand48.hpp"
 #include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
@@ -23,7 +24,7 @@ void FishSprite::doRandomAction(float) {
 
     switch (state) {
     case state_pick:
-        state = int(lrand48() % 3 + 1);
+        state = int(df::rand48() % 3 + 1);
         break;
     case state_cruise:
         NormalMove();
@@ -63,20 +64,20 @@ void FishSprite::doRandomAction(float) {
     const float w = contentSize().width * scale(), h = contentSize().height * scale();
     const float W = layer->worldSize.width, H = layer->worldSize.height;
     if (x < -w)
-        direction = int(lrand48() % 3 + 3);
+        direction = int(df::rand48() % 3 + 3);
     if (x > W + w)
-        direction = int(lrand48() % 3);
+        direction = int(df::rand48() % 3);
     if (y < -h) {
         if (direction == dir_downLeft || direction == dir_downRight)
             direction = dir_upRight;
         else
-            direction = int(lrand48() % 6);
+            direction = int(df::rand48() % 6);
     }
     if (y > H + h) {
         if (direction == dir_upLeft || direction == dir_upRight)
             direction = dir_downRight;
         else
-            direction = int(lrand48() % 6);
+            direction = int(df::rand48() % 6);
     }
 }
 

@@ -1,5 +1,6 @@
 // Power-up bubbles, decorative bubbles, mouth puffs, mines and their explosions.
 #include "engine/core/action.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
@@ -28,9 +29,9 @@ void keepUntilFrameEnd(df::Object* o) {
     o->autorelease();
 }
 
-// lrand48() % n that stays defined for a world of width 0 (missing picture); draws either way.
+// df::rand48() % n that stays defined for a world of width 0 (missing picture); draws either way.
 long randomBelow(int n) {
-    long r = lrand48();
+    long r = df::rand48();
     return n > 0 ? r % n : 0;
 }
 
@@ -153,7 +154,7 @@ void GameLayer::create_pao() {
     if (!pao)
         return;
     const float x = float(randomBelow(int(worldSize.width)));
-    const float scale = float(lrand48()) / 2147483648.0f + 0.1f;
+    const float scale = float(df::rand48()) / 2147483648.0f + 0.1f;
     pao->setPosition(x, -pao->contentSize().height);
     pao->setScale(scale);
     pao->runAction(df::FadeTo::create(0.01f, 120));

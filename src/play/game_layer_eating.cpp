@@ -1,4 +1,5 @@
 // The food chain: who swallows whom, growth and size stages, score texts, streaks, lives.
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
@@ -221,7 +222,8 @@ void GameLayer::enemy_delete(df::Node* node) {
         const int kind = size == 2 ? smallKind : mediumKind;
         const int color = size == 2 ? smallColor : mediumColor;
         for (float dy : {-50.f, 0.f, 50.f})
-            create_enemy(kind, 1, int(lrand48() % 4 + 1), size - 1, color, true, df::Point(at.x, at.y + dy));
+            create_enemy(kind, 1, int(df::rand48() % 4 + 1), size - 1, color, true,
+                         df::Point(at.x, at.y + dy));
     }
 
     if (fish->kind == enemy_brineShrimp && enemyColor == color_green) {

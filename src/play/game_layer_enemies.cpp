@@ -1,4 +1,5 @@
 // Enemy fish: spawning from the world's edges and taking dead fish out of play.
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
@@ -86,10 +87,10 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
         fish->runAction(df::ScaleTo::create(0.6f, target));
 
         if (!usePoint) {
-            float offX = float(lrand48() % 50 - 100);
-            float rowY = float(lrand48() % std::max(1, winHeight));
-            float offY = float(lrand48() % 50 - 100);
-            float colX = float(lrand48() % std::max(1, winWidth));
+            float offX = float(df::rand48() % 50 - 100);
+            float rowY = float(df::rand48() % std::max(1, winHeight));
+            float offY = float(df::rand48() % 50 - 100);
+            float colX = float(df::rand48() % std::max(1, winWidth));
             switch (side) {
             case 1:
                 fish->setPosition(colX, worldSize.height - offY);

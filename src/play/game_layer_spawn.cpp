@@ -1,5 +1,6 @@
 // What enters the sea each second: a 22-step trickle of bubbles, mines and green shrimp, and a
 // 6-step wave cycle of schools and single fish by level; the stun release; the danger sign.
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
@@ -100,10 +101,10 @@ void GameLayer::enemy_zl(float) {
     const int stage = currentFishSize();
     // Clock levels are quiet: no medium or large fish; time bubbles instead.
     const bool quiet = isClockLevel(lv);
-    auto bubbleAt = [] { return df::Point(float(lrand48() % 1100 + 40), -40.f); };
+    auto bubbleAt = [] { return df::Point(float(df::rand48() % 1100 + 40), -40.f); };
     auto greenShrimp = [this] {
         enemyColor = color_green;
-        create_enemy(enemy_brineShrimp, 1, int(lrand48() % 4 + 1), 1, enemyColor, false);
+        create_enemy(enemy_brineShrimp, 1, int(df::rand48() % 4 + 1), 1, enemyColor, false);
     };
 
     // Step A: the trickle.
@@ -175,7 +176,7 @@ void GameLayer::enemy_zl(float) {
         create_pao();
         if (kinds)
             takePick(kinds->small, smallKind, smallColor);
-        create_enemy(smallKind, 8, int(lrand48() % 4 + 1), 1, smallColor, false);
+        create_enemy(smallKind, 8, int(df::rand48() % 4 + 1), 1, smallColor, false);
         break;
     case 3: {
         create_pao();
@@ -184,7 +185,7 @@ void GameLayer::enemy_zl(float) {
         const int count = stage >= 2 ? 3 : 1;
         const int cap = stage >= 2 ? 7 : bandCap(lv);
         if (enemyCountBySize[1] < cap && !quiet)
-            create_enemy(mediumKind, count, int(lrand48() % 4 + 1), 2, mediumColor, false);
+            create_enemy(mediumKind, count, int(df::rand48() % 4 + 1), 2, mediumColor, false);
         break;
     }
     case 5: {
@@ -194,7 +195,7 @@ void GameLayer::enemy_zl(float) {
         const int count = stage >= 3 ? 3 : 1;
         const int cap = stage >= 3 ? 7 : bandCap(lv);
         if (stage >= 2 && enemyCountBySize[2] < cap && !quiet && growthSkillActive == 0)
-            create_enemy(largeKind, count, int(lrand48() % 4 + 1), 3, largeColor, false);
+            create_enemy(largeKind, count, int(df::rand48() % 4 + 1), 3, largeColor, false);
         break;
     }
     case 6:
@@ -214,7 +215,7 @@ void GameLayer::enemy_zl(float) {
         }
         if (lv >= 11 && stage >= 3 && enemyCountBySize[3] <= 0 && lv != 18 && lv != 26 && lv != 34 &&
             growthSkillActive == 0) {
-            const int side = int(lrand48() % 4 + 1);
+            const int side = int(df::rand48() % 4 + 1);
             create_enemy(hugeKind, 1, side, 4, hugeColor, false);
             create_JingTan(side);
         }

@@ -1,6 +1,7 @@
 // Atlas property lists, frames, sprite quads and sprite batches, checked at the renderer interface.
 #include "engine/core/label.hpp"
 #include "engine/core/radial_progress.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
 #include "tests/engine/engine_test_util.hpp"
@@ -249,13 +250,13 @@ TEST_F(EngineTest, BadFrameFieldsAreRejected) {
 TEST_F(EngineTest, TruncatedOrScrambledAtlasesNeverCrash) {
     addPicture("fish/fish1.png", 256, 128);
     const std::string good = fishPlist();
-    srand48(5);
+    df::seedRand48(5);
     for (std::size_t n = 0; n < good.size(); n += 7) {
         std::string text = good.substr(0, n);
         if (n % 2) {
             text = good;
             for (int k = 0; k < 3; ++k)
-                text[std::size_t(lrand48()) % text.size()] = char(lrand48() % 256);
+                text[std::size_t(df::rand48()) % text.size()] = char(df::rand48() % 256);
         }
         enginetest::writeText(root() + "/fish/fish1.plist", text);
         sm().frameCache().removeAll();

@@ -1,5 +1,6 @@
 // The .pvr.ccz reader: every pixel format, both PVR versions, and damaged files of every kind.
 #include "engine/core/image.hpp"
+#include "engine/core/rand48.hpp"
 #include "tests/engine/pvr_builders.hpp"
 #include <cstdint>
 #include <cstdlib>
@@ -146,14 +147,14 @@ TEST(PvrCcz, EveryTruncationFailsWithoutOverRead) {
 }
 
 TEST(PvrCcz, RandomCorruptionNeverCrashes) {
-    srand48(7);
+    df::seedRand48(7);
     const auto base = pvr3(Fmt::RGBA4444, 4, 3, std::vector<std::uint8_t>(4 * 3 * 2, 0x5A), 5);
     int decoded = 0;
     for (int iter = 0; iter < 4000; ++iter) {
         auto p = base;
-        const int flips = 1 + int(lrand48() % 4);
+        const int flips = 1 + int(df::rand48() % 4);
         for (int k = 0; k < flips; ++k)
-            p[std::size_t(lrand48()) % p.size()] = std::uint8_t(lrand48());
+            p[std::size_t(df::rand48()) % p.size()] = std::uint8_t(df::rand48());
         Image img;
         if (df::decodePvr(p.data(), p.size(), img)) {
             ++decoded;
@@ -161,7 +162,7 @@ TEST(PvrCcz, RandomCorruptionNeverCrashes) {
             ASSERT_LE(std::size_t(img.width) * std::size_t(img.height) * 2 + 52, p.size());
         }
         auto f = ccz(p);
-        f[std::size_t(lrand48()) % f.size()] ^= std::uint8_t(1 + lrand48() % 255);
+        f[std::size_t(df::rand48()) % f.size()] ^= std::uint8_t(1 + df::rand48() % 255);
         Image img2;
         if (df::decodePvrCcz(f, img2)) {
             ASSERT_FALSE(img2.empty());

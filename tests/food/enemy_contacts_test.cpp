@@ -1,5 +1,6 @@
 // The fish-against-fish check through the grid gives exactly what trying every pair gives, and the
 // grid never leaves out a box that touches.
+#include "engine/core/rand48.hpp"
 #include "src/play/contact_grid.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <algorithm>
@@ -27,14 +28,14 @@ class EnemyContacts : public PlayFixture {
         if (!gl)
             return {};
         gl->leaving = true; // the tick itself stays out of the way
-        srand48(seed);
+        df::seedRand48(seed);
         const int kinds[4] = {enemy_parrot, enemy_angelFish, enemy_surgeonFish, enemy_orca};
         for (int i = 0; i < count; ++i) {
-            const int size = int(lrand48() % 4) + 1;
-            const df::Point at(300 + float(drand48() * width), 200 + float(drand48() * height));
-            FishSprite* f = placeEnemy(gl, kinds[size - 1], size, at, lrand48() % 2 == 0);
-            f->setScale(f->scale() * float(0.6 + drand48()));
-            f->untouchable = lrand48() % 8 == 0;
+            const int size = int(df::rand48() % 4) + 1;
+            const df::Point at(300 + float(df::rand48Real() * width), 200 + float(df::rand48Real() * height));
+            FishSprite* f = placeEnemy(gl, kinds[size - 1], size, at, df::rand48() % 2 == 0);
+            f->setScale(f->scale() * float(0.6 + df::rand48Real()));
+            f->untouchable = df::rand48() % 8 == 0;
         }
         gl->enemyCheckAllPairs = allPairs;
         gl->enemyIsHit();
@@ -74,15 +75,15 @@ TEST_F(EnemyContacts, GridSwallowsTheSameFishAsEveryPair) {
 }
 
 TEST(ContactGrid, CandidatesHoldEveryTouchingBoxInOrder) {
-    srand48(11);
+    df::seedRand48(11);
     const float inf = std::numeric_limits<float>::infinity();
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
-        const int n = 5 + int(lrand48() % 200);
+        const int n = 5 + int(df::rand48() % 200);
         std::vector<ContactGrid::Box> boxes;
         for (int i = 0; i < n; ++i) {
-            ContactGrid::Box b{float(drand48() * 1500 - 150), float(drand48() * 900 - 90),
-                               float(drand48() * 80), float(drand48() * 60)};
+            ContactGrid::Box b{float(df::rand48Real() * 1500 - 150), float(df::rand48Real() * 900 - 90),
+                               float(df::rand48Real() * 80), float(df::rand48Real() * 60)};
             if (i % 37 == 5)
                 b.halfW = -b.halfW; // a mirrored scale
             if (i % 53 == 7)

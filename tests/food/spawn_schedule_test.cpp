@@ -1,4 +1,5 @@
 // What the spawn schedule releases, second by second, against a model written from the level tables.
+#include "engine/core/rand48.hpp"
 #include "src/play/paopao_sprite.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <map>
@@ -225,7 +226,7 @@ class SpawnSchedule : public dftest::PlayFixture {
   protected:
     // Plays the first sixty seconds of `c` against the model of the tables.
     void playSixtySeconds(const Case& c) {
-        srand48(1);
+        df::seedRand48(1);
         GameLayer* gl = startPlay(
             {.campaign = c.shenghua, .level = c.level, .fish = c.fishType, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);

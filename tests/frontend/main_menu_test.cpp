@@ -1,4 +1,5 @@
 #include "engine/core/menu.hpp"
+#include "engine/core/rand48.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
@@ -165,7 +166,7 @@ TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        srand48(1);
+        df::seedRand48(1);
         MainMenu* m = startMenu();
         m->mediumFishCount = c.medium;
         m->largeFishCount = c.large;

@@ -1,6 +1,7 @@
 // Who eats whom must be readable from size alone: every kind the schedule sends, in every level of
 // both campaigns, measured on the screen against the player's fish at each stage; and the danger
 // rim shows under exactly the fish that could eat the player.
+#include "engine/core/rand48.hpp"
 #include "src/app/globals.hpp"
 #include "src/fish/fish_kinds.hpp"
 #include "tests/support/play_fixture.hpp"
@@ -245,14 +246,14 @@ TEST_F(Footprint, SchoolFishSwimOutOfStepWithoutTouchingTheRandomSequence) {
     ASSERT_NE(gl, nullptr);
     gl->leaving = true;
     // A new fish draws its direction and its four place coordinates, and nothing else.
-    srand48(5);
+    df::seedRand48(5);
     for (int i = 0; i < 8 * 5; ++i)
-        lrand48();
-    const long next = lrand48();
-    srand48(5);
+        df::rand48();
+    const long next = df::rand48();
+    df::seedRand48(5);
     const int before = gl->enemyList->count();
     gl->create_enemy(enemy_surgeonFish, 8, 3, 1, color_none, false);
-    EXPECT_EQ(lrand48(), next);
+    EXPECT_EQ(df::rand48(), next);
     ASSERT_EQ(gl->enemyList->count(), before + 8);
     frames(3);
     std::set<std::string> shown;

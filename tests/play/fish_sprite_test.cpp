@@ -1,3 +1,4 @@
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/support/play_fixture.hpp"
@@ -21,9 +22,9 @@ TEST_F(FishSpriteTest, FishInitSetsEveryField) {
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
         SCOPED_TRACE("campaign " + std::to_string(campaign));
         ShengHua = campaign;
-        srand48(77);
-        const long direction = lrand48() % 6;
-        srand48(77);
+        df::seedRand48(77);
+        const long direction = df::rand48() % 6;
+        df::seedRand48(77);
         FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(frameName(f), "tuna1.png");

@@ -2,6 +2,7 @@
 // covers the output, unturned copies blitted, mirrored frames from a mirrored texture, indexed
 // batches kept when nothing needs cutting) draw exactly the pixels of the general paths.
 #include "engine/core/layer.hpp"
+#include "engine/core/rand48.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/render/render_fixture.hpp"
@@ -184,7 +185,7 @@ TEST_F(FastPaths, ThePlayScreenDrawsTheSamePixelsEitherWay) {
     level_count = 30;
     fish_type = 1;
     CAOZUO_TYPE = 1;
-    srand48(3);
+    df::seedRand48(3);
     GameLayer* gl = GameLayer::create();
     ASSERT_NE(gl, nullptr);
     runLayer(gl);

@@ -1,5 +1,6 @@
 // The settings store: file format, damaged lines, atomic flush under faults and kills.
 #include "engine/core/posix_file_storage.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/settings_store.hpp"
 #include <csignal>
 #include <cstdio>
@@ -145,12 +146,12 @@ TEST_F(StoreTest, DamagedLinesAreSkippedAndGoodNeighboursKept) {
 }
 
 TEST_F(StoreTest, BinaryGarbageNeverCrashes) {
-    srand48(3);
+    df::seedRand48(3);
     for (int iter = 0; iter < 200; ++iter) {
         std::string junk;
-        const int n = int(lrand48() % 400);
+        const int n = int(df::rand48() % 400);
         for (int i = 0; i < n; ++i)
-            junk.push_back(char(lrand48() % 256));
+            junk.push_back(char(df::rand48() % 256));
         writeAll(path, "keep=7\n" + junk + "\nlast=9\n");
         SettingsStore s;
         s.open(path);
@@ -423,7 +424,7 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
     // and reports each finished flush on a pipe. It is killed at a varying point after a varying
     // number of rounds; the file must then hold one complete round, never a mix or a torn line.
     constexpr int kKeys = 40;
-    srand48(11);
+    df::seedRand48(11);
     int lastSeen = -1;
     for (int iter = 0; iter < 60; ++iter) {
         SCOPED_TRACE(iter);
@@ -446,13 +447,13 @@ TEST_F(StoreTest, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
             }
         }
         close(fds[1]);
-        const int rounds = 1 + int(lrand48() % 5);
+        const int rounds = 1 + int(df::rand48() % 5);
         char b;
         for (int i = 0; i < rounds; ++i)
             ASSERT_EQ(read(fds[0], &b, 1), 1);
         // A little more work before the kill lands at different points of the next flush.
         volatile long spin = 0;
-        const long spins = lrand48() % 200000;
+        const long spins = df::rand48() % 200000;
         for (long i = 0; i < spins; ++i)
             spin = spin + 1;
         kill(pid, SIGKILL);

@@ -1,5 +1,6 @@
 #include "tests/support/test_support.hpp"
 #include "engine/core/menu.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/transition.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
 #include "src/app/globals.hpp"
@@ -75,7 +76,7 @@ std::string makeTempDir() {
 
 void EngineFixture::SetUp() {
     resetGlobals();
-    srand48(1);
+    df::seedRand48(1);
     m_storePath = makeTempDir() + "/store.txt";
     df::HeadlessOptions options;
     options.assetRoot = assetRoot();

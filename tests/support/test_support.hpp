@@ -26,7 +26,7 @@ std::string sourceDir();    // the repository
 std::string makeTempDir();
 
 // Each test gets: every global at its start value, an empty store file in a fresh temp folder,
-// the generated asset pack, lrand48 seeded with 1, no running scene, drawing off unless
+// the generated asset pack, df::rand48 seeded with 1, no running scene, drawing off unless
 // wantsDrawing() says otherwise.
 class EngineFixture : public ::testing::Test {
   protected:

@@ -127,6 +127,41 @@ Image turnPhonePicture() {
     return img;
 }
 
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+// A Windows icon file holding every size, each as the PNG it is (which Windows reads since Vista):
+// a six-byte header, one sixteen-byte entry per picture, then the pictures.
+std::vector<uint8_t> iconIco() {
+    std::vector<std::vector<uint8_t>> pngs;
+    for (int size : kIconSizes)
+        pngs.push_back(iconImage(size).png());
+    std::vector<uint8_t> out;
+    putLe(out, 0, 2); // reserved
+    putLe(out, 1, 2); // an icon, not a cursor
+    putLe(out, uint32_t(pngs.size()), 2);
+    uint32_t offset = uint32_t(6 + 16 * pngs.size());
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        const int size = kIconSizes[i];
+        out.push_back(uint8_t(size >= 256 ? 0 : size)); // 0 means 256
+        out.push_back(uint8_t(size >= 256 ? 0 : size));
+        out.push_back(0); // no palette
+        out.push_back(0);
+        putLe(out, 1, 2);  // colour planes
+        putLe(out, 32, 2); // bits per pixel
+        putLe(out, uint32_t(pngs[i].size()), 4);
+        putLe(out, offset, 4);
+        offset += uint32_t(pngs[i].size());
+    }
+    for (const auto& png : pngs)
+        out.insert(out.end(), png.begin(), png.end());
+    return out;
+}
+
 } // namespace
 
 bool writeWebPictures(const std::string& dir) {
@@ -148,11 +183,13 @@ bool writeDesktopIcons(const std::string& dir, const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(dir) / "hicolor";
     bool ok = true;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : kIconSizes) {
         const std::string box = std::to_string(size) + "x" + std::to_string(size);
         ok = writeFile(root / box / "apps" / (name + ".png"), iconImage(size).png()) && ok;
     }
     ok = writeFile(root / "scalable" / "apps" / (name + ".svg"), iconSvg()) && ok;
+    // The Windows build's icon (the .exe's resources, the installer, its Start-menu entry).
+    ok = writeFile(fs::path(dir) / (name + ".ico"), iconIco()) && ok;
     if (!ok)
         std::fprintf(stderr, "assetgen: cannot write the icons into %s\n", dir.c_str());
     return ok;

@@ -5,6 +5,7 @@
 #include "engine/core/audio_engine.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/menu.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
 #include "src/app/globals.hpp"
@@ -159,7 +160,7 @@ extern "C" {
 
 // Runs the script and returns its dumps, one JSON line each; on a failure the last line is
 // "error: line N: why". A seed of 0 or more first starts over as a fresh sim process does
-// (globals back to their start values, lrand48 seeded); a negative one goes on from here.
+// (globals back to their start values, df::rand48 seeded); a negative one goes on from here.
 EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
     g_answer.clear();
     std::vector<sim::Command> commands;
@@ -171,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
     }
     if (seed >= 0) {
         resetGlobals();
-        srand48(seed);
+        df::seedRand48(seed);
     }
     for (const sim::Command& c : commands)
         if (!execute(c, g_answer, error)) {

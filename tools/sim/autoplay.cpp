@@ -2,6 +2,7 @@
 // alone (touch target, joystick drags or tilt) and reports the outcome as one JSON line.
 #include "tools/sim/autoplay.hpp"
 #include "engine/core/menu.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
@@ -12,6 +13,7 @@
 #include "src/play/game_layer.hpp"
 #include "tools/sim/replays.hpp"
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -398,7 +400,7 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
 LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, int lv, long maxFrames) {
     LevelResult r;
     r.level = lv;
-    srand48(o.seed * 1000 + lv);
+    df::seedRand48(o.seed * 1000 + lv);
     setUpLevel(o, lv);
 
     GameLayer* gl = nullptr;
@@ -467,6 +469,26 @@ std::string json(const LevelResult& r) {
     return buf;
 }
 
+// A new folder of this run's own under the system's temporary folder, readable by its owner only;
+// "" when none can be made. Making it fails where the name is taken, so no other run shares it.
+std::string makeTempFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec)
+        return {};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path dir =
+            base / ("deepfeast-autoplay-" + std::to_string(now) + "-" + std::to_string(attempt));
+        if (fs::create_directory(dir, ec)) {
+            fs::permissions(dir, fs::perms::owner_all, ec);
+            return dir.string();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int runAutoplay(const AutoplayOptions& options) {
@@ -478,12 +500,11 @@ int runAutoplay(const AutoplayOptions& options) {
     std::string store = options.store;
     std::string tempDir;
     if (store.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "deepfeast-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        tempDir = makeTempFolder();
+        if (tempDir.empty()) {
             std::fprintf(stderr, "deepfeast-sim: cannot make a temporary store folder\n");
             return 1;
         }
-        tempDir = pattern;
         store = tempDir + "/store.txt";
     }
     int exitCode = 0;

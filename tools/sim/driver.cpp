@@ -1,5 +1,6 @@
 #include "tools/sim/driver.hpp"
 #include "engine/core/menu.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "tools/sim/dump.hpp"
@@ -24,7 +25,7 @@ Driver::Driver(const DriverOptions& o)
                                             // Damaged sounds are named as the launcher names them.
                                             .checkSounds = true})) {
     m_backend->start();
-    srand48(o.seed);
+    df::seedRand48(o.seed);
     m_app = std::make_unique<SimApp>(!o.noQuit);
     if (!o.record.empty())
         beginRecording(o.record);

@@ -13,6 +13,10 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -166,6 +170,10 @@ template <class A> void passSharedOptions(const Options& o, A& ap) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // What the sim prints is compared byte for byte with other builds: no "\r" before each "\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     Options options;
     if (std::string why = parseArgs(argc, argv, options); !why.empty()) {
         std::fprintf(stderr, "deepfeast-sim: %s\n%s", why.c_str(), kUsage);

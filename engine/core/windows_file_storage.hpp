@@ -1,0 +1,43 @@
+#pragma once
+// A store kept in one file on Windows, with the rules PosixFileStorage keeps on POSIX systems.
+// write() replaces it as one step: a temporary file in the same folder, written through to the
+// disk and flushed, then moved over the file with MoveFileExW (replace-existing, write-through).
+// lock() holds a LockFileEx lock in "<file>.lock" beside it. Paths are UTF-8; every call into
+// Windows takes them as wide characters, so a user folder of any name works.
+#include "engine/core/store_storage.hpp"
+#include <cstddef>
+#include <functional>
+
+namespace df {
+
+class WindowsFileStorage : public StoreStorage {
+  public:
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+
+    explicit WindowsFileStorage(std::string path);
+    ~WindowsFileStorage() override;
+    WindowsFileStorage(const WindowsFileStorage&) = delete;
+    WindowsFileStorage& operator=(const WindowsFileStorage&) = delete;
+
+    std::string name() const override { return m_path; }
+    bool lock(std::string& why) override;
+    // Refuses a folder, a device and files over kMaxBytes.
+    ReadStatus read(std::string& text, std::string& why) override;
+    bool write(const std::string& text, std::string& why) override;
+
+    // Test hook: called at each step of write ("write", "fsync", "rename"); returning false makes
+    // the write fail at that step, as a crash there would.
+    using FaultHook = std::function<bool(const char* step)>;
+    void setFaultHook(FaultHook hook) { m_faultHook = std::move(hook); }
+
+  private:
+    std::string m_path;
+    void* m_lock = nullptr; // the lock file's HANDLE while held
+    FaultHook m_faultHook;
+};
+
+// UTF-8 <-> UTF-16 at the boundary with Windows' wide-character calls.
+std::wstring wideFromUtf8(const std::string& text);
+std::string utf8FromWide(const std::wstring& text);
+
+} // namespace df

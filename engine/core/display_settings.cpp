@@ -1,5 +1,6 @@
 #include "engine/core/display_settings.hpp"
 #include "engine/core/settings_store.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <filesystem>
 
 namespace df {
@@ -14,14 +15,15 @@ std::string displaySettingsPath(const std::string& storePath) {
     // player's own: nothing is made in /dev or at the top of the disk. A save in a folder that is
     // not there says so itself; this file then stays unsaved with it, without a second message.
     std::error_code ec;
-    const auto status = std::filesystem::status(storePath, ec);
+    const std::filesystem::path store = pathFromUtf8(storePath);
+    const auto status = std::filesystem::status(store, ec);
     if (storePath.empty() || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)))
         return {};
-    const std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
+    const std::filesystem::path folder = store.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec) &&
-        folder.string() != SettingsStore::ownDataFolder())
+        utf8FromPath(folder) != SettingsStore::ownDataFolder())
         return {};
-    return (folder / "launcher.txt").string();
+    return utf8FromPath(folder / "launcher.txt");
 }
 
 DisplaySettings loadDisplaySettings(const std::string& path) {

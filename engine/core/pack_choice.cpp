@@ -1,4 +1,5 @@
 #include "engine/core/pack_choice.hpp"
+#include "engine/core/utf8_path.hpp"
 
 #include <filesystem>
 #include <utility>
@@ -14,7 +15,7 @@ std::string twoXPackBeside(const std::string& oneXPack) {
     const std::string twoX = dir + "@2x";
     std::error_code ec;
     // The manifest is written last: a pack without one was cut short and is not used.
-    if (!std::filesystem::is_regular_file(std::filesystem::path(twoX) / "MANIFEST.txt", ec))
+    if (!std::filesystem::is_regular_file(pathFromUtf8(twoX) / "MANIFEST.txt", ec))
         return {};
     return twoX;
 }

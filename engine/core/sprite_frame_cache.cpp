@@ -1,5 +1,6 @@
 #include "engine/core/sprite_frame_cache.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "engine/core/texture.hpp"
 #include "engine/core/image.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -224,8 +225,9 @@ Texture* TextureCache::keep(Texture* fresh, std::optional<Color4B> edge) {
 
 std::nullptr_t TextureCache::unloadable(const std::string& name, const std::string& path) {
     std::error_code ec;
-    SceneManager::instance().recordMissing(
-        name, std::filesystem::is_regular_file(path, ec) ? "damaged or not a picture" : "no such file");
+    SceneManager::instance().recordMissing(name, std::filesystem::is_regular_file(pathFromUtf8(path), ec)
+                                                     ? "damaged or not a picture"
+                                                     : "no such file");
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/desktop/asset_lookup.hpp"
+#include "engine/core/utf8_path.hpp"
 #include "platform/desktop/platform_start.hpp"
 #include <cstdlib>
 

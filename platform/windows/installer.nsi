@@ -4,7 +4,8 @@
 ; scripts/windows runs makensis with VERSION, STAGE (the game's folder), ICON, FILES (the
 ; uninstaller's list of them) and OUTFILE. "/S" installs silently; "/AllUsers" or "/CurrentUser"
 ; chooses without asking.
-Unicode true
+; A 64-bit installer for a 64-bit game: it runs wherever the game can (and under a 64-bit-only Wine).
+Target amd64-unicode
 !define APP "deepfeast"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
 
@@ -19,7 +20,6 @@ Unicode true
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
-!include x64.nsh
 
 Name "${APP} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -46,16 +46,15 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "deepfeast maintainers"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${APP} needs a 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
+  ; A folder named with /D= stays chosen: MULTIUSER_INIT would set its own default over it.
+  StrCpy $0 $INSTDIR
   !insertmacro MULTIUSER_INIT
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
-  SetRegView 64
   !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 

@@ -4,6 +4,7 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/utf8_path.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
@@ -483,7 +484,7 @@ std::string makeTempFolder() {
             base / ("deepfeast-autoplay-" + std::to_string(now) + "-" + std::to_string(attempt));
         if (fs::create_directory(dir, ec)) {
             fs::permissions(dir, fs::perms::owner_all, ec);
-            return dir.string();
+            return df::utf8FromPath(dir);
         }
     }
     return {};

@@ -1,5 +1,6 @@
 // deepfeast-sim: runs the game on the headless backend from a script (see README.md).
 #include "engine/core/asset_pack.hpp"
+#include "engine/core/utf8_path.hpp"
 #include "engine/core/whole_number.hpp"
 #include "src/app/globals.hpp"
 #include "tools/sim/autoplay.hpp"
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
     } else {
         // A folder opens as a stream that reads nothing: the run would "succeed" having done nothing.
         std::error_code ec;
-        if (std::filesystem::is_directory(options.script, ec)) {
+        if (std::filesystem::is_directory(df::pathFromUtf8(options.script), ec)) {
             std::fprintf(stderr, "deepfeast-sim: --script: \"%s\" is a folder, not a script file\n",
                          options.script.c_str());
             return kExitMalformed;

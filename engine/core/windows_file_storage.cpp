@@ -2,8 +2,9 @@
 #include "engine/core/file_storage.hpp"
 #include <charconv>
 #include <cstdlib>
-#include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 namespace df {
 

@@ -2,8 +2,9 @@
 #include "platform/desktop/platform_start.hpp"
 #include <SDL.h>
 #include <cstdio>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace desktop {
 

@@ -14,10 +14,18 @@ namespace {
 const std::string kWinDir = DF_WIN_DIR;
 const std::string kGame = "deepfeast-" DF_VERSION "-win64";
 
-std::string winSim() { return kWinDir + "/game/tools/sim/deepfeast-sim.exe"; }
-std::string winLauncher() { return kWinDir + "/stage/" + kGame + "/deepfeast.exe"; }
-std::string winStoreTest() { return kWinDir + "/game/platform/windows/deepfeast-store-test.exe"; }
-std::string winInstaller() { return kWinDir + "/dist/" + kGame + "-setup.exe"; }
+std::string winSim() {
+    return kWinDir + "/game/tools/sim/deepfeast-sim.exe";
+}
+std::string winLauncher() {
+    return kWinDir + "/stage/" + kGame + "/deepfeast.exe";
+}
+std::string winStoreTest() {
+    return kWinDir + "/game/platform/windows/deepfeast-store-test.exe";
+}
+std::string winInstaller() {
+    return kWinDir + "/dist/" + kGame + "-setup.exe";
+}
 
 // Why the Windows programs cannot be run here, or "" when they can.
 std::string missing(const std::string& exe) {
@@ -35,8 +43,8 @@ std::string missing(const std::string& exe) {
     } while (0)
 
 // Runs a Windows program under Wine in `prefix` (the tests' own, never ~/.wine), from `cwd`.
-dftest::SimResult wine(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd = ".",
-                       const std::string& prefix = DF_WINE_PREFIX) {
+dftest::SimResult wine(const std::string& exe, const std::vector<std::string>& args,
+                       const std::string& cwd = ".", const std::string& prefix = DF_WINE_PREFIX) {
     std::string command = "cd '" + cwd + "' && exec '" DF_WINE "' '" + exe + "'";
     for (const std::string& a : args)
         command += " '" + a + "'";
@@ -73,8 +81,9 @@ double differingShare(const df::Image& a, const df::Image& b, int levels) {
 // The main menu as the native launcher draws it in software after 60 frames.
 df::Image nativeMenuShot() {
     const std::string dir = dftest::makeTempDir();
-    const auto r = dftest::runProgram(dftest::launcherPath(), {"--software", "--frames", "60", "--seed", "1",
-                                                               "--store", dir + "/store.txt", "--shot", dir + "/menu.png"});
+    const auto r =
+        dftest::runProgram(dftest::launcherPath(), {"--software", "--frames", "60", "--seed", "1", "--store",
+                                                    dir + "/store.txt", "--shot", dir + "/menu.png"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     df::Image img;
     df::SdlMediaLoader media;
@@ -85,8 +94,9 @@ df::Image nativeMenuShot() {
 // The Windows launcher's shot of the same, drawn by `exe` into a fresh folder.
 df::Image windowsMenuShot(const std::string& exe, const std::string& prefix = DF_WINE_PREFIX) {
     const std::string dir = dftest::makeTempDir();
-    const auto r = wine(exe, {"--software", "--frames", "60", "--seed", "1", "--store", dir + "/store.txt", "--shot",
-                              dir + "/menu.png"},
+    const auto r = wine(exe,
+                        {"--software", "--frames", "60", "--seed", "1", "--store", dir + "/store.txt",
+                         "--shot", dir + "/menu.png"},
                         dir, prefix);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     df::Image img;
@@ -111,8 +121,9 @@ TEST(WindowsBuild, AutoplayLinesAreTheNativeOnesByteForByte) {
     for (const char* campaign : {"normal", "shenghua"})
         for (const char* seed : {"1", "2"}) {
             SCOPED_TRACE(std::string(campaign) + " seed " + seed);
-            const std::vector<std::string> args{"--autoplay", "--campaign", campaign, "--levels", "1-10",
-                                                "--seed",     seed,         "--assets", dftest::assetsDir()};
+            const std::vector<std::string> args{"--autoplay", "--campaign", campaign,
+                                                "--levels",   "1-10",       "--seed",
+                                                seed,         "--assets",   dftest::assetsDir()};
             const auto native = dftest::runProgram(dftest::simPath(), args);
             const auto windows = wine(winSim(), args);
             ASSERT_EQ(native.exitCode, 0) << native.err;

@@ -1,6 +1,7 @@
 #include "engine/core/windows_file_storage.hpp"
 #include "engine/core/file_storage.hpp"
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <windows.h>
 // After windows.h, which it needs.
@@ -51,6 +52,50 @@ bool makeFolders(const std::string& folder) {
     if (!makeFolders(folderOf(folder)))
         return false;
     return CreateDirectoryW(w.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool isFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wideFromUtf8(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file on a disk: not a folder, and not a device such as CON or a named pipe.
+bool isPlainFile(const std::string& path, DWORD attributes) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return false;
+    HANDLE h =
+        CreateFileW(wideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return true; // held open without sharing, say: a file still, which read() reports
+    const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return disk;
+}
+
+// Writes all of `text` to a new file at `path` (never over one), through to the disk.
+bool writeNewFile(const std::string& path, const std::string& text, DWORD& error) {
+    HANDLE h = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return false;
+    }
+    const char* data = text.data();
+    std::size_t size = text.size();
+    bool ok = true;
+    while (ok && size > 0) {
+        DWORD n = 0;
+        ok = WriteFile(h, data, DWORD(size), &n, nullptr) != 0;
+        data += n;
+        size -= n;
+    }
+    ok = ok && FlushFileBuffers(h);
+    error = ok ? 0 : GetLastError();
+    CloseHandle(h);
+    if (!ok)
+        DeleteFileW(wideFromUtf8(path).c_str());
+    return ok;
 }
 
 bool processIsGone(DWORD pid) {
@@ -113,7 +158,19 @@ std::string utf8FromWide(const std::wstring& text) {
     return out;
 }
 
-WindowsFileStorage::WindowsFileStorage(std::string path) : m_path(std::move(path)) {}
+WindowsFileStorage::WindowsFileStorage(std::string path, bool makeFolder)
+    : m_path(std::move(path)), m_makeFolder(makeFolder) {}
+
+bool WindowsFileStorage::mayMakeFilesBeside() {
+    if (m_path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(wideFromUtf8(m_path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return isPlainFile(m_path, attributes); // a folder, a device: read() refuses it
+    if (isFolder(folderOf(m_path)))
+        return true;
+    return m_makeFolder && makeFolders(folderOf(m_path));
+}
 
 WindowsFileStorage::~WindowsFileStorage() {
     if (m_lock)
@@ -121,9 +178,8 @@ WindowsFileStorage::~WindowsFileStorage() {
 }
 
 bool WindowsFileStorage::lock(std::string& why) {
-    if (m_path.empty() || m_lock)
-        return true;
-    makeFolders(folderOf(m_path));
+    if (m_lock || !mayMakeFilesBeside())
+        return true; // read() says why nothing can be saved there
     HANDLE h = CreateFileW(wideFromUtf8(m_path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -175,8 +231,15 @@ StoreStorage::ReadStatus WindowsFileStorage::read(std::string& text, std::string
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-            return ReadStatus::Missing;
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+            const std::string folder = folderOf(m_path);
+            if (m_makeFolder || isFolder(folder))
+                return ReadStatus::Missing;
+            // The user named a place that is not there: making it would scatter folders over a
+            // typing mistake, and saving nowhere else is the only honest answer.
+            why = "its folder " + folder + " does not exist";
+            return ReadStatus::ReadOnly;
+        }
         why = describe(code);
         return ReadStatus::Unreadable;
     }
@@ -207,6 +270,10 @@ StoreStorage::ReadStatus WindowsFileStorage::read(std::string& text, std::string
             return refuse(tooBig);
     }
     CloseHandle(h);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        why = "it is marked read-only";
+        return ReadStatus::ReadOnly;
+    }
     return ReadStatus::Ok;
 }
 
@@ -220,17 +287,21 @@ bool WindowsFileStorage::write(const std::string& text, std::string& why) {
         why = std::string(what) + ": " + describe(code);
         return false;
     };
-    if (!makeFolders(folderOf(m_path)))
-        return fail("cannot make the folder", GetLastError());
     const std::wstring target = wideFromUtf8(m_path);
-    // A save the player marked read-only keeps its bytes (Windows' MoveFileExW would refuse to
-    // replace it; not every implementation of it does).
     const DWORD kept = GetFileAttributesW(target.c_str());
-    if (kept != INVALID_FILE_ATTRIBUTES && (kept & FILE_ATTRIBUTE_READONLY) &&
-        !(kept & FILE_ATTRIBUTE_DIRECTORY)) {
-        why = "the file is read-only";
+    if (kept != INVALID_FILE_ATTRIBUTES && !isPlainFile(m_path, kept)) {
+        why = "it is not a file";
         return false;
     }
+    // A save the player marked read-only keeps its bytes (Windows' MoveFileExW would refuse to
+    // replace it; not every implementation of it does).
+    if (kept != INVALID_FILE_ATTRIBUTES && (kept & FILE_ATTRIBUTE_READONLY)) {
+        why = "the file is marked read-only";
+        return false;
+    }
+    if (!mayMakeFilesBeside())
+        return fail(m_makeFolder ? "cannot make the folder" : "the folder does not exist",
+                    ERROR_PATH_NOT_FOUND);
     const std::wstring tmp = wideFromUtf8(m_path + ".tmp-" + std::to_string(GetCurrentProcessId()));
     // Write-through: the bytes are on the disk when WriteFile returns, not only in its cache.
     HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -281,17 +352,46 @@ bool WindowsFileStorage::write(const std::string& text, std::string& why) {
     return true;
 }
 
-std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path) {
-    return std::make_unique<WindowsFileStorage>(path);
+bool WindowsFileStorage::keepCopy(const std::string& text, std::string& where, std::string& why) {
+    const DWORD attributes =
+        m_path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wideFromUtf8(m_path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !isPlainFile(m_path, attributes)) {
+        why = "there is no file to copy";
+        return false;
+    }
+    SYSTEMTIME utc{};
+    GetSystemTime(&utc);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", unsigned(utc.wYear), unsigned(utc.wMonth),
+                  unsigned(utc.wDay), unsigned(utc.wHour), unsigned(utc.wMinute), unsigned(utc.wSecond));
+    const std::string base = m_path + ".damaged-" + stamp;
+    for (int n = 1; n < 100; ++n) {
+        const std::string path = n == 1 ? base : base + "-" + std::to_string(n);
+        DWORD error = 0;
+        if (writeNewFile(path, text, error)) {
+            where = path;
+            return true;
+        }
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            why = "cannot write " + path + ": " + describe(error);
+            return false;
+        }
+    }
+    why = "too many copies named " + base + "-N already";
+    return false;
 }
 
-std::string platformStorePath() {
+std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path, bool makeFolder) {
+    return std::make_unique<WindowsFileStorage>(path, makeFolder);
+}
+
+std::string platformDataFolder() {
     wchar_t* folder = nullptr;
     std::string path;
     if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &folder) == S_OK && folder)
-        path = utf8FromWide(folder) + "\\deepfeast\\store.txt";
+        path = utf8FromWide(folder) + "\\deepfeast";
     CoTaskMemFree(folder);
-    return path.empty() ? "deepfeast-store.txt" : path;
+    return path;
 }
 
 } // namespace df

@@ -1091,7 +1091,13 @@ bool saveSurfacePng(SDL_Surface* surface, const std::string& path) {
     const bool encoded = IMG_SavePNG_RW(surface, rw, 1) == 0;
     if (!encoded)
         return false;
+#ifdef _WIN32
+    // Windows' open() writes text (every "\n" a "\r\n") unless told otherwise, and has no
+    // close-on-exec to ask for.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
+#else
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+#endif
     if (fd < 0)
         return SDL_SetError("%s", std::strerror(errno)) == 0;
     std::size_t done = 0;

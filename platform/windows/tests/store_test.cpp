@@ -159,13 +159,41 @@ TEST_F(WindowsStore, SavesAndReadsBackUnderANonAsciiUserFolder) {
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"store.txt", "store.txt.lock"}));
 }
 
-TEST_F(WindowsStore, FlushMakesMissingFolders) {
-    const std::string deep = folder + "\\a\\b\\store.txt";
+TEST_F(WindowsStore, OnlyTheGamesOwnFolderIsMade) {
+    // A save the player named in a folder that is not there: nothing is made, nothing saved.
+    const std::string named = folder + "\\a\\b\\store.txt";
+    {
+        SettingsStore s;
+        s.open(named);
+        EXPECT_TRUE(s.isReadOnly());
+        EXPECT_NE(s.error().find("does not exist"), std::string::npos) << s.error();
+        s.setInt("coins", 1);
+        EXPECT_FALSE(s.flush());
+    }
+    EXPECT_EQ(entries(folder), std::vector<std::string>{});
+    // The game's own folder is made for it.
+    auto own = df::makeFileStorage(named, true);
+    std::string why;
+    ASSERT_TRUE(own->write("coins=1\n", why)) << why;
+    EXPECT_EQ(readFile(named), "coins=1\n");
+}
+
+TEST_F(WindowsStore, DamagedLinesAreKeptInACopyBeforeTheyAreDropped) {
+    const std::string original = "coins=5\nskill1_count=2\nthis is not a line\n";
+    writeFile(path, original);
     SettingsStore s;
-    s.open(deep);
-    s.setInt("coins", 1);
+    s.open(path);
+    ASSERT_FALSE(s.isReadOnly()) << s.error();
+    s.setInt("coins", 6);
     ASSERT_TRUE(s.flush()) << s.error();
-    EXPECT_EQ(readFile(deep), "coins=1\n");
+    EXPECT_EQ(readFile(path), "coins=6\nskill1_count=2\n");
+    std::vector<std::string> copies;
+    for (const std::string& name : entries(folder))
+        if (name.starts_with("store.txt.damaged-"))
+            copies.push_back(name);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(folder + "\\" + copies[0]), original);
+    EXPECT_NE(s.notice().find(copies[0]), std::string::npos) << s.notice();
 }
 
 // Each row: how the save is made unusable, and what must stay exactly as it was.
@@ -186,6 +214,9 @@ TEST_F(WindowsStore, WhatCannotBeReadOrReplacedIsKeptAndSaidOnce) {
          false, kSaved},
         {"a folder", [](const std::string& p, HANDLE&) { CreateDirectoryW(wide(p).c_str(), nullptr); }, false,
          "<none>"},
+        {"another program's text",
+         [](const std::string& p, HANDLE&) { writeFile(p, "[settings]\nthis is no save of ours\n"); }, false,
+         "[settings]\nthis is no save of ours\n"},
         {"read-only",
          [](const std::string& p, HANDLE&) {
              writeFile(p, kSaved);
@@ -204,10 +235,9 @@ TEST_F(WindowsStore, WhatCannotBeReadOrReplacedIsKeptAndSaidOnce) {
             s.open(path);
             if (row.readable) {
                 EXPECT_EQ(s.getInt("coins", 0), 500);
-            } else {
-                EXPECT_TRUE(s.isReadOnly());
-                EXPECT_NE(s.error(), "");
             }
+            EXPECT_TRUE(s.isReadOnly());
+            EXPECT_NE(s.error(), "");
             s.setInt("coins", 1);
             EXPECT_FALSE(s.flush()) << "the save was replaced";
             EXPECT_NE(s.error(), "");
@@ -310,10 +340,13 @@ TEST_F(WindowsStore, KilledWhileFlushingLeavesTheOldOrTheNewFile) {
 TEST(WindowsStorePath, TheSaveIsInTheFolderSdlGivesTheGame) {
     char* pref = SDL_GetPrefPath("", "deepfeast");
     ASSERT_NE(pref, nullptr) << SDL_GetError();
-    const std::string expected = std::string(pref) + "store.txt";
+    const std::string folder = pref; // ends with its separator
     SDL_free(pref);
-    EXPECT_EQ(df::platformStorePath(), expected);
-    EXPECT_NE(expected.find("\\deepfeast\\store.txt"), std::string::npos) << expected;
+    ASSERT_TRUE(folder.ends_with("\\deepfeast\\")) << folder;
+    EXPECT_EQ(SettingsStore::ownDataFolder() + "\\", folder);
+    SetEnvironmentVariableW(L"DEEPFEAST_STORE", nullptr);
+    _wputenv(L"DEEPFEAST_STORE=");
+    EXPECT_EQ(SettingsStore::defaultPath(), folder + "store.txt");
 }
 
 // The child halves: hold the save's lock until killed, or flush forty keys round after round, each

@@ -32,4 +32,12 @@ double rand48Real() {
     return double(step()) * (1.0 / double(std::uint64_t(1) << 48));
 }
 
+std::uint64_t rand48State() {
+    return g_state;
+}
+
+void setRand48State(std::uint64_t state) {
+    g_state = state & kMask;
+}
+
 } // namespace df

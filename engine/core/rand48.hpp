@@ -4,6 +4,8 @@
 // has no such generator, and a different one would change every seeded run). Like lrand48 it is
 // one process-wide sequence; seedRand48(s) then rand48() gives what srand48(s) then lrand48() does.
 
+#include <cstdint>
+
 namespace df {
 
 // Starts the sequence again from `seed` (only its low 32 bits count, as with srand48).
@@ -12,5 +14,9 @@ void seedRand48(long seed);
 long rand48();
 // The next value in [0, 1), from all 48 bits (drand48).
 double rand48Real();
+// The whole 48-bit state, and setting it back (what seed48 hands back and takes, as one number:
+// its first word the low 16 bits): a replay starts the sequence where the recording did.
+std::uint64_t rand48State();
+void setRand48State(std::uint64_t state);
 
 } // namespace df

@@ -1,5 +1,5 @@
 #include "engine/core/replay_file.hpp"
-#include "engine/core/posix_file_storage.hpp"
+#include "engine/core/file_storage.hpp"
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -743,8 +743,7 @@ bool parseReplay(std::string_view text, ReplayFile& out, ReplayError& error) {
 }
 
 bool writeReplayText(const std::string& path, const std::string& text, std::string& why) {
-    PosixFileStorage file(path);
-    return file.write(text, why);
+    return makeFileStorage(path, false)->write(text, why);
 }
 
 bool readReplayText(const std::string& path, std::string& text, std::string& why) {

@@ -23,7 +23,7 @@ struct ReplayInput {
 struct ReplayDigest {
     std::uint32_t frame = 0; // as ReplayInput::frame
     // Digests, not states: enough bits that a departure never matches by chance.
-    std::uint32_t rand = 0;    // lrand48's state (the low 32 of its 48 bits)
+    std::uint32_t rand = 0;    // df::rand48's state (the low 32 of its 48 bits)
     std::uint32_t globals = 0; // every global variable
     std::uint64_t scene = 0;   // the running scene's nodes and their fields (48 bits)
 };
@@ -33,7 +33,7 @@ struct ReplayFile {
     std::string game;             // the version that recorded it
     std::string pack = "1x";      // the asset pack it was played with: 1x or 2x
     std::uint64_t startFrame = 0; // the engine's frame count when the recording began
-    std::uint64_t rand = 0;       // the 48-bit state of lrand48 then
+    std::uint64_t rand = 0;       // the 48-bit state of df::rand48 then
     // The recorded scene was put in place at once (true) or from the next frame on.
     bool startsNow = false;
     std::vector<std::pair<std::string, std::vector<int>>> globals; // by name, in the game's order

@@ -1,5 +1,6 @@
 #include "src/app/replay_session.hpp"
 #include "engine/core/memory_storage.hpp"
+#include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/app/scene_registry.hpp"
@@ -31,19 +32,11 @@ std::vector<std::pair<std::string, std::string>> Summary::fields() const {
 }
 
 std::uint64_t randState() {
-    // seed48 hands back the state it replaces; putting that straight back leaves lrand48 as it was.
-    unsigned short probe[3] = {0, 0, 0};
-    const unsigned short* old = seed48(probe);
-    unsigned short keep[3] = {old[0], old[1], old[2]};
-    seed48(keep);
-    return std::uint64_t(keep[0]) | std::uint64_t(keep[1]) << 16 | std::uint64_t(keep[2]) << 32;
+    return df::rand48State();
 }
 
 void setRandState(std::uint64_t state) {
-    unsigned short s[3] = {static_cast<unsigned short>(state & 0xffff),
-                           static_cast<unsigned short>((state >> 16) & 0xffff),
-                           static_cast<unsigned short>((state >> 32) & 0xffff)};
-    seed48(s);
+    df::setRand48State(state);
 }
 
 Session& Session::instance() {

@@ -3,10 +3,10 @@
 // play scene is made while no game is open and ends when play is left for the main menu; levels
 // played on through the loading screen belong to the same game.
 //
-// Recording snapshots what the game reads (every global, every saved key, the lrand48 state, the
-// frame count) and then keeps what the engine dispatches each frame. Playback restores the
-// snapshot on a store held in memory (the save is never read or written), makes the play scene
-// the same way and queues each event on its frame. Everything runs on the main thread.
+// Recording snapshots what the game reads (every global, every saved key, the state of the random sequence,
+// the frame count) and then keeps what the engine dispatches each frame. Playback restores the snapshot on a
+// store held in memory (the save is never read or written), makes the play scene the same way and queues each
+// event on its frame. Everything runs on the main thread.
 #include "engine/core/input_event.hpp"
 #include "engine/core/replay_file.hpp"
 #include <cstdint>
@@ -104,7 +104,7 @@ class Session : public df::InputObserver {
 
 // The state digest the replay keeps once a second, from the running game.
 df::ReplayDigest digestNow(std::uint32_t frame);
-// The 48-bit lrand48 state, and setting it back.
+// The 48-bit state of the game's random sequence (df::rand48), and setting it back.
 std::uint64_t randState();
 void setRandState(std::uint64_t state);
 

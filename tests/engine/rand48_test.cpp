@@ -39,3 +39,24 @@ TEST(Rand48, StaysInRangeAndRepeatsAfterReseeding) {
         ASSERT_LT(r, 1.0);
     }
 }
+
+TEST(Rand48, ItsStateIsTheOneSeed48HandsBackAndTakes) {
+    srand48(41);
+    df::seedRand48(41);
+    for (int i = 0; i < 77; ++i)
+        ASSERT_EQ(df::rand48(), lrand48());
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* old = seed48(probe);
+    const std::uint64_t libc =
+        std::uint64_t(old[0]) | std::uint64_t(old[1]) << 16 | std::uint64_t(old[2]) << 32;
+    EXPECT_EQ(df::rand48State(), libc);
+    // Set back, the sequence goes on from there as the C library's does.
+    unsigned short keep[3] = {old[0], old[1], old[2]};
+    seed48(keep);
+    df::setRand48State(libc);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(df::rand48(), lrand48());
+    // Only 48 bits are state.
+    df::setRand48State(~std::uint64_t(0));
+    EXPECT_EQ(df::rand48State(), (std::uint64_t(1) << 48) - 1);
+}

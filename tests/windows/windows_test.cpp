@@ -42,19 +42,39 @@ std::string missing(const std::string& exe) {
             GTEST_SKIP() << why;                                                                             \
     } while (0)
 
-// Runs a Windows program under Wine in `prefix` (the tests' own, never ~/.wine), from `cwd`.
-dftest::SimResult wine(const std::string& exe, const std::vector<std::string>& args,
-                       const std::string& cwd = ".", const std::string& prefix = DF_WINE_PREFIX) {
-    std::string command = "cd '" + cwd + "' && exec '" DF_WINE "' '" + exe + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    return dftest::runProgram("/bin/sh", {"-c", command}, {}, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
-}
-
 // Waits until every program of a Wine prefix has ended (an uninstaller runs as a copy of itself).
 void waitForPrefix(const std::string& prefix) {
     const fs::path server = fs::path(DF_WINE).parent_path() / "wineserver";
     dftest::runProgram(server.string(), {"-w"}, {}, {"WINEPREFIX=" + prefix});
+}
+
+// Makes the prefix before a program runs in it. On a loaded machine Wine now and then leaves a
+// new prefix without its system files ("could not load kernel32.dll"): that one is made again.
+bool makePrefix(const std::string& prefix) {
+    const fs::path kernel = fs::path(prefix) / "drive_c" / "windows" / "system32" / "kernel32.dll";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::error_code ec;
+        if (fs::exists(kernel, ec))
+            return true;
+        fs::remove_all(prefix, ec);
+        dftest::runProgram(DF_WINE, {"wineboot", "--init"}, {}, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
+        waitForPrefix(prefix);
+    }
+    return fs::exists(kernel);
+}
+
+// Runs a Windows program under Wine in `prefix` (the tests' own, never ~/.wine), from `cwd`.
+dftest::SimResult wine(const std::string& exe, const std::vector<std::string>& args,
+                       const std::string& cwd = ".", const std::string& prefix = DF_WINE_PREFIX) {
+    if (!makePrefix(prefix)) {
+        dftest::SimResult failed;
+        failed.err = "Wine could not make its prefix " + prefix;
+        return failed;
+    }
+    std::string command = "cd '" + cwd + "' && exec '" DF_WINE "' '" + exe + "'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    return dftest::runProgram("/bin/sh", {"-c", command}, {}, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
 }
 
 // This machine's path as Wine's Z: drive shows it to a Windows program.

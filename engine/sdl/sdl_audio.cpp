@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include <dlfcn.h>
 #endif
 
@@ -30,7 +30,7 @@ bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 // ALSA's library prints every failed lookup of its configuration to stderr (eight lines on a
 // machine with no sound card) unless told otherwise. SDL loads it at run time, so its error
 // handler is reached the same way; where there is no ALSA library there is nothing to quiet.
@@ -50,7 +50,7 @@ void quietAlsa() {
         set(&ignoreAlsaError);
 }
 #else
-void quietAlsa() {} // the browser's audio prints nothing of its own
+void quietAlsa() {} // no ALSA: the browser's and Windows' audio print nothing of their own
 #endif
 
 } // namespace

@@ -57,8 +57,9 @@ bool makePrefix(const std::string& prefix) {
         if (fs::exists(kernel, ec))
             return true;
         fs::remove_all(prefix, ec);
+        // wineboot returns once the prefix is made; its services stay running, so waiting for
+        // every program of the prefix to end here would wait for ever.
         dftest::runProgram(DF_WINE, {"wineboot", "--init"}, {}, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
-        waitForPrefix(prefix);
     }
     return fs::exists(kernel);
 }

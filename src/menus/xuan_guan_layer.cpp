@@ -3,16 +3,12 @@
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/loading_layer.hpp"
-#include "src/menus/swipe_selector.hpp"
 #include "src/menus/xuan_bg_layer.hpp"
 #include <algorithm>
 #include <string>
 
 namespace {
 
-int pageOfSlot(int slot) {
-    return (slot + 1) / 2;
-}
 int area() {
     return BG_INDEX >= 1 && BG_INDEX <= 4 ? BG_INDEX : 1;
 }
@@ -59,13 +55,6 @@ bool XuanGuanLayer::isSlotOpen(int slot) {
     return slot == 1 || progress >= levelOfSlot(slot);
 }
 
-float XuanGuanLayer::slotX(int slot, int page) const {
-    const int q = pageOfSlot(slot);
-    const float g = q == page ? pageHalfGap : sideHalfGap;
-    const float centre = 400.0f + kPageGap * float(q - page);
-    return slot % 2 == 1 ? centre - g : centre + g;
-}
-
 bool XuanGuanLayer::init() {
     if (!df::Layer::init())
         return false;
@@ -81,31 +70,22 @@ bool XuanGuanLayer::init() {
         for (int i = 1; i <= 8; ++i)
             cache.addFramesFromFile(prefix + std::to_string(i) + ".plist");
 
-    for (int p = 1; p <= 5; ++p) {
-        df::Sprite* dot = df::Sprite::create("xuanguan/quan.png");
-        dot->setPosition(250.0f + 50.0f * float(p), 30);
-        addChild(dot);
-    }
-    pageDot = df::Sprite::create("xuanguan/dian.png");
-    pageDot->setPosition(300, 30);
-    addChild(pageDot);
-
-    pageHalfGap = 117;
-    sideHalfGap = 46.8f;
+    strip.makeDots(this);
     for (int s = 1; s <= 10; ++s) {
         df::Sprite* frame = df::Sprite::create("xuanguan/kuang.png");
         frame->setFlipX(s % 2 == 0);
-        frame->setScale(pageOfSlot(s) == 1 ? kShownScale : kSideScale);
-        frame->setPosition(slotX(s, 1), h / 2);
         addChild(frame);
-        levelFrames[s - 1] = frame;
+        strip.addCard(frame);
     }
+    strip.placeAt(1, h / 2);
+    strip.isOpen = &isSlotOpen;
+    strip.enter = [](int slot) { enterLevel(levelOfSlot(slot)); };
 
     const int a = area();
     for (int s = 1; s <= 10; ++s) {
         df::Sprite* picture = df::Sprite::createWithFrameName(levelPictureName(a, s));
         picture->setPosition(kPictureCentre);
-        levelFrames[s - 1]->addChild(picture);
+        levelFrame(s)->addChild(picture);
         levelPictures[s - 1] = picture;
     }
 
@@ -125,11 +105,9 @@ bool XuanGuanLayer::init() {
     for (int s = 1; s <= 10; ++s) {
         df::Sprite* label = df::Sprite::createWithFrameName(levelLabelName(a, s));
         label->setPosition(kLabelCentre);
-        levelFrames[s - 1]->addChild(label);
+        levelFrame(s)->addChild(label);
         levelLabels[s - 1] = label;
     }
-
-    slideTime = 0.26f;
 
     backItem = df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png",
                                          [this](df::Object* s) { back(s); });
@@ -160,65 +138,6 @@ bool XuanGuanLayer::init() {
     return true;
 }
 
-void XuanGuanLayer::registerWithTouchDispatcher() {
-    swipe::registerHandler(this);
-}
-
-df::Rect XuanGuanLayer::atlasRect(const df::Sprite* sprite) {
-    return swipe::atlasRect(sprite);
-}
-
-int XuanGuanLayer::shownPage() const {
-    for (int p = 1; p <= 5; ++p)
-        if (levelFrames[2 * p - 2]->scale() == kShownScale)
-            return p;
-    return 0;
-}
-
-void XuanGuanLayer::showPage(int page) {
-    // The ring goes with the page, on the same side of it, so it is never left on a side card.
-    if (pageOfSlot(keySlot) != page)
-        keySlot = 2 * page - 1 + (keySlot - 1) % 2;
-    swipe::ringEntry(levelFrames[keySlot - 1]);
-    pageDot->setPosition(250.0f + 50.0f * float(page), 30);
-    for (int s = 1; s <= 10; ++s)
-        levelFrames[s - 1]->runAction(
-            df::ScaleTo::create(slideTime, pageOfSlot(s) == page ? kShownScale : kSideScale));
-    for (int s = 1; s <= 10; ++s)
-        levelFrames[s - 1]->runAction(df::MoveTo::create(slideTime, {slotX(s, page), winSize.height / 2}));
-}
-
-void XuanGuanLayer::xuan1() {
-    showPage(1);
-}
-void XuanGuanLayer::xuan2() {
-    showPage(2);
-}
-void XuanGuanLayer::xuan3() {
-    showPage(3);
-}
-void XuanGuanLayer::xuan4() {
-    showPage(4);
-}
-void XuanGuanLayer::xuan5() {
-    showPage(5);
-}
-
-bool XuanGuanLayer::onTouchBegan(df::Touch& t) {
-    touchStart = t.location;
-    return true;
-}
-
-void XuanGuanLayer::onTouchMoved(df::Touch& t) {
-    if (!hasProgress())
-        return;
-    const int p = shownPage();
-    const int dir = swipe::stepDirection(touchStart, t.location);
-    if (p == 0 || dir == 0)
-        return;
-    showPage(swipe::steppedIndex(p, dir, 5));
-}
-
 void XuanGuanLayer::enterLevel(int levelNumber) {
     if (ShengHua)
         level1 = levelNumber;
@@ -229,61 +148,6 @@ void XuanGuanLayer::enterLevel(int levelNumber) {
     Loading_type = 1;
     if (df::Scene* next = LoadingLayer::scene())
         df::engine().replaceScene(next);
-}
-
-void XuanGuanLayer::tapSlot(int slot) {
-    GameSound::PlayEddects(1);
-    if (levelFrames[slot - 1]->scale() == kShownScale) {
-        if (isSlotOpen(slot))
-            enterLevel(levelOfSlot(slot));
-        return;
-    }
-    keySlot = slot;
-    showPage(pageOfSlot(slot));
-}
-
-void XuanGuanLayer::onTouchEnded(df::Touch& t) {
-    if (!swipe::isTap(touchStart, t.location))
-        return;
-    const int last = hasProgress() ? 10 : 1;
-    for (int s = 1; s <= last; ++s)
-        if (swipe::hits(levelFrames[s - 1], t.location))
-            tapSlot(s);
-}
-
-bool XuanGuanLayer::onKey(df::Key key, bool down) {
-    switch (swipe::keyUse(key, down)) {
-    case swipe::KeyUse::Step: {
-        // Within a page the ring moves; across its edge the page steps as a swipe's move does.
-        const int page = shownPage();
-        if (page == 0 || !hasProgress())
-            break;
-        const int dir = swipe::keyStep(key);
-        const int next = std::clamp(keySlot + dir, 1, 10);
-        keySlot = next;
-        if (pageOfSlot(next) != page)
-            showPage(pageOfSlot(next));
-        break;
-    }
-    case swipe::KeyUse::Enter:
-        // Exactly the ringed card: it is on the page shown (or being shown).
-        GameSound::PlayEddects(1);
-        if (isSlotOpen(keySlot)) {
-            enterLevel(levelOfSlot(keySlot));
-            return true;
-        }
-        break;
-    case swipe::KeyUse::BackToStrip:
-        break;
-    case swipe::KeyUse::None:
-        return false;
-    }
-    swipe::focusEntry(defaultFocus());
-    return true;
-}
-
-df::Node* XuanGuanLayer::defaultFocus() {
-    return levelFrames[keySlot - 1];
 }
 
 void XuanGuanLayer::shou_stop(df::Node* node) {
@@ -303,8 +167,8 @@ void XuanGuanLayer::back(df::Object*) {
 
 void XuanGuanLayer::describeFields(df::FieldSink& out) const {
     out.field("winSize", winSize);
-    out.field("touchStart", touchStart);
-    out.field("slideTime", slideTime);
-    out.field("pageHalfGap", pageHalfGap);
-    out.field("sideHalfGap", sideHalfGap);
+    out.field("touchStart", strip.touchStart);
+    out.field("slideTime", strip.slideTime);
+    out.field("pageHalfGap", strip.shape().shownHalfGap);
+    out.field("sideHalfGap", strip.shape().sideHalfGap);
 }

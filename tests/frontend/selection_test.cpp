@@ -1,7 +1,7 @@
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
+#include "src/menus/carousel.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/swipe_selector.hpp"
 #include "src/menus/xuan_bg_layer.hpp"
 #include "src/menus/xuan_cao_zuo_layer.hpp"
 #include "src/menus/xuan_fish_layer.hpp"
@@ -157,7 +157,7 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
 // --- Area selection ---
 
 df::Sprite* card(XuanBGLayer* l, int k) {
-    return l->areaCards[k - 1];
+    return l->card(k);
 }
 
 TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
@@ -208,7 +208,7 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
                 EXPECT_EQ(locks[0]->position(), df::Point(108.5f, 138));
             }
         }
-        EXPECT_EQ(l->pageDot->position(), df::Point(325, 30));
+        EXPECT_EQ(l->strip.pageDot()->position(), df::Point(325, 30));
         EXPECT_TRUE(missing().empty()) << *missing().begin();
     }
 }
@@ -276,7 +276,7 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
             continue;
         frames(20);
         EXPECT_EQ(l->selectedCard(), c.selected);
-        EXPECT_EQ(l->pageDot->x(), 325.f + 50.f * (c.selected - 1));
+        EXPECT_EQ(l->strip.pageDot()->x(), 325.f + 50.f * (c.selected - 1));
         EXPECT_EQ(card(l, c.selected)->x(), 400.f);
     }
 }
@@ -383,7 +383,7 @@ TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
     const float xs[10] = {283, 517, 698.2f, 791.8f, 1043.2f, 1136.8f, 1388.2f, 1481.8f, 1733.2f, 1826.8f};
     for (int s = 1; s <= 10; ++s) {
         SCOPED_TRACE(s);
-        df::Sprite* f = l->levelFrames[s - 1];
+        df::Sprite* f = l->levelFrame(s);
         EXPECT_FLOAT_EQ(f->x(), xs[s - 1]);
         EXPECT_EQ(f->y(), 240.f);
         EXPECT_EQ(f->isFlipX(), s % 2 == 0);
@@ -396,7 +396,7 @@ TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
     EXPECT_EQ(l->levelPictures[2]->position(), df::Point(117, 231));
     EXPECT_EQ(l->levelPictures[1]->position(), df::Point(117, 231));
     EXPECT_EQ(l->levelLabels[3]->position(), df::Point(117, 104));
-    EXPECT_EQ(l->pageDot->position(), df::Point(300, 30));
+    EXPECT_EQ(l->strip.pageDot()->position(), df::Point(300, 30));
     EXPECT_EQ(l->shownPage(), 1);
 }
 
@@ -524,7 +524,7 @@ TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
     EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
     EXPECT_STREQ(baseLayer()->className(), "XuanGuanLayer");
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(l->pageDot->position(), df::Point(400, 30));
+    EXPECT_EQ(l->strip.pageDot()->position(), df::Point(400, 30));
 }
 
 TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {

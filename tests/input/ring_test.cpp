@@ -40,105 +40,100 @@ class Ring : public dftest::EngineFixture {
             key(df::Key::Down);
         return sm().focus().node();
     }
+    // Every walk on a fresh start of each campaign: `walk(campaign, way, dirs)` with the steps
+    // (+1 toward the last card, -1 back) of one row: n right, or five right and then n left.
+    template <class Walk> void forEachWalk(Walk walk) {
+        std::vector<std::vector<int>> rows;
+        for (int n = 0; n <= 5; ++n)
+            rows.push_back(std::vector<int>(std::size_t(n), 1));
+        for (int n = 1; n <= 5; ++n) {
+            std::vector<int> dirs(5, 1);
+            dirs.insert(dirs.end(), std::size_t(n), -1);
+            rows.push_back(dirs);
+        }
+        for (int campaign = 0; campaign <= 1; ++campaign)
+            for (Way way : {Way::Key, Way::Swipe})
+                for (const std::vector<int>& dirs : rows) {
+                    const auto left = std::count(dirs.begin(), dirs.end(), -1);
+                    SCOPED_TRACE(::testing::Message()
+                                 << (campaign ? "ShengHua" : "normal") << ", "
+                                 << (way == Way::Key ? "keys" : "swipes") << ", "
+                                 << (long(dirs.size()) - left) << " right then " << left << " left");
+                    resetGlobals();
+                    ShengHua = flag_t(campaign);
+                    walk(campaign, way, dirs);
+                }
+    }
 };
-
-struct Steps {
-    int right, left; // first `right` steps toward the last card, then `left` back
-};
-
-std::vector<Steps> stepTable() {
-    std::vector<Steps> out;
-    for (int n = 0; n <= 5; ++n)
-        out.push_back({n, 0});
-    for (int n = 1; n <= 5; ++n)
-        out.push_back({5, n});
-    return out;
-}
 
 TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
-    for (int campaign = 0; campaign <= 1; ++campaign)
-        for (Way way : {Way::Key, Way::Swipe})
-            for (const Steps& s : stepTable()) {
-                SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << ", "
-                                                  << (way == Way::Key ? "keys" : "swipes") << ", " << s.right
-                                                  << " right then " << s.left << " left");
-                resetGlobals();
-                ShengHua = flag_t(campaign);
-                BG_INDEX = 1;
-                // Levels 1..7 open, 8..10 locked.
-                store(campaign ? "level1_count" : "level_count", 7);
-                XuanGuanLayer* screen = run(XuanGuanLayer::create());
-                frames(5);
-                // The model: keys walk the slots, a swipe turns the page and keeps the ring's side.
-                int slot = 1;
-                for (int i = 0; i < s.right + s.left; ++i) {
-                    const int dir = i < s.right ? 1 : -1;
-                    step(way, dir);
-                    if (way == Way::Key)
-                        slot = std::clamp(slot + dir, 1, 10);
-                    else
-                        slot = std::clamp(slot + 2 * dir, slot % 2 ? 1 : 2, slot % 2 ? 9 : 10);
-                }
-                ASSERT_EQ(sm().runningScene()->children().front(), screen);
-                EXPECT_EQ(screen->ringedSlot(), slot);
-                df::Node* ring = shownRing();
-                ASSERT_EQ(ring, screen->levelFrames[slot - 1]) << "the ring is on the slot the steps reach";
-                // The oracle of "shown": the page's two frames are big and lie either side of the middle.
-                EXPECT_EQ(ring->scale(), XuanGuanLayer::kShownScale);
-                EXPECT_LT(std::fabs(ring->x() - 400), 150.0f) << "a shown card, not a clipped side card";
-                EXPECT_EQ(screen->shownPage(), (slot + 1) / 2);
+    forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
+        BG_INDEX = 1;
+        // Levels 1..7 open, 8..10 locked.
+        store(campaign ? "level1_count" : "level_count", 7);
+        XuanGuanLayer* screen = run(XuanGuanLayer::create());
+        frames(5);
+        // The model: keys walk the slots, a swipe turns the page and keeps the ring's side.
+        int slot = 1;
+        for (int dir : dirs) {
+            step(way, dir);
+            if (way == Way::Key)
+                slot = std::clamp(slot + dir, 1, 10);
+            else
+                slot = std::clamp(slot + 2 * dir, slot % 2 ? 1 : 2, slot % 2 ? 9 : 10);
+        }
+        ASSERT_EQ(sm().runningScene()->children().front(), screen);
+        EXPECT_EQ(screen->ringedSlot(), slot);
+        df::Node* ring = shownRing();
+        ASSERT_EQ(ring, screen->levelFrame(slot)) << "the ring is on the slot the steps reach";
+        // The oracle of "shown": the page's two frames are big and lie either side of the middle.
+        EXPECT_EQ(ring->scale(), XuanGuanLayer::kShownScale);
+        EXPECT_LT(std::fabs(ring->x() - 400), 150.0f) << "a shown card, not a clipped side card";
+        EXPECT_EQ(screen->shownPage(), (slot + 1) / 2);
 
-                const int levelBefore = campaign ? level1 : level;
-                key(df::Key::Return);
-                frames(2);
-                const bool open = slot <= 7;
-                if (open) {
-                    EXPECT_EQ(campaign ? level1 : level, slot) << "Return entered the ringed level";
-                    EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
-                } else {
-                    EXPECT_EQ(campaign ? level1 : level, levelBefore) << "a locked level stays shut";
-                    EXPECT_EQ(baseLayer(), screen);
-                    EXPECT_EQ(sm().focus().node(), screen->levelFrames[slot - 1]) << "the ring stays";
-                }
-            }
+        const int levelBefore = campaign ? level1 : level;
+        key(df::Key::Return);
+        frames(2);
+        const bool open = slot <= 7;
+        if (open) {
+            EXPECT_EQ(campaign ? level1 : level, slot) << "Return entered the ringed level";
+            EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
+        } else {
+            EXPECT_EQ(campaign ? level1 : level, levelBefore) << "a locked level stays shut";
+            EXPECT_EQ(baseLayer(), screen);
+            EXPECT_EQ(sm().focus().node(), screen->levelFrame(slot)) << "the ring stays";
+        }
+    });
 }
 
 TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
-    for (int campaign = 0; campaign <= 1; ++campaign)
-        for (Way way : {Way::Key, Way::Swipe})
-            for (const Steps& s : stepTable()) {
-                SCOPED_TRACE(::testing::Message() << (campaign ? "ShengHua" : "normal") << ", "
-                                                  << (way == Way::Key ? "keys" : "swipes") << ", " << s.right
-                                                  << " right then " << s.left << " left");
-                resetGlobals();
-                ShengHua = flag_t(campaign);
-                // Areas 1..3 open, 4 locked.
-                store(campaign ? "level1_count" : "level_count", 25);
-                XuanBGLayer* screen = run(XuanBGLayer::create());
-                frames(5);
-                int card = 1;
-                for (int i = 0; i < s.right + s.left; ++i) {
-                    const int dir = i < s.right ? 1 : -1;
-                    step(way, dir);
-                    card = std::clamp(card + dir, 1, 4);
-                }
-                EXPECT_EQ(screen->ringedCard(), card);
-                df::Node* ring = shownRing();
-                ASSERT_EQ(ring, screen->areaCards[card - 1]);
-                EXPECT_EQ(ring->x(), 400) << "the centred card";
-                EXPECT_EQ(ring->scale(), XuanBGLayer::kSelectedScale);
+    forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
+        // Areas 1..3 open, 4 locked.
+        store(campaign ? "level1_count" : "level_count", 25);
+        XuanBGLayer* screen = run(XuanBGLayer::create());
+        frames(5);
+        int card = 1;
+        for (int dir : dirs) {
+            step(way, dir);
+            card = std::clamp(card + dir, 1, 4);
+        }
+        EXPECT_EQ(screen->ringedCard(), card);
+        df::Node* ring = shownRing();
+        ASSERT_EQ(ring, screen->card(card));
+        EXPECT_EQ(ring->x(), 400) << "the centred card";
+        EXPECT_EQ(ring->scale(), XuanBGLayer::kSelectedScale);
 
-                key(df::Key::Return);
-                frames(2);
-                if (card <= 3) {
-                    EXPECT_EQ(BG_INDEX, card) << "Return entered the ringed area";
-                    EXPECT_NE(sm().transition(), nullptr) << "on its way to the level selection";
-                } else {
-                    EXPECT_NE(BG_INDEX, card) << "a locked area stays shut";
-                    EXPECT_EQ(sm().transition(), nullptr);
-                    EXPECT_EQ(baseLayer(), screen);
-                }
-            }
+        key(df::Key::Return);
+        frames(2);
+        if (card <= 3) {
+            EXPECT_EQ(BG_INDEX, card) << "Return entered the ringed area";
+            EXPECT_NE(sm().transition(), nullptr) << "on its way to the level selection";
+        } else {
+            EXPECT_NE(BG_INDEX, card) << "a locked area stays shut";
+            EXPECT_EQ(sm().transition(), nullptr);
+            EXPECT_EQ(baseLayer(), screen);
+        }
+    });
 }
 
 // A tap on a side card turns to it and the ring goes with it, to the card tapped.
@@ -147,11 +142,42 @@ TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
     store("level_count", 10);
     XuanGuanLayer* screen = run(XuanGuanLayer::create());
     frames(5);
-    const df::Point side = screen->levelFrames[3]->position(); // slot 4, page 2's right card
+    const df::Point side = screen->levelFrame(4)->position(); // slot 4, page 2's right card
     tap(side.x, side.y);
     frames(24);
     EXPECT_EQ(screen->shownPage(), 2);
-    EXPECT_EQ(shownRing(), screen->levelFrames[3]);
+    EXPECT_EQ(shownRing(), screen->levelFrame(4));
+}
+
+// Return while the strip still turns: the area strip waits for the card to reach the middle, the
+// level strip enters the ringed level at once.
+TEST_F(Ring, ReturnWhileTheStripTurns) {
+    for (bool areaScreen : {true, false}) {
+        SCOPED_TRACE(areaScreen ? "area screen" : "level screen");
+        resetGlobals();
+        BG_INDEX = 1;
+        store("level_count", 25);
+        CarouselScreen* screen = areaScreen ? static_cast<CarouselScreen*>(run(XuanBGLayer::create()))
+                                            : static_cast<CarouselScreen*>(run(XuanGuanLayer::create()));
+        frames(5);
+        // Onto the second page's first card: one step on the area strip, two on the level strip.
+        for (int i = areaScreen ? 1 : 2; i > 0; --i)
+            key(df::Key::Right);
+        ASSERT_EQ(screen->strip.shownPage(), 0) << "still turning";
+        key(df::Key::Return);
+        frames(2);
+        if (areaScreen) {
+            EXPECT_EQ(BG_INDEX, 1);
+            EXPECT_EQ(sm().transition(), nullptr);
+            frames(24);
+            key(df::Key::Return);
+            frames(2);
+            EXPECT_EQ(BG_INDEX, 2) << "once in the middle, Return enters it";
+        } else {
+            EXPECT_EQ(level, 3);
+            EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
+        }
+    }
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(Layout, LevelCardsCentreTheirPictureAndKeepTheirNameOnThePlaque) {
                 for (int s = 1 + (mirrored ? 1 : 0); s <= 10; s += 2) {
                     SCOPED_TRACE(::testing::Message()
                                  << "campaign " << campaign << " area " << area << " slot " << s);
-                    ASSERT_EQ(l->levelFrames[s - 1]->isFlipX(), mirrored == 1);
+                    ASSERT_EQ(l->levelFrame(s)->isFlipX(), mirrored == 1);
                     df::Node* picture = l->levelPictures[s - 1];
                     df::Node* label = l->levelLabels[s - 1];
                     ASSERT_GT(picture->contentSize().width, 0);

@@ -26,12 +26,6 @@ int Loading_type = 1;
 flag_t music_on_off = 1;
 flag_t sound_on_off = 1;
 
-CFontNumber* fish_jifen_font = nullptr;
-CFontNumber* lifeFont = nullptr;
-CFontNumber* skill1_font = nullptr;
-CFontNumber* skill2_font = nullptr;
-CFontNumber* skill3_font = nullptr;
-
 bool isFirstRun() {
     return level_count == 1 && level1_count == 1;
 }
@@ -111,7 +105,6 @@ void resetGlobals() {
     Loading_type = 1;
     music_on_off = 1;
     sound_on_off = 1;
-    fish_jifen_font = lifeFont = skill1_font = skill2_font = skill3_font = nullptr;
 }
 
 // --- Saved globals ---

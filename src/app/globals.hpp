@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class CFontNumber;
-
 using flag_t = unsigned char; // one byte, 0 or 1
 
 extern flag_t ShengHua;     // campaign: 0 normal, 1 ShengHua
@@ -33,13 +31,6 @@ extern int paihang_i;       // index of the score slot written last (saved)
 extern int Loading_type;    // loading screen destination: 1 play, 2 main menu
 extern flag_t music_on_off;
 extern flag_t sound_on_off;
-
-// Number displays of the running play scene; only used while one exists.
-extern CFontNumber* fish_jifen_font;
-extern CFontNumber* lifeFont;
-extern CFontNumber* skill1_font;
-extern CFontNumber* skill2_font;
-extern CFontNumber* skill3_font;
 
 // No level cleared in either campaign yet: the selection screens show their hints and play its
 // tutorial. hasProgress() is some level cleared in either.

@@ -9,6 +9,7 @@
 #include "engine/core/sprite_frame_cache.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/contact_grid.hpp"
+#include "src/play/play_hud.hpp"
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -33,8 +34,6 @@ class GameLayer : public df::Layer {
     df::Point worldOrigin;
     df::Size worldSize;
     bool leaving = false;
-    Ref<df::SpriteBatch> progressFrameBatch;
-    Ref<df::Sprite> progressBar;
     int lastPoints = 0;
     int comboTicks = 0, comboCount = 0;
     Ref<df::SpriteBatch> chengjiuBatch;
@@ -63,7 +62,6 @@ class GameLayer : public df::Layer {
     int enemyCountBySize[4] = {0, 0, 0, 0};
     int trickleTick = 0;
     int clockSeconds = 0;
-    Ref<df::TextMenuItem> clockLabel;
     Ref<df::ObjectArray> particleList;
     Ref<df::SpriteBatch> baozaBatch;
     Ref<SpecialEffects> jiafenLabel;
@@ -75,20 +73,9 @@ class GameLayer : public df::Layer {
     Ref<df::ObjectArray> enemyList;
     float touchTargetX = 0, touchTargetY = 0;
     float tiltVelocityX = 0, tiltVelocityY = 0;
-    Ref<df::ImageMenuItem> skillButton1, skillButton2, skillButton3;
     Ref<df::Node> tutorialAnchor;
-    Ref<df::ImageMenuItem> musicOnButton, soundOnButton, musicOffButton, soundOffButton;
-    Ref<df::ImageMenuItem> pauseButton;
-    // The HUD's elements (each bar with its numbers, each button, the clock): each fades while the
-    // player's fish is under it, so the fish never hides (game_layer_hud_fade.cpp).
-    struct HudElement {
-        std::vector<Ref<df::Node>> parts;
-        int opacity = 255;
-    };
-    std::vector<HudElement> hudElements;
-    Ref<df::RadialProgress> skillTimer1, skillTimer2, skillTimer3;
+    PlayHud hud;
     float skillPercent1 = 0, skillPercent2 = 0, skillPercent3 = 0;
-    int bobDir1 = 0, bobDir2 = 0, bobDir3 = 0;
     Ref<df::Sprite> speedEffect;
     int speedTicks = 0;
     Ref<df::Sprite> growthEffect;
@@ -156,15 +143,6 @@ class GameLayer : public df::Layer {
     // --- HUD (game_layer_hud.cpp) ---
     void createHudFirstGroup();
     void createHudSecondGroup();
-    void bobSkillButtons();
-    // One element of the HUD, from its nodes (a bar and its numbers, a button's menu item).
-    void addHudElement(std::initializer_list<df::Node*> parts);
-    // Each tick once the fish has dropped in: the elements under it fade toward
-    // kHudUnderPlayerOpacity, the others back to full; a faded button still takes touches.
-    void fadeHudUnderPlayer();
-    static constexpr int kHudUnderPlayerOpacity = 89; // about 35 %
-    // Redraws the growth bar from growthProgress.
-    void updateProgressBar();
 
     // --- Fish animation (game_layer_fish.cpp) ---
     // phase: the frame the animation starts at (wraps), so a school does not swim in step.
@@ -279,8 +257,6 @@ class GameLayer : public df::Layer {
     static std::string clockText(int ticksLeft);
     // clockText as the clock label shows it, led by a figure space.
     static std::string clockLabelText(int ticksLeft);
-    // "Survive!" beside the clock of a timed level while it begins (null on other levels).
-    Ref<df::Sprite> surviveCaption;
     // Advances, unlocks and saves the campaign's level and resets the size stage (clock and goal).
     void advanceLevel();
     // The running campaign's size stage back to 1, saved and flushed (level end, end of a game).

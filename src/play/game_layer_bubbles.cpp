@@ -82,7 +82,7 @@ void GameLayer::Paopao_delete(df::Node* node) {
         GameSound::PlayEddects(5);
         if (growthProgress < 10.1f) {
             growthProgress += 0.5f;
-            updateProgressBar();
+            hud.showGrowth(growthProgress);
         }
         create_jiafenTX(player, 3);
         break;
@@ -252,7 +252,7 @@ void GameLayer::shuiLei_isHit() {
             GameSound::PlayEddects(0);
             create_Particle(at, 3);
             growthProgress = 0;
-            updateProgressBar();
+            hud.showGrowth(growthProgress);
             create_chengjiu(6, at);
             playerDying = true;
             invincibleTicks = 0;

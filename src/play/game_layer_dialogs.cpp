@@ -21,7 +21,7 @@ void GameLayer::OnGameMenuLayer(df::Object*) {
 
 void GameLayer::pauseOnComingBack() {
     // The pause button is usable exactly while play is live.
-    if (!isRunning() || df::engine().isPaused() || !df::isFocusable(pauseButton.get()))
+    if (!isRunning() || df::engine().isPaused() || !df::isFocusable(hud.pauseButton.get()))
         return;
     openPauseMenu(*this);
 }
@@ -34,11 +34,11 @@ void GameLayer::OnYue(df::Object*) {
         GameSound::MusicPlay(0, true);
     else
         GameSound::StopMusic();
-    if (musicOnButton)
-        musicOnButton->setVisible(music_on_off);
-    if (musicOffButton)
-        musicOffButton->setVisible(!music_on_off);
-    df::engine().focus().followToggle(musicOnButton, musicOffButton, music_on_off);
+    if (hud.musicOnButton)
+        hud.musicOnButton->setVisible(music_on_off);
+    if (hud.musicOffButton)
+        hud.musicOffButton->setVisible(!music_on_off);
+    df::engine().focus().followToggle(hud.musicOnButton, hud.musicOffButton, music_on_off);
 }
 
 void GameLayer::OnXiao(df::Object*) {
@@ -48,30 +48,32 @@ void GameLayer::OnXiao(df::Object*) {
         GameSound::PlayEddects(1);
     else
         GameSound::StopAllEddects();
-    if (soundOnButton)
-        soundOnButton->setVisible(sound_on_off);
-    if (soundOffButton)
-        soundOffButton->setVisible(!sound_on_off);
-    df::engine().focus().followToggle(soundOnButton, soundOffButton, sound_on_off);
+    if (hud.soundOnButton)
+        hud.soundOnButton->setVisible(sound_on_off);
+    if (hud.soundOffButton)
+        hud.soundOffButton->setVisible(!sound_on_off);
+    df::engine().focus().followToggle(hud.soundOnButton, hud.soundOffButton, sound_on_off);
 }
 
 void GameLayer::enablePlayButtons() {
     if (inTutorial()) {
         int i = 0;
         for (df::ImageMenuItem* item :
-             {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
-              soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+             {hud.skillButton1.get(), hud.skillButton2.get(), hud.skillButton3.get(), hud.musicOnButton.get(),
+              hud.soundOnButton.get(), hud.musicOffButton.get(), hud.soundOffButton.get(),
+              hud.pauseButton.get()})
             if (const bool was = tutorialButtonsBeforePause[i++]; item)
                 item->setEnabled(was);
         return;
     }
     bool growthIdleAtTop = (shfishType_size == 3 || fishType_size == 3) && skillPercent2 == 100;
-    if (skillButton1)
-        skillButton1->setEnabled(true);
-    if (skillButton2)
-        skillButton2->setEnabled(!growthIdleAtTop);
-    for (df::ImageMenuItem* item : {skillButton3.get(), musicOnButton.get(), soundOnButton.get(),
-                                    musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+    if (hud.skillButton1)
+        hud.skillButton1->setEnabled(true);
+    if (hud.skillButton2)
+        hud.skillButton2->setEnabled(!growthIdleAtTop);
+    for (df::ImageMenuItem* item :
+         {hud.skillButton3.get(), hud.musicOnButton.get(), hud.soundOnButton.get(), hud.musicOffButton.get(),
+          hud.soundOffButton.get(), hud.pauseButton.get()})
         if (item)
             item->setEnabled(true);
 }

@@ -53,7 +53,7 @@ void GameLayer::isHit() {
         if (FishSprite::EvadeRect1(enemy, player, 0) && canEatPlayer(enemy)) {
             showBite(enemy);
             growthProgress = 0;
-            updateProgressBar();
+            hud.showGrowth(growthProgress);
             create_chengjiu(6, enemy->position());
             playerDying = true;
             invincibleTicks = 0;
@@ -189,7 +189,7 @@ void GameLayer::enemy_delete(df::Node* node) {
         growthProgress = 0;
     }
 
-    updateProgressBar();
+    hud.showGrowth(growthProgress);
 
     if (comboCount <= 7)
         comboCount += 1;
@@ -272,10 +272,10 @@ void GameLayer::me_delete() {
     GameSound::PlayEddects(4);
     fishLife -= 1;
     saved::fishLife.save();
-    if (lifeFont) {
-        lifeFont->SetNumber(fishLife);
+    if (hud.livesNumber) {
+        hud.livesNumber->SetNumber(fishLife);
         if (fishLife <= 0)
-            lifeFont->setPosition(222, 428);
+            hud.livesNumber->setPosition(222, 428);
     }
 }
 
@@ -449,8 +449,8 @@ void GameLayer::update_jiafenTX() {
             if (fishLife <= 98 && !gameEnded) {
                 fishLife += 1;
                 saved::fishLife.save();
-                if (lifeFont)
-                    lifeFont->SetNumber(fishLife);
+                if (hud.livesNumber)
+                    hud.livesNumber->SetNumber(fishLife);
             }
             jiafenList->remove(text);
             takeOutOfPlay(text);
@@ -464,8 +464,8 @@ void GameLayer::addjifen() {
         return;
     if (fish_jifen <= 9999879)
         fish_jifen += lastPoints;
-    if (fish_jifen_font) {
-        fish_jifen_font->SetNumber(fish_jifen);
-        fish_jifen_font->setPosition(524, 427);
+    if (hud.scoreNumber) {
+        hud.scoreNumber->SetNumber(fish_jifen);
+        hud.scoreNumber->setPosition(524, 427);
     }
 }

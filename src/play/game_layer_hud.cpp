@@ -26,21 +26,6 @@ df::Sprite* addSprite(df::Node* parent, const char* picture, df::Point at) {
     return s;
 }
 
-// One sideways step of a skill button inside its menu: `sign` is the first direction.
-void bob(df::ImageMenuItem* button, int& dir, float step, float sign) {
-    if (!button)
-        return;
-    if (dir == 0) {
-        button->setPosition(button->x() + sign * step, button->y());
-        if (sign > 0 ? button->x() > 6 : button->x() < -6)
-            dir = 1;
-    }
-    if (dir == 1) {
-        button->setPosition(button->x() - sign * step, button->y());
-        if (sign > 0 ? button->x() < -6 : button->x() > 6)
-            dir = 0;
-    }
-}
 } // namespace
 
 void GameLayer::createHudFirstGroup() {
@@ -50,15 +35,15 @@ void GameLayer::createHudFirstGroup() {
     df::Sprite* growthBar = addSprite(this, "gamemenu/jindu.png", {388, H - 42});
     df::Sprite* scoreBar = addSprite(this, "gamemenu/jifen.png", {560, H - 40});
 
-    progressFrameBatch = df::SpriteBatch::create("gamemenu/barframe.png");
-    addChild(progressFrameBatch);
-    progressBar = df::Sprite::create("gamemenu/barframe.png", df::Rect(0, 0, growthProgress * 10.3f, 28));
-    progressBar->setAnchorPoint({0, 0});
-    progressBar->setPosition(361, H - 56);
-    progressFrameBatch->addChild(progressBar);
+    hud.progressFrameBatch = df::SpriteBatch::create("gamemenu/barframe.png");
+    addChild(hud.progressFrameBatch);
+    hud.progressBar = df::Sprite::create("gamemenu/barframe.png", df::Rect(0, 0, growthProgress * 10.3f, 28));
+    hud.progressBar->setAnchorPoint({0, 0});
+    hud.progressBar->setPosition(361, H - 56);
+    hud.progressFrameBatch->addChild(hud.progressBar);
 
-    fish_jifen_font = addNumber(this, "gamemenu/jifennum.png", 15, 18, fish_jifen, {532, 427});
-    lifeFont = addNumber(this, "gamemenu/levenum.png", 19, 22, fishLife, {210, 428});
+    hud.scoreNumber = addNumber(this, "gamemenu/jifennum.png", 15, 18, fish_jifen, {532, 427});
+    hud.livesNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, fishLife, {210, 428});
 
     const int L = currentLevel();
     const int area = L <= 10 ? 1 : L <= 20 ? 2 : L <= 30 ? 3 : 4;
@@ -70,14 +55,14 @@ void GameLayer::createHudFirstGroup() {
     CFontNumber* levelNumber =
         addNumber(this, "gamemenu/levenum.png", 19, 22, L - 10 * (area - 1), {140, 428});
 
-    pauseButton = addButton(this, "gamemenu/uiPause0.png", "gamemenu/uiPause1.png",
-                            [this](df::Object* s) { OnGameMenuLayer(s); }, {36, 436});
-    hudElements.clear();
-    addHudElement({levelBar, areaNumber, dash, levelNumber});
-    addHudElement({lifeBar, lifeFont});
-    addHudElement({growthBar, progressFrameBatch});
-    addHudElement({scoreBar, fish_jifen_font});
-    addHudElement({pauseButton});
+    hud.pauseButton = addButton(this, "gamemenu/uiPause0.png", "gamemenu/uiPause1.png",
+                                [this](df::Object* s) { OnGameMenuLayer(s); }, {36, 436});
+    hud.elements.clear();
+    hud.addElement({levelBar, areaNumber, dash, levelNumber});
+    hud.addElement({lifeBar, hud.livesNumber});
+    hud.addElement({growthBar, hud.progressFrameBatch});
+    hud.addElement({scoreBar, hud.scoreNumber});
+    hud.addElement({hud.pauseButton});
 
     auto makeTimer = [](Ref<df::RadialProgress>& timer) {
         timer = df::RadialProgress::create(df::Sprite::create("gamemenu/skills.png"));
@@ -86,25 +71,25 @@ void GameLayer::createHudFirstGroup() {
         timer->setAnchorPoint({0, 0});
         timer->setPosition(0, 0);
     };
-    makeTimer(skillTimer1);
-    makeTimer(skillTimer2);
-    makeTimer(skillTimer3);
+    makeTimer(hud.skillTimer1);
+    makeTimer(hud.skillTimer2);
+    makeTimer(hud.skillTimer3);
     skillPercent1 = skillPercent2 = skillPercent3 = 100;
 
-    skillButton1 = addButton(this, "gamemenu/sls_bright0.png", "gamemenu/sls_dark0.png",
-                             [this](df::Object* s) { OnSkills_Acceleration(s); }, {750, 360});
-    skillButton1->addChild(skillTimer1);
-    skillButton2 = addButton(this, "gamemenu/sls_bright1.png", "gamemenu/sls_dark1.png",
-                             [this](df::Object* s) { OnSkills_Growing(s); }, {750, 260});
-    skillButton2->addChild(skillTimer2);
-    skillButton3 = addButton(this, "gamemenu/sls_bright2.png", "gamemenu/sls_dark2.png",
-                             [this](df::Object* s) { OnSkills_Invincible(s); }, {750, 160});
-    skillButton3->addChild(skillTimer3);
-    for (df::Node* skill : {skillButton1.get(), skillButton2.get(), skillButton3.get()})
-        addHudElement({skill});
+    hud.skillButton1 = addButton(this, "gamemenu/sls_bright0.png", "gamemenu/sls_dark0.png",
+                                 [this](df::Object* s) { OnSkills_Acceleration(s); }, {750, 360});
+    hud.skillButton1->addChild(hud.skillTimer1);
+    hud.skillButton2 = addButton(this, "gamemenu/sls_bright1.png", "gamemenu/sls_dark1.png",
+                                 [this](df::Object* s) { OnSkills_Growing(s); }, {750, 260});
+    hud.skillButton2->addChild(hud.skillTimer2);
+    hud.skillButton3 = addButton(this, "gamemenu/sls_bright2.png", "gamemenu/sls_dark2.png",
+                                 [this](df::Object* s) { OnSkills_Invincible(s); }, {750, 160});
+    hud.skillButton3->addChild(hud.skillTimer3);
+    for (df::Node* skill : {hud.skillButton1.get(), hud.skillButton2.get(), hud.skillButton3.get()})
+        hud.addElement({skill});
 
     tutorialAnchor = df::Node::create();
-    tutorialAnchor->setContentSize(skillButton1->contentSize());
+    tutorialAnchor->setContentSize(hud.skillButton1->contentSize());
     tutorialAnchor->setAnchorPoint({0.5f, 0.5f});
     tutorialAnchor->setPosition(745, 55);
     addChild(tutorialAnchor, 1);
@@ -114,51 +99,43 @@ void GameLayer::createHudFirstGroup() {
         clockBg->setPosition(float(winWidth / 2), clockBg->contentSize().height / 2);
         addChild(clockBg);
         clockSeconds = 90;
-        clockLabel = df::TextMenuItem::create(clockLabelText(clockSeconds));
-        clockLabel->setPosition(410, 24);
-        addChild(clockLabel);
-        addHudElement({clockBg, clockLabel});
-        surviveCaption = df::Sprite::create("gamemenu/survive.png");
-        surviveCaption->setPosition(575, 24);
-        addChild(surviveCaption);
+        hud.clockLabel = df::TextMenuItem::create(clockLabelText(clockSeconds));
+        hud.clockLabel->setPosition(410, 24);
+        addChild(hud.clockLabel);
+        hud.addElement({clockBg, hud.clockLabel});
+        hud.surviveCaption = df::Sprite::create("gamemenu/survive.png");
+        hud.surviveCaption->setPosition(575, 24);
+        addChild(hud.surviveCaption);
         // Shown while the level begins, then gone; an action, so pausing holds it too.
-        surviveCaption->runAction(
+        hud.surviveCaption->runAction(
             df::Sequence::create(df::DelayTime::create(kSurviveCaptionSeconds), df::FadeTo::create(0.5f, 0)));
         DF_SCHEDULE(ShiZhong_time_djs, kClockTickSeconds);
     }
 }
 
 void GameLayer::createHudSecondGroup() {
-    musicOnButton = addButton(this, "gamemenu/yinyue1.png", "gamemenu/yinyue1.png",
-                              [this](df::Object* s) { OnYue(s); }, {693, 443});
-    musicOnButton->setVisible(music_on_off == 1);
-    soundOnButton = addButton(this, "gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png",
-                              [this](df::Object* s) { OnXiao(s); }, {755, 443});
-    soundOnButton->setVisible(sound_on_off == 1);
-    musicOffButton = addButton(this, "gamemenu/yinyue2.png", "gamemenu/yinyue2.png",
-                               [this](df::Object* s) { OnYue(s); }, {693, 443});
-    musicOffButton->setVisible(music_on_off == 0);
-    soundOffButton = addButton(this, "gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png",
-                               [this](df::Object* s) { OnXiao(s); }, {755, 443});
-    soundOffButton->setVisible(sound_on_off == 0);
-    addHudElement({musicOnButton, musicOffButton});
-    addHudElement({soundOnButton, soundOffButton});
+    hud.musicOnButton = addButton(this, "gamemenu/yinyue1.png", "gamemenu/yinyue1.png",
+                                  [this](df::Object* s) { OnYue(s); }, {693, 443});
+    hud.musicOnButton->setVisible(music_on_off == 1);
+    hud.soundOnButton = addButton(this, "gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png",
+                                  [this](df::Object* s) { OnXiao(s); }, {755, 443});
+    hud.soundOnButton->setVisible(sound_on_off == 1);
+    hud.musicOffButton = addButton(this, "gamemenu/yinyue2.png", "gamemenu/yinyue2.png",
+                                   [this](df::Object* s) { OnYue(s); }, {693, 443});
+    hud.musicOffButton->setVisible(music_on_off == 0);
+    hud.soundOffButton = addButton(this, "gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png",
+                                   [this](df::Object* s) { OnXiao(s); }, {755, 443});
+    hud.soundOffButton->setVisible(sound_on_off == 0);
+    hud.addElement({hud.musicOnButton, hud.musicOffButton});
+    hud.addElement({hud.soundOnButton, hud.soundOffButton});
 
     // On the badge at the button's lower right, clear of the icon.
-    skill1_font = addNumber(skillButton1, "gamemenu/levenum.png", 19, 22, skill1_count, {45, 5});
-    skill2_font = addNumber(skillButton2, "gamemenu/levenum.png", 19, 22, skill2_count, {45, 5});
-    skill3_font = addNumber(skillButton3, "gamemenu/levenum.png", 19, 22, skill3_count, {45, 5});
-}
-
-void GameLayer::bobSkillButtons() {
-    bob(skillButton1, bobDir1, 0.2f, +1);
-    bob(skillButton2, bobDir2, 0.3f, -1);
-    bob(skillButton3, bobDir3, 0.25f, +1);
-}
-
-void GameLayer::updateProgressBar() {
-    if (progressBar)
-        progressBar->setTextureRect(df::Rect(0, 0, growthProgress * 10.3f, 28));
+    hud.skillCountNumbers[0] =
+        addNumber(hud.skillButton1, "gamemenu/levenum.png", 19, 22, skill1_count, {45, 5});
+    hud.skillCountNumbers[1] =
+        addNumber(hud.skillButton2, "gamemenu/levenum.png", 19, 22, skill2_count, {45, 5});
+    hud.skillCountNumbers[2] =
+        addNumber(hud.skillButton3, "gamemenu/levenum.png", 19, 22, skill3_count, {45, 5});
 }
 
 void GameLayer::GameLayer_Pause() {
@@ -167,8 +144,9 @@ void GameLayer::GameLayer_Pause() {
         return;
     int i = 0;
     for (df::ImageMenuItem* item :
-         {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
-          soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()}) {
+         {hud.skillButton1.get(), hud.skillButton2.get(), hud.skillButton3.get(), hud.musicOnButton.get(),
+          hud.soundOnButton.get(), hud.musicOffButton.get(), hud.soundOffButton.get(),
+          hud.pauseButton.get()}) {
         tutorialButtonsBeforePause[i++] = item && item->isEnabled();
         if (item)
             item->setEnabled(false);

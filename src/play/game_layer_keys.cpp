@@ -53,7 +53,7 @@ bool GameLayer::togglePauseByKey() {
         sm.focus().hide();
         return true;
     }
-    if (!pressButton(pauseButton.get())) {
+    if (!pressButton(hud.pauseButton.get())) {
         // The first-play tutorial keeps its pause button off for touches, but a key still pauses
         // live play there: a minute with no way out would be a trap.
         if (!inTutorial() || sm.isPaused() || leaving || !isRunning())
@@ -170,7 +170,7 @@ void GameLayer::keepTouchTargetAhead() {
 }
 
 df::Node* GameLayer::defaultFocus() {
-    for (df::ImageMenuItem* skill : {skillButton1.get(), skillButton2.get(), skillButton3.get()})
+    for (df::ImageMenuItem* skill : {hud.skillButton1.get(), hud.skillButton2.get(), hud.skillButton3.get()})
         if (df::isFocusable(skill))
             return skill;
     return nullptr;

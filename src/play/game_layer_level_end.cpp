@@ -31,8 +31,8 @@ void GameLayer::ShiZhong_time_djs(float) {
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     if (!clockFrozen)
         clockSeconds -= 1;
-    if (clockLabel)
-        clockLabel->setString(clockLabelText(clockSeconds));
+    if (hud.clockLabel)
+        hud.clockLabel->setString(clockLabelText(clockSeconds));
     if (clockSeconds > 0)
         return;
     clockSeconds = 90;

@@ -85,14 +85,14 @@ void GameLayer::update(float) {
     }
 
     // Each badge reads its count, 0 included: an empty badge looks like a number that failed to show.
-    for (auto [font, count] : {std::pair{skill1_font, skill1_count}, std::pair{skill2_font, skill2_count},
-                               std::pair{skill3_font, skill3_count}})
-        if (font)
-            font->SetNumber(count);
+    const int counts[] = {skill1_count, skill2_count, skill3_count};
+    for (int skill : {1, 2, 3})
+        hud.showSkillCount(skill, counts[skill - 1]);
 
-    bobSkillButtons();
+    hud.bobSkillButtons();
     updateCues();
-    fadeHudUnderPlayer();
+    // From the landing on: the drop-in passes the bars in half a second, faster than a fade.
+    hud.fadeUnder(introDone && player && player->isVisible() && player->parent() ? player.get() : nullptr);
 }
 
 // --- Drop-in, movement and scrolling ---

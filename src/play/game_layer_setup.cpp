@@ -62,17 +62,6 @@ GameLayer::~GameLayer() {
     // Callbacks that outlive the scene must find no layer rather than a freed one.
     if (s_sharedGameLayer == this)
         s_sharedGameLayer = nullptr;
-    // The number-display globals must not outlive the displays this layer owns.
-    if (fish_jifen_font && fish_jifen_font->parent() == this)
-        fish_jifen_font = nullptr;
-    if (lifeFont && lifeFont->parent() == this)
-        lifeFont = nullptr;
-    if (skill1_font && skill1_font->parent() == skillButton1.get())
-        skill1_font = nullptr;
-    if (skill2_font && skill2_font->parent() == skillButton2.get())
-        skill2_font = nullptr;
-    if (skill3_font && skill3_font->parent() == skillButton3.get())
-        skill3_font = nullptr;
 }
 
 bool GameLayer::init() {
@@ -247,9 +236,9 @@ void GameLayer::describeFields(df::FieldSink& out) const {
     out.field("skillPercent1", skillPercent1);
     out.field("skillPercent2", skillPercent2);
     out.field("skillPercent3", skillPercent3);
-    out.field("bobDir1", bobDir1);
-    out.field("bobDir2", bobDir2);
-    out.field("bobDir3", bobDir3);
+    out.field("bobDir1", hud.bobDir1);
+    out.field("bobDir2", hud.bobDir2);
+    out.field("bobDir3", hud.bobDir3);
     out.field("speedTicks", speedTicks);
     out.field("growthSkillActive", growthSkillActive);
     out.field("doubleTicks", doubleTicks);

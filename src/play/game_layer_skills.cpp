@@ -13,11 +13,6 @@ constexpr int kEffectTicks = 150; // an effect ends on its 151st tick
 constexpr float kFastSpeed = 28;
 constexpr float kNormalSpeed = 14;
 
-void showCount(CFontNumber* font, int value) {
-    if (font)
-        font->SetNumber(value);
-}
-
 } // namespace
 
 // --- Effect pictures ---
@@ -71,12 +66,12 @@ void GameLayer::OnSkills_Acceleration(df::Object*) {
         GameSound::PlayEddects(7);
         speedTicks = 0;
         skill_jiashu();
-        lockSkillButton(skillButton1, skillTimer1);
+        lockSkillButton(hud.skillButton1, hud.skillTimer1);
         DF_SCHEDULE(skill_update, 1 / 30.f);
     } else {
         openSkillRefill(1);
     }
-    showCount(skill1_font, skill1_count);
+    hud.showSkillCount(1, skill1_count);
 }
 
 void GameLayer::OnSkills_Growing(df::Object*) {
@@ -93,8 +88,8 @@ void GameLayer::OnSkills_Growing(df::Object*) {
                                      df::ScaleTo::create(0.18f, 0.001f),
                                      df::CallFuncN::create([this](df::Node* n) { TiShi_delete(n); })));
         }
-        if (skillButton2)
-            skillButton2->setEnabled(false);
+        if (hud.skillButton2)
+            hud.skillButton2->setEnabled(false);
         return;
     }
     if (skill2_count > 0) {
@@ -103,12 +98,12 @@ void GameLayer::OnSkills_Growing(df::Object*) {
         GameSound::PlayEddects(3);
         growthSkillActive = 0;
         skill1_zhangda();
-        lockSkillButton(skillButton2, skillTimer2);
+        lockSkillButton(hud.skillButton2, hud.skillTimer2);
         DF_SCHEDULE(skill1_update, 1 / 30.f);
     } else {
         openSkillRefill(2);
     }
-    showCount(skill2_font, skill2_count);
+    hud.showSkillCount(2, skill2_count);
 }
 
 void GameLayer::OnSkills_Invincible(df::Object*) {
@@ -120,12 +115,12 @@ void GameLayer::OnSkills_Invincible(df::Object*) {
         GameSound::PlayEddects(8);
         invincibleTicks = 0;
         skill2_wudi();
-        lockSkillButton(skillButton3, skillTimer3);
+        lockSkillButton(hud.skillButton3, hud.skillTimer3);
         DF_SCHEDULE(skill2_update, 1 / 30.f);
     } else {
         openSkillRefill(3);
     }
-    showCount(skill3_font, skill3_count);
+    hud.showSkillCount(3, skill3_count);
 }
 
 void GameLayer::TiShi_delete(df::Node* node) {
@@ -156,17 +151,17 @@ bool GameLayer::countDownSkillButton(float& percent, df::RadialProgress* timer, 
 }
 
 void GameLayer::skill_update(float) {
-    if (countDownSkillButton(skillPercent1, skillTimer1, skillButton1))
+    if (countDownSkillButton(skillPercent1, hud.skillTimer1, hud.skillButton1))
         DF_UNSCHEDULE(skill_update);
 }
 
 void GameLayer::skill1_update(float) {
-    if (countDownSkillButton(skillPercent2, skillTimer2, skillButton2))
+    if (countDownSkillButton(skillPercent2, hud.skillTimer2, hud.skillButton2))
         DF_UNSCHEDULE(skill1_update);
 }
 
 void GameLayer::skill2_update(float) {
-    if (countDownSkillButton(skillPercent3, skillTimer3, skillButton3))
+    if (countDownSkillButton(skillPercent3, hud.skillTimer3, hud.skillButton3))
         DF_UNSCHEDULE(skill2_update);
 }
 

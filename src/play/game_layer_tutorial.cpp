@@ -35,13 +35,12 @@ void GameLayer::createTutorial() {
     if (!isFirstPlay())
         return;
     // Every step needs one use of each skill; this is not saved.
-    int* counts[3] = {&skill1_count, &skill2_count, &skill3_count};
-    CFontNumber* fonts[3] = {skill1_font, skill2_font, skill3_font};
-    for (int i = 0; i < 3; ++i) {
-        if (*counts[i] < 1) {
-            *counts[i] = 1;
-            if (fonts[i])
-                fonts[i]->SetNumber(1);
+    int* counts[] = {&skill1_count, &skill2_count, &skill3_count};
+    for (int skill : {1, 2, 3}) {
+        int& count = *counts[skill - 1];
+        if (count < 1) {
+            count = 1;
+            hud.showSkillCount(skill, 1);
         }
     }
 
@@ -73,8 +72,8 @@ void GameLayer::createTutorial() {
 
 void GameLayer::setTutorialButtonsEnabled(bool on) {
     for (df::ImageMenuItem* item :
-         {skillButton1.get(), skillButton2.get(), skillButton3.get(), musicOnButton.get(),
-          soundOnButton.get(), musicOffButton.get(), soundOffButton.get(), pauseButton.get()})
+         {hud.skillButton1.get(), hud.skillButton2.get(), hud.skillButton3.get(), hud.musicOnButton.get(),
+          hud.soundOnButton.get(), hud.musicOffButton.get(), hud.soundOffButton.get(), hud.pauseButton.get()})
         setEnabled(item, on);
 }
 
@@ -127,7 +126,7 @@ void GameLayer::YinDao_Update() {
                 setShown(tutorialPanels[i], false);
                 removeTutorialPanel(i);
             }
-            setEnabled(skillButton1, true);
+            setEnabled(hud.skillButton1, true);
             setShown(tutorialPanels[5], true);
             if (tutorialHand)
                 tutorialHand->setPosition(50, 316);
@@ -136,33 +135,33 @@ void GameLayer::YinDao_Update() {
         }
         break;
     case 2:
-        waitForTutorialSkill(speedTicks > 0, 5, skillButton1);
+        waitForTutorialSkill(speedTicks > 0, 5, hud.skillButton1);
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialShade, true);
             setShown(tutorialPanels[0], true);
             setShown(tutorialPanels[6], true);
             setShown(tutorialHand, true);
-            setEnabled(skillButton2, true);
+            setEnabled(hud.skillButton2, true);
             advanceTutorial(3);
             if (tutorialHand)
                 tutorialHand->setPosition(50, 216);
         }
         break;
     case 3:
-        waitForTutorialSkill(growthSkillActive > 0, 6, skillButton2);
+        waitForTutorialSkill(growthSkillActive > 0, 6, hud.skillButton2);
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialShade, true);
             setShown(tutorialPanels[0], true);
             setShown(tutorialHand, true);
             setShown(tutorialPanels[7], true);
-            setEnabled(skillButton3, true);
+            setEnabled(hud.skillButton3, true);
             advanceTutorial(4);
             if (tutorialHand)
                 tutorialHand->setPosition(50, 116);
         }
         break;
     case 4:
-        waitForTutorialSkill(skillPercent3 < 100, 7, skillButton3);
+        waitForTutorialSkill(skillPercent3 < 100, 7, hud.skillButton3);
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialPanels[0], true);
             setShown(tutorialPanels[8], true);

@@ -57,9 +57,9 @@ void GameFHCGLayer::QueDing(df::Object* sender) {
     df::engine().resume();
     fishLife = 3;
     saveTogether({saved::g_gamejinbinumj, saved::fishLife});
-    if (lifeFont) {
-        lifeFont->SetNumber(3);
-        lifeFont->setPosition(211, 428);
+    if (CFontNumber* lives = layer->hud.livesNumber) {
+        lives->SetNumber(3);
+        lives->setPosition(211, 428);
     }
     layer->enablePlayButtons();
 }
@@ -98,19 +98,13 @@ void DaoJuBuGouLayer::QueDing(df::Object*) {
     GameSound::PlayEddects(1);
     if (g_gamejinbinumj >= kCoinPrice) {
         g_gamejinbinumj -= kCoinPrice;
-        struct Skill {
-            const SavedInt& count;
-            CFontNumber* font;
-        };
-        const Skill skills[] = {{saved::skill1_count, skill1_font},
-                                {saved::skill2_count, skill2_font},
-                                {saved::skill3_count, skill3_font}};
+        const SavedInt* counts[] = {&saved::skill1_count, &saved::skill2_count, &saved::skill3_count};
         if (skill_type >= 1 && skill_type <= 3) {
-            const Skill& s = skills[skill_type - 1];
-            *s.count.value = 10;
-            if (s.font)
-                s.font->SetNumber(10);
-            saveTogether({saved::g_gamejinbinumj, s.count});
+            const SavedInt& count = *counts[skill_type - 1];
+            *count.value = 10;
+            if (GameLayer* layer = GameLayer::shareGameLayer())
+                layer->hud.showSkillCount(skill_type, 10);
+            saveTogether({saved::g_gamejinbinumj, count});
         } else {
             saved::g_gamejinbinumj.save();
         }

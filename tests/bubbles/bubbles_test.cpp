@@ -214,7 +214,7 @@ TEST_F(Bubbles, StarBubbleRaisesTheBarOnlyBelow10Point1ButAlwaysGives120) {
         ASSERT_TRUE(untilGone(b));
         EXPECT_FLOAT_EQ(layer->growthProgress, c.after);
         if (c.after != c.before) {
-            EXPECT_FLOAT_EQ(layer->progressBar->textureRect().size.width, c.after * 10.3f);
+            EXPECT_FLOAT_EQ(layer->hud.progressBar->textureRect().size.width, c.after * 10.3f);
         }
         ASSERT_GT(layer->jiafenList->count(), 0);
         EXPECT_EQ(static_cast<SpecialEffects*>(layer->jiafenList->last())->textKind, 3);

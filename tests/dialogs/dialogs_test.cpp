@@ -32,8 +32,9 @@ class Dialogs : public dftest::PlayFixture {
     }
     std::vector<std::string> shownDialogs() const { return dialogClasses(dialogs()); }
     bool hudEnabled(GameLayer* l) {
-        return l->skillButton1->isEnabled() && l->skillButton3->isEnabled() && l->pauseButton->isEnabled() &&
-               l->musicOnButton->isEnabled() && l->soundOnButton->isEnabled();
+        return l->hud.skillButton1->isEnabled() && l->hud.skillButton3->isEnabled() &&
+               l->hud.pauseButton->isEnabled() && l->hud.musicOnButton->isEnabled() &&
+               l->hud.soundOnButton->isEnabled();
     }
     // The last life lost: the revive dialog opens as the play code hands over.
     void loseLastLife(GameLayer* l) {
@@ -62,8 +63,8 @@ TEST_F(Dialogs, PauseStopsPlayAndResumeGivesTheButtonsBack) {
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     EXPECT_TRUE(sm().isPaused());
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
-    EXPECT_FALSE(l->skillButton1->isEnabled());
-    EXPECT_FALSE(l->pauseButton->isEnabled());
+    EXPECT_FALSE(l->hud.skillButton1->isEnabled());
+    EXPECT_FALSE(l->hud.pauseButton->isEnabled());
     int tick = l->introTicks, waves = l->waveTick;
     frames(200);
     EXPECT_EQ(l->waveTick, waves) << "no timer runs while paused";
@@ -72,7 +73,7 @@ TEST_F(Dialogs, PauseStopsPlayAndResumeGivesTheButtonsBack) {
     EXPECT_FALSE(sm().isPaused());
     EXPECT_TRUE(shownDialogs().empty());
     EXPECT_TRUE(hudEnabled(l));
-    EXPECT_TRUE(l->skillButton2->isEnabled());
+    EXPECT_TRUE(l->hud.skillButton2->isEnabled());
 }
 
 TEST_F(Dialogs, ResumeAtTheLargestStageKeepsAnIdleGrowthButtonOff) {
@@ -81,7 +82,7 @@ TEST_F(Dialogs, ResumeAtTheLargestStageKeepsAnIdleGrowthButtonOff) {
     l->skillPercent2 = 100;
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
-    EXPECT_FALSE(l->skillButton2->isEnabled());
+    EXPECT_FALSE(l->hud.skillButton2->isEnabled());
     EXPECT_TRUE(hudEnabled(l));
 }
 
@@ -91,8 +92,8 @@ TEST_F(Dialogs, SoundToggleClicksOnlyWhenSwitchedOn) {
     ASSERT_TRUE(press("gamemenu/yinxiao1.png"));
     EXPECT_EQ(sound_on_off, 0);
     EXPECT_TRUE(backend().audio().takeEffects().empty());
-    EXPECT_FALSE(l->soundOnButton->isVisible());
-    EXPECT_TRUE(l->soundOffButton->isVisible());
+    EXPECT_FALSE(l->hud.soundOnButton->isVisible());
+    EXPECT_TRUE(l->hud.soundOffButton->isVisible());
     ASSERT_TRUE(press("gamemenu/yinxiao2.png"));
     EXPECT_EQ(sound_on_off, 1);
     EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{"sound/Quest_create.mp3"});
@@ -179,7 +180,7 @@ TEST_F(Dialogs, ComingBackFromTheBackgroundOpensThePauseMenuOnlyInLivePlay) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(sm().isPaused());
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
-    EXPECT_FALSE(l->pauseButton->isEnabled());
+    EXPECT_FALSE(l->hud.pauseButton->isEnabled());
     frames(2);
     // Going away again with the pause menu up opens no second one.
     app.applicationDidEnterBackground();
@@ -256,8 +257,8 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
             EXPECT_EQ(file["fishLife"], 3) << "the lives reach the file with the coins";
             EXPECT_FALSE(sm().isPaused());
             EXPECT_TRUE(shownDialogs().empty());
-            EXPECT_EQ(dftest::shownDigits(lifeFont), "3");
-            EXPECT_EQ(lifeFont->position(), df::Point(211, 428));
+            EXPECT_EQ(dftest::shownDigits(l->hud.livesNumber), "3");
+            EXPECT_EQ(l->hud.livesNumber->position(), df::Point(211, 428));
             EXPECT_TRUE(hudEnabled(l));
             EXPECT_EQ(fish_jifen, 90) << "the game goes on";
         } else {
@@ -321,11 +322,12 @@ TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
         auto file = storeFile();
         EXPECT_EQ(*counts[c.skill - 1], c.refilled ? 10 : 0);
         EXPECT_EQ(file[keys[c.skill - 1]], c.refilled ? 10 : 0);
+        EXPECT_EQ(dftest::shownDigits(l->hud.skillCountNumbers[c.skill - 1]), c.refilled ? "10" : "0");
         EXPECT_EQ(file.count("g_gamejinbinumj") ? file["g_gamejinbinumj"] : c.coins,
                   c.refilled ? c.coins - 20 : c.coins);
         EXPECT_FALSE(sm().isPaused());
         EXPECT_TRUE(shownDialogs().empty());
-        EXPECT_TRUE(l->pauseButton->isEnabled());
+        EXPECT_TRUE(l->hud.pauseButton->isEnabled());
     }
 }
 
@@ -344,25 +346,25 @@ TEST_F(Dialogs, RefillCloseButtonChangesNothing) {
 
 TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
     GameLayer* l = play(2, 2);
-    ASSERT_NE(l->clockLabel, nullptr);
-    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(90)) << "90 ticks of 1.2 s";
+    ASSERT_NE(l->hud.clockLabel, nullptr);
+    EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(90)) << "90 ticks of 1.2 s";
     frames(72);
     EXPECT_EQ(l->clockSeconds, 89);
-    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(89));
+    EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(89));
     l->clockFrozen = true;
     frames(72);
     EXPECT_EQ(l->clockSeconds, 89) << "held by the clock effect";
     l->clockFrozen = false;
     l->clockSeconds = 10;
     frames(72);
-    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(9));
+    EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(9));
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     frames(72 * 3);
     EXPECT_EQ(l->clockSeconds, 9) << "paused play stops the clock";
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
     l->clockSeconds = 1;
     frames(72);
-    EXPECT_EQ(l->clockLabel->string(), GameLayer::clockLabelText(0));
+    EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(0));
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
     EXPECT_EQ(level, 3);
     EXPECT_TRUE(sm().isPaused());
@@ -400,14 +402,14 @@ TEST(ClockText, ShowsMinutesAndSecondsOfTheTicksLeft) {
 
 TEST_F(Dialogs, SurviveCaptionShowsBesideTheClockWhileATimedLevelBegins) {
     GameLayer* timed = play(10, 10);
-    ASSERT_NE(timed->surviveCaption, nullptr);
-    EXPECT_TRUE(timed->surviveCaption->isVisible());
-    EXPECT_EQ(timed->surviveCaption->opacity(), 255);
-    EXPECT_GT(timed->surviveCaption->x(), timed->clockLabel->x()) << "beside the clock";
+    ASSERT_NE(timed->hud.surviveCaption, nullptr);
+    EXPECT_TRUE(timed->hud.surviveCaption->isVisible());
+    EXPECT_EQ(timed->hud.surviveCaption->opacity(), 255);
+    EXPECT_GT(timed->hud.surviveCaption->x(), timed->hud.clockLabel->x()) << "beside the clock";
     frames(int(60 * (GameLayer::kSurviveCaptionSeconds + 0.6f)) - 62);
-    EXPECT_EQ(timed->surviveCaption->opacity(), 0) << "gone once play is under way";
+    EXPECT_EQ(timed->hud.surviveCaption->opacity(), 0) << "gone once play is under way";
     GameLayer* plain = play(11, 11);
-    EXPECT_EQ(plain->surviveCaption, nullptr) << "only timed levels have it";
+    EXPECT_EQ(plain->hud.surviveCaption, nullptr) << "only timed levels have it";
     EXPECT_TRUE(missing().empty());
 }
 
@@ -425,7 +427,7 @@ TEST_F(Dialogs, NextLevelGoesThroughTheLoadingScreenIntoTheNextLevel) {
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
     GameLayer* next = static_cast<GameLayer*>(baseLayer());
     EXPECT_EQ(level, 3);
-    EXPECT_EQ(next->clockLabel, nullptr) << "level 3 has no clock";
+    EXPECT_EQ(next->hud.clockLabel, nullptr) << "level 3 has no clock";
     EXPECT_EQ(fish_jifen, 500) << "the score carries over";
     EXPECT_TRUE(missing().empty());
 }

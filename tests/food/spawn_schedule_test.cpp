@@ -349,7 +349,7 @@ TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
         SCOPED_TRACE(::testing::Message() << (shenghua ? "ShengHua" : "normal") << " level " << lv);
         GameLayer* gl = startPlay({.campaign = shenghua, .level = lv, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
-        EXPECT_EQ(gl->clockLabel != nullptr, quiet(lv)) << "a clock on timed levels only";
+        EXPECT_EQ(gl->hud.clockLabel != nullptr, quiet(lv)) << "a clock on timed levels only";
         EXPECT_EQ(gl->isScheduled("ShiZhong_time_djs"), quiet(lv));
         setStage(gl, 1);
         // At stage 1 the waves release only at seconds 1, 3, 7, 9, 13, 15, 19 and 21, so

@@ -45,21 +45,21 @@ TEST_F(HudTest, CaptionsBarAndNumbersSitWhereTheyBelong) {
         EXPECT_EQ(n->position(), p.at) << p.picture;
         EXPECT_EQ(n->zOrder(), 0);
     }
-    ASSERT_TRUE(layer->progressFrameBatch);
-    EXPECT_EQ(layer->progressFrameBatch->parent(), layer);
-    EXPECT_EQ(layer->progressFrameBatch->pictureName(), "gamemenu/barframe.png");
-    EXPECT_EQ(layer->progressBar->parent(), layer->progressFrameBatch.get());
-    EXPECT_EQ(layer->progressBar->position(), df::Point(361, 424));
-    EXPECT_EQ(layer->progressBar->anchorPoint(), df::Point(0, 0));
-    EXPECT_EQ(layer->progressBar->textureRect().size.width, 0);
+    ASSERT_TRUE(layer->hud.progressFrameBatch);
+    EXPECT_EQ(layer->hud.progressFrameBatch->parent(), layer);
+    EXPECT_EQ(layer->hud.progressFrameBatch->pictureName(), "gamemenu/barframe.png");
+    EXPECT_EQ(layer->hud.progressBar->parent(), layer->hud.progressFrameBatch.get());
+    EXPECT_EQ(layer->hud.progressBar->position(), df::Point(361, 424));
+    EXPECT_EQ(layer->hud.progressBar->anchorPoint(), df::Point(0, 0));
+    EXPECT_EQ(layer->hud.progressBar->textureRect().size.width, 0);
 
-    ASSERT_EQ(numberAt(layer, {532, 427}), fish_jifen_font);
-    EXPECT_EQ(shownDigits(fish_jifen_font), "345");
-    EXPECT_EQ(fish_jifen_font->digitWidth, 15);
-    EXPECT_EQ(fish_jifen_font->digitHeight, 18);
-    ASSERT_EQ(numberAt(layer, {210, 428}), lifeFont);
-    EXPECT_EQ(shownDigits(lifeFont), "3");
-    EXPECT_EQ(lifeFont->digitWidth, 19);
+    ASSERT_EQ(numberAt(layer, {532, 427}), layer->hud.scoreNumber);
+    EXPECT_EQ(shownDigits(layer->hud.scoreNumber), "345");
+    EXPECT_EQ(layer->hud.scoreNumber->digitWidth, 15);
+    EXPECT_EQ(layer->hud.scoreNumber->digitHeight, 18);
+    ASSERT_EQ(numberAt(layer, {210, 428}), layer->hud.livesNumber);
+    EXPECT_EQ(shownDigits(layer->hud.livesNumber), "3");
+    EXPECT_EQ(layer->hud.livesNumber->digitWidth, 19);
     ASSERT_NE(numberAt(layer, {98, 428}), nullptr);
     EXPECT_EQ(shownDigits(numberAt(layer, {98, 428})), "2");
     ASSERT_NE(numberAt(layer, {140, 428}), nullptr);
@@ -108,14 +108,14 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
         df::Point menuAt;
     };
     const Button buttons[] = {
-        {layer->pauseButton, "gamemenu/uiPause0.png", {36, 436}},
-        {layer->skillButton1, "gamemenu/sls_bright0.png", {750, 360}},
-        {layer->skillButton2, "gamemenu/sls_bright1.png", {750, 260}},
-        {layer->skillButton3, "gamemenu/sls_bright2.png", {750, 160}},
-        {layer->musicOnButton, "gamemenu/yinyue1.png", {693, 443}},
-        {layer->soundOnButton, "gamemenu/yinxiao1.png", {755, 443}},
-        {layer->musicOffButton, "gamemenu/yinyue2.png", {693, 443}},
-        {layer->soundOffButton, "gamemenu/yinxiao2.png", {755, 443}},
+        {layer->hud.pauseButton, "gamemenu/uiPause0.png", {36, 436}},
+        {layer->hud.skillButton1, "gamemenu/sls_bright0.png", {750, 360}},
+        {layer->hud.skillButton2, "gamemenu/sls_bright1.png", {750, 260}},
+        {layer->hud.skillButton3, "gamemenu/sls_bright2.png", {750, 160}},
+        {layer->hud.musicOnButton, "gamemenu/yinyue1.png", {693, 443}},
+        {layer->hud.soundOnButton, "gamemenu/yinxiao1.png", {755, 443}},
+        {layer->hud.musicOffButton, "gamemenu/yinyue2.png", {693, 443}},
+        {layer->hud.soundOffButton, "gamemenu/yinxiao2.png", {755, 443}},
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.normal);
@@ -130,18 +130,20 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
         EXPECT_EQ(menu->position(), b.menuAt);
         EXPECT_EQ(b.item->position(), df::Point(0, 0));
     }
-    EXPECT_EQ(layer->skillButton1->pressedImage()->pictureName(), "gamemenu/sls_dark0.png");
-    EXPECT_EQ(layer->pauseButton->pressedImage()->pictureName(), "gamemenu/uiPause1.png");
+    EXPECT_EQ(layer->hud.skillButton1->pressedImage()->pictureName(), "gamemenu/sls_dark0.png");
+    EXPECT_EQ(layer->hud.pauseButton->pressedImage()->pictureName(), "gamemenu/uiPause1.png");
     // Music and sound on: only the "on" pictures show.
-    EXPECT_TRUE(layer->musicOnButton->isVisible());
-    EXPECT_TRUE(layer->soundOnButton->isVisible());
-    EXPECT_FALSE(layer->musicOffButton->isVisible());
-    EXPECT_FALSE(layer->soundOffButton->isVisible());
+    EXPECT_TRUE(layer->hud.musicOnButton->isVisible());
+    EXPECT_TRUE(layer->hud.soundOnButton->isVisible());
+    EXPECT_FALSE(layer->hud.musicOffButton->isVisible());
+    EXPECT_FALSE(layer->hud.soundOffButton->isVisible());
 
-    const GameLayer::Ref<df::RadialProgress>* timers[3] = {&layer->skillTimer1, &layer->skillTimer2,
-                                                           &layer->skillTimer3};
-    const df::ImageMenuItem* skills[3] = {layer->skillButton1, layer->skillButton2, layer->skillButton3};
-    CFontNumber* counts[3] = {skill1_font, skill2_font, skill3_font};
+    const GameLayer::Ref<df::RadialProgress>* timers[3] = {&layer->hud.skillTimer1, &layer->hud.skillTimer2,
+                                                           &layer->hud.skillTimer3};
+    const df::ImageMenuItem* skills[3] = {layer->hud.skillButton1, layer->hud.skillButton2,
+                                          layer->hud.skillButton3};
+    CFontNumber* counts[3] = {layer->hud.skillCountNumbers[0], layer->hud.skillCountNumbers[1],
+                              layer->hud.skillCountNumbers[2]};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("skill " + std::to_string(i + 1));
         df::RadialProgress* t = *timers[i];
@@ -159,7 +161,7 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
     }
     ASSERT_TRUE(layer->tutorialAnchor);
     EXPECT_EQ(layer->tutorialAnchor->zOrder(), 1);
-    EXPECT_EQ(layer->tutorialAnchor->contentSize(), layer->skillButton1->contentSize());
+    EXPECT_EQ(layer->tutorialAnchor->contentSize(), layer->hud.skillButton1->contentSize());
     const df::Size s = layer->tutorialAnchor->contentSize();
     EXPECT_EQ(layer->tutorialAnchor->boundingBox().origin, df::Point(745 - s.width / 2, 55 - s.height / 2));
 }
@@ -168,10 +170,10 @@ TEST_F(HudTest, MusicAndSoundOffShowTheOffPictures) {
     music_on_off = 0;
     sound_on_off = 0;
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
-    EXPECT_FALSE(layer->musicOnButton->isVisible());
-    EXPECT_TRUE(layer->musicOffButton->isVisible());
-    EXPECT_FALSE(layer->soundOnButton->isVisible());
-    EXPECT_TRUE(layer->soundOffButton->isVisible());
+    EXPECT_FALSE(layer->hud.musicOnButton->isVisible());
+    EXPECT_TRUE(layer->hud.musicOffButton->isVisible());
+    EXPECT_FALSE(layer->hud.soundOnButton->isVisible());
+    EXPECT_TRUE(layer->hud.soundOffButton->isVisible());
     df::MenuItem* shown = df::findPressableItem(sm().runningScene(), "gamemenu/yinyue2.png");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(df::itemCentreOnScreen(shown), df::Point(693, 443));
@@ -189,7 +191,7 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.lvl));
         GameLayer* layer = startPlay({.campaign = c.campaign, .level = c.lvl, .unlocked = 40});
-        EXPECT_EQ(bool(layer->clockLabel), c.clock);
+        EXPECT_EQ(bool(layer->hud.clockLabel), c.clock);
         EXPECT_EQ(layer->isScheduled("ShiZhong_time_djs"), c.clock);
         df::Node* bg = childWithPicture(layer, "gamemenu/timerbg.png");
         EXPECT_EQ(bg != nullptr, c.clock);
@@ -198,11 +200,11 @@ TEST_F(HudTest, ClockOnlyOnItsFiveLevels) {
             continue;
         }
         EXPECT_EQ(layer->clockSeconds, 90);
-        EXPECT_EQ(layer->clockLabel->string(), "\u20071:48") << "1:48 of play, as wide as five digits";
-        EXPECT_EQ(layer->clockLabel->position(), df::Point(410, 24));
-        EXPECT_EQ(layer->clockLabel->parent(), layer);
-        EXPECT_EQ(layer->clockLabel->label()->fontName(), playui::kTextFont);
-        EXPECT_EQ(layer->clockLabel->label()->fontSize(), 26);
+        EXPECT_EQ(layer->hud.clockLabel->string(), "\u20071:48") << "1:48 of play, as wide as five digits";
+        EXPECT_EQ(layer->hud.clockLabel->position(), df::Point(410, 24));
+        EXPECT_EQ(layer->hud.clockLabel->parent(), layer);
+        EXPECT_EQ(layer->hud.clockLabel->label()->fontName(), playui::kTextFont);
+        EXPECT_EQ(layer->hud.clockLabel->label()->fontSize(), 26);
         ASSERT_NE(bg, nullptr);
         EXPECT_EQ(bg->position(), df::Point(400, bg->contentSize().height / 2));
         for (const auto& t : sm().scheduler().timersFor(layer))
@@ -216,33 +218,34 @@ TEST_F(HudTest, EachBadgeReadsItsCountZeroIncludedFromTheFirstTick) {
     store("skill2_count", 0);
     store("skill3_count", 12);
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
-    (void)layer;
     frames(2);
-    for (CFontNumber* badge : {skill1_font, skill2_font, skill3_font})
+    for (CFontNumber* badge :
+         {layer->hud.skillCountNumbers[0], layer->hud.skillCountNumbers[1], layer->hud.skillCountNumbers[2]})
         EXPECT_TRUE(badge->isVisible());
-    EXPECT_EQ(shownDigits(skill1_font), "3");
-    EXPECT_EQ(shownDigits(skill2_font), "0") << "an empty badge reads as a missing number";
-    EXPECT_EQ(shownDigits(skill3_font), "12");
+    EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[0]), "3");
+    EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[1]), "0")
+        << "an empty badge reads as a missing number";
+    EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[2]), "12");
     skill2_count = 4;
     skill3_count = 0;
     frames(2);
-    EXPECT_EQ(shownDigits(skill2_font), "4");
-    EXPECT_EQ(shownDigits(skill3_font), "0");
+    EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[1]), "4");
+    EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[2]), "0");
 }
 
 TEST_F(HudTest, SkillButtonsBobOutOfStepBetweenTheirLimits) {
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     frames(2);
-    EXPECT_FLOAT_EQ(layer->skillButton1->x(), 0.2f);
-    EXPECT_FLOAT_EQ(layer->skillButton2->x(), -0.3f);
-    EXPECT_FLOAT_EQ(layer->skillButton3->x(), 0.25f);
+    EXPECT_FLOAT_EQ(layer->hud.skillButton1->x(), 0.2f);
+    EXPECT_FLOAT_EQ(layer->hud.skillButton2->x(), -0.3f);
+    EXPECT_FLOAT_EQ(layer->hud.skillButton3->x(), 0.25f);
     float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     int flips[3] = {0, 0, 0};
-    int last[3] = {layer->bobDir1, layer->bobDir2, layer->bobDir3};
-    df::ImageMenuItem* b[3] = {layer->skillButton1, layer->skillButton2, layer->skillButton3};
+    int last[3] = {layer->hud.bobDir1, layer->hud.bobDir2, layer->hud.bobDir3};
+    df::ImageMenuItem* b[3] = {layer->hud.skillButton1, layer->hud.skillButton2, layer->hud.skillButton3};
     for (int tick = 0; tick < 400; ++tick) {
         frames(2);
-        const int dirs[3] = {layer->bobDir1, layer->bobDir2, layer->bobDir3};
+        const int dirs[3] = {layer->hud.bobDir1, layer->hud.bobDir2, layer->hud.bobDir3};
         for (int i = 0; i < 3; ++i) {
             lo[i] = std::min(lo[i], b[i]->x());
             hi[i] = std::max(hi[i], b[i]->x());
@@ -267,8 +270,8 @@ TEST_F(HudTest, ProgressBarGrowsTenPointThreeUnitsPerPoint) {
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     for (float g : {0.f, 1.f, 5.f, 10.f}) {
         layer->growthProgress = g;
-        layer->updateProgressBar();
-        EXPECT_EQ(layer->progressBar->textureRect(), df::Rect(0, 0, g * 10.3f, 28)) << "growth " << g;
+        layer->hud.showGrowth(layer->growthProgress);
+        EXPECT_EQ(layer->hud.progressBar->textureRect(), df::Rect(0, 0, g * 10.3f, 28)) << "growth " << g;
     }
 }
 
@@ -277,14 +280,14 @@ TEST_F(HudTest, PauseDisablesTheHudButtonsAndPausesTheEngine) {
     layer->GameLayer_Pause();
     EXPECT_TRUE(sm().isPaused());
     for (df::ImageMenuItem* item :
-         {layer->skillButton1.get(), layer->skillButton2.get(), layer->skillButton3.get(),
-          layer->musicOnButton.get(), layer->soundOnButton.get(), layer->musicOffButton.get(),
-          layer->soundOffButton.get(), layer->pauseButton.get()})
+         {layer->hud.skillButton1.get(), layer->hud.skillButton2.get(), layer->hud.skillButton3.get(),
+          layer->hud.musicOnButton.get(), layer->hud.soundOnButton.get(), layer->hud.musicOffButton.get(),
+          layer->hud.soundOffButton.get(), layer->hud.pauseButton.get()})
         EXPECT_FALSE(item->isEnabled());
     // Already paused: nothing more happens.
-    layer->skillButton1->setEnabled(true);
+    layer->hud.skillButton1->setEnabled(true);
     layer->GameLayer_Pause();
-    EXPECT_TRUE(layer->skillButton1->isEnabled());
+    EXPECT_TRUE(layer->hud.skillButton1->isEnabled());
     // No tick runs while paused.
     const float y = layer->player->y();
     frames(10);

@@ -230,15 +230,15 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
     layer->leaving = true;
     const df::Point frozen = layer->player->position();
     const int ticks = layer->introTicks;
-    const float bob = layer->skillButton1->x();
+    const float bob = layer->hud.skillButton1->x();
     skill1_count = 0;
     touchDown(100, 100);
     frames(20);
     touchUp(100, 100);
     EXPECT_EQ(layer->player->position(), frozen);
     EXPECT_EQ(layer->introTicks, ticks);
-    EXPECT_NE(layer->skillButton1->x(), bob);
-    EXPECT_EQ(dftest::shownDigits(skill1_font), "0");
+    EXPECT_NE(layer->hud.skillButton1->x(), bob);
+    EXPECT_EQ(dftest::shownDigits(layer->hud.skillCountNumbers[0]), "0");
 }
 
 TEST_F(MovementTest, ScoreTextsStillFlyWhileLeaving) {

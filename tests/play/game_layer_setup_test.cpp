@@ -144,8 +144,8 @@ TEST_F(SetupTest, SavedCountsAreReadAndALifeCountBelowOneBecomesOne) {
         EXPECT_EQ(skill1_count, 0);
         EXPECT_EQ(skill2_count, 5);
         EXPECT_EQ(skill3_count, 9);
-        ASSERT_NE(lifeFont, nullptr);
-        EXPECT_EQ(dftest::shownDigits(lifeFont), std::to_string(c.lives));
+        ASSERT_NE(layer->hud.livesNumber, nullptr);
+        EXPECT_EQ(dftest::shownDigits(layer->hud.livesNumber), std::to_string(c.lives));
     }
 }
 
@@ -165,15 +165,16 @@ TEST_F(SetupTest, ShareGameLayerIsClearedOnlyByTheLayerItPointsAt) {
     GameLayer* second = GameLayer::create();
     second->retain();
     EXPECT_EQ(GameLayer::shareGameLayer(), second);
+    // Each layer shows its own numbers: the second's never write into the first's, nor the reverse.
+    EXPECT_NE(second->hud.livesNumber, first->hud.livesNumber);
+    EXPECT_EQ(second->hud.livesNumber->parent(), second);
+    EXPECT_EQ(first->hud.scoreNumber->parent(), first);
     runLayer(df::Layer::create()); // the first layer's scene goes away
     frames(1);
     EXPECT_EQ(GameLayer::shareGameLayer(), second);
     second->release();
     frames(1);
     EXPECT_EQ(GameLayer::shareGameLayer(), nullptr);
-    EXPECT_EQ(lifeFont, nullptr);
-    EXPECT_EQ(fish_jifen_font, nullptr);
-    EXPECT_EQ(skill1_font, nullptr);
 }
 
 TEST_F(SetupTest, JoystickSchemeMakesAFloatingJoystick) {

@@ -11,7 +11,7 @@
 namespace {
 
 using HudFadeTest = dftest::PlayFixture;
-constexpr int kFaded = GameLayer::kHudUnderPlayerOpacity;
+constexpr int kFaded = PlayHud::kUnderPlayerOpacity;
 
 // The centre of a node's box on the screen.
 df::Point screenCentre(const df::Node* n) {
@@ -25,7 +25,7 @@ void collect(df::Node* n, std::vector<df::Node*>& out) {
     for (df::Node* c : n->children())
         collect(c, out);
 }
-std::vector<df::Node*> nodesOf(const GameLayer::HudElement& e) {
+std::vector<df::Node*> nodesOf(const PlayHud::Element& e) {
     std::vector<df::Node*> out;
     for (const auto& part : e.parts)
         collect(part.get(), out);
@@ -41,8 +41,8 @@ df::Node* childWithPicture(const df::Node* layer, const std::string& picture) {
 
 // The element holding `node`, or -1.
 int elementOf(const GameLayer* layer, const df::Node* node) {
-    for (std::size_t i = 0; i < layer->hudElements.size(); ++i)
-        for (const auto& part : layer->hudElements[i].parts)
+    for (std::size_t i = 0; i < layer->hud.elements.size(); ++i)
+        for (const auto& part : layer->hud.elements[i].parts)
             if (part.get() == node)
                 return int(i);
     return -1;
@@ -70,21 +70,16 @@ TEST_F(HudFadeRows, EachElementFadesUnderThePlayerAndComesBack) {
         df::Node* node;
     };
     const Row rows[] = {
-        {"pause", gl->pauseButton},
-        {"level bar", childWithPicture(gl, "gamemenu/level.png")},
-        {"lives", lifeFont},
-        {"growth bar", gl->progressFrameBatch},
-        {"score", fish_jifen_font},
-        {"speed skill", gl->skillButton1},
-        {"growth skill", gl->skillButton2},
-        {"shield skill", gl->skillButton3},
-        {"music", gl->musicOnButton},
-        {"sound", gl->soundOnButton},
-        {"clock", gl->clockLabel},
+        {"pause", gl->hud.pauseButton},         {"level bar", childWithPicture(gl, "gamemenu/level.png")},
+        {"lives", gl->hud.livesNumber},         {"growth bar", gl->hud.progressFrameBatch},
+        {"score", gl->hud.scoreNumber},         {"speed skill", gl->hud.skillButton1},
+        {"growth skill", gl->hud.skillButton2}, {"shield skill", gl->hud.skillButton3},
+        {"music", gl->hud.musicOnButton},       {"sound", gl->hud.soundOnButton},
+        {"clock", gl->hud.clockLabel},
     };
     const df::Point open = {400, 240}; // mid-screen: under no element
     holdPlayerAt(open, 10);
-    for (const auto& e : gl->hudElements)
+    for (const auto& e : gl->hud.elements)
         for (df::Node* n : nodesOf(e))
             ASSERT_EQ(n->opacity(), 255) << "nothing is faded while the fish is in open water";
 
@@ -93,7 +88,7 @@ TEST_F(HudFadeRows, EachElementFadesUnderThePlayerAndComesBack) {
         ASSERT_NE(row.node, nullptr);
         const int index = elementOf(gl, row.node);
         ASSERT_GE(index, 0) << "it is an element of the HUD";
-        const GameLayer::HudElement& element = gl->hudElements[std::size_t(index)];
+        const PlayHud::Element& element = gl->hud.elements[std::size_t(index)];
         // The bar's own picture, not its number, is where the fish goes.
         const df::Point at = screenCentre(element.parts.front().get());
 
@@ -111,7 +106,7 @@ TEST_F(HudFadeRows, EachElementFadesUnderThePlayerAndComesBack) {
         for (df::Node* n : nodesOf(element))
             EXPECT_EQ(n->opacity(), kFaded) << n->className() << " " << n->pictureName();
         int fullElsewhere = 0;
-        for (const auto& other : gl->hudElements)
+        for (const auto& other : gl->hud.elements)
             fullElsewhere += other.opacity == 255;
         EXPECT_GE(fullElsewhere, 5) << "only what the fish is under fades";
 
@@ -131,15 +126,15 @@ TEST_F(HudFadeTest, AFadedButtonStillPresses) {
             ticks(1);
         }
     };
-    const df::Point skill = itemCentre(gl->skillButton1);
+    const df::Point skill = itemCentre(gl->hud.skillButton1);
     hold(skill, 10);
-    ASSERT_EQ(gl->skillButton1->opacity(), kFaded);
+    ASSERT_EQ(gl->hud.skillButton1->opacity(), kFaded);
     tap(skill.x, skill.y);
     EXPECT_EQ(skill1_count, 2) << "the faded speed skill was used";
 
-    const df::Point pause = itemCentre(gl->pauseButton);
+    const df::Point pause = itemCentre(gl->hud.pauseButton);
     hold(pause, 10);
-    ASSERT_EQ(gl->pauseButton->opacity(), kFaded);
+    ASSERT_EQ(gl->hud.pauseButton->opacity(), kFaded);
     tap(pause.x, pause.y);
     frames(2);
     EXPECT_TRUE(sm().isPaused()) << "the faded pause button opened the pause menu";

@@ -14,6 +14,14 @@ using nlohmann::json;
 
 namespace {
 
+// A field of the play layer by its path: a member of the layer, or a part of it and the part's member.
+template <class T> T& reach(GameLayer& g, T GameLayer::*field) {
+    return g.*field;
+}
+template <class Part, class T> T& reach(GameLayer& g, Part GameLayer::*part, T Part::*field) {
+    return (g.*part).*field;
+}
+
 class DumpFields : public dftest::PlayFixture {
   protected:
     json dump() { return sim::makeDump({}); }
@@ -124,33 +132,34 @@ TEST_F(DumpFields, EveryGameFieldPrintsItsOwnValue) {
         const char* name;
         std::function<json(GameLayer&, int)> set; // sets the field from a seed, returns what prints
     };
-    auto i = [](int GameLayer::*f) {
-        return [f](GameLayer& g, int seed) {
-            g.*f = 1000 + seed;
+    // Each helper takes the field's path from the layer: a member, or a part and its member.
+    auto i = [](auto... path) {
+        return [=](GameLayer& g, int seed) {
+            reach(g, path...) = 1000 + seed;
             return json(1000 + seed);
         };
     };
-    auto fl = [](float GameLayer::*f) {
-        return [f](GameLayer& g, int seed) {
-            g.*f = float(seed) + 0.25f;
+    auto fl = [](auto... path) {
+        return [=](GameLayer& g, int seed) {
+            reach(g, path...) = float(seed) + 0.25f;
             return json(double(seed) + 0.25);
         };
     };
-    auto b = [](bool GameLayer::*f) {
-        return [f](GameLayer& g, int seed) {
-            g.*f = seed % 2 == 0;
+    auto b = [](auto... path) {
+        return [=](GameLayer& g, int seed) {
+            reach(g, path...) = seed % 2 == 0;
             return json(seed % 2 == 0);
         };
     };
-    auto p = [](df::Point GameLayer::*f) {
-        return [f](GameLayer& g, int seed) {
-            g.*f = {float(seed) + 0.5f, float(-seed) - 0.75f};
+    auto p = [](auto... path) {
+        return [=](GameLayer& g, int seed) {
+            reach(g, path...) = df::Point{float(seed) + 0.5f, float(-seed) - 0.75f};
             return json{{"x", double(seed) + 0.5}, {"y", double(-seed) - 0.75}};
         };
     };
-    auto sz = [](df::Size GameLayer::*f) {
-        return [f](GameLayer& g, int seed) {
-            g.*f = {float(seed) + 0.125f, float(seed) * 2};
+    auto sz = [](auto... path) {
+        return [=](GameLayer& g, int seed) {
+            reach(g, path...) = df::Size{float(seed) + 0.125f, float(seed) * 2};
             return json{{"w", double(seed) + 0.125}, {"h", double(seed) * 2}};
         };
     };
@@ -196,9 +205,9 @@ TEST_F(DumpFields, EveryGameFieldPrintsItsOwnValue) {
         {"skillPercent1", fl(&GameLayer::skillPercent1)},
         {"skillPercent2", fl(&GameLayer::skillPercent2)},
         {"skillPercent3", fl(&GameLayer::skillPercent3)},
-        {"bobDir1", i(&GameLayer::bobDir1)},
-        {"bobDir2", i(&GameLayer::bobDir2)},
-        {"bobDir3", i(&GameLayer::bobDir3)},
+        {"bobDir1", i(&GameLayer::hud, &PlayHud::bobDir1)},
+        {"bobDir2", i(&GameLayer::hud, &PlayHud::bobDir2)},
+        {"bobDir3", i(&GameLayer::hud, &PlayHud::bobDir3)},
         {"speedTicks", i(&GameLayer::speedTicks)},
         {"growthSkillActive", i(&GameLayer::growthSkillActive)},
         {"doubleTicks", i(&GameLayer::doubleTicks)},

@@ -18,14 +18,14 @@ class Skills : public PlayFixture {
         backend().audio().takeEffects();
     }
     df::ImageMenuItem* button(int i) {
-        return i == 1   ? layer->skillButton1.get()
-               : i == 2 ? layer->skillButton2.get()
-                        : layer->skillButton3.get();
+        return i == 1   ? layer->hud.skillButton1.get()
+               : i == 2 ? layer->hud.skillButton2.get()
+                        : layer->hud.skillButton3.get();
     }
     df::RadialProgress* timer(int i) {
-        return i == 1   ? layer->skillTimer1.get()
-               : i == 2 ? layer->skillTimer2.get()
-                        : layer->skillTimer3.get();
+        return i == 1   ? layer->hud.skillTimer1.get()
+               : i == 2 ? layer->hud.skillTimer2.get()
+                        : layer->hud.skillTimer3.get();
     }
     float& percent(int i) {
         return i == 1 ? layer->skillPercent1 : i == 2 ? layer->skillPercent2 : layer->skillPercent3;
@@ -218,10 +218,10 @@ TEST_F(Skills, GrowthAtTheLargestStageSpendsNothingAndShowsTheNotice) {
     EXPECT_EQ(skill2_count, 2);
     EXPECT_EQ(storeFile()["skill2_count"], 2);
     EXPECT_EQ(childrenWithPicture(layer, "gamemenu/tishi1.png"), 1);
-    EXPECT_FALSE(layer->skillButton2->isEnabled());
+    EXPECT_FALSE(layer->hud.skillButton2->isEnabled());
     frames(140);
     EXPECT_EQ(childrenWithPicture(layer, "gamemenu/tishi1.png"), 0) << "the notice goes after 2.14 s";
-    EXPECT_FALSE(layer->skillButton2->isEnabled()) << "until a dialog resumes play";
+    EXPECT_FALSE(layer->hud.skillButton2->isEnabled()) << "until a dialog resumes play";
 }
 
 TEST_F(Skills, InvincibilityWhileInvincibleOrPressesWhileDyingSpendNothing) {

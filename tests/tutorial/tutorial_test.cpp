@@ -19,13 +19,14 @@ class CountingAnchor : public df::Node {
 class Tutorial : public PlayFixture {
   protected:
     std::vector<df::ImageMenuItem*> allButtons() {
-        return {layer->skillButton1,  layer->skillButton2,   layer->skillButton3,   layer->musicOnButton,
-                layer->soundOnButton, layer->musicOffButton, layer->soundOffButton, layer->pauseButton};
+        return {layer->hud.skillButton1,   layer->hud.skillButton2,  layer->hud.skillButton3,
+                layer->hud.musicOnButton,  layer->hud.soundOnButton, layer->hud.musicOffButton,
+                layer->hud.soundOffButton, layer->hud.pauseButton};
     }
     df::ImageMenuItem* button(int i) {
-        return i == 1   ? layer->skillButton1.get()
-               : i == 2 ? layer->skillButton2.get()
-                        : layer->skillButton3.get();
+        return i == 1   ? layer->hud.skillButton1.get()
+               : i == 2 ? layer->hud.skillButton2.get()
+                        : layer->hud.skillButton3.get();
     }
     df::Sprite* panel(int i) { return layer->tutorialPanels[i]; }
     bool onAnchor(int i) { return panel(i) && panel(i)->parent() == layer->tutorialAnchor.get(); }
@@ -109,7 +110,7 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
         EXPECT_TRUE(panel(5)->isVisible());
         EXPECT_TRUE(layer->tutorialHand->isVisible());
         EXPECT_EQ(layer->tutorialHand->position(), df::Point(50, 316));
-        EXPECT_TRUE(layer->skillButton1->isEnabled());
+        EXPECT_TRUE(layer->hud.skillButton1->isEnabled());
         EXPECT_FALSE(press("gamemenu/sls_bright1.png")) << "only the speed button can be pressed";
         EXPECT_FALSE(press("gamemenu/uiPause0.png"));
 
@@ -149,15 +150,15 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
                 EXPECT_TRUE(button(s + 2)->isEnabled());
             }
         }
-        EXPECT_FALSE(layer->pauseButton->isEnabled()) << "off until the end of the closing step";
+        EXPECT_FALSE(layer->hud.pauseButton->isEnabled()) << "off until the end of the closing step";
         const int closing = untilStep(6);
         EXPECT_GE(closing, 100);
         EXPECT_LE(closing, 101);
         EXPECT_EQ(layer->tutorialShade->parent(), nullptr);
         EXPECT_FALSE(onAnchor(0));
         EXPECT_FALSE(onAnchor(8));
-        EXPECT_TRUE(layer->pauseButton->isEnabled());
-        EXPECT_TRUE(layer->skillButton1->isEnabled());
+        EXPECT_TRUE(layer->hud.pauseButton->isEnabled());
+        EXPECT_TRUE(layer->hud.skillButton1->isEnabled());
         EXPECT_TRUE(layer->isScheduled("enemy_zl"));
         for (int f = 0; f < 70 && layer->enemyList->count() == 0; ++f)
             frames(1);
@@ -211,9 +212,9 @@ TEST_F(Tutorial, ShownOnEveryPlayUntilALevelOfEitherCampaignIsCleared) {
         if (c.tutorial) {
             EXPECT_EQ(layer->tutorialStep, 0);
             EXPECT_TRUE(layer->tutorialPanels[1]->isVisible());
-            EXPECT_FALSE(layer->skillButton1->isEnabled());
+            EXPECT_FALSE(layer->hud.skillButton1->isEnabled());
         } else {
-            EXPECT_TRUE(layer->skillButton1->isEnabled());
+            EXPECT_TRUE(layer->hud.skillButton1->isEnabled());
         }
     }
 }
@@ -248,7 +249,7 @@ TEST_F(Tutorial, PauseKeysOpenThePauseMenuDuringTheTutorialAndLeaveWorks) {
         std::vector<bool> before;
         for (df::ImageMenuItem* b : allButtons())
             before.push_back(b->isEnabled());
-        EXPECT_FALSE(layer->pauseButton->isEnabled()) << "the touch pause button stays off";
+        EXPECT_FALSE(layer->hud.pauseButton->isEnabled()) << "the touch pause button stays off";
         EXPECT_FALSE(press("gamemenu/uiPause0.png"));
         if (c.key == df::Key::None) {
             backKey();

@@ -104,9 +104,9 @@ class Bot {
         GameLayer* gl = m_layer;
         if (!gl->tutorialHand || !gl->tutorialHand->isVisible())
             return false;
-        df::ImageMenuItem* button = gl->tutorialStep == 2   ? gl->skillButton1.get()
-                                    : gl->tutorialStep == 3 ? gl->skillButton2.get()
-                                    : gl->tutorialStep == 4 ? gl->skillButton3.get()
+        df::ImageMenuItem* button = gl->tutorialStep == 2   ? gl->hud.skillButton1.get()
+                                    : gl->tutorialStep == 3 ? gl->hud.skillButton2.get()
+                                    : gl->tutorialStep == 4 ? gl->hud.skillButton3.get()
                                                             : nullptr;
         if (button && button->isEnabled())
             tapButton(button);
@@ -230,10 +230,11 @@ class Bot {
         GameLayer* gl = m_layer;
         if (gl->invincible || gl->playerDying)
             return;
-        if (skill3_count > 0 && gl->skillButton3 && gl->skillButton3->isEnabled())
-            tapButton(gl->skillButton3);
-        else if (skill1_count > 0 && gl->speedTicks == 0 && gl->skillButton1 && gl->skillButton1->isEnabled())
-            tapButton(gl->skillButton1);
+        if (skill3_count > 0 && gl->hud.skillButton3 && gl->hud.skillButton3->isEnabled())
+            tapButton(gl->hud.skillButton3);
+        else if (skill1_count > 0 && gl->speedTicks == 0 && gl->hud.skillButton1 &&
+                 gl->hud.skillButton1->isEnabled())
+            tapButton(gl->hud.skillButton1);
     }
 
     df::Point worldToScreen(df::Point w) const {

@@ -19,7 +19,7 @@ std::uint64_t step() {
 
 } // namespace
 
-void seedRand48(long seed) {
+void seedRand48(std::int64_t seed) {
     g_state = ((std::uint64_t(seed) & 0xFFFFFFFFULL) << 16) | 0x330E;
 }
 

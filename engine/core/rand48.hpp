@@ -9,7 +9,7 @@
 namespace df {
 
 // Starts the sequence again from `seed` (only its low 32 bits count, as with srand48).
-void seedRand48(long seed);
+void seedRand48(std::int64_t seed);
 // The next value in [0, 2^31).
 long rand48();
 // The next value in [0, 1), from all 48 bits (drand48).

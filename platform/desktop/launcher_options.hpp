@@ -3,6 +3,7 @@
 #include "engine/core/pack_choice.hpp"
 #include "engine/core/presentation_choice.hpp"
 #include "engine/core/view_transform.hpp"
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,7 +21,7 @@ struct Options {
     bool fullscreen = false;
     df::RendererRequest renderer = df::RendererRequest::Auto; // --renderer; --software is its short form
     bool seeded = false;
-    long seed = 0;
+    std::int64_t seed = 0;
     std::string store;
     std::string assets;
     std::string scene;

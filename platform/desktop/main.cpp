@@ -299,7 +299,7 @@ int Launcher::run() {
     if (m_options.seeded)
         df::seedRand48(m_options.seed);
     else
-        df::seedRand48(long(std::time(nullptr)));
+        df::seedRand48(std::int64_t(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
     m_tilt.open();
     m_controllers.open();

@@ -10,6 +10,7 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
+#include "engine/core/whole_number.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
@@ -19,6 +20,7 @@
 #include "src/app/launcher_bridge.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,8 +65,8 @@ class WebBridge : public LauncherBridge {
 };
 
 struct Options {
-    long seed = -1;      // -1: from the clock
-    bool manual = false; // test page: frames advance only when the test hook asks
+    std::int64_t seed = -1; // below 0: from the clock
+    bool manual = false;    // test page: frames advance only when the test hook asks
     df::PackRequest pack = df::PackRequest::Auto;
 };
 
@@ -73,7 +75,7 @@ Options parseArgs(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc)
-            o.seed = std::strtol(argv[++i], nullptr, 10);
+            df::parseWholeNumber(argv[++i], o.seed); // a seed that is no number: the clock
         else if (a == "--pack" && i + 1 < argc) {
             // From the page's address (?pack=): anything but the two names is left out.
             std::string v = argv[++i];
@@ -256,7 +258,7 @@ void WebLauncher::followThePage() {
 }
 
 bool WebLauncher::start() {
-    df::seedRand48(m_options.seed >= 0 ? m_options.seed : long(std::time(nullptr)));
+    df::seedRand48(m_options.seed >= 0 ? m_options.seed : std::int64_t(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
 
     // Only the fetched pack is in the file system, so this is the pack fetched, or the 1x one

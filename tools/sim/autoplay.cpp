@@ -402,7 +402,8 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
 LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, int lv, long maxFrames) {
     LevelResult r;
     r.level = lv;
-    df::seedRand48(o.seed * 1000 + lv);
+    // Unsigned: it wraps the same way for every seed on every platform (seedRand48 keeps 32 bits).
+    df::seedRand48(std::int64_t(std::uint64_t(o.seed) * 1000u + std::uint64_t(lv)));
     setUpLevel(o, lv);
 
     GameLayer* gl = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 // The bot of `deepfeast-sim --autoplay`: plays levels through input only and prints one JSON line
 // per level.
+#include <cstdint>
 #include <string>
 
 struct AutoplayOptions {
     std::string campaign = "normal"; // "normal" or "shenghua"
     int firstLevel = 1, lastLevel = 1;
     std::string scheme = "touch"; // "touch", "joystick" or "tilt"
-    long seed = 1;
+    std::int64_t seed = 1;
     std::string assets;     // "" = the build's asset pack
     std::string store;      // "" = a fresh store file in the temp folder
     bool nullRender = true; // draw nothing (fastest)

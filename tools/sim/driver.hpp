@@ -2,6 +2,7 @@
 // The driver's script runner: the real game on the headless backend, carrying out parsed
 // commands one by one (deepfeast-sim, and the fuzz harness that runs scripts in-process).
 #include "tools/sim/script.hpp"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ constexpr int kExitFailed = 1; // a command could not be carried out
 struct DriverOptions {
     std::string assets;
     std::string store;
-    long seed = 1;
+    std::int64_t seed = 1;
     bool nullRender = false; // draw nothing: faster, but `shot` then fails
     bool pack2x = false;     // the 2x pack, shots at 1600 x 960
     bool noQuit = false;     // a platform that cannot close the game, as a browser's page

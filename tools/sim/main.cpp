@@ -31,7 +31,7 @@ struct Options {
     bool pack2x = false; // --pack 2x: the 2x pack, shots at 1600 x 960
     bool noQuit = false; // --no-quit: a platform that cannot close the game, as a browser's page
     std::string store;
-    long seed = 1;
+    std::int64_t seed = 1;
     bool nullRender = false;
     bool autoplay = false;
     long maxSeconds = 0;     // autoplay: game time cap per level, 0 = the bot's default

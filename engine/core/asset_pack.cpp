@@ -1,5 +1,6 @@
 #include "engine/core/asset_pack.hpp"
 #include "engine/core/pack_manifest.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -10,9 +11,11 @@ std::string packVerdict(const std::string& dir) {
     std::error_code ec;
     if (dir.empty())
         return "empty folder name";
-    if (!fs::exists(dir, ec))
+    // Names are UTF-8 on every platform: a folder under a user name in any script is found.
+    const fs::path path = pathFromUtf8(dir);
+    if (!fs::exists(path, ec))
         return "no such folder";
-    if (!fs::is_directory(dir, ec))
+    if (!fs::is_directory(path, ec))
         return "not a folder";
     PackManifest manifest;
     std::string why;
@@ -42,10 +45,10 @@ AssetLookup findAssets(const std::string& option, const char* environment, const
         return out;
     }
     if (!programDir.empty()) {
-        const fs::path here(programDir);
-        if ((!installed.empty() &&
-             consider((here / installed).lexically_normal().string(), "installed beside the program")) ||
-            consider((here / "assets").string(), "beside the program"))
+        const fs::path here = pathFromUtf8(programDir);
+        if ((!installed.empty() && consider(utf8FromPath((here / pathFromUtf8(installed)).lexically_normal()),
+                                            "installed beside the program")) ||
+            consider(utf8FromPath(here / "assets"), "beside the program"))
             return out;
     }
     if (!buildTree.empty())

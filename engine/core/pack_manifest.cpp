@@ -1,4 +1,5 @@
 #include "engine/core/pack_manifest.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -54,7 +55,7 @@ std::uint32_t packDigest(const void* data, std::size_t size) {
 bool PackManifest::load(const std::string& folder, std::string& why) {
     m_files.clear();
     m_frames.clear();
-    std::ifstream in(folder + "/" + kFileName, std::ios::binary);
+    std::ifstream in(pathFromUtf8(folder + "/" + kFileName), std::ios::binary);
     if (!in) {
         why = std::string("no ") + kFileName;
         return false;

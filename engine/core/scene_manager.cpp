@@ -1,6 +1,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/transition.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -163,7 +164,7 @@ std::string SceneManager::packDamage(const std::string& path) const {
         return {};
     const std::string name = assetNameOf(path);
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(pathFromUtf8(path), ec);
     return name.empty() || ec ? std::string() : m_pack.checkSize(name, size);
 }
 

@@ -214,11 +214,11 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     std::string text;
     {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!std::filesystem::is_regular_file(pathFromUtf8(path), ec)) {
             sm.recordMissing(plistName, "no such file");
             return false;
         }
-        const auto size = std::filesystem::file_size(path, ec);
+        const auto size = std::filesystem::file_size(pathFromUtf8(path), ec);
         if (ec || size > kMaxAtlasBytes) {
             sm.recordMissing(plistName,
                              "damaged atlas: larger than " + std::to_string(kMaxAtlasBytes >> 20) + " MiB");
@@ -228,7 +228,7 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
             sm.recordMissing(plistName, "damaged atlas: " + why);
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(pathFromUtf8(path), std::ios::binary);
         text.resize(std::size_t(size));
         in.read(text.data(), std::streamsize(text.size()));
         text.resize(std::size_t(in.gcount()));

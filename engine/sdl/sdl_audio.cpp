@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <filesystem>
@@ -17,11 +18,11 @@ namespace {
 constexpr std::size_t kMaxSoundBytes = 64 << 20;
 
 bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
     if (!in)
         return false;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(pathFromUtf8(path), ec);
     if (ec || size > kMaxSoundBytes)
         return false;
     out.resize(std::size_t(size));

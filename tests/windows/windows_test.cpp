@@ -5,6 +5,7 @@
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -42,15 +43,47 @@ std::string missing(const std::string& exe) {
             GTEST_SKIP() << why;                                                                             \
     } while (0)
 
+// How long each Wine step may take before it is stopped and reported: far above what it takes
+// on a loaded machine, far below the test's own time limit, so a hung step fails with its name.
+constexpr int kBootSeconds = 240;    // wineboot making a fresh prefix
+constexpr int kProgramSeconds = 300; // one Windows program: ten levels of autoplay, an installer
+constexpr int kSettleSeconds = 60;   // the prefix's programs ending after an install
+
+std::string wineserver() {
+    return (fs::path(DF_WINE).parent_path() / "wineserver").string();
+}
+
+// Runs `argv` with Wine's settings for `prefix`, stopped (with everything it started) after
+// `seconds`. A step that overran ends every program of the prefix and says so in `err`.
+dftest::SimResult bounded(const std::string& what, int seconds, const std::vector<std::string>& argv,
+                          const std::string& prefix, const std::string& cwd = ".") {
+    std::string command = "cd '" + cwd + "' && exec timeout -k 10 " + std::to_string(seconds);
+    for (const std::string& a : argv)
+        command += " '" + a + "'";
+    const std::vector<std::string> env{"WINEPREFIX=" + prefix, "WINEDEBUG=-all"};
+    const auto started = std::chrono::steady_clock::now();
+    dftest::SimResult r = dftest::runProgram("/bin/sh", {"-c", command}, {}, env);
+    const auto took = std::chrono::steady_clock::now() - started;
+    // timeout's own codes: 124 stopped by TERM, 137 by the KILL that followed.
+    if ((r.exitCode == 124 || r.exitCode == 137) && took >= std::chrono::seconds(seconds)) {
+        dftest::runProgram(wineserver(), {"-k"}, {}, env);
+        r.err = what + " under Wine did not end within " + std::to_string(seconds) + " s and was stopped\n" +
+                r.err;
+    }
+    return r;
+}
+
 // Waits until every program of a Wine prefix has ended (an uninstaller runs as a copy of itself).
-void waitForPrefix(const std::string& prefix) {
-    const fs::path server = fs::path(DF_WINE).parent_path() / "wineserver";
-    dftest::runProgram(server.string(), {"-w"}, {}, {"WINEPREFIX=" + prefix});
+bool waitForPrefix(const std::string& prefix, std::string& why) {
+    const auto r =
+        bounded("waiting for the prefix's programs to end", kSettleSeconds, {wineserver(), "-w"}, prefix);
+    why = r.err;
+    return r.exitCode == 0;
 }
 
 // Makes the prefix before a program runs in it. On a loaded machine Wine now and then leaves a
 // new prefix without its system files ("could not load kernel32.dll"): that one is made again.
-bool makePrefix(const std::string& prefix) {
+bool makePrefix(const std::string& prefix, std::string& why) {
     const fs::path kernel = fs::path(prefix) / "drive_c" / "windows" / "system32" / "kernel32.dll";
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::error_code ec;
@@ -59,7 +92,7 @@ bool makePrefix(const std::string& prefix) {
         fs::remove_all(prefix, ec);
         // wineboot returns once the prefix is made; its services stay running, so waiting for
         // every program of the prefix to end here would wait for ever.
-        dftest::runProgram(DF_WINE, {"wineboot", "--init"}, {}, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
+        why = bounded("wineboot", kBootSeconds, {DF_WINE, "wineboot", "--init"}, prefix).err;
     }
     return fs::exists(kernel);
 }
@@ -67,15 +100,14 @@ bool makePrefix(const std::string& prefix) {
 // Runs a Windows program under Wine in `prefix` (the tests' own, never ~/.wine), from `cwd`.
 dftest::SimResult wine(const std::string& exe, const std::vector<std::string>& args,
                        const std::string& cwd = ".", const std::string& prefix = DF_WINE_PREFIX) {
-    if (!makePrefix(prefix)) {
+    if (std::string why; !makePrefix(prefix, why)) {
         dftest::SimResult failed;
-        failed.err = "Wine could not make its prefix " + prefix;
+        failed.err = "Wine could not make its prefix " + prefix + ": " + why;
         return failed;
     }
-    std::string command = "cd '" + cwd + "' && exec '" DF_WINE "' '" + exe + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    return dftest::runProgram("/bin/sh", {"-c", command}, {}, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
+    std::vector<std::string> argv{DF_WINE, exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return bounded(fs::path(exe).filename().string(), kProgramSeconds, argv, prefix, cwd);
 }
 
 // This machine's path as Wine's Z: drive shows it to a Windows program.
@@ -137,21 +169,56 @@ std::set<std::string> filesUnder(const fs::path& root) {
 
 } // namespace
 
+// A copy of this build's pack in a folder whose name no code page holds, as a Windows user's is.
+std::string packUnderAUserFolder() {
+    const fs::path dir =
+        fs::path(dftest::makeTempDir()) / "J\xC3\xBCrgen \xE6\xB5\x8B\xE8\xAF\x95" / "assets";
+    fs::create_directories(dir.parent_path());
+    fs::copy(dftest::assetsDir(), dir, fs::copy_options::recursive);
+    return dir.string();
+}
+
+struct AutoplayCase {
+    const char* campaign;
+    const char* seed;
+    const char* levels;
+    bool packUnderUserFolder; // the pack read from a folder named in two other scripts
+};
+
 TEST(WindowsBuild, AutoplayLinesAreTheNativeOnesByteForByte) {
     SKIP_WITHOUT(winSim());
-    for (const char* campaign : {"normal", "shenghua"})
-        for (const char* seed : {"1", "2"}) {
-            SCOPED_TRACE(std::string(campaign) + " seed " + seed);
-            const std::vector<std::string> args{"--autoplay", "--campaign", campaign,
-                                                "--levels",   "1-10",       "--seed",
-                                                seed,         "--assets",   dftest::assetsDir()};
-            const auto native = dftest::runProgram(dftest::simPath(), args);
-            const auto windows = wine(winSim(), args);
-            ASSERT_EQ(native.exitCode, 0) << native.err;
-            ASSERT_EQ(windows.exitCode, 0) << windows.err;
-            EXPECT_EQ(native.lines.size(), 10u);
-            EXPECT_EQ(windows.out, native.out);
-        }
+    const AutoplayCase cases[] = {
+        {"normal", "1", "1-10", false},
+        {"normal", "2", "1-10", false},
+        {"shenghua", "1", "1-10", false},
+        {"shenghua", "2", "1-10", false},
+        // Seeds past 32 bits, which Windows' 32-bit long cannot hold.
+        {"normal", "5000000000", "1-3", false},
+        {"shenghua", "-3000000001", "1-3", false},
+        {"normal", "9223372036854775807", "1-2", false},
+        {"normal", "1", "1-2", true},
+    };
+    std::string userPack;
+    for (const AutoplayCase& c : cases) {
+        SCOPED_TRACE(std::string(c.campaign) + " seed " + c.seed + " levels " + c.levels +
+                     (c.packUnderUserFolder ? " from a user folder" : ""));
+        if (c.packUnderUserFolder && userPack.empty())
+            userPack = packUnderAUserFolder();
+        const std::string assets = c.packUnderUserFolder ? userPack : dftest::assetsDir();
+        const std::vector<std::string> args{"--autoplay", "--campaign", c.campaign, "--levels", c.levels,
+                                            "--seed",     c.seed,       "--assets", assets};
+        const auto native = dftest::runProgram(dftest::simPath(), args);
+        const auto windows = wine(winSim(), args);
+        ASSERT_EQ(native.exitCode, 0) << native.err;
+        ASSERT_EQ(windows.exitCode, 0) << windows.err;
+        const std::string levels = c.levels;
+        const std::size_t dash = levels.find('-');
+        EXPECT_EQ(native.lines.size(),
+                  std::stoul(levels.substr(dash + 1)) - std::stoul(levels.substr(0, dash)) + 1);
+        EXPECT_EQ(windows.out, native.out);
+        // Every asset was read: a pack the game found but could not open plays with holes.
+        EXPECT_EQ(windows.err.find("missing or unreadable"), std::string::npos) << windows.err;
+    }
 }
 
 TEST(WindowsBuild, ExampleScriptDumpsAreTheNativeOnes) {
@@ -227,7 +294,8 @@ TEST(WindowsBuild, TheInstallerInstallsAGameThatStartsAndUninstallsEveryFile) {
     const auto setup =
         wine("cmd", {"/c", windowsPath(winInstaller()) + " /S /CurrentUser /D=" + installDir}, ".", prefix);
     ASSERT_EQ(setup.exitCode, 0) << setup.err;
-    waitForPrefix(prefix);
+    std::string why;
+    ASSERT_TRUE(waitForPrefix(prefix, why)) << why;
 
     std::set<std::string> expected = filesUnder(fs::path(kWinDir) / "stage" / kGame);
     ASSERT_FALSE(expected.empty());
@@ -248,7 +316,53 @@ TEST(WindowsBuild, TheInstallerInstallsAGameThatStartsAndUninstallsEveryFile) {
 
     const auto uninstall = wine((installed / "uninstall.exe").string(), {"/S"}, ".", prefix);
     EXPECT_EQ(uninstall.exitCode, 0) << uninstall.err;
-    waitForPrefix(prefix);
+    EXPECT_TRUE(waitForPrefix(prefix, why)) << why;
     EXPECT_FALSE(fs::exists(installed)) << "left behind: " << ::testing::PrintToString(filesUnder(installed));
     EXPECT_FALSE(fs::exists(shortcuts[0])) << "the Start menu entry stayed";
+}
+
+// A replay is the game's inputs and its outcome: the same file verifies wherever it was recorded.
+TEST(WindowsBuild, ReplaysRecordedOnEitherSideVerifyOnTheOther) {
+    SKIP_WITHOUT(winSim());
+    struct Case {
+        const char* campaign;
+        const char* level;
+        const char* scheme;
+    };
+    for (const Case& c : {Case{"normal", "3", "touch"}, Case{"shenghua", "12", "tilt"}}) {
+        SCOPED_TRACE(std::string(c.campaign) + " level " + c.level + " " + c.scheme);
+        const std::string dir = dftest::makeTempDir();
+        const std::string levels = std::string(c.level) + "-" + c.level;
+        auto recording = [&](const std::string& file) {
+            return std::vector<std::string>{"--autoplay",
+                                            "--campaign",
+                                            c.campaign,
+                                            "--levels",
+                                            levels,
+                                            "--scheme",
+                                            c.scheme,
+                                            "--max-seconds",
+                                            "120",
+                                            "--assets",
+                                            dftest::assetsDir(),
+                                            "--record",
+                                            file};
+        };
+        const std::string nativeFile = dir + "/native.replay", windowsFile = dir + "/windows.replay";
+        const auto nativePlay = dftest::runProgram(dftest::simPath(), recording(nativeFile));
+        const auto windowsPlay = wine(winSim(), recording(windowsFile));
+        ASSERT_EQ(nativePlay.exitCode, 0) << nativePlay.err;
+        ASSERT_EQ(windowsPlay.exitCode, 0) << windowsPlay.err;
+        ASSERT_EQ(windowsPlay.out, nativePlay.out) << "the two recorded games differ";
+
+        const std::vector<std::string> verifyNative{"--verify", nativeFile, "--assets", dftest::assetsDir()};
+        const std::vector<std::string> verifyWindows{"--verify", windowsFile, "--assets",
+                                                     dftest::assetsDir()};
+        const auto onWindows = wine(winSim(), verifyNative);
+        const auto onNative = dftest::runProgram(dftest::simPath(), verifyWindows);
+        EXPECT_EQ(onWindows.exitCode, 0) << onWindows.out << onWindows.err;
+        EXPECT_EQ(onNative.exitCode, 0) << onNative.out << onNative.err;
+        EXPECT_NE(onWindows.out.find("\"result\":\"equal\""), std::string::npos) << onWindows.out;
+        EXPECT_NE(onNative.out.find("\"result\":\"equal\""), std::string::npos) << onNative.out;
+    }
 }

@@ -60,7 +60,9 @@ dftest::SimResult bounded(const std::string& what, int seconds, const std::vecto
     std::string command = "cd '" + cwd + "' && exec timeout -k 10 " + std::to_string(seconds);
     for (const std::string& a : argv)
         command += " '" + a + "'";
-    const std::vector<std::string> env{"WINEPREFIX=" + prefix, "WINEDEBUG=-all"};
+    // Wine writes a Windows file name to the disk in the locale's character set: under a bare
+    // machine's C locale a name like "Jürgen 测试" cannot be made at all. Names on disk are UTF-8.
+    const std::vector<std::string> env{"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "LC_ALL=C.UTF-8"};
     const auto started = std::chrono::steady_clock::now();
     dftest::SimResult r = dftest::runProgram("/bin/sh", {"-c", command}, {}, env);
     const auto took = std::chrono::steady_clock::now() - started;

@@ -75,35 +75,13 @@ bool XuanBGLayer::init() {
             df::engine().replaceSceneWithSplitRows(next, 0.8f);
     };
 
-    if (isFirstRun()) {
-        for (const char* pic : {"yindao/dikuang.png", "yindao/yindao2.png"}) {
-            df::Sprite* s = df::Sprite::create(pic);
-            s->setPosition(w / 2, h / 2 + 70);
-            addChild(s);
-        }
-        handSprite = df::Sprite::create("shou1.png");
-        handSprite->setPosition(400, -100);
-        addChild(handSprite);
-        handSprite->runAction(
-            df::Sequence::create(df::MoveTo::create(1.2f, {420, 140}),
-                                 df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
-        handPressSprite = df::Sprite::create("shou2.png");
-        handPressSprite->setVisible(false);
-        addChild(handPressSprite);
-    }
+    if (isFirstRun())
+        hint.glide(this, "yindao/yindao2.png", this, {400, -100}, {420, 140});
 
     setTouchEnabled(true);
     setKeyboardEnabled(true);
     setBackKeyEnabled(true);
     return true;
-}
-
-void XuanBGLayer::shou_stop(df::Node* node) {
-    if (!isFirstRun() || !node || !handPressSprite)
-        return;
-    node->setVisible(false);
-    handPressSprite->setPosition(handSprite->position());
-    handPressSprite->setVisible(true);
 }
 
 void XuanBGLayer::returnToArea(int area) {

@@ -2,13 +2,13 @@
 // Sea-area selection: four cards in a strip the player swipes through.
 #include "engine/core/sprite.hpp"
 #include "src/menus/carousel.hpp"
+#include "src/widgets/hand_hint.hpp"
 
 class XuanBGLayer : public CarouselScreen {
   public:
     static constexpr float kSelectedScale = 1.3f;
 
-    df::Ref<df::Sprite> handSprite;      // only with the hint
-    df::Ref<df::Sprite> handPressSprite; // only with the hint
+    HandHint hint; // only on a first run
     df::Size winSize;
 
     // One area a page; Return waits for the card to come to the middle.
@@ -20,7 +20,6 @@ class XuanBGLayer : public CarouselScreen {
 
     void back(df::Object* sender);
     void onBackKey() override { back(nullptr); }
-    void shou_stop(df::Node* node);
 
     df::Sprite* card(int k) const { return strip.card(k); }
     // The card (1..4) at its exact selected scale, or 0 while a zoom runs.

@@ -97,22 +97,9 @@ bool XuanFishLayer::init() {
         fishItems[i]->addChild(bubble);
     }
 
-    if (isFirstRun()) {
-        for (const char* pic : {"yindao/dikuang.png", "yindao/yindao1.png"}) {
-            df::Sprite* s = df::Sprite::create(pic);
-            s->setPosition(w / 2, h / 2 + 70);
-            addChild(s, 0);
-        }
-        handSprite = df::Sprite::create("shou1.png");
-        handSprite->setPosition(0, -100);
-        fishItems[4]->addChild(handSprite);
-        handSprite->runAction(
-            df::Sequence::create(df::MoveTo::create(1.2f, {-100, 100}),
-                                 df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
-        handPressSprite = df::Sprite::create("shou2.png");
-        handPressSprite->setVisible(false);
-        fishItems[4]->addChild(handPressSprite);
-    }
+    // The hand rides on the last fish, swaying with it.
+    if (isFirstRun())
+        hint.glide(this, "yindao/yindao1.png", fishItems[4], {0, -100}, {-100, 100});
 
     returnFish = s_returnFish;
     s_returnFish = 0;
@@ -148,14 +135,6 @@ void XuanFishLayer::update(float) {
             item->setPosition(x, item->y());
         }
     }
-}
-
-void XuanFishLayer::shou_stop(df::Node* node) {
-    if (!isFirstRun() || !node || !handPressSprite)
-        return;
-    node->setVisible(false);
-    handPressSprite->setPosition(handSprite->position());
-    handPressSprite->setVisible(true);
 }
 
 void XuanFishLayer::choose(int fish) {

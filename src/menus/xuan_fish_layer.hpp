@@ -3,11 +3,11 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/sprite.hpp"
+#include "src/widgets/hand_hint.hpp"
 
 class XuanFishLayer : public df::Layer {
   public:
-    df::Ref<df::Sprite> handSprite;       // only with the hint
-    df::Ref<df::Sprite> handPressSprite;  // only with the hint
+    HandHint hint;                        // only on a first run
     df::ImageMenuItem* fishItems[5] = {}; // owned by fishMenus
     int wobbleBack[5] = {};
     df::Menu* fishMenus[5] = {}; // children of the layer
@@ -18,7 +18,6 @@ class XuanFishLayer : public df::Layer {
 
     // Every frame: the fish buttons sway sideways.
     void update(float dt);
-    void shou_stop(df::Node* node);
     void xuan1(df::Object* sender);
     void xuan2(df::Object* sender);
     void xuan3(df::Object* sender);

@@ -115,22 +115,8 @@ bool XuanGuanLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    if (isFirstRun()) {
-        for (const char* pic : {"yindao/dikuang.png", "yindao/yindao3.png"}) {
-            df::Sprite* s = df::Sprite::create(pic);
-            s->setPosition(w / 2, h / 2 + 70);
-            addChild(s);
-        }
-        handSprite = df::Sprite::create("shou1.png");
-        handSprite->setPosition(400, -100);
-        addChild(handSprite);
-        handSprite->runAction(
-            df::Sequence::create(df::MoveTo::create(1.2f, {300, 140}),
-                                 df::CallFuncN::create([this](df::Node* n) { shou_stop(n); })));
-        handPressSprite = df::Sprite::create("shou2.png");
-        handPressSprite->setVisible(false);
-        addChild(handPressSprite);
-    }
+    if (isFirstRun())
+        hint.glide(this, "yindao/yindao3.png", this, {400, -100}, {300, 140});
 
     setTouchEnabled(true);
     setKeyboardEnabled(true);
@@ -148,14 +134,6 @@ void XuanGuanLayer::enterLevel(int levelNumber) {
     Loading_type = 1;
     if (df::Scene* next = LoadingLayer::scene())
         df::engine().replaceScene(next);
-}
-
-void XuanGuanLayer::shou_stop(df::Node* node) {
-    if (!isFirstRun() || !node || !handPressSprite)
-        return;
-    node->setVisible(false);
-    handPressSprite->setPosition(handSprite->position());
-    handPressSprite->setVisible(true);
 }
 
 void XuanGuanLayer::back(df::Object*) {

@@ -3,15 +3,15 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/sprite.hpp"
 #include "src/menus/carousel.hpp"
+#include "src/widgets/hand_hint.hpp"
 
 class XuanGuanLayer : public CarouselScreen {
   public:
     static constexpr float kShownScale = 1.0f;
     static constexpr float kSideScale = 0.4f;
 
-    df::Ref<df::Sprite> handSprite;      // only with the hint
-    df::Ref<df::Sprite> handPressSprite; // only with the hint
-    df::Sprite* background = nullptr;    // children of the layer (or of their frame)
+    HandHint hint;                    // only on a first run
+    df::Sprite* background = nullptr; // children of the layer (or of their frame)
     df::Size winSize;
     df::Sprite* levelPictures[10] = {};
     df::Sprite* levelLabels[10] = {};
@@ -26,7 +26,6 @@ class XuanGuanLayer : public CarouselScreen {
 
     void back(df::Object* sender);
     void onBackKey() override { back(nullptr); }
-    void shou_stop(df::Node* node);
 
     // The frame of slot 1..10.
     df::Sprite* levelFrame(int slot) const { return strip.card(slot); }

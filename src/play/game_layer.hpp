@@ -10,6 +10,7 @@
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/contact_grid.hpp"
 #include "src/play/play_hud.hpp"
+#include "src/widgets/hand_hint.hpp"
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class GameLayer : public df::Layer {
 
     // --- Fields, in declaration order. Node fields are counted handles: a node that has left
     // its parent stays valid (and removing it again is a no-op) until the field lets go. ---
-    Ref<df::Sprite> tutorialHand;
+    HandHint tutorialHand;
     int tutorialStep = 0;
     int tutorialTicks = 0;
     Ref<df::ColorLayer> tutorialShade;

@@ -61,13 +61,7 @@ void GameLayer::createTutorial() {
         if (tutorialAnchor)
             tutorialAnchor->addChild(panel);
     }
-    tutorialHand = df::Sprite::create("shou1.png");
-    if (tutorialHand) {
-        tutorialHand->setPosition(50, 316);
-        tutorialHand->setVisible(false);
-        if (tutorialAnchor)
-            tutorialAnchor->addChild(tutorialHand);
-    }
+    tutorialHand.makePointer(tutorialAnchor, {50, 316});
 }
 
 void GameLayer::setTutorialButtonsEnabled(bool on) {
@@ -92,7 +86,7 @@ void GameLayer::waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenu
     if (!skillStarted && tutorialTicks == 0)
         return;
     setShown(tutorialShade, false);
-    setShown(tutorialHand, false);
+    tutorialHand.hide();
     setShown(tutorialPanels[0], false);
     if (tutorialTicks == 0)
         removeTutorialPanel(panel);
@@ -128,9 +122,7 @@ void GameLayer::YinDao_Update() {
             }
             setEnabled(hud.skillButton1, true);
             setShown(tutorialPanels[5], true);
-            if (tutorialHand)
-                tutorialHand->setPosition(50, 316);
-            setShown(tutorialHand, true);
+            tutorialHand.pointAt({50, 316});
             advanceTutorial(2);
         }
         break;
@@ -140,11 +132,9 @@ void GameLayer::YinDao_Update() {
             setShown(tutorialShade, true);
             setShown(tutorialPanels[0], true);
             setShown(tutorialPanels[6], true);
-            setShown(tutorialHand, true);
+            tutorialHand.pointAt({50, 216});
             setEnabled(hud.skillButton2, true);
             advanceTutorial(3);
-            if (tutorialHand)
-                tutorialHand->setPosition(50, 216);
         }
         break;
     case 3:
@@ -152,12 +142,10 @@ void GameLayer::YinDao_Update() {
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialShade, true);
             setShown(tutorialPanels[0], true);
-            setShown(tutorialHand, true);
+            tutorialHand.pointAt({50, 116});
             setShown(tutorialPanels[7], true);
             setEnabled(hud.skillButton3, true);
             advanceTutorial(4);
-            if (tutorialHand)
-                tutorialHand->setPosition(50, 116);
         }
         break;
     case 4:

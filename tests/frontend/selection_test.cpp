@@ -106,7 +106,7 @@ TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
         level_count = level1_count = 1;
         auto* fish = run(XuanFishLayer::create());
         EXPECT_EQ(front::byPicture(fish, "yindao/yindao1.png").size(), c.hint ? 1u : 0u);
-        EXPECT_EQ(bool(fish->handSprite), c.hint);
+        EXPECT_EQ(bool(fish->hint.hand), c.hint);
         auto* bg = run(XuanBGLayer::create());
         EXPECT_EQ(front::byPicture(bg, "yindao/yindao2.png").size(), c.hint ? 1u : 0u);
         BG_INDEX = 1;
@@ -118,15 +118,15 @@ TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
 
 TEST_F(SelectionTest, HintHandTurnsIntoThePressingHandAfterItsMove) {
     auto* f = run(XuanFishLayer::create());
-    ASSERT_TRUE(f->handSprite);
-    EXPECT_EQ(f->handSprite->parent(), f->fishItems[4]);
-    EXPECT_FALSE(f->handPressSprite->isVisible());
+    ASSERT_TRUE(f->hint.hand);
+    EXPECT_EQ(f->hint.hand->parent(), f->fishItems[4]);
+    EXPECT_FALSE(f->hint.pressed->isVisible());
     frames(71);
-    EXPECT_TRUE(f->handSprite->isVisible());
+    EXPECT_TRUE(f->hint.hand->isVisible());
     frames(2);
-    EXPECT_FALSE(f->handSprite->isVisible());
-    EXPECT_TRUE(f->handPressSprite->isVisible());
-    EXPECT_EQ(f->handPressSprite->position(), df::Point(-100, 100));
+    EXPECT_FALSE(f->hint.hand->isVisible());
+    EXPECT_TRUE(f->hint.pressed->isVisible());
+    EXPECT_EQ(f->hint.pressed->position(), df::Point(-100, 100));
 }
 
 TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
@@ -542,9 +542,9 @@ TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
     tap(517, 240);
     EXPECT_TRUE(backend().audio().takeEffects().empty()) << "slot 2 takes no taps on a first run";
     frames(52);
-    EXPECT_FALSE(l->handSprite->isVisible());
-    EXPECT_TRUE(l->handPressSprite->isVisible());
-    EXPECT_EQ(l->handPressSprite->position(), df::Point(300, 140));
+    EXPECT_FALSE(l->hint.hand->isVisible());
+    EXPECT_TRUE(l->hint.pressed->isVisible());
+    EXPECT_EQ(l->hint.pressed->position(), df::Point(300, 140));
 }
 
 TEST_F(SelectionTest, EnteringWithMusicOffLeavesTheAudioAlone) {

@@ -108,8 +108,8 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
         for (int i = 2; i <= 4; ++i)
             EXPECT_FALSE(onAnchor(i));
         EXPECT_TRUE(panel(5)->isVisible());
-        EXPECT_TRUE(layer->tutorialHand->isVisible());
-        EXPECT_EQ(layer->tutorialHand->position(), df::Point(50, 316));
+        EXPECT_TRUE(layer->tutorialHand.hand->isVisible());
+        EXPECT_EQ(layer->tutorialHand.hand->position(), df::Point(50, 316));
         EXPECT_TRUE(layer->hud.skillButton1->isEnabled());
         EXPECT_FALSE(press("gamemenu/sls_bright1.png")) << "only the speed button can be pressed";
         EXPECT_FALSE(press("gamemenu/uiPause0.png"));
@@ -135,7 +135,7 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
             ticks(2);
             EXPECT_FALSE(onAnchor(st.panel));
             EXPECT_FALSE(layer->tutorialShade->isVisible());
-            EXPECT_FALSE(layer->tutorialHand->isVisible());
+            EXPECT_FALSE(layer->tutorialHand.hand->isVisible());
             EXPECT_FALSE(panel(0)->isVisible());
             const int waited = untilStep(step + 1);
             EXPECT_GE(waited, 85);
@@ -145,8 +145,8 @@ TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSched
             EXPECT_TRUE(panel(st.next)->isVisible());
             if (s < 2) {
                 EXPECT_TRUE(layer->tutorialShade->isVisible());
-                EXPECT_TRUE(layer->tutorialHand->isVisible());
-                EXPECT_EQ(layer->tutorialHand->position(), st.hand);
+                EXPECT_TRUE(layer->tutorialHand.hand->isVisible());
+                EXPECT_EQ(layer->tutorialHand.hand->position(), st.hand);
                 EXPECT_TRUE(button(s + 2)->isEnabled());
             }
         }

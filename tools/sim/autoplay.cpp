@@ -102,7 +102,7 @@ class Bot {
     // The tutorial's hand points at the skill button of its step: press it.
     bool followTutorial() {
         GameLayer* gl = m_layer;
-        if (!gl->tutorialHand || !gl->tutorialHand->isVisible())
+        if (!gl->tutorialHand.isPointing())
             return false;
         df::ImageMenuItem* button = gl->tutorialStep == 2   ? gl->hud.skillButton1.get()
                                     : gl->tutorialStep == 3 ? gl->hud.skillButton2.get()

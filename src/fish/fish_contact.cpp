@@ -26,6 +26,15 @@ bool boxesMeet(float xa, float ya, float xb, float yb, float ws, float hs, float
     return false;
 }
 
+bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin) {
+    if (!a || !b)
+        return false;
+    const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
+    const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
+    const float mouthX = aFacingRight ? a->x() + wa / 3 : a->x() - wa / 3;
+    return boxesMeet(mouthX, a->y(), b->x(), b->y(), (wa / 3) / 2 + wb / 2, (ha / 2) / 2 + hb / 2, margin);
+}
+
 } // namespace
 
 bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
@@ -36,23 +45,14 @@ bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
     return boxesMeet(a->x(), a->y(), b->x(), b->y(), wa / 2 + wb / 2, ha / 2 + hb / 2, margin);
 }
 
-bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin) {
-    if (!a || !b)
-        return false;
-    const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
-    const float wb = b->contentSize().width * b->scale(), hb = b->contentSize().height * b->scale();
-    const float mouthX = aFacingRight ? a->x() + wa / 3 : a->x() - wa / 3;
-    return boxesMeet(mouthX, a->y(), b->x(), b->y(), (wa / 3) / 2 + wb / 2, (ha / 2) / 2 + hb / 2, margin);
-}
-
-bool FishSprite::EvadeRect1(FishSprite* a, df::Sprite* b, float margin) {
+bool SwimmingFish::EvadeRect1(const SwimmingFish* a, const df::Sprite* b, float margin) {
     return a && mouthTouches(a, a->facingRight, b, margin);
 }
 
-void swimInDirection(df::Sprite* sprite, FishFields& fish, int direction) {
-    const float v = fish.speed;
+void SwimmingFish::swim(int toward) {
+    const float v = speed;
     float dx = 0, dy = 0;
-    switch (direction) {
+    switch (toward) {
     case dir_left:
         dx = -v;
         break;
@@ -74,9 +74,9 @@ void swimInDirection(df::Sprite* sprite, FishFields& fish, int direction) {
     default:
         return;
     }
-    fish.facingRight = dx > 0;
-    const df::Point p = sprite->position();
-    sprite->setPosition(p.x + dx, dy != 0 ? p.y + dy : p.y);
+    facingRight = dx > 0;
+    const df::Point p = position();
+    setPosition(p.x + dx, dy != 0 ? p.y + dy : p.y);
 }
 
 df::Action* swallowInto(df::Point mouth, float seconds, std::function<void(df::Node*)> done) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
-    return createFishFromFrame<FishSprite>(frame);
+    return createShowing<FishSprite>(frame);
 }
 
-void FishFields::resetFishFields() {
+void SwimmingFish::FishInit() {
     sizeClass = 1;
     facingRight = false;
     speed = 2.0f;
@@ -23,12 +23,8 @@ void FishFields::resetFishFields() {
     guardTicks = 0;
 }
 
-void FishSprite::FishInit() {
-    resetFishFields();
-}
-
-df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first, int end, float delay,
-                                                     bool jpg) {
+df::Animation* SwimmingFish::animationWithSingleFrames(const char* name, int first, int end, float delay,
+                                                       bool jpg) {
     df::SpriteFrameCache& cache = df::engine().frameCache();
     std::vector<df::SpriteFrame*> frames;
     char buf[256];
@@ -41,7 +37,7 @@ df::Animation* FishSprite::animationWithSingleFrames(const char* name, int first
     return df::Animation::create(frames, delay);
 }
 
-void FishFields::describeFishFields(df::FieldSink& out) const {
+void SwimmingFish::describeFields(df::FieldSink& out) const {
     out.field("sizeClass", sizeClass);
     out.field("facingRight", facingRight);
     out.field("speed", speed);
@@ -51,8 +47,4 @@ void FishFields::describeFishFields(df::FieldSink& out) const {
     out.field("kind", kind);
     out.field("untouchable", untouchable);
     out.field("guardTicks", guardTicks);
-}
-
-void FishSprite::describeFields(df::FieldSink& out) const {
-    describeFishFields(out);
 }

@@ -39,22 +39,14 @@ enum fish_direction {
     dir_stay = 6,
 };
 
-// The mouth box of `a` (a third of its scaled width, on the side it faces, half its height) against
-// the scaled body of `b`; the margin widens only the axis on which the centres are compared.
-// Shared by the play fish and the main menu's fish.
-bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, float margin);
-
-// One cruise step of a fish in `direction` (dir_left .. dir_downRight) at its speed, facing the way
-// it swims; dir_stay, or any other value, leaves it where it is. The play fish and the main
-// menu's fish swim with it.
-void swimInDirection(df::Sprite* sprite, struct FishFields& fish, int direction);
-
 // The last move of something swallowed (a fish, a bubble): to `mouth` while it shrinks to nothing
 // over `seconds`, then `done` with the swallowed node. Autoreleased.
 df::Action* swallowInto(df::Point mouth, float seconds, std::function<void(df::Node*)> done);
 
-// The fields every fish carries, the play fish and the main menu's alike, in this order.
-struct FishFields {
+// What every fish is, the play fish and the main menu's alike: a sprite showing its kind's frames,
+// with the fields below (in this order in dumps), swimming cruise steps in its direction.
+class SwimmingFish : public df::Sprite {
+  public:
     int sizeClass = 1;
     bool facingRight = false;
     float speed = 2.0f;
@@ -65,13 +57,29 @@ struct FishFields {
     bool untouchable = false;
     int guardTicks = 0;
 
+    // A new fish of class Fish showing `frame`, its fields reset; nullptr when frame is null.
+    // Autoreleased.
+    template <class Fish> static Fish* createShowing(df::SpriteFrame* frame);
     // The values of a new fish; the direction is drawn from df::rand48.
-    void resetFishFields();
-    void describeFishFields(df::FieldSink& out) const;
+    void FishInit();
+    // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
+    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
+                                                    bool jpg);
+
+    // One cruise step in `direction` (dir_left .. dir_downRight) at its speed, facing the way it
+    // swims; dir_stay, or any other value, leaves it where it is.
+    void swim(int toward);
+    // The cruise step in its own direction.
+    void NormalMove() { swim(direction); }
+    // The mouth box of `a` (a third of its scaled width, on the side it faces, half its height)
+    // against the scaled body of `b`; the margin widens only the axis on which the centres are
+    // compared.
+    static bool EvadeRect1(const SwimmingFish* a, const df::Sprite* b, float margin);
+
+    void describeFields(df::FieldSink& out) const override;
 };
 
-// A new fish of class Fish showing `frame`, its fields reset; nullptr when frame is null. Autoreleased.
-template <class Fish> Fish* createFishFromFrame(df::SpriteFrame* frame) {
+template <class Fish> Fish* SwimmingFish::createShowing(df::SpriteFrame* frame) {
     if (!frame)
         return nullptr;
     auto* fish = new Fish();
@@ -85,33 +93,19 @@ template <class Fish> Fish* createFishFromFrame(df::SpriteFrame* frame) {
     return fish;
 }
 
-class FishSprite : public df::Sprite, public FishFields {
+// The player's fish and the enemies in play.
+class FishSprite : public SwimmingFish {
   public:
     // nullptr when frame is null.
     static FishSprite* createFish(df::SpriteFrame* frame);
-    void FishInit();
-    // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
-    static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
-                                                    bool jpg);
 
     // --- Behaviour (enemies only) ---
     void activate();
     void doRandomAction(float dt);
-    void NormalMove();
     void FollowMe();
     void EvadeMe();
-    void moveLeft();
-    void moveRight();
-    void moveUpLeft();
-    void moveUpRight();
-    void moveDownLeft();
-    void moveDownRight();
-    void onStay();
     // Body-to-body proximity.
     static bool EvadeRect(df::Sprite* a, df::Sprite* b, float margin);
-    // Mouth of a (a FishSprite; its facing picks the side) to body of b.
-    static bool EvadeRect1(FishSprite* a, df::Sprite* b, float margin);
 
     const char* className() const override { return "FishSprite"; }
-    void describeFields(df::FieldSink& out) const override;
 };

@@ -82,18 +82,19 @@ bool MainMenu::init() {
 
     frameCache = &df::engine().frameCache();
     // The aquarium's kinds, in atlas order.
-    const int kinds[] = {menu_angelFish, menu_brineShrimp, menu_lion, menu_orca, menu_pufferFish, menu_shark};
+    const int kinds[] = {enemy_angelFish, enemy_brineShrimp, enemy_lion,
+                         enemy_orca,      enemy_pufferFish,  enemy_shark};
     for (int kind : kinds)
         frameCache->addFramesFromFile(fishAtlasFile(kFishKinds[kind].atlas, false, ".plist"));
     auto batchOf = [](int kind) {
         return df::SpriteBatch::create(fishAtlasFile(kFishKinds[kind].atlas, false, ".png"));
     };
-    angelFishBatch = batchOf(menu_angelFish);
-    shrimpBatch = batchOf(menu_brineShrimp);
-    lionBatch = batchOf(menu_lion);
-    orcaBatch = batchOf(menu_orca);
-    pufferBatch = batchOf(menu_pufferFish);
-    sharkBatch = batchOf(menu_shark);
+    angelFishBatch = batchOf(enemy_angelFish);
+    shrimpBatch = batchOf(enemy_brineShrimp);
+    lionBatch = batchOf(enemy_lion);
+    orcaBatch = batchOf(enemy_orca);
+    pufferBatch = batchOf(enemy_pufferFish);
+    sharkBatch = batchOf(enemy_shark);
     for (df::SpriteBatch* b : {angelFishBatch.get(), shrimpBatch.get(), lionBatch.get(), orcaBatch.get(),
                                pufferBatch.get(), sharkBatch.get()})
         addChild(b);
@@ -192,24 +193,24 @@ void MainMenu::update(float) {
         const df::Point unused{400, 240};
         switch (spawnTick) {
         case 1:
-            create_enemy(menu_brineShrimp, 2, 1, 1, false, unused);
+            create_enemy(enemy_brineShrimp, 2, 1, 1, false, unused);
             break;
         case 3:
-            create_enemy(menu_angelFish, 2, 2, 1, false, unused);
+            create_enemy(enemy_angelFish, 2, 2, 1, false, unused);
             break;
         case 5:
-            create_enemy(menu_lion, 2, 3, 1, false, unused);
+            create_enemy(enemy_lion, 2, 3, 1, false, unused);
             break;
         case 7:
-            create_enemy(menu_pufferFish, 2, 4, 1, false, unused);
+            create_enemy(enemy_pufferFish, 2, 4, 1, false, unused);
             break;
         case 11:
             if (mediumFishCount <= 2)
-                create_enemy(menu_orca, 1, 4, 2, false, unused);
+                create_enemy(enemy_orca, 1, 4, 2, false, unused);
             break;
         case 13:
             if (largeFishCount <= 0)
-                create_enemy(menu_shark, 1, 1, 3, false, unused);
+                create_enemy(enemy_shark, 1, 1, 3, false, unused);
             spawnTick = 0;
             break;
         default:
@@ -224,17 +225,17 @@ void MainMenu::update(float) {
 
 df::SpriteBatch* MainMenu::batchForKind(int kind) const {
     switch (kind) {
-    case menu_brineShrimp:
+    case enemy_brineShrimp:
         return shrimpBatch;
-    case menu_lion:
+    case enemy_lion:
         return lionBatch;
-    case menu_pufferFish:
+    case enemy_pufferFish:
         return pufferBatch;
-    case menu_angelFish:
+    case enemy_angelFish:
         return angelFishBatch;
-    case menu_orca:
+    case enemy_orca:
         return orcaBatch;
-    case menu_shark:
+    case enemy_shark:
         return sharkBatch;
     default:
         return nullptr;
@@ -250,7 +251,7 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
         FishSprite1* fish = FishSprite1::createFish(frameCache->frame(std::string(base) + "1.png"));
         if (!fish)
             continue;
-        SetAction(fish, anim2_swim, base);
+        SetAction(fish, anim_swim, base);
         batch->addChild(fish);
 
         fish->speed = speedOf(sizeClass, fish->speed);
@@ -297,11 +298,11 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
 void MainMenu::SetAction(FishSprite1* fish, int animation, const char* base) {
     if (!fish)
         return;
-    if (animation == anim2_swim) {
+    if (animation == anim_swim) {
         df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 1, 8, 0.15f, false);
         anim->setDelayPerFrame(0.15f);
         fish->runAction(df::RepeatForever::create(df::Animate::create(anim)));
-    } else if (animation == anim2_bite) {
+    } else if (animation == anim_bite) {
         df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 8, 13, 0.05f, false);
         anim->setDelayPerFrame(0.05f);
         fish->runAction(df::Animate::create(anim));
@@ -316,10 +317,10 @@ void MainMenu::enemyIsHit() {
             auto* b = menuFish->atAs<FishSprite1>(j);
             if (b->untouchable || !FishSprite1::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
                 continue;
-            if (a->sizeClass == 2 && a->kind == menu_orca)
-                SetAction(a, anim2_bite, kFishKinds[menu_orca].art);
-            if (a->sizeClass == 3 && a->kind == menu_shark)
-                SetAction(a, anim2_bite, kFishKinds[menu_shark].art);
+            if (a->sizeClass == 2 && a->kind == enemy_orca)
+                SetAction(a, anim_bite, kFishKinds[enemy_orca].art);
+            if (a->sizeClass == 3 && a->kind == enemy_shark)
+                SetAction(a, anim_bite, kFishKinds[enemy_shark].art);
             b->untouchable = true;
             b->runAction(swallowInto(a->position(), 0.1f, [this](df::Node* eaten) { enemy_delete1(eaten); }));
             break;

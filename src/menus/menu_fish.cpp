@@ -8,16 +8,7 @@
 #include <cstdlib>
 
 FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) {
-    return createFishFromFrame<FishSprite1>(frame);
-}
-
-void FishSprite1::FishInit() {
-    resetFishFields();
-}
-
-df::Animation* FishSprite1::animationWithSingleFrames(const char* name, int first, int end, float delay,
-                                                      bool jpg) {
-    return FishSprite::animationWithSingleFrames(name, first, end, delay, jpg);
+    return createShowing<FishSprite1>(frame);
 }
 
 void FishSprite1::activate() {
@@ -32,9 +23,9 @@ void FishSprite1::doRandomAction(float) {
             guardTicks = 0;
         }
     }
-    if (state == kStatePick) {
-        state = kStateCruise;
-    } else if (state == kStateCruise) {
+    if (state == state_pick) {
+        state = state_cruise;
+    } else if (state == state_cruise) {
         NormalMove();
     }
     setFlipX(facingRight);
@@ -47,47 +38,15 @@ void FishSprite1::doRandomAction(float) {
     if (p.x > kScreenWidth + cs.width * s)
         direction = int(df::rand48() % 3);
     if (p.y < -cs.height * s) {
-        if (direction == kDirDownLeft || direction == kDirDownRight)
-            direction = kDirUpRight;
+        if (direction == dir_downLeft || direction == dir_downRight)
+            direction = dir_upRight;
         else
             direction = int(df::rand48() % 6);
     }
     if (p.y > kScreenHeight + cs.height * s) {
-        if (direction == kDirUpLeft || direction == kDirUpRight)
-            direction = kDirDownRight;
+        if (direction == dir_upLeft || direction == dir_upRight)
+            direction = dir_downRight;
         else
             direction = int(df::rand48() % 6);
     }
-}
-
-void FishSprite1::NormalMove() {
-    swimInDirection(this, *this, direction);
-}
-
-void FishSprite1::moveLeft() {
-    swimInDirection(this, *this, kDirLeft);
-}
-void FishSprite1::moveUpLeft() {
-    swimInDirection(this, *this, kDirUpLeft);
-}
-void FishSprite1::moveDownLeft() {
-    swimInDirection(this, *this, kDirDownLeft);
-}
-void FishSprite1::moveRight() {
-    swimInDirection(this, *this, kDirRight);
-}
-void FishSprite1::moveUpRight() {
-    swimInDirection(this, *this, kDirUpRight);
-}
-void FishSprite1::moveDownRight() {
-    swimInDirection(this, *this, kDirDownRight);
-}
-void FishSprite1::onStay() {}
-
-bool FishSprite1::EvadeRect1(FishSprite1* a, FishSprite1* b, float margin) {
-    return a && mouthTouches(a, a->facingRight, b, margin);
-}
-
-void FishSprite1::describeFields(df::FieldSink& out) const {
-    describeFishFields(out);
 }

@@ -81,10 +81,6 @@ void FishSprite::doRandomAction(float) {
     }
 }
 
-void FishSprite::NormalMove() {
-    swimInDirection(this, *this, direction);
-}
-
 void FishSprite::FollowMe() {
     GameLayer* layer = GameLayer::shareGameLayer();
     if (!layer || !layer->player)
@@ -136,29 +132,3 @@ void FishSprite::EvadeMe() {
         setPosition(p);
     }
 }
-
-void FishSprite::moveLeft() {
-    swimInDirection(this, *this, dir_left);
-}
-
-void FishSprite::moveRight() {
-    swimInDirection(this, *this, dir_right);
-}
-
-void FishSprite::moveUpLeft() {
-    swimInDirection(this, *this, dir_upLeft);
-}
-
-void FishSprite::moveUpRight() {
-    swimInDirection(this, *this, dir_upRight);
-}
-
-void FishSprite::moveDownLeft() {
-    swimInDirection(this, *this, dir_downLeft);
-}
-
-void FishSprite::moveDownRight() {
-    swimInDirection(this, *this, dir_downRight);
-}
-
-void FishSprite::onStay() {}

@@ -112,7 +112,7 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     ASSERT_EQ(m->menuFish->count(), 2);
     for (int i = 0; i < 2; ++i) {
         auto* f = m->menuFish->atAs<FishSprite1>(i);
-        EXPECT_EQ(f->kind, menu_brineShrimp);
+        EXPECT_EQ(f->kind, enemy_brineShrimp);
         EXPECT_GE(f->y(), 531.f);
         EXPECT_LE(f->y(), 580.f);
         EXPECT_GE(f->x(), 0.f);
@@ -142,10 +142,10 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     for (FishSprite1* f : firstTen) {
         if (!m->menuFish->contains(f))
             continue;
-        const float want = f->kind == menu_brineShrimp ? 1.0f
-                           : f->sizeClass == 1         ? 0.35f
-                           : f->sizeClass == 2         ? 0.7f
-                                                       : 1.05f;
+        const float want = f->kind == enemy_brineShrimp ? 1.0f
+                           : f->sizeClass == 1          ? 0.35f
+                           : f->sizeClass == 2          ? 0.7f
+                                                        : 1.05f;
         if (!f->untouchable) {
             EXPECT_EQ(f->scale(), want) << "kind " << f->kind;
         }
@@ -173,8 +173,8 @@ TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
         ticks(m, 13);
         bool orca = false, shark = false;
         for (int i = 0; i < m->menuFish->count(); ++i) {
-            orca |= m->menuFish->atAs<FishSprite1>(i)->kind == menu_orca;
-            shark |= m->menuFish->atAs<FishSprite1>(i)->kind == menu_shark;
+            orca |= m->menuFish->atAs<FishSprite1>(i)->kind == enemy_orca;
+            shark |= m->menuFish->atAs<FishSprite1>(i)->kind == enemy_shark;
         }
         EXPECT_EQ(orca, c.orca);
         EXPECT_EQ(shark, c.shark);
@@ -190,7 +190,7 @@ struct Tank {
 
 Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
     for (int i = 0; i < 8; ++i)
-        m->create_enemy(menu_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
+        m->create_enemy(enemy_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
     m->create_enemy(kindA, 1, 1, sizeA, true, {-3000, 3000});
     m->create_enemy(kindB, 1, 1, sizeB, true, {3000, 3000});
     Tank t;
@@ -200,14 +200,14 @@ Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
 }
 
 void holdStill(FishSprite1* f, df::Point at) {
-    f->direction = FishSprite1::kDirStay;
+    f->direction = dir_stay;
     f->facingRight = false;
     f->setPosition(at);
 }
 
 TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     MainMenu* m = startMenu();
-    Tank t = fillTank(m, menu_shark, 3, menu_orca, 2);
+    Tank t = fillTank(m, enemy_shark, 3, enemy_orca, 2);
     frames(40); // both grown in
     ASSERT_EQ(m->mediumFishCount, 1);
     ASSERT_EQ(t.a->scale(), 1.05f);
@@ -222,14 +222,14 @@ TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     frames(8);
     EXPECT_FALSE(m->menuFish->contains(t.b));
     for (int i = 0; i < m->menuFish->count(); ++i)
-        EXPECT_NE(m->menuFish->atAs<FishSprite1>(i)->kind, menu_orca);
+        EXPECT_NE(m->menuFish->atAs<FishSprite1>(i)->kind, enemy_orca);
     EXPECT_EQ(m->mediumFishCount, 0);
     EXPECT_EQ(m->orcaBatch->childCount(), 0);
 }
 
 TEST_F(MainMenuTest, FishOfEqualSizeNeverEatEachOther) {
     MainMenu* m = startMenu();
-    Tank t = fillTank(m, menu_orca, 2, menu_orca, 2);
+    Tank t = fillTank(m, enemy_orca, 2, enemy_orca, 2);
     frames(40);
     holdStill(t.a, {400, 240});
     holdStill(t.b, {400 - t.a->contentSize().width * 0.7f / 3 - 5, 240});
@@ -566,11 +566,11 @@ TEST_F(MenuFishTest, NullFrameGivesNoFish) {
 
 TEST_F(MenuFishTest, FirstTickOnlyStartsCruisingThenEachTickMovesSpeed) {
     FishSprite1* f = makeFish();
-    f->direction = FishSprite1::kDirUpRight;
+    f->direction = dir_upRight;
     f->setPosition(400, 240);
     f->activate();
     frames(2);
-    EXPECT_EQ(f->state, FishSprite1::kStateCruise);
+    EXPECT_EQ(f->state, state_cruise);
     EXPECT_EQ(f->position(), df::Point(400, 240));
     frames(2);
     EXPECT_EQ(f->position(), df::Point(402, 242));
@@ -588,15 +588,15 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
     FishSprite1* f = makeFish();
     const float w = f->contentSize().width, h = f->contentSize().height;
     const Case cases[] = {
-        {"beyond the right edge", {801 + w, 240}, FishSprite1::kDirRight, {0, 1, 2}},
-        {"beyond the left edge", {-1 - w, 240}, FishSprite1::kDirLeft, {3, 4, 5}},
-        {"below, going down-left", {400, -1 - h}, FishSprite1::kDirDownLeft, {4}},
-        {"above, going up-left", {400, 481 + h}, FishSprite1::kDirUpLeft, {5}},
-        {"inside the screen", {400, 240}, FishSprite1::kDirLeft, {0}},
+        {"beyond the right edge", {801 + w, 240}, dir_right, {0, 1, 2}},
+        {"beyond the left edge", {-1 - w, 240}, dir_left, {3, 4, 5}},
+        {"below, going down-left", {400, -1 - h}, dir_downLeft, {4}},
+        {"above, going up-left", {400, 481 + h}, dir_upLeft, {5}},
+        {"inside the screen", {400, 240}, dir_left, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        f->state = FishSprite1::kStatePick; // no move on this tick
+        f->state = state_pick; // no move on this tick
         f->direction = c.direction;
         f->setPosition(c.at);
         f->doRandomAction(0);

@@ -23,6 +23,20 @@ void SwimmingFish::FishInit() {
     guardTicks = 0;
 }
 
+void SwimmingFish::activate() {
+    DF_SCHEDULE(doRandomAction, 1.0f / 30.0f);
+}
+
+void SwimmingFish::wearOffGuard() {
+    if (ShengHua) {
+        guardTicks += 1;
+        if (guardTicks > 15) {
+            untouchable = false;
+            guardTicks = 0;
+        }
+    }
+}
+
 df::Animation* SwimmingFish::animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                        bool jpg) {
     df::SpriteFrameCache& cache = df::engine().frameCache();

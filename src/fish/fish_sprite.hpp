@@ -66,6 +66,13 @@ class SwimmingFish : public df::Sprite {
     static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                     bool jpg);
 
+    // Starts the behaviour tick (every 1/30 s).
+    void activate();
+    // The behaviour tick: play's enemies and the menu's fish each have their own.
+    virtual void doRandomAction(float dt) = 0;
+    // In the second campaign a new fish cannot be touched until its 16th tick.
+    void wearOffGuard();
+
     // One cruise step in `direction` (dir_left .. dir_downRight) at its speed, facing the way it
     // swims; dir_stay, or any other value, leaves it where it is.
     void swim(int toward);
@@ -100,8 +107,7 @@ class FishSprite : public SwimmingFish {
     static FishSprite* createFish(df::SpriteFrame* frame);
 
     // --- Behaviour (enemies only) ---
-    void activate();
-    void doRandomAction(float dt);
+    void doRandomAction(float dt) override;
     void FollowMe();
     void EvadeMe();
     // Body-to-body proximity.

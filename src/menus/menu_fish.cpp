@@ -11,18 +11,8 @@ FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) {
     return createShowing<FishSprite1>(frame);
 }
 
-void FishSprite1::activate() {
-    DF_SCHEDULE(doRandomAction, 1.0f / 30.0f);
-}
-
 void FishSprite1::doRandomAction(float) {
-    if (ShengHua) {
-        guardTicks += 1;
-        if (guardTicks > 15) {
-            untouchable = false;
-            guardTicks = 0;
-        }
-    }
+    wearOffGuard();
     if (state == state_pick) {
         state = state_cruise;
     } else if (state == state_cruise) {

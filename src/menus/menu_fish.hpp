@@ -14,9 +14,8 @@ class FishSprite1 : public SwimmingFish {
     // nullptr when frame is null. Autoreleased.
     static FishSprite1* createFish(df::SpriteFrame* frame);
 
-    // Starts the cruise tick (every 1/30 s).
-    void activate();
-    void doRandomAction(float dt);
+    // Cruises and turns at the screen's edges.
+    void doRandomAction(float dt) override;
 
     const char* className() const override { return "FishSprite1"; }
 };

@@ -6,18 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-void FishSprite::activate() {
-    DF_SCHEDULE(doRandomAction, 1 / 30.f);
-}
-
 void FishSprite::doRandomAction(float) {
-    if (ShengHua) {
-        guardTicks += 1;
-        if (guardTicks > 15) {
-            untouchable = false;
-            guardTicks = 0;
-        }
-    }
+    wearOffGuard();
     GameLayer* layer = GameLayer::shareGameLayer();
     if (!layer)
         return;

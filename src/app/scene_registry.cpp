@@ -1,12 +1,12 @@
 #include "src/app/scene_registry.hpp"
+#include "src/menus/area_select_layer.hpp"
+#include "src/menus/fish_select_layer.hpp"
 #include "src/menus/help_about.hpp"
+#include "src/menus/level_select_layer.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/pai_hang_layer.hpp"
-#include "src/menus/xuan_bg_layer.hpp"
-#include "src/menus/xuan_cao_zuo_layer.hpp"
-#include "src/menus/xuan_fish_layer.hpp"
-#include "src/menus/xuan_guan_layer.hpp"
+#include "src/menus/scheme_select_layer.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
@@ -35,10 +35,10 @@ const std::vector<Entry>& entries() {
         {"MainMenu", &createLayer<MainMenu>, &sceneOf<MainMenu>},
         {"GameLayer", &createLayer<GameLayer>, &sceneOf<GameLayer>},
         {"LoadingLayer", &createLayer<LoadingLayer>, &sceneOf<LoadingLayer>},
-        {"XuanCaoZuoLayer", &createLayer<XuanCaoZuoLayer>, &sceneOf<XuanCaoZuoLayer>},
-        {"XuanFishLayer", &createLayer<XuanFishLayer>, &sceneOf<XuanFishLayer>},
-        {"XuanBGLayer", &createLayer<XuanBGLayer>, &sceneOf<XuanBGLayer>},
-        {"XuanGuanLayer", &createLayer<XuanGuanLayer>, &sceneOf<XuanGuanLayer>},
+        {outside_name::kSchemeSelect, &createLayer<SchemeSelectLayer>, &sceneOf<SchemeSelectLayer>},
+        {outside_name::kFishSelect, &createLayer<FishSelectLayer>, &sceneOf<FishSelectLayer>},
+        {outside_name::kAreaSelect, &createLayer<AreaSelectLayer>, &sceneOf<AreaSelectLayer>},
+        {outside_name::kLevelSelect, &createLayer<LevelSelectLayer>, &sceneOf<LevelSelectLayer>},
         {"Help1Layer", &createLayer<Help1Layer>, &sceneOf<Help1Layer>},
         {"AboutLayer", &createLayer<AboutLayer>, &sceneOf<AboutLayer>},
         {"PaiHangLayer", &createLayer<PaiHangLayer>, &sceneOf<PaiHangLayer>},

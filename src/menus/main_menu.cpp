@@ -8,7 +8,7 @@
 #include "src/menus/help_about.hpp"
 #include "src/menus/pai_hang_layer.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
-#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/menus/scheme_select_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include <cstdlib>
 #include <string>
@@ -248,7 +248,7 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
         return;
     const char* base = kFishKinds[kind].art;
     for (int i = 0; i < count; ++i) {
-        FishSprite1* fish = FishSprite1::createFish(frameCache->frame(std::string(base) + "1.png"));
+        MenuFish* fish = MenuFish::createFish(frameCache->frame(std::string(base) + "1.png"));
         if (!fish)
             continue;
         SetAction(fish, anim_swim, base);
@@ -295,15 +295,15 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
     }
 }
 
-void MainMenu::SetAction(FishSprite1* fish, int animation, const char* base) {
+void MainMenu::SetAction(MenuFish* fish, int animation, const char* base) {
     if (!fish)
         return;
     if (animation == anim_swim) {
-        df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 1, 8, 0.15f, false);
+        df::Animation* anim = MenuFish::animationWithSingleFrames(base, 1, 8, 0.15f, false);
         anim->setDelayPerFrame(0.15f);
         fish->runAction(df::RepeatForever::create(df::Animate::create(anim)));
     } else if (animation == anim_bite) {
-        df::Animation* anim = FishSprite1::animationWithSingleFrames(base, 8, 13, 0.05f, false);
+        df::Animation* anim = MenuFish::animationWithSingleFrames(base, 8, 13, 0.05f, false);
         anim->setDelayPerFrame(0.05f);
         fish->runAction(df::Animate::create(anim));
     }
@@ -312,10 +312,10 @@ void MainMenu::SetAction(FishSprite1* fish, int animation, const char* base) {
 void MainMenu::enemyIsHit() {
     const int n = menuFish->count();
     for (int i = 0; i < n; ++i) {
-        auto* a = menuFish->atAs<FishSprite1>(i);
+        auto* a = menuFish->atAs<MenuFish>(i);
         for (int j = 0; j < n; ++j) {
-            auto* b = menuFish->atAs<FishSprite1>(j);
-            if (b->untouchable || !FishSprite1::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
+            auto* b = menuFish->atAs<MenuFish>(j);
+            if (b->untouchable || !MenuFish::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
                 continue;
             if (a->sizeClass == 2 && a->kind == enemy_orca)
                 SetAction(a, anim_bite, kFishKinds[enemy_orca].art);
@@ -329,7 +329,7 @@ void MainMenu::enemyIsHit() {
 }
 
 void MainMenu::enemy_delete1(df::Node* node) {
-    auto* fish = static_cast<FishSprite1*>(node);
+    auto* fish = static_cast<MenuFish*>(node);
     if (!menuFish->contains(fish))
         return;
     // The fish is removed from inside its own action; keep it alive to the end of the frame.
@@ -404,7 +404,7 @@ void MainMenu::startCampaign(flag_t campaign) {
     df::engine().pause();
     ShengHua = campaign;
     s_leftFromPicture = campaign ? "mainmenu/shenghuamoshi.png" : "mainmenu/putongmoshi.png";
-    stackDialog(XuanCaoZuoLayer::create());
+    stackDialog(SchemeSelectLayer::create());
 }
 
 void MainMenu::closeDialog(df::Layer* dialog) {

@@ -30,7 +30,7 @@ class MainMenu : public df::Layer {
     int largeFishCount = 0;
     int spawnTick = 0;
     df::SpriteFrameCache* frameCache = nullptr; // the engine's shared cache, not owned
-    df::Ref<df::ObjectArray> menuFish;          // live menu fish, FishSprite1
+    df::Ref<df::ObjectArray> menuFish;          // live menu fish, MenuFish
     df::Ref<df::SpriteBatch> angelFishBatch;
     df::Ref<df::SpriteBatch> lionBatch;
     df::Ref<df::SpriteBatch> orcaBatch;
@@ -53,7 +53,7 @@ class MainMenu : public df::Layer {
     // Every 1/30 s: coins, bubbles, fish releases, one eating pass.
     void update(float dt);
     void create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point);
-    void SetAction(FishSprite1* fish, int animation, const char* base);
+    void SetAction(MenuFish* fish, int animation, const char* base);
     void enemyIsHit();
     void enemy_delete1(df::Node* fish);
     void create_pao();

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-FishSprite1* FishSprite1::createFish(df::SpriteFrame* frame) {
-    return createShowing<FishSprite1>(frame);
+MenuFish* MenuFish::createFish(df::SpriteFrame* frame) {
+    return createShowing<MenuFish>(frame);
 }
 
-void FishSprite1::doRandomAction(float) {
+void MenuFish::doRandomAction(float) {
     wearOffGuard();
     if (state == state_pick) {
         state = state_cruise;

@@ -5,17 +5,18 @@
 #include "engine/core/sprite.hpp"
 #include "src/app/game_app.hpp"
 #include "src/fish/fish_sprite.hpp"
+#include "src/menus/outside_names.hpp"
 
-class FishSprite1 : public SwimmingFish {
+class MenuFish : public SwimmingFish {
   public:
     // Edge turning uses the design resolution, not the window.
     static constexpr float kScreenWidth = GameApp::kDesignWidth, kScreenHeight = GameApp::kDesignHeight;
 
     // nullptr when frame is null. Autoreleased.
-    static FishSprite1* createFish(df::SpriteFrame* frame);
+    static MenuFish* createFish(df::SpriteFrame* frame);
 
     // Cruises and turns at the screen's edges.
     void doRandomAction(float dt) override;
 
-    const char* className() const override { return "FishSprite1"; }
+    const char* className() const override { return outside_name::kMenuFish; }
 };

@@ -3,7 +3,7 @@
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
-#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/menus/scheme_select_layer.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/frontend/front_support.hpp"
 #include <algorithm>
@@ -111,7 +111,7 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     ticks(m, 1);
     ASSERT_EQ(m->menuFish->count(), 2);
     for (int i = 0; i < 2; ++i) {
-        auto* f = m->menuFish->atAs<FishSprite1>(i);
+        auto* f = m->menuFish->atAs<MenuFish>(i);
         EXPECT_EQ(f->kind, enemy_brineShrimp);
         EXPECT_GE(f->y(), 531.f);
         EXPECT_LE(f->y(), 580.f);
@@ -123,7 +123,7 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     ASSERT_EQ(m->menuFish->count(), 10);
     std::map<int, int> kinds;
     for (int i = 0; i < 10; ++i)
-        kinds[m->menuFish->atAs<FishSprite1>(i)->kind]++;
+        kinds[m->menuFish->atAs<MenuFish>(i)->kind]++;
     EXPECT_EQ(kinds, (std::map<int, int>{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {9, 1}, {11, 1}}));
     EXPECT_EQ(m->mediumFishCount, 1);
     EXPECT_EQ(m->largeFishCount, 1);
@@ -131,15 +131,15 @@ TEST_F(MainMenuTest, FirstTickReleasesTwoShrimpAboveTheTopAndTickThirteenComplet
     ticks(m, 5);
     EXPECT_EQ(m->spawnTick, 0) << "ten fish alive: the release counter stands still";
     for (int i = 0; i < m->menuFish->count(); ++i) {
-        auto* f = m->menuFish->atAs<FishSprite1>(i);
+        auto* f = m->menuFish->atAs<MenuFish>(i);
         EXPECT_EQ(f->speed, f->sizeClass == 2 ? 1.8f : f->sizeClass == 3 ? 3.0f : 2.0f) << "kind " << f->kind;
     }
     // The first ten have grown in (fish eaten meanwhile are replaced by newer, smaller ones).
-    std::vector<df::Ref<FishSprite1>> firstTen;
+    std::vector<df::Ref<MenuFish>> firstTen;
     for (int i = 0; i < 10; ++i)
-        firstTen.push_back(m->menuFish->atAs<FishSprite1>(i));
+        firstTen.push_back(m->menuFish->atAs<MenuFish>(i));
     frames(40);
-    for (FishSprite1* f : firstTen) {
+    for (MenuFish* f : firstTen) {
         if (!m->menuFish->contains(f))
             continue;
         const float want = f->kind == enemy_brineShrimp ? 1.0f
@@ -173,8 +173,8 @@ TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
         ticks(m, 13);
         bool orca = false, shark = false;
         for (int i = 0; i < m->menuFish->count(); ++i) {
-            orca |= m->menuFish->atAs<FishSprite1>(i)->kind == enemy_orca;
-            shark |= m->menuFish->atAs<FishSprite1>(i)->kind == enemy_shark;
+            orca |= m->menuFish->atAs<MenuFish>(i)->kind == enemy_orca;
+            shark |= m->menuFish->atAs<MenuFish>(i)->kind == enemy_shark;
         }
         EXPECT_EQ(orca, c.orca);
         EXPECT_EQ(shark, c.shark);
@@ -184,8 +184,8 @@ TEST_F(MainMenuTest, CapsOnOrcasAndSharksSkipTheirRelease) {
 
 // Ten fish keep the release schedule quiet: eight harmless shrimp far away plus the two under test.
 struct Tank {
-    FishSprite1* a = nullptr;
-    FishSprite1* b = nullptr;
+    MenuFish* a = nullptr;
+    MenuFish* b = nullptr;
 };
 
 Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
@@ -194,12 +194,12 @@ Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
     m->create_enemy(kindA, 1, 1, sizeA, true, {-3000, 3000});
     m->create_enemy(kindB, 1, 1, sizeB, true, {3000, 3000});
     Tank t;
-    t.a = m->menuFish->atAs<FishSprite1>(8);
-    t.b = m->menuFish->atAs<FishSprite1>(9);
+    t.a = m->menuFish->atAs<MenuFish>(8);
+    t.b = m->menuFish->atAs<MenuFish>(9);
     return t;
 }
 
-void holdStill(FishSprite1* f, df::Point at) {
+void holdStill(MenuFish* f, df::Point at) {
     f->direction = dir_stay;
     f->facingRight = false;
     f->setPosition(at);
@@ -213,7 +213,7 @@ TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     ASSERT_EQ(t.a->scale(), 1.05f);
     holdStill(t.a, {400, 240});
     holdStill(t.b, {400 - t.a->contentSize().width * 1.05f / 3 - 5, 240}); // just ahead of the mouth's centre
-    FishSprite1* orca = t.b;
+    MenuFish* orca = t.b;
     ticks(m, 1);
     EXPECT_TRUE(orca->untouchable);
     const int sharkActions = t.a->numberOfRunningActions();
@@ -222,7 +222,7 @@ TEST_F(MainMenuTest, SharkMouthOnOrcaSwallowsItOnceAndCountsItOut) {
     frames(8);
     EXPECT_FALSE(m->menuFish->contains(t.b));
     for (int i = 0; i < m->menuFish->count(); ++i)
-        EXPECT_NE(m->menuFish->atAs<FishSprite1>(i)->kind, enemy_orca);
+        EXPECT_NE(m->menuFish->atAs<MenuFish>(i)->kind, enemy_orca);
     EXPECT_EQ(m->mediumFishCount, 0);
     EXPECT_EQ(m->orcaBatch->childCount(), 0);
 }
@@ -550,10 +550,10 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
 
 class MenuFishTest : public dftest::EngineFixture {
   protected:
-    FishSprite1* makeFish() {
+    MenuFish* makeFish() {
         sm().frameCache().addFramesFromFile("fish/fish8.plist");
         df::Layer* host = run(df::Layer::create());
-        FishSprite1* f = FishSprite1::createFish(sm().frameCache().frame("orca1.png"));
+        MenuFish* f = MenuFish::createFish(sm().frameCache().frame("orca1.png"));
         EXPECT_NE(f, nullptr);
         host->addChild(f);
         return f;
@@ -561,11 +561,11 @@ class MenuFishTest : public dftest::EngineFixture {
 };
 
 TEST_F(MenuFishTest, NullFrameGivesNoFish) {
-    EXPECT_EQ(FishSprite1::createFish(nullptr), nullptr);
+    EXPECT_EQ(MenuFish::createFish(nullptr), nullptr);
 }
 
 TEST_F(MenuFishTest, FirstTickOnlyStartsCruisingThenEachTickMovesSpeed) {
-    FishSprite1* f = makeFish();
+    MenuFish* f = makeFish();
     f->direction = dir_upRight;
     f->setPosition(400, 240);
     f->activate();
@@ -585,7 +585,7 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
         int direction;
         std::vector<int> allowed;
     };
-    FishSprite1* f = makeFish();
+    MenuFish* f = makeFish();
     const float w = f->contentSize().width, h = f->contentSize().height;
     const Case cases[] = {
         {"beyond the right edge", {801 + w, 240}, dir_right, {0, 1, 2}},
@@ -607,7 +607,7 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
 
 TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick) {
     ShengHua = 1;
-    FishSprite1* f = makeFish();
+    MenuFish* f = makeFish();
     EXPECT_TRUE(f->untouchable);
     for (int i = 0; i < 15; ++i)
         f->doRandomAction(0);
@@ -616,26 +616,26 @@ TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick)
     EXPECT_FALSE(f->untouchable);
     EXPECT_EQ(f->guardTicks, 0);
     ShengHua = 0;
-    FishSprite1* g = makeFish();
+    MenuFish* g = makeFish();
     EXPECT_FALSE(g->untouchable);
 }
 
 TEST_F(MenuFishTest, MouthBoxTouchesOnlyOnTheFacingSide) {
-    FishSprite1* a = makeFish();
-    FishSprite1* b = makeFish();
+    MenuFish* a = makeFish();
+    MenuFish* b = makeFish();
     a->setScale(1);
     b->setScale(1);
     const float w = a->contentSize().width;
     a->setPosition(400, 240);
     a->facingRight = false;
     b->setPosition(400 - w / 3 - 1, 240);
-    EXPECT_TRUE(FishSprite1::EvadeRect1(a, b, 0));
+    EXPECT_TRUE(MenuFish::EvadeRect1(a, b, 0));
     b->setPosition(400 + w - 1, 240); // on a's tail side: only a mouth turned right reaches it
-    EXPECT_FALSE(FishSprite1::EvadeRect1(a, b, 0));
+    EXPECT_FALSE(MenuFish::EvadeRect1(a, b, 0));
     a->facingRight = true;
-    EXPECT_TRUE(FishSprite1::EvadeRect1(a, b, 0));
+    EXPECT_TRUE(MenuFish::EvadeRect1(a, b, 0));
     b->setPosition(400 + w / 3, 240); // the mouth centre on b's centre: no strict test holds
-    EXPECT_FALSE(FishSprite1::EvadeRect1(a, b, 0));
+    EXPECT_FALSE(MenuFish::EvadeRect1(a, b, 0));
 }
 
 } // namespace

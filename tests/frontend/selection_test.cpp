@@ -1,11 +1,11 @@
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
+#include "src/menus/area_select_layer.hpp"
 #include "src/menus/carousel.hpp"
+#include "src/menus/fish_select_layer.hpp"
+#include "src/menus/level_select_layer.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/xuan_bg_layer.hpp"
-#include "src/menus/xuan_cao_zuo_layer.hpp"
-#include "src/menus/xuan_fish_layer.hpp"
-#include "src/menus/xuan_guan_layer.hpp"
+#include "src/menus/scheme_select_layer.hpp"
 #include "tests/frontend/front_support.hpp"
 #include <algorithm>
 #include <string>
@@ -61,7 +61,7 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
         SCOPED_TRACE(int(c.campaign));
         ShengHua = c.campaign;
         store("level_count", c.levels);
-        auto* f = run(XuanFishLayer::create());
+        auto* f = run(FishSelectLayer::create());
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(f->fishItems[i]->pictureName(), c.frames[i]);
             EXPECT_TRUE(f->fishItems[i]->isEnabled());
@@ -73,7 +73,7 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
 }
 
 TEST_F(SelectionTest, FishButtonsSwayAtTheirOwnPaceFishTwoStartingLeft) {
-    auto* f = run(XuanFishLayer::create());
+    auto* f = run(FishSelectLayer::create());
     frames(1);
     const float expected[5] = {0.2f, -0.3f, 0.25f, 0.3f, 0.2f};
     for (int i = 0; i < 5; ++i)
@@ -104,20 +104,20 @@ TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         level_count = level1_count = 1;
-        auto* fish = run(XuanFishLayer::create());
+        auto* fish = run(FishSelectLayer::create());
         EXPECT_EQ(front::byPicture(fish, "yindao/yindao1.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(bool(fish->hint.hand), c.hint);
-        auto* bg = run(XuanBGLayer::create());
+        auto* bg = run(AreaSelectLayer::create());
         EXPECT_EQ(front::byPicture(bg, "yindao/yindao2.png").size(), c.hint ? 1u : 0u);
         BG_INDEX = 1;
-        auto* guan = run(XuanGuanLayer::create());
+        auto* guan = run(LevelSelectLayer::create());
         EXPECT_EQ(front::byPicture(guan, "yindao/yindao3.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(front::byPicture(guan, "shou1.png").size(), c.hint ? 1u : 0u);
     }
 }
 
 TEST_F(SelectionTest, HintHandTurnsIntoThePressingHandAfterItsMove) {
-    auto* f = run(XuanFishLayer::create());
+    auto* f = run(FishSelectLayer::create());
     ASSERT_TRUE(f->hint.hand);
     EXPECT_EQ(f->hint.hand->parent(), f->fishItems[4]);
     EXPECT_FALSE(f->hint.pressed->isVisible());
@@ -142,7 +142,7 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
         SCOPED_TRACE(c.press);
         fish_type = 0;
         CAOZUO_TYPE = 2;
-        run(XuanFishLayer::create());
+        run(FishSelectLayer::create());
         frames(1);
         ASSERT_TRUE(press(c.press));
         EXPECT_EQ(fish_type, c.fish);
@@ -156,7 +156,7 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
 
 // --- Area selection ---
 
-df::Sprite* card(XuanBGLayer* l, int k) {
+df::Sprite* card(AreaSelectLayer* l, int k) {
     return l->card(k);
 }
 
@@ -192,7 +192,7 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
         ShengHua = c.campaign;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(XuanBGLayer::create());
+        auto* l = run(AreaSelectLayer::create());
         EXPECT_EQ(level_count, c.normal);
         EXPECT_EQ(level1_count, c.shenghua);
         for (int k = 1; k <= 4; ++k) {
@@ -260,7 +260,7 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
         BG_INDEX = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(XuanBGLayer::create());
+        auto* l = run(AreaSelectLayer::create());
         frames(1);
         touchDown(400, 240);
         frames(1);
@@ -300,7 +300,7 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
         BG_INDEX = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(XuanBGLayer::create());
+        auto* l = run(AreaSelectLayer::create());
         frames(1);
         // Bring the card next to the selected one into reach by tapping it, then tap it centred.
         const bool firstRun = c.normal == 1 && c.shenghua == 1;
@@ -334,8 +334,8 @@ TEST_F(SelectionTest, SwipeHandlerSwallowsAtMenuPriorityYetTheBackButtonWorks) {
     for (int screen = 0; screen < 2; ++screen) {
         SCOPED_TRACE(screen == 0 ? "area selection" : "level selection");
         BG_INDEX = 1;
-        df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(XuanBGLayer::create()))
-                                   : static_cast<df::Layer*>(run(XuanGuanLayer::create()));
+        df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(AreaSelectLayer::create()))
+                                   : static_cast<df::Layer*>(run(LevelSelectLayer::create()));
         bool found = false;
         for (const auto& e : sm().touchDispatcher().entries())
             if (e.alive && e.handler == static_cast<df::TouchHandler*>(l)) {
@@ -379,7 +379,7 @@ TEST(SwipeScheme, TapTravelIsTruncatedBeforeItIsCompared) {
 
 TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
     BG_INDEX = 1;
-    auto* l = run(XuanGuanLayer::create());
+    auto* l = run(LevelSelectLayer::create());
     const float xs[10] = {283, 517, 698.2f, 791.8f, 1043.2f, 1136.8f, 1388.2f, 1481.8f, 1733.2f, 1826.8f};
     for (int s = 1; s <= 10; ++s) {
         SCOPED_TRACE(s);
@@ -420,7 +420,7 @@ TEST_F(SelectionTest, LevelPicturesAndNamesByAreaAndCampaign) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
         ShengHua = c.campaign;
         BG_INDEX = c.area;
-        auto* l = run(XuanGuanLayer::create());
+        auto* l = run(LevelSelectLayer::create());
         EXPECT_EQ(l->levelPictures[0]->pictureName(), c.first);
         EXPECT_EQ(l->levelPictures[9]->pictureName(), c.tenth);
         EXPECT_EQ(l->levelLabels[0]->pictureName(), c.firstName);
@@ -447,7 +447,7 @@ TEST_F(SelectionTest, PadlocksMarkEveryLockedLevel) {
         BG_INDEX = c.area;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(XuanGuanLayer::create());
+        auto* l = run(LevelSelectLayer::create());
         for (int s = 1; s <= 10; ++s) {
             auto locks = front::byPicture(l->levelPictures[s - 1], "xuanguan/suo.png");
             EXPECT_EQ(locks.size(), s >= c.firstLockedSlot ? 1u : 0u) << "slot " << s;
@@ -487,7 +487,7 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         run(MainMenu::create()); // starts the menu music
-        auto* l = run(XuanGuanLayer::create());
+        auto* l = run(LevelSelectLayer::create());
         frames(1);
         for (int p = 2; p <= c.page; ++p) {
             tap(698.2f, 240); // the small frame right of the shown page
@@ -509,7 +509,7 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
 TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
     BG_INDEX = 1;
     store("level_count", 4);
-    auto* l = run(XuanGuanLayer::create());
+    auto* l = run(LevelSelectLayer::create());
     frames(1);
     tap(698.2f, 240); // slot 3 is small: shows page 2, enters nothing
     EXPECT_EQ(level, 1);
@@ -529,7 +529,7 @@ TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
 
 TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
     BG_INDEX = 1;
-    auto* l = run(XuanGuanLayer::create());
+    auto* l = run(LevelSelectLayer::create());
     frames(1);
     touchDown(600, 240);
     frames(1);
@@ -550,7 +550,7 @@ TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
 TEST_F(SelectionTest, EnteringWithMusicOffLeavesTheAudioAlone) {
     BG_INDEX = 1;
     music_on_off = 0;
-    run(XuanGuanLayer::create());
+    run(LevelSelectLayer::create());
     frames(1);
     const long starts = backend().audio().musicStarts;
     tap(283, 240);

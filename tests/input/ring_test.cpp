@@ -1,8 +1,8 @@
 // The focus ring on the two swipe screens tells the truth: after any number of steps, by key or
 // by swipe, it sits on a card in the middle of the screen, and Return enters exactly that card.
 #include "src/app/globals.hpp"
-#include "src/menus/xuan_bg_layer.hpp"
-#include "src/menus/xuan_guan_layer.hpp"
+#include "src/menus/area_select_layer.hpp"
+#include "src/menus/level_select_layer.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
         BG_INDEX = 1;
         // Levels 1..7 open, 8..10 locked.
         store(campaign ? "level1_count" : "level_count", 7);
-        XuanGuanLayer* screen = run(XuanGuanLayer::create());
+        LevelSelectLayer* screen = run(LevelSelectLayer::create());
         frames(5);
         // The model: keys walk the slots, a swipe turns the page and keeps the ring's side.
         int slot = 1;
@@ -87,7 +87,7 @@ TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
         df::Node* ring = shownRing();
         ASSERT_EQ(ring, screen->levelFrame(slot)) << "the ring is on the slot the steps reach";
         // The oracle of "shown": the page's two frames are big and lie either side of the middle.
-        EXPECT_EQ(ring->scale(), XuanGuanLayer::kShownScale);
+        EXPECT_EQ(ring->scale(), LevelSelectLayer::kShownScale);
         EXPECT_LT(std::fabs(ring->x() - 400), 150.0f) << "a shown card, not a clipped side card";
         EXPECT_EQ(screen->shownPage(), (slot + 1) / 2);
 
@@ -110,7 +110,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
     forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
         // Areas 1..3 open, 4 locked.
         store(campaign ? "level1_count" : "level_count", 25);
-        XuanBGLayer* screen = run(XuanBGLayer::create());
+        AreaSelectLayer* screen = run(AreaSelectLayer::create());
         frames(5);
         int card = 1;
         for (int dir : dirs) {
@@ -121,7 +121,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
         df::Node* ring = shownRing();
         ASSERT_EQ(ring, screen->card(card));
         EXPECT_EQ(ring->x(), 400) << "the centred card";
-        EXPECT_EQ(ring->scale(), XuanBGLayer::kSelectedScale);
+        EXPECT_EQ(ring->scale(), AreaSelectLayer::kSelectedScale);
 
         key(df::Key::Return);
         frames(2);
@@ -140,7 +140,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
 TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
     BG_INDEX = 1;
     store("level_count", 10);
-    XuanGuanLayer* screen = run(XuanGuanLayer::create());
+    LevelSelectLayer* screen = run(LevelSelectLayer::create());
     frames(5);
     const df::Point side = screen->levelFrame(4)->position(); // slot 4, page 2's right card
     tap(side.x, side.y);
@@ -157,8 +157,8 @@ TEST_F(Ring, ReturnWhileTheStripTurns) {
         resetGlobals();
         BG_INDEX = 1;
         store("level_count", 25);
-        CarouselScreen* screen = areaScreen ? static_cast<CarouselScreen*>(run(XuanBGLayer::create()))
-                                            : static_cast<CarouselScreen*>(run(XuanGuanLayer::create()));
+        CarouselScreen* screen = areaScreen ? static_cast<CarouselScreen*>(run(AreaSelectLayer::create()))
+                                            : static_cast<CarouselScreen*>(run(LevelSelectLayer::create()));
         frames(5);
         // Onto the second page's first card: one step on the area strip, two on the level strip.
         for (int i = areaScreen ? 1 : 2; i > 0; --i)

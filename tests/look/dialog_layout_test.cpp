@@ -3,7 +3,7 @@
 #include "engine/core/menu.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
-#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/menus/scheme_select_layer.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
@@ -118,7 +118,7 @@ TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
         {"refill speed", 1, [] { return DaoJuBuGouLayer::create(); }},
         {"refill growth", 2, [] { return DaoJuBuGouLayer::create(); }},
         {"refill invincibility", 3, [] { return DaoJuBuGouLayer::create(); }},
-        {"controls", 0, [] { return XuanCaoZuoLayer::create(); }},
+        {"controls", 0, [] { return SchemeSelectLayer::create(); }},
         {"game over", 0, [] { return GameOverCardLayer::create(123456, {.best = 9999999, .place = 10}); }},
         {"quit question", 0, [] { return QuitConfirmLayer::create(); }},
     };

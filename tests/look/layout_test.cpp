@@ -1,7 +1,7 @@
 // Where things sit on the screen: level cards, praise pictures, score texts. Rectangles come from
 // the running layers and from the pack's own pictures, so a change to either side is caught.
 #include "src/app/globals.hpp"
-#include "src/menus/xuan_guan_layer.hpp"
+#include "src/menus/level_select_layer.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "tests/support/play_fixture.hpp"
 #include "tests/support/test_support.hpp"
@@ -71,7 +71,7 @@ TEST_F(Layout, LevelCardsCentreTheirPictureAndKeepTheirNameOnThePlaque) {
             for (int area = 1; area <= 4; ++area) {
                 ShengHua = campaign;
                 BG_INDEX = area;
-                auto* l = run(XuanGuanLayer::create());
+                auto* l = run(LevelSelectLayer::create());
                 ASSERT_NE(l, nullptr);
                 for (int s = 1 + (mirrored ? 1 : 0); s <= 10; s += 2) {
                     SCOPED_TRACE(::testing::Message()

@@ -98,7 +98,7 @@ TEST_F(KindTableTest, PlayAndMenuFishSwimAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
         FishSprite* play = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
-        FishSprite1* menu = FishSprite1::createFish(sm().frameCache().frame("tuna1.png"));
+        MenuFish* menu = MenuFish::createFish(sm().frameCache().frame("tuna1.png"));
         ASSERT_TRUE(play && menu);
         for (df::Sprite* s : {static_cast<df::Sprite*>(play), static_cast<df::Sprite*>(menu)})
             s->setPosition(100, 50);

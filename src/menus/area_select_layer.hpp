@@ -2,9 +2,10 @@
 // Sea-area selection: four cards in a strip the player swipes through.
 #include "engine/core/sprite.hpp"
 #include "src/menus/carousel.hpp"
+#include "src/menus/outside_names.hpp"
 #include "src/widgets/hand_hint.hpp"
 
-class XuanBGLayer : public CarouselScreen {
+class AreaSelectLayer : public CarouselScreen {
   public:
     static constexpr float kSelectedScale = 1.3f;
 
@@ -12,9 +13,9 @@ class XuanBGLayer : public CarouselScreen {
     df::Size winSize;
 
     // One area a page; Return waits for the card to come to the middle.
-    XuanBGLayer() : CarouselScreen({4, 1, kSelectedScale, 1.0f, 0, 0, true}) {}
+    AreaSelectLayer() : CarouselScreen({4, 1, kSelectedScale, 1.0f, 0, 0, true}) {}
 
-    static XuanBGLayer* create();
+    static AreaSelectLayer* create();
     static df::Scene* scene();
     bool init() override;
 
@@ -30,6 +31,6 @@ class XuanBGLayer : public CarouselScreen {
     static void returnToArea(int area);
     int ringedCard() const { return strip.ringCard(); }
 
-    const char* className() const override { return "XuanBGLayer"; }
+    const char* className() const override { return outside_name::kAreaSelect; }
     void describeFields(df::FieldSink& out) const override;
 };

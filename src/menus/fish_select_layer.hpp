@@ -3,30 +3,26 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/sprite.hpp"
+#include "src/menus/outside_names.hpp"
 #include "src/widgets/hand_hint.hpp"
 
-class XuanFishLayer : public df::Layer {
+class FishSelectLayer : public df::Layer {
   public:
     HandHint hint;                        // only on a first run
     df::ImageMenuItem* fishItems[5] = {}; // owned by fishMenus
     int wobbleBack[5] = {};
     df::Menu* fishMenus[5] = {}; // children of the layer
 
-    static XuanFishLayer* create();
+    static FishSelectLayer* create();
     static df::Scene* scene();
     bool init() override;
 
     // Every frame: the fish buttons sway sideways.
     void update(float dt);
-    void xuan1(df::Object* sender);
-    void xuan2(df::Object* sender);
-    void xuan3(df::Object* sender);
-    void xuan4(df::Object* sender);
-    void xuan5(df::Object* sender);
-    void OnBack(df::Object* sender);
-    void onBackKey() override { OnBack(nullptr); }
+    void back(df::Object* sender);
+    void onBackKey() override { back(nullptr); }
 
-    const char* className() const override { return "XuanFishLayer"; }
+    const char* className() const override { return outside_name::kFishSelect; }
     void describeFields(df::FieldSink& out) const override;
     // Keys start on the first fish rather than on the back button.
     df::Node* defaultFocus() override;
@@ -35,8 +31,5 @@ class XuanFishLayer : public df::Layer {
 
   private:
     int returnFish = 0;
-
-  public:
-  private:
     void choose(int fish);
 };

@@ -1,10 +1,10 @@
-#include "src/menus/xuan_bg_layer.hpp"
+#include "src/menus/area_select_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
-#include "src/menus/xuan_fish_layer.hpp"
-#include "src/menus/xuan_guan_layer.hpp"
+#include "src/menus/fish_select_layer.hpp"
+#include "src/menus/level_select_layer.hpp"
 #include <string>
 
 namespace {
@@ -13,21 +13,21 @@ int s_returnArea = 0; // set by the level selection's back, read by the next are
 
 } // namespace
 
-XuanBGLayer* XuanBGLayer::create() {
-    return df::createNode<XuanBGLayer>();
+AreaSelectLayer* AreaSelectLayer::create() {
+    return df::createNode<AreaSelectLayer>();
 }
 
-df::Scene* XuanBGLayer::scene() {
-    XuanBGLayer* layer = create();
+df::Scene* AreaSelectLayer::scene() {
+    AreaSelectLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-bool XuanBGLayer::isAreaUnlocked(int area) {
+bool AreaSelectLayer::isAreaUnlocked(int area) {
     const int progress = ShengHua ? level1_count : level_count;
     return area <= 1 || progress > 10 * (area - 1);
 }
 
-bool XuanBGLayer::init() {
+bool AreaSelectLayer::init() {
     if (!df::Layer::init())
         return false;
     winSize = df::engine().winSize();
@@ -71,7 +71,7 @@ bool XuanBGLayer::init() {
     strip.isOpen = &isAreaUnlocked;
     strip.enter = [](int area) {
         BG_INDEX = area;
-        if (df::Scene* next = XuanGuanLayer::scene())
+        if (df::Scene* next = LevelSelectLayer::scene())
             df::engine().replaceSceneWithSplitRows(next, 0.8f);
     };
 
@@ -84,18 +84,18 @@ bool XuanBGLayer::init() {
     return true;
 }
 
-void XuanBGLayer::returnToArea(int area) {
+void AreaSelectLayer::returnToArea(int area) {
     s_returnArea = area;
 }
 
-void XuanBGLayer::back(df::Object*) {
+void AreaSelectLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
-    XuanFishLayer::returnToFish(fish_type);
-    if (df::Scene* next = XuanFishLayer::scene())
+    FishSelectLayer::returnToFish(fish_type);
+    if (df::Scene* next = FishSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
-void XuanBGLayer::describeFields(df::FieldSink& out) const {
+void AreaSelectLayer::describeFields(df::FieldSink& out) const {
     out.field("winSize", winSize);
     out.field("touchStart", strip.touchStart);
     out.field("slideTime", strip.slideTime);

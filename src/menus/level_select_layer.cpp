@@ -1,9 +1,9 @@
-#include "src/menus/xuan_guan_layer.hpp"
+#include "src/menus/level_select_layer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/menus/area_select_layer.hpp"
 #include "src/menus/loading_layer.hpp"
-#include "src/menus/xuan_bg_layer.hpp"
 #include <algorithm>
 #include <string>
 
@@ -37,25 +37,25 @@ constexpr df::Point kLabelCentre{117, 104};
 
 } // namespace
 
-XuanGuanLayer* XuanGuanLayer::create() {
-    return df::createNode<XuanGuanLayer>();
+LevelSelectLayer* LevelSelectLayer::create() {
+    return df::createNode<LevelSelectLayer>();
 }
 
-df::Scene* XuanGuanLayer::scene() {
-    XuanGuanLayer* layer = create();
+df::Scene* LevelSelectLayer::scene() {
+    LevelSelectLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-int XuanGuanLayer::levelOfSlot(int slot) {
+int LevelSelectLayer::levelOfSlot(int slot) {
     return 10 * (area() - 1) + slot;
 }
 
-bool XuanGuanLayer::isSlotOpen(int slot) {
+bool LevelSelectLayer::isSlotOpen(int slot) {
     const int progress = ShengHua ? level1_count : level_count;
     return slot == 1 || progress >= levelOfSlot(slot);
 }
 
-bool XuanGuanLayer::init() {
+bool LevelSelectLayer::init() {
     if (!df::Layer::init())
         return false;
     winSize = df::engine().winSize();
@@ -124,7 +124,7 @@ bool XuanGuanLayer::init() {
     return true;
 }
 
-void XuanGuanLayer::enterLevel(int levelNumber) {
+void LevelSelectLayer::enterLevel(int levelNumber) {
     if (ShengHua)
         level1 = levelNumber;
     else
@@ -136,14 +136,14 @@ void XuanGuanLayer::enterLevel(int levelNumber) {
         df::engine().replaceScene(next);
 }
 
-void XuanGuanLayer::back(df::Object*) {
+void LevelSelectLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
-    XuanBGLayer::returnToArea(BG_INDEX);
-    if (df::Scene* next = XuanBGLayer::scene())
+    AreaSelectLayer::returnToArea(BG_INDEX);
+    if (df::Scene* next = AreaSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
-void XuanGuanLayer::describeFields(df::FieldSink& out) const {
+void LevelSelectLayer::describeFields(df::FieldSink& out) const {
     out.field("winSize", winSize);
     out.field("touchStart", strip.touchStart);
     out.field("slideTime", strip.slideTime);

@@ -1,9 +1,9 @@
-#include "src/menus/xuan_fish_layer.hpp"
+#include "src/menus/fish_select_layer.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/menus/area_select_layer.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/xuan_bg_layer.hpp"
 #include <string>
 
 namespace {
@@ -30,16 +30,16 @@ int s_returnFish = 0; // set by the area selection's back, read by the next fish
 
 } // namespace
 
-XuanFishLayer* XuanFishLayer::create() {
-    return df::createNode<XuanFishLayer>();
+FishSelectLayer* FishSelectLayer::create() {
+    return df::createNode<FishSelectLayer>();
 }
 
-df::Scene* XuanFishLayer::scene() {
-    XuanFishLayer* layer = create();
+df::Scene* FishSelectLayer::scene() {
+    FishSelectLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-bool XuanFishLayer::init() {
+bool FishSelectLayer::init() {
     if (!df::Layer::init())
         return false;
     const df::Size win = df::engine().winSize();
@@ -53,7 +53,7 @@ bool XuanFishLayer::init() {
     addChild(panel);
 
     auto* backItem = df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png",
-                                               [this](df::Object* s) { OnBack(s); });
+                                               [this](df::Object* s) { back(s); });
     df::Menu* backMenu = df::Menu::createWithItem(backItem);
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
@@ -68,16 +68,12 @@ bool XuanFishLayer::init() {
     cache.addFramesFromFile("fishmenu/xuanyutubiao2.plist");
 
     const std::string prefix = ShengHua ? "sh" : "";
-    void (XuanFishLayer::*handlers[5])(df::Object*) = {&XuanFishLayer::xuan1, &XuanFishLayer::xuan2,
-                                                       &XuanFishLayer::xuan3, &XuanFishLayer::xuan4,
-                                                       &XuanFishLayer::xuan5};
     for (int i = 0; i < 5; ++i) {
         df::Sprite* normal = df::Sprite::createWithFrameName(prefix + kFish[i].normal);
         df::Sprite* selected = df::Sprite::createWithFrameName(prefix + kFish[i].selected);
         df::Sprite* disabled = df::Sprite::createWithFrameName(prefix + kFish[i].disabled);
-        auto handler = handlers[i];
-        fishItems[i] = df::ImageMenuItem::createWithSprites(
-            normal, selected, disabled, [this, handler](df::Object* s) { (this->*handler)(s); });
+        fishItems[i] = df::ImageMenuItem::createWithSprites(normal, selected, disabled,
+                                                            [this, i](df::Object*) { choose(i + 1); });
     }
     for (df::ImageMenuItem* item : fishItems)
         item->setEnabled(true);
@@ -109,15 +105,15 @@ bool XuanFishLayer::init() {
     return true;
 }
 
-df::Node* XuanFishLayer::defaultFocus() {
+df::Node* FishSelectLayer::defaultFocus() {
     return fishItems[returnFish >= 1 && returnFish <= 5 ? returnFish - 1 : 0];
 }
 
-void XuanFishLayer::returnToFish(int fish) {
+void FishSelectLayer::returnToFish(int fish) {
     s_returnFish = fish;
 }
 
-void XuanFishLayer::update(float) {
+void FishSelectLayer::update(float) {
     for (int i = 0; i < 5; ++i) {
         df::ImageMenuItem* item = fishItems[i];
         const float s = kFish[i].step, d = kFish[i].firstDir;
@@ -137,35 +133,19 @@ void XuanFishLayer::update(float) {
     }
 }
 
-void XuanFishLayer::choose(int fish) {
+void FishSelectLayer::choose(int fish) {
     GameSound::PlayEddects(1);
     fish_type = fish;
-    if (df::Scene* next = XuanBGLayer::scene())
+    if (df::Scene* next = AreaSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
-void XuanFishLayer::xuan1(df::Object*) {
-    choose(1);
-}
-void XuanFishLayer::xuan2(df::Object*) {
-    choose(2);
-}
-void XuanFishLayer::xuan3(df::Object*) {
-    choose(3);
-}
-void XuanFishLayer::xuan4(df::Object*) {
-    choose(4);
-}
-void XuanFishLayer::xuan5(df::Object*) {
-    choose(5);
-}
-
-void XuanFishLayer::OnBack(df::Object*) {
+void FishSelectLayer::back(df::Object*) {
     GameSound::PlayEddects(1);
     if (df::Scene* next = MainMenu::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
-void XuanFishLayer::describeFields(df::FieldSink& out) const {
+void FishSelectLayer::describeFields(df::FieldSink& out) const {
     out.field("wobbleBack", wobbleBack, 5);
 }

@@ -1,21 +1,21 @@
-#include "src/menus/xuan_cao_zuo_layer.hpp"
+#include "src/menus/scheme_select_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/menus/fish_select_layer.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/xuan_fish_layer.hpp"
 
-XuanCaoZuoLayer* XuanCaoZuoLayer::create() {
-    return df::createNode<XuanCaoZuoLayer>();
+SchemeSelectLayer* SchemeSelectLayer::create() {
+    return df::createNode<SchemeSelectLayer>();
 }
 
-df::Scene* XuanCaoZuoLayer::scene() {
-    XuanCaoZuoLayer* layer = create();
+df::Scene* SchemeSelectLayer::scene() {
+    SchemeSelectLayer* layer = create();
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-bool XuanCaoZuoLayer::init() {
+bool SchemeSelectLayer::init() {
     if (!df::Layer::init())
         return false;
     const df::Size win = df::engine().winSize();
@@ -33,17 +33,17 @@ bool XuanCaoZuoLayer::init() {
         const char* normal;
         const char* pressed;
         float dy;
-        void (XuanCaoZuoLayer::*handler)(df::Object*);
+        int scheme; // 1 touch, 2 joystick, 3 tilt
     };
     const Button buttons[] = {
-        {"mainmenu/caozuo1.png", "mainmenu/caozuo2.png", 70, &XuanCaoZuoLayer::xuan1},
-        {"mainmenu/caozuo3.png", "mainmenu/caozuo4.png", 0, &XuanCaoZuoLayer::xuan2},
-        {"mainmenu/caozuo5.png", "mainmenu/caozuo6.png", -70, &XuanCaoZuoLayer::xuan3},
+        {"mainmenu/caozuo1.png", "mainmenu/caozuo2.png", 70, 1},
+        {"mainmenu/caozuo3.png", "mainmenu/caozuo4.png", 0, 2},
+        {"mainmenu/caozuo5.png", "mainmenu/caozuo6.png", -70, 3},
     };
     for (const Button& b : buttons) {
-        auto handler = b.handler;
-        auto* item = df::ImageMenuItem::create(b.normal, b.pressed,
-                                               [this, handler](df::Object* s) { (this->*handler)(s); });
+        const int scheme = b.scheme;
+        auto* item =
+            df::ImageMenuItem::create(b.normal, b.pressed, [this, scheme](df::Object*) { choose(scheme); });
         df::Menu* menu = df::Menu::createWithItem(item);
         menu->setPosition(win.width / 2, win.height / 2 + b.dy);
         addChild(menu, 1);
@@ -58,26 +58,16 @@ bool XuanCaoZuoLayer::init() {
     return true;
 }
 
-void XuanCaoZuoLayer::onClose(df::Object*) {
+void SchemeSelectLayer::onClose(df::Object*) {
     GameSound::PlayEddects(1);
     if (MainMenu* menu = MainMenu::shareMainMenuLayer())
         menu->closeDialog(this);
 }
 
-void XuanCaoZuoLayer::choose(int scheme) {
+void SchemeSelectLayer::choose(int scheme) {
     GameSound::PlayEddects(1);
     df::engine().resume();
     CAOZUO_TYPE = scheme;
-    if (df::Scene* next = XuanFishLayer::scene())
+    if (df::Scene* next = FishSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
-}
-
-void XuanCaoZuoLayer::xuan1(df::Object*) {
-    choose(1);
-}
-void XuanCaoZuoLayer::xuan2(df::Object*) {
-    choose(2);
-}
-void XuanCaoZuoLayer::xuan3(df::Object*) {
-    choose(3);
 }

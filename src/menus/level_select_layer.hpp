@@ -3,9 +3,10 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/sprite.hpp"
 #include "src/menus/carousel.hpp"
+#include "src/menus/outside_names.hpp"
 #include "src/widgets/hand_hint.hpp"
 
-class XuanGuanLayer : public CarouselScreen {
+class LevelSelectLayer : public CarouselScreen {
   public:
     static constexpr float kShownScale = 1.0f;
     static constexpr float kSideScale = 0.4f;
@@ -18,9 +19,9 @@ class XuanGuanLayer : public CarouselScreen {
     df::ImageMenuItem* backItem = nullptr;
 
     // Five pages of two frames, the even ones mirrored; Return enters the ringed level at once.
-    XuanGuanLayer() : CarouselScreen({5, 2, kShownScale, kSideScale, 117, 46.8f, false}) {}
+    LevelSelectLayer() : CarouselScreen({5, 2, kShownScale, kSideScale, 117, 46.8f, false}) {}
 
-    static XuanGuanLayer* create();
+    static LevelSelectLayer* create();
     static df::Scene* scene();
     bool init() override;
 
@@ -36,7 +37,7 @@ class XuanGuanLayer : public CarouselScreen {
     static int levelOfSlot(int slot);
     static bool isSlotOpen(int slot);
 
-    const char* className() const override { return "XuanGuanLayer"; }
+    const char* className() const override { return outside_name::kLevelSelect; }
     void describeFields(df::FieldSink& out) const override;
 
   private:

@@ -187,6 +187,22 @@ struct AutoplayCase {
     bool packUnderUserFolder; // the pack read from a folder named in two other scripts
 };
 
+// The bound itself: a step that would run for ever is stopped on time and named, so a hung Wine
+// fails one test with its reason instead of holding the whole suite.
+TEST(WindowsBuild, AStepThatOverrunsIsStoppedAndNamed) {
+    SKIP_WITHOUT(DF_WINE);
+    const std::string prefix = dftest::makeTempDir() + "/prefix";
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = bounded("the sleeper", 2, {"/bin/sh", "-c", "sleep 60 & exec sleep 60"}, prefix);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("the sleeper under Wine did not end within 2 s"), std::string::npos) << r.err;
+    // A step that ends in time says nothing of the kind.
+    const auto quick = bounded("a quick step", 20, {"/bin/true"}, prefix);
+    EXPECT_EQ(quick.exitCode, 0);
+    EXPECT_EQ(quick.err, "");
+}
+
 TEST(WindowsBuild, AutoplayLinesAreTheNativeOnesByteForByte) {
     SKIP_WITHOUT(winSim());
     const AutoplayCase cases[] = {

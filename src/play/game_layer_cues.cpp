@@ -1,9 +1,14 @@
-// What a player reads at a glance: a dark rim under every fish that can eat them now, a halo
-// under their own fish, and that fish's own colours kept through a power-up tint. Nothing here
-// touches the game's state or its random sequence.
+// What a player reads at a glance: a thick, spiked, softly pulsing warm rim under every fish that
+// can eat them now (stronger while it is within reach; fish they may eat carry none, so the two
+// differ by shape, not only by colour), a halo under their own fish, and that fish's own colours
+// kept through a power-up tint. Nothing here touches the game's state or its random sequence: the
+// pulse follows the engine's frame count.
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -26,6 +31,28 @@ void follow(df::SpriteFrameCache& cache, df::Sprite* follower, const FishSprite*
         if (df::SpriteFrame* f = cache.frame(want))
             follower->setDisplayFrame(f);
     follower->setFlipX(fish->isFlipX());
+}
+
+// The rim's colour and opacity: amber, pulsing slowly and softly; within reach red-orange, brighter
+// at its faintest than the far rim at its brightest, pulsing faster.
+constexpr df::Color3B kRimFarColour{255, 140, 0}, kRimNearColour{255, 56, 16};
+constexpr int kRimFarLow = 170, kRimFarHigh = 225, kRimNearLow = 225, kRimNearHigh = 255;
+constexpr int kRimFarPeriod = 72, kRimNearPeriod = 30; // frames: 1.2 s and half a second
+// Within reach: the gap between the two fish's boxes is at most this many design units.
+constexpr float kReach = 90;
+
+std::uint8_t pulse(std::uint64_t frame, int period, int low, int high) {
+    const double phase = double(frame % std::uint64_t(period)) / period;
+    const double wave = 0.5 - 0.5 * std::cos(phase * 2 * std::numbers::pi);
+    return std::uint8_t(std::lround(low + (high - low) * wave));
+}
+
+float gapBetween(const df::Rect& a, const df::Rect& b) {
+    const float dx =
+        std::max({0.0f, a.origin.x - (b.origin.x + b.size.width), b.origin.x - (a.origin.x + a.size.width)});
+    const float dy = std::max(
+        {0.0f, a.origin.y - (b.origin.y + b.size.height), b.origin.y - (a.origin.y + a.size.height)});
+    return std::hypot(dx, dy);
 }
 
 void centreOn(df::Node* child, const df::Node* parent) {
@@ -65,6 +92,7 @@ bool GameLayer::canEatPlayer(const FishSprite* enemy) const {
 
 void GameLayer::updateCues() {
     df::SpriteFrameCache& cache = cacheOf(frameCache);
+    const std::uint64_t frame = df::engine().frameCount();
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* fish = enemyList->atAs<FishSprite>(i);
         auto* edge = fish ? static_cast<df::Sprite*>(fish->getChildByTag(kEdgeTag)) : nullptr;
@@ -72,8 +100,13 @@ void GameLayer::updateCues() {
             continue;
         const bool danger = canEatPlayer(fish);
         edge->setVisible(danger);
-        if (danger)
-            follow(cache, edge, fish, "edge_");
+        if (!danger)
+            continue;
+        follow(cache, edge, fish, "edge_");
+        const bool near = player && gapBetween(fish->boundingBox(), player->boundingBox()) <= kReach;
+        edge->setColor(near ? kRimNearColour : kRimFarColour);
+        edge->setOpacity(near ? pulse(frame, kRimNearPeriod, kRimNearLow, kRimNearHigh)
+                              : pulse(frame, kRimFarPeriod, kRimFarLow, kRimFarHigh));
     }
     if (!player)
         return;

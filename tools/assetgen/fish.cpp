@@ -1012,26 +1012,87 @@ Image drawFishFrame(int kind, bool sh, int frame, double scale) {
     return img;
 }
 
+// Pixels per unit of the fish's body the rim is drawn around, whatever the pack's scale.
+constexpr int kBodyScale = 4;
+// The alpha from which a fish's pixel counts as its body for the rim, and at which it counts fully.
+constexpr int kSolidFrom = 176, kSolidTo = 240;
+
 Image drawFishEdge(int kind, bool sh, int frame, double scale) {
     const Kind& k = kKinds[kind];
-    // A dark rim around the silhouette, with a red glow beyond it, shown under a fish that can eat
-    // the player: it thickens the fish's edge, so it reads without telling colours apart.
-    const double rim = 3.0, glow = 2.5, margin = rim + glow + 1;
-    Image fish = drawFishFrame(kind, sh, frame, scale);
+    // The rim of a fish that can eat the player: a dark line on the fish's edge, a thick light band
+    // beyond it with spikes standing out of the back and belly, and a soft glow. Light, so the game
+    // tints it (warm, stronger within reach); the spikes make it read by shape as well as colour.
+    // Thick enough for 4 px on the screen at the smallest scale a dangerous fish is drawn at (0.7),
+    // with spikes long enough to read as spikes there.
+    const double dark = 1.5, band = 9.5, glow = 3.0, spike = 12.0, spikeBase = 7.0;
+    const double margin = band + spike + 1;
+    // The fish's solid body, drawn at a fixed resolution so that both packs outline the same shape
+    // (thin tips would otherwise count at one resolution and not at the other): a fin drawn
+    // see-through counts only where it is mostly opaque, or the rings below (many shifted copies)
+    // would pile its faint alpha up into a solid dark blob.
+    Image body(int(std::lround(k.w * scale)), int(std::lround(k.h * scale)), kBodyScale);
+    cairo_scale(body.cr(), scale, scale);
+    drawFitted(body.cr(), kind, sh, frame);
+    body.flush();
+    {
+        unsigned char* data = cairo_image_surface_get_data(body.surface());
+        const int stride = cairo_image_surface_get_stride(body.surface());
+        for (int y = 0; y < body.pixelHeight(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + std::size_t(y) * stride);
+            for (int x = 0; x < body.pixelWidth(); ++x) {
+                const int a = int(row[x] >> 24);
+                row[x] = uint32_t(std::clamp((a - kSolidFrom) * 255 / (kSolidTo - kSolidFrom), 0, 255)) << 24;
+            }
+        }
+        cairo_surface_mark_dirty(body.surface());
+    }
     Image img(int(std::lround((k.w + 2 * margin) * scale)), int(std::lround((k.h + 2 * margin) * scale)));
     cairo_t* cr = img.cr();
     auto ring = [&](double r, Rgb c) {
-        for (int i = 0; i < 24; ++i) {
-            const double a = i * 2 * M_PI / 24;
+        for (int i = 0; i < 32; ++i) {
+            const double a = i * 2 * M_PI / 32;
             setColor(cr, c);
-            cairo_mask_surface(cr, fish.surface(), margin * scale + std::cos(a) * r * scale,
+            cairo_mask_surface(cr, body.surface(), margin * scale + std::cos(a) * r * scale,
                                margin * scale + std::sin(a) * r * scale);
         }
     };
-    ring(rim + glow, hex(0xFF2A2A, 0.12));
-    ring(rim + glow * 0.5, hex(0xE01E1E, 0.2));
-    ring(rim, hex(0x14040A, 0.9));
-    ring(rim * 0.5, hex(0x14040A, 0.9));
+    // Where the body starts, from the top or the bottom, in the column at x (units); -1 when the
+    // column is empty.
+    auto inkEdge = [&](double x, bool fromBottom) {
+        const int px = std::clamp(int(x * scale * body.scale()), 0, body.pixelWidth() - 1);
+        const int h = body.pixelHeight();
+        for (int step = 0; step < h; ++step) {
+            const int py = fromBottom ? h - 1 - step : step;
+            if ((body.pixel(px, py) >> 24) > 128)
+                return double(py) / (scale * body.scale());
+        }
+        return -1.0;
+    };
+    const Rgb light = hex(0xFFFFFF, 1.0);
+    ring(band + glow, hex(0xFFFFFF, 0.18));
+    for (double r = band; r > dark; r -= 1.5)
+        ring(r, light);
+    // Spikes on the back and belly, evenly spread over the body (not the tail).
+    const double x0 = k.w * (k.tailFrac + 0.08), x1 = k.w * 0.88;
+    for (bool belly : {false, true}) {
+        const int count = belly ? 4 : 5;
+        for (int i = 0; i < count; ++i) {
+            const double x = x0 + (x1 - x0) * (i + 0.5) / count;
+            const double y = inkEdge(x, belly);
+            if (y < 0)
+                continue;
+            const double dir = belly ? 1 : -1; // image y grows down
+            const double base = y + dir * (band - 1), tip = y + dir * (band + spike);
+            setColor(cr, light);
+            cairo_move_to(cr, (margin + x - spikeBase / 2) * scale, (margin + base) * scale);
+            cairo_line_to(cr, (margin + x) * scale, (margin + tip) * scale);
+            cairo_line_to(cr, (margin + x + spikeBase / 2) * scale, (margin + base) * scale);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    }
+    ring(dark, hex(0x14040A, 0.95));
+    ring(dark * 0.5, hex(0x14040A, 0.95));
     return img;
 }
 

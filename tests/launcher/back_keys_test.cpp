@@ -8,9 +8,9 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ Thumb thumbOf(const std::string& png) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch;
         for (int x = 0; x < s->w; ++x) {
-            const std::size_t cell = std::size_t(y * Thumb::kH / s->h) * Thumb::kW + std::size_t(x * Thumb::kW / s->w);
+            const std::size_t cell =
+                std::size_t(y * Thumb::kH / s->h) * Thumb::kW + std::size_t(x * Thumb::kW / s->w);
             for (int c = 0; c < 3; ++c)
                 t.rgb[cell * 3 + c] += row[x * 4 + c];
             ++count[cell];
@@ -101,8 +102,9 @@ class XServer {
   public:
     XServer() : m_dir(dftest::makeTempDir()) {
         m_thread = std::thread([this] {
-            dftest::runProgram("/bin/sh", {"-c", "echo $$ > \"$0\"; exec Xvfb -displayfd 3 -screen 0 1024x640x24 "
-                                                 "-nolisten tcp 3>\"$1\" 2>/dev/null",
+            dftest::runProgram("/bin/sh", {"-c",
+                                           "echo $$ > \"$0\"; exec Xvfb -displayfd 3 -screen 0 1024x640x24 "
+                                           "-nolisten tcp 3>\"$1\" 2>/dev/null",
                                            m_dir + "/pid", m_dir + "/display"});
         });
         for (int i = 0; i < 200 && m_display.empty(); ++i) {
@@ -174,7 +176,8 @@ class LauncherBack : public ::testing::Test {
     // its window once its screen is up. The picture is the one of its last frame: counted in the
     // game's frames, not the wall clock's, it comes well after the last key's transition even when
     // a busy machine draws slower than 60 frames a second.
-    Outcome launch(const std::string& display, const std::string& scene, const std::vector<std::string>& keys) {
+    Outcome launch(const std::string& display, const std::string& scene,
+                   const std::vector<std::string>& keys) {
         const std::string dir = dftest::makeTempDir();
         const std::string pidFile = dir + "/pid", shot = dir + "/last.png";
         std::ofstream(dir + "/store.txt") << "level_count=15\n";
@@ -197,8 +200,9 @@ class LauncherBack : public ::testing::Test {
         }
         dftest::SimResult r;
         std::thread launcher([&] {
-            r = dftest::runProgram("/bin/sh", args, {},
-                                   {"DISPLAY=" + display, "-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_AUDIODRIVER=dummy"});
+            r = dftest::runProgram(
+                "/bin/sh", args, {},
+                {"DISPLAY=" + display, "-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_AUDIODRIVER=dummy"});
         });
         std::string pid;
         for (int i = 0; i < 100 && pid.empty(); ++i) {
@@ -208,13 +212,16 @@ class LauncherBack : public ::testing::Test {
         std::string window;
         for (int i = 0; i < 200 && !pid.empty() && window.empty(); ++i) {
             std::this_thread::sleep_for(100ms);
-            window = firstLine("DISPLAY=" + display + " xdotool search --onlyvisible --pid " + pid + " 2>/dev/null");
+            window = firstLine("DISPLAY=" + display + " xdotool search --onlyvisible --pid " + pid +
+                               " 2>/dev/null");
         }
         EXPECT_FALSE(window.empty()) << "no launcher window came up";
         if (!window.empty()) {
             std::this_thread::sleep_for(2500ms); // the screen pops in, the selection screens slide theirs
             for (const std::string& key : keys) {
-                EXPECT_EQ(std::system(("DISPLAY=" + display + " xdotool key --window " + window + " " + key).c_str()), 0)
+                EXPECT_EQ(std::system(
+                              ("DISPLAY=" + display + " xdotool key --window " + window + " " + key).c_str()),
+                          0)
                     << key;
                 std::this_thread::sleep_for(400ms);
             }

@@ -43,7 +43,9 @@ struct Changed {
                     y1 = std::max(y1, y);
                 }
     }
-    bool operator()(int x, int y) const { return x >= 0 && y >= 0 && x < kW && y < kH && at[std::size_t(y) * kW + x]; }
+    bool operator()(int x, int y) const {
+        return x >= 0 && y >= 0 && x < kW && y < kH && at[std::size_t(y) * kW + x];
+    }
     // The first and last changed rows of column x (-1, -1 when none).
     std::pair<int, int> rows(int x) const {
         int top = -1, bottom = -1;
@@ -169,7 +171,8 @@ class DangerRim : public dftest::PlayFixture {
     // A play at stage 1 with nothing moving or eating, the player near the left edge (a fish
     // placed 330 units to its right is in the open sea, clear of the HUD); the cues go on each tick.
     GameLayer* stillSea(int campaign, int level = 12) {
-        GameLayer* gl = startPlay({.campaign = campaign, .level = level, .scheme = 3, .otherUnlocked = 2, .lives = 3});
+        GameLayer* gl =
+            startPlay({.campaign = campaign, .level = level, .scheme = 3, .otherUnlocked = 2, .lives = 3});
         if (!gl)
             return nullptr;
         dropIn();
@@ -237,10 +240,12 @@ TEST_F(DangerRim, TheBandIsAtLeastThreePixelsBeyondEveryKindAndSizeThatCanEatThe
                 fish->setOpacity(fishOpacity);
                 edge->setVisible(true);
 
-                const Changed ink(fishOnly, sea, [](df::Color4B a, df::Color4B b) { return difference(a, b) > 30; });
+                const Changed ink(fishOnly, sea,
+                                  [](df::Color4B a, df::Color4B b) { return difference(a, b) > 30; });
                 // The band: where the rim makes the picture clearly redder (its dark inner line
                 // next to the fish does not count).
-                const Changed band(withRim, fishOnly, [](df::Color4B a, df::Color4B b) { return a.r - b.r > 60; });
+                const Changed band(withRim, fishOnly,
+                                   [](df::Color4B a, df::Color4B b) { return a.r - b.r > 60; });
                 ASSERT_LT(ink.x0, ink.x1) << "the fish is on the screen";
                 ASSERT_GT(ink.x0, 0);
                 ASSERT_LT(ink.x1, kW - 1);
@@ -351,7 +356,8 @@ TEST_F(DangerRim, ReachIsTheGapBetweenTheTwoFish) {
     frames(2);
     const df::Color3B farColour = edgeOf(hunter)->color();
     const df::Rect me = player()->boundingBox();
-    const float halfWidth = hunter->boundingBox().size.width / 2, halfHeight = hunter->boundingBox().size.height / 2;
+    const float halfWidth = hunter->boundingBox().size.width / 2,
+                halfHeight = hunter->boundingBox().size.height / 2;
     struct Row {
         const char* where;
         float dx, dy; // the hunter's centre from the player's box edge on that side, beyond its half size
@@ -389,9 +395,9 @@ TEST_F(DangerRim, TheRuleDecidesWhoCarriesIt) {
         for (int size = 1; size <= 4; ++size)
             for (bool invincible : {false, true})
                 for (bool guarded : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << "stage " << stage << " size class " << size
-                                                      << (invincible ? " invincible" : "")
-                                                      << (guarded ? " guarded" : ""));
+                    SCOPED_TRACE(::testing::Message()
+                                 << "stage " << stage << " size class " << size
+                                 << (invincible ? " invincible" : "") << (guarded ? " guarded" : ""));
                     setStage(gl, stage);
                     gl->invincible = invincible;
                     FishSprite* fish = placeEnemy(gl, enemy_lion, size, {p.x + 330, p.y});

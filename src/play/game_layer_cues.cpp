@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kEdgeTag = 9101, kHaloTag = 9102, kTrueColoursTag = 9103;
+// The every-frame timer that keeps a cue on its fish's frame.
+constexpr const char* kFollowTimer = "followFish";
 // Share of the untinted picture laid over a tinted player: enough to keep its markings.
 constexpr float kTrueColourShare = 0.45f;
 
@@ -53,6 +55,20 @@ float gapBetween(const df::Rect& a, const df::Rect& b) {
     const float dy = std::max(
         {0.0f, a.origin.y - (b.origin.y + b.size.height), b.origin.y - (a.origin.y + a.size.height)});
     return std::hypot(dx, dy);
+}
+
+// Keeps a shown cue on its fish's frame and facing in every frame from now on, not only at the play's
+// ticks: the swim animation steps every frame and the fish turns in its own timer, and a cue a frame
+// behind shows as a stray outline where the fins were. Scheduled once the fish is under way, so that
+// the cue's timer runs after the fish's own in each frame (timers run in the order they were made).
+void keepFollowing(df::SpriteFrameCache& cache, df::Sprite* cue, const char* prefix) {
+    follow(cache, cue, static_cast<const FishSprite*>(cue->parent()), prefix);
+    if (cue->isScheduled(kFollowTimer))
+        return;
+    cue->schedule(kFollowTimer, [&cache, cue, prefix](float) {
+        if (cue->isVisible() && cue->parent())
+            follow(cache, cue, static_cast<const FishSprite*>(cue->parent()), prefix);
+    });
 }
 
 void centreOn(df::Node* child, const df::Node* parent) {
@@ -102,23 +118,23 @@ void GameLayer::updateCues() {
         edge->setVisible(danger);
         if (!danger)
             continue;
-        follow(cache, edge, fish, "edge_");
+        keepFollowing(cache, edge, "edge_");
         const bool near = player && gapBetween(fish->boundingBox(), player->boundingBox()) <= kReach;
         edge->setColor(near ? kRimNearColour : kRimFarColour);
         edge->setOpacity(near ? pulse(frame, kRimNearPeriod, kRimNearLow, kRimNearHigh)
                               : pulse(frame, kRimFarPeriod, kRimFarLow, kRimFarHigh));
     }
-    if (!player)
-        return;
-    if (auto* halo = static_cast<df::Sprite*>(player->getChildByTag(kHaloTag)))
-        halo->setOpacity(player->opacity());
-    if (auto* own = static_cast<df::Sprite*>(player->getChildByTag(kTrueColoursTag))) {
-        const df::Color3B c = player->color();
-        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
-        own->setVisible(tinted);
-        if (tinted) {
-            follow(cache, own, player, "");
-            own->setOpacity(std::uint8_t(float(player->opacity()) * kTrueColourShare));
+    if (player) {
+        if (auto* halo = static_cast<df::Sprite*>(player->getChildByTag(kHaloTag)))
+            halo->setOpacity(player->opacity());
+        if (auto* own = static_cast<df::Sprite*>(player->getChildByTag(kTrueColoursTag))) {
+            const df::Color3B c = player->color();
+            const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+            own->setVisible(tinted);
+            if (tinted) {
+                keepFollowing(cache, own, "");
+                own->setOpacity(std::uint8_t(float(player->opacity()) * kTrueColourShare));
+            }
         }
     }
 }

@@ -416,3 +416,26 @@ TEST_F(DangerRim, TheRuleDecidesWhoCarriesIt) {
                 }
     gl->invincible = false;
 }
+
+// The rim is on its fish's frame and facing in every drawn frame, not only on the play's ticks
+// (every second frame): the swim animation and the turns change them in between.
+TEST_F(DangerRim, TheRimFollowsItsFishsFrameAndFacingEveryFrame) {
+    GameLayer* gl = stillSea(0);
+    ASSERT_NE(gl, nullptr);
+    const df::Point p = player()->position();
+    FishSprite* hunter = placeEnemy(gl, enemy_surgeonFish, 3, {p.x + 330, p.y});
+    ticks(1);
+    ASSERT_TRUE(edgeOf(hunter)->isVisible());
+    df::SpriteFrameCache& cache = df::engine().frameCache();
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(::testing::Message() << "frame " << i);
+        const std::string name = "surgeonFish" + std::to_string(i % 12 + 1) + ".png";
+        df::SpriteFrame* f = cache.frame(name);
+        ASSERT_NE(f, nullptr) << name;
+        hunter->setDisplayFrame(f);
+        hunter->setFlipX(i % 3 == 0);
+        frames(1);
+        EXPECT_EQ(edgeOf(hunter)->pictureName(), "edge_" + name);
+        EXPECT_EQ(edgeOf(hunter)->isFlipX(), hunter->isFlipX());
+    }
+}

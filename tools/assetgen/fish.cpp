@@ -1093,6 +1093,11 @@ Image drawFishEdge(int kind, bool sh, int frame, double scale) {
     }
     ring(dark, hex(0x14040A, 0.95));
     ring(dark * 0.5, hex(0x14040A, 0.95));
+    // Nothing under the body itself: the fish covers it, except where it is see-through.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    setColor(cr, hex(0x000000, 1.0));
+    cairo_mask_surface(cr, body.surface(), margin * scale, margin * scale);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     return img;
 }
 

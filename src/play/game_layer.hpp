@@ -10,6 +10,7 @@
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/contact_grid.hpp"
 #include "src/play/play_hud.hpp"
+#include "src/play/play_skills.hpp"
 #include "src/widgets/hand_hint.hpp"
 #include <initializer_list>
 #include <string>
@@ -44,12 +45,12 @@ class GameLayer : public df::Layer {
     Ref<HRocker> joystick;
     Ref<df::SpriteBatch> fishBatch1, fishBatch6, fishBatch2, fishBatch5, fishBatch8, fishBatch4, fishBatch12,
         fishBatch10, fishBatch3, fishBatch7, fishBatch9, fishBatch11, fishBatch13;
-    Ref<df::ObjectArray> paopaoList;
+    Ref<df::ObjectArray> bubbleList;
     Ref<df::ObjectArray> paoList;
     Ref<df::SpriteBatch> paoBatch;
     Ref<df::ObjectArray> paoTXList;
     Ref<df::SpriteBatch> paoTXBatch;
-    Ref<df::ObjectArray> shuiLeiList;
+    Ref<df::ObjectArray> mineList;
     Ref<df::SpriteBatch> mainBatch;
     Ref<FishSprite> player;
     df::Size playerSize;
@@ -76,18 +77,7 @@ class GameLayer : public df::Layer {
     float tiltVelocityX = 0, tiltVelocityY = 0;
     Ref<df::Node> tutorialAnchor;
     PlayHud hud;
-    float skillPercent1 = 0, skillPercent2 = 0, skillPercent3 = 0;
-    Ref<df::Sprite> speedEffect;
-    int speedTicks = 0;
-    Ref<df::Sprite> growthEffect;
-    int growthSkillActive = 0;
-    Ref<df::Sprite> invincibleEffect;
-    Ref<df::Sprite> doubleEffect;
-    int doubleTicks = 0;
-    bool doubleGrowth = false;
-    Ref<df::Sprite> clockEffect;
-    int clockTicks = 0;
-    bool clockFrozen = false;
+    PlaySkills skills;
     int stunTick = 0;
     int smallKind = 0, mediumKind = 0, largeKind = 0, hugeKind = 0;
     int enemyColor = 0;
@@ -199,19 +189,19 @@ class GameLayer : public df::Layer {
     void fish_JianShu(float dt);
 
     // --- Bubbles and mines (game_layer_bubbles.cpp) ---
-    void create_Paopao(df::Point position, int kind, float scale);
-    void Paopao_IsHit();
-    void Paopao_delete(df::Node* node);
-    void delete_Paopao();
+    void createBubble(df::Point position, int kind, float scale);
+    void takeTouchedBubbles();
+    void removeBubble(df::Node* node);
+    void removeBubblesAboveWorld();
     void create_pao();
     void update_pao(float dt);
     void delete_pao();
     void create_paoTX(int size);
     void update_paoTX(float dt);
-    void create_shuiLei();
-    void shuiLei_isHit();
-    void shuiLei_delete(df::Node* node);
-    void ShuiLeiTX_delete(df::Node* node);
+    void createMine();
+    void explodeTouchedMines();
+    void removeMine(df::Node* node);
+    void removeExplosion(df::Node* node);
     void create_Particle(df::Point position, int kind);
     void yun_tx(float dt);
 

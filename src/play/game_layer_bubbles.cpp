@@ -4,9 +4,9 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/play/bubble.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/play/paopao_sprite.hpp"
-#include "src/play/shui_lei_sprite.hpp"
+#include "src/play/mine.hpp"
 #include <cstdlib>
 #include <string>
 
@@ -39,26 +39,26 @@ long randomBelow(int n) {
 
 // --- Power-up bubbles ---
 
-void GameLayer::create_Paopao(df::Point position, int kind, float scale) {
-    if (kind < 1 || kind > 6 || !world || !paopaoList)
+void GameLayer::createBubble(df::Point position, int kind, float scale) {
+    if (kind < 1 || kind > 6 || !world || !bubbleList)
         return;
-    PaoPaoSprite* bubble = PaoPaoSprite::bulletWithLayer(kBubblePictures[kind], 40, 40);
+    Bubble* bubble = Bubble::create(kBubblePictures[kind], 40, 40);
     if (!bubble)
         return;
-    bubble->PaoPaoInit();
+    bubble->start();
     bubble->setScale(scale);
     bubble->setPosition(position);
     bubble->bubbleKind = kind;
     world->addChild(bubble);
-    paopaoList->add(bubble);
+    bubbleList->add(bubble);
 }
 
-void GameLayer::Paopao_IsHit() {
-    if (!player || !paopaoList)
+void GameLayer::takeTouchedBubbles() {
+    if (!player || !bubbleList)
         return;
-    for (int i = 0; i < paopaoList->count(); ++i) {
-        auto* bubble = paopaoList->atAs<PaoPaoSprite>(i);
-        if (bubble->taken || !PaoPaoSprite::EvadeRect(player, bubble, 0))
+    for (int i = 0; i < bubbleList->count(); ++i) {
+        auto* bubble = bubbleList->atAs<Bubble>(i);
+        if (bubble->taken || !FishSprite::EvadeRect1(player, bubble, 0))
             continue;
         if (bubble->bubbleKind == 5)
             create_Particle(df::Point(winWidth / 2, winHeight / 2), 2);
@@ -67,14 +67,14 @@ void GameLayer::Paopao_IsHit() {
             SetAction(player, anim_bite, art.c_str());
         bubble->kill();
         bubble->taken = true;
-        bubble->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { Paopao_delete(n); }));
+        bubble->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { removeBubble(n); }));
         return; // at most one bubble per tick
     }
 }
 
-void GameLayer::Paopao_delete(df::Node* node) {
-    auto* bubble = static_cast<PaoPaoSprite*>(node);
-    if (!bubble || !paopaoList || !paopaoList->contains(bubble))
+void GameLayer::removeBubble(df::Node* node) {
+    auto* bubble = static_cast<Bubble*>(node);
+    if (!bubble || !bubbleList || !bubbleList->contains(bubble))
         return;
     keepUntilFrameEnd(bubble); // the list may hold the last reference
     switch (bubble->bubbleKind) {
@@ -88,17 +88,17 @@ void GameLayer::Paopao_delete(df::Node* node) {
         break;
     case 2:
         GameSound::PlayEddects(7);
-        speedTicks = 0;
+        skills.speedTicks = 0;
         skill_jiashu();
         break;
     case 3:
         GameSound::PlayEddects(5);
-        doubleTicks = 0;
+        skills.doubleTicks = 0;
         skill_2x();
         break;
     case 4:
         GameSound::PlayEddects(5);
-        clockTicks = 0;
+        skills.clockTicks = 0;
         skill_shizhong();
         break;
     case 5:
@@ -121,22 +121,22 @@ void GameLayer::Paopao_delete(df::Node* node) {
         break;
     }
     create_paoTX(currentFishSize());
-    paopaoList->remove(bubble);
+    bubbleList->remove(bubble);
     if (world)
         world->removeChild(bubble, true);
     bubble->taken = false;
 }
 
-void GameLayer::delete_Paopao() {
-    if (!paopaoList)
+void GameLayer::removeBubblesAboveWorld() {
+    if (!bubbleList)
         return;
-    for (int i = 0; i < paopaoList->count();) {
-        auto* bubble = paopaoList->atAs<PaoPaoSprite>(i);
+    for (int i = 0; i < bubbleList->count();) {
+        auto* bubble = bubbleList->atAs<Bubble>(i);
         // A taken bubble finishes its swallow and its effect even above the top.
         if (!bubble->taken && bubble->y() > worldSize.height) {
             bubble->kill();
             keepUntilFrameEnd(bubble);
-            paopaoList->removeAt(i);
+            bubbleList->removeAt(i);
             if (world)
                 world->removeChild(bubble, true);
             continue;
@@ -229,26 +229,26 @@ void GameLayer::update_paoTX(float) {
 
 // --- Mines ---
 
-void GameLayer::create_shuiLei() {
-    if (!mainBatch || !shuiLeiList || !frameCache)
+void GameLayer::createMine() {
+    if (!mainBatch || !mineList || !frameCache)
         return;
-    shuiLeiSprite* mine = shuiLeiSprite::createShuiLei(frameCache->frame("mine.png"));
+    Mine* mine = Mine::create(frameCache->frame("mine.png"));
     if (!mine)
         return;
-    mine->shuiLeiInit();
+    mine->start(worldSize.height);
     mine->setPosition(float(randomBelow(int(worldSize.width))), worldSize.height);
     mainBatch->addChild(mine);
-    shuiLeiList->add(mine);
+    mineList->add(mine);
 }
 
-void GameLayer::shuiLei_isHit() {
-    if (!shuiLeiList)
+void GameLayer::explodeTouchedMines() {
+    if (!mineList)
         return;
-    for (int i = 0; i < shuiLeiList->count(); ++i) {
-        auto* mine = shuiLeiList->atAs<shuiLeiSprite>(i);
+    for (int i = 0; i < mineList->count(); ++i) {
+        auto* mine = mineList->atAs<Mine>(i);
         const df::Point at = mine->position();
         bool exploded = false;
-        if (player && !invincible && shuiLeiSprite::EvadeRect(player, mine, 0)) {
+        if (player && !invincible && FishSprite::EvadeRect1(player, mine, 0)) {
             GameSound::PlayEddects(0);
             create_Particle(at, 3);
             growthProgress = 0;
@@ -263,7 +263,7 @@ void GameLayer::shuiLei_isHit() {
         if (enemyList) {
             for (int j = 0; j < enemyList->count(); ++j) {
                 auto* fish = enemyList->atAs<FishSprite>(j);
-                if (fish->sizeClass <= 1 || !shuiLeiSprite::EvadeRect(fish, mine, 0))
+                if (fish->sizeClass <= 1 || !FishSprite::EvadeRect1(fish, mine, 0))
                     continue;
                 GameSound::PlayEddects(0);
                 create_Particle(at, 3);
@@ -276,21 +276,21 @@ void GameLayer::shuiLei_isHit() {
         }
         // Each enemy gets its own blast, but the mine goes once.
         if (exploded)
-            mine->runAction(df::CallFuncN::create([this](df::Node* n) { shuiLei_delete(n); }));
+            mine->runAction(df::CallFuncN::create([this](df::Node* n) { removeMine(n); }));
     }
 }
 
-void GameLayer::shuiLei_delete(df::Node* node) {
-    if (!node || !shuiLeiList || !shuiLeiList->contains(node))
+void GameLayer::removeMine(df::Node* node) {
+    if (!node || !mineList || !mineList->contains(node))
         return;
     keepUntilFrameEnd(node);
-    static_cast<shuiLeiSprite*>(node)->unschedule("update");
-    shuiLeiList->remove(node);
+    static_cast<Mine*>(node)->unschedule("update");
+    mineList->remove(node);
     if (mainBatch)
         mainBatch->removeChild(node, true);
 }
 
-void GameLayer::ShuiLeiTX_delete(df::Node* node) {
+void GameLayer::removeExplosion(df::Node* node) {
     if (!node || !particleList || !particleList->contains(node))
         return;
     keepUntilFrameEnd(node);
@@ -327,7 +327,7 @@ void GameLayer::create_Particle(df::Point position, int kind) {
         }
         blast->runAction(
             df::Sequence::create(df::Animate::create(df::Animation::create(frames, 0.08f)),
-                                 df::CallFuncN::create([this](df::Node* n) { ShuiLeiTX_delete(n); })));
+                                 df::CallFuncN::create([this](df::Node* n) { removeExplosion(n); })));
         blast->setPosition(position);
         baozaBatch->addChild(blast);
         particleList->add(blast);

@@ -66,7 +66,7 @@ void GameLayer::enablePlayButtons() {
                 item->setEnabled(was);
         return;
     }
-    bool growthIdleAtTop = (shfishType_size == 3 || fishType_size == 3) && skillPercent2 == 100;
+    bool growthIdleAtTop = (shfishType_size == 3 || fishType_size == 3) && skills.skillPercent2 == 100;
     if (hud.skillButton1)
         hud.skillButton1->setEnabled(true);
     if (hud.skillButton2)

@@ -150,7 +150,7 @@ void GameLayer::enemy_delete(df::Node* node) {
     GameSound::PlayEddects(2);
 
     float unit = ShengHua ? 0.5f + 0.2f * float(level1 - 1) : 0.5f + 0.1f * float(level - 1);
-    if (doubleGrowth)
+    if (skills.doubleGrowth)
         unit /= 2;
     if (growthProgress < 10.1f) {
         if (stage == 1 && size == 1)
@@ -170,7 +170,7 @@ void GameLayer::enemy_delete(df::Node* node) {
     if (size >= 1 && size <= 4)
         enemyCountBySize[size - 1] -= 1;
 
-    if (stage == 3 && growthProgress > 10 && growthSkillActive == 0 && claimLevelEnd()) {
+    if (stage == 3 && growthProgress > 10 && skills.growthSkillActive == 0 && claimLevelEnd()) {
         GameLayer_Pause();
         if (currentLevel() <= 39) {
             advanceLevel();
@@ -183,7 +183,7 @@ void GameLayer::enemy_delete(df::Node* node) {
         growthProgress = 0;
     }
 
-    if (stage <= 2 && growthProgress > 10 && growthSkillActive == 0) {
+    if (stage <= 2 && growthProgress > 10 && skills.growthSkillActive == 0) {
         stage += 1;
         GameSound::PlayEddects(3);
         growthProgress = 0;
@@ -230,10 +230,10 @@ void GameLayer::enemy_delete(df::Node* node) {
         if (player)
             player->speed = 2;
         slowTicks = 0;
-        if (speedTicks != 0) {
-            speedTicks = 0;
-            if (speedEffect)
-                removeChild(speedEffect, true);
+        if (skills.speedTicks != 0) {
+            skills.speedTicks = 0;
+            if (skills.speedEffect)
+                removeChild(skills.speedEffect, true);
             unschedule("skill_djs");
         }
         DF_SCHEDULE(fish_JianShu, 1 / 30.f);

@@ -74,7 +74,7 @@ void GameLayer::createHudFirstGroup() {
     makeTimer(hud.skillTimer1);
     makeTimer(hud.skillTimer2);
     makeTimer(hud.skillTimer3);
-    skillPercent1 = skillPercent2 = skillPercent3 = 100;
+    skills.skillPercent1 = skills.skillPercent2 = skills.skillPercent3 = 100;
 
     hud.skillButton1 = addButton(this, "gamemenu/sls_bright0.png", "gamemenu/sls_dark0.png",
                                  [this](df::Object* s) { OnSkills_Acceleration(s); }, {750, 360});

@@ -29,7 +29,7 @@ std::string GameLayer::clockLabelText(int ticksLeft) {
 void GameLayer::ShiZhong_time_djs(float) {
     df::TextMenuItem::setDefaultFontSize(26);
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
-    if (!clockFrozen)
+    if (!skills.clockFrozen)
         clockSeconds -= 1;
     if (hud.clockLabel)
         hud.clockLabel->setString(clockLabelText(clockSeconds));

@@ -72,15 +72,15 @@ void GameLayer::update(float) {
 
     if (!leaving) {
         isHit();
-        shuiLei_isHit();
-        Paopao_IsHit();
+        explodeTouchedMines();
+        takeTouchedBubbles();
         fish_cs();
         fishMove();
         fish_wd();
         growing();
         Fish_ChengJiu();
         enemyIsHit();
-        delete_Paopao();
+        removeBubblesAboveWorld();
         delete_pao();
     }
 
@@ -232,9 +232,9 @@ void GameLayer::fish_wd() {
     if (invincibleTicks > 150) {
         // A lost life makes the player invincible without a picture, and a skill run may have
         // removed its picture already.
-        if (invincibleEffect && invincibleEffect->parent())
-            invincibleEffect->removeFromParent(true);
-        invincibleEffect = nullptr;
+        if (skills.invincibleEffect && skills.invincibleEffect->parent())
+            skills.invincibleEffect->removeFromParent(true);
+        skills.invincibleEffect = nullptr;
         if (player)
             player->runAction(df::FadeTo::create(0.8f, 255));
         invincible = false;

@@ -49,9 +49,9 @@ GameLayer::GameLayer() {
 
     enemyList = df::ObjectArray::create();
     jiafenList = df::ObjectArray::create();
-    paopaoList = df::ObjectArray::create();
+    bubbleList = df::ObjectArray::create();
     paoList = df::ObjectArray::create();
-    shuiLeiList = df::ObjectArray::create();
+    mineList = df::ObjectArray::create();
     jingTanList = df::ObjectArray::create();
     paoTXList = df::ObjectArray::create();
     particleList = df::ObjectArray::create();
@@ -143,12 +143,12 @@ bool GameLayer::init() {
     comboCount = 0;
     chengjiuBatch = df::SpriteBatch::create("tx/chengjiu.pvr.ccz");
     world->addChild(chengjiuBatch);
-    speedTicks = 0;
-    growthSkillActive = 0;
-    doubleTicks = 0;
-    doubleGrowth = false;
-    clockTicks = 0;
-    clockFrozen = false;
+    skills.speedTicks = 0;
+    skills.growthSkillActive = 0;
+    skills.doubleTicks = 0;
+    skills.doubleGrowth = false;
+    skills.clockTicks = 0;
+    skills.clockFrozen = false;
     stunTick = 0;
     playerDying = false;
 
@@ -233,18 +233,18 @@ void GameLayer::describeFields(df::FieldSink& out) const {
     out.field("touchTargetY", touchTargetY);
     out.field("tiltVelocityX", tiltVelocityX);
     out.field("tiltVelocityY", tiltVelocityY);
-    out.field("skillPercent1", skillPercent1);
-    out.field("skillPercent2", skillPercent2);
-    out.field("skillPercent3", skillPercent3);
+    out.field("skillPercent1", skills.skillPercent1);
+    out.field("skillPercent2", skills.skillPercent2);
+    out.field("skillPercent3", skills.skillPercent3);
     out.field("bobDir1", hud.bobDir1);
     out.field("bobDir2", hud.bobDir2);
     out.field("bobDir3", hud.bobDir3);
-    out.field("speedTicks", speedTicks);
-    out.field("growthSkillActive", growthSkillActive);
-    out.field("doubleTicks", doubleTicks);
-    out.field("doubleGrowth", doubleGrowth);
-    out.field("clockTicks", clockTicks);
-    out.field("clockFrozen", clockFrozen);
+    out.field("speedTicks", skills.speedTicks);
+    out.field("growthSkillActive", skills.growthSkillActive);
+    out.field("doubleTicks", skills.doubleTicks);
+    out.field("doubleGrowth", skills.doubleGrowth);
+    out.field("clockTicks", skills.clockTicks);
+    out.field("clockFrozen", skills.clockFrozen);
     out.field("stunTick", stunTick);
     out.field("smallKind", smallKind);
     out.field("mediumKind", mediumKind);

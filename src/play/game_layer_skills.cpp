@@ -64,7 +64,7 @@ void GameLayer::OnSkills_Acceleration(df::Object*) {
         --skill1_count;
         saved::skill1_count.save();
         GameSound::PlayEddects(7);
-        speedTicks = 0;
+        skills.speedTicks = 0;
         skill_jiashu();
         lockSkillButton(hud.skillButton1, hud.skillTimer1);
         DF_SCHEDULE(skill_update, 1 / 30.f);
@@ -96,7 +96,7 @@ void GameLayer::OnSkills_Growing(df::Object*) {
         --skill2_count;
         saved::skill2_count.save();
         GameSound::PlayEddects(3);
-        growthSkillActive = 0;
+        skills.growthSkillActive = 0;
         skill1_zhangda();
         lockSkillButton(hud.skillButton2, hud.skillTimer2);
         DF_SCHEDULE(skill1_update, 1 / 30.f);
@@ -151,28 +151,28 @@ bool GameLayer::countDownSkillButton(float& percent, df::RadialProgress* timer, 
 }
 
 void GameLayer::skill_update(float) {
-    if (countDownSkillButton(skillPercent1, hud.skillTimer1, hud.skillButton1))
+    if (countDownSkillButton(skills.skillPercent1, hud.skillTimer1, hud.skillButton1))
         DF_UNSCHEDULE(skill_update);
 }
 
 void GameLayer::skill1_update(float) {
-    if (countDownSkillButton(skillPercent2, hud.skillTimer2, hud.skillButton2))
+    if (countDownSkillButton(skills.skillPercent2, hud.skillTimer2, hud.skillButton2))
         DF_UNSCHEDULE(skill1_update);
 }
 
 void GameLayer::skill2_update(float) {
-    if (countDownSkillButton(skillPercent3, hud.skillTimer3, hud.skillButton3))
+    if (countDownSkillButton(skills.skillPercent3, hud.skillTimer3, hud.skillButton3))
         DF_UNSCHEDULE(skill2_update);
 }
 
 // --- Speed ---
 
 void GameLayer::skill_jiashu() {
-    // A running effect only has its count restarted (the caller zeroed speedTicks).
+    // A running effect only has its count restarted (the caller zeroed skills.speedTicks).
     if (!player || player->speed >= kFastSpeed)
         return;
     player->speed = kFastSpeed;
-    showSkillEffect(speedEffect, "tx/shandianpao.png", df::Point(30, 366));
+    showSkillEffect(skills.speedEffect, "tx/shandianpao.png", df::Point(30, 366));
     if (slowTicks != 0) {
         slowTicks = 0;
         player->runAction(df::TintTo::create(0.01f, 255, 255, 255));
@@ -182,11 +182,11 @@ void GameLayer::skill_jiashu() {
 }
 
 void GameLayer::skill_djs(float) {
-    if (++speedTicks > kEffectTicks) {
+    if (++skills.speedTicks > kEffectTicks) {
         if (player)
             player->speed = kNormalSpeed;
-        hideSkillEffect(speedEffect);
-        speedTicks = 0;
+        hideSkillEffect(skills.speedEffect);
+        skills.speedTicks = 0;
         DF_UNSCHEDULE(skill_djs);
     }
 }
@@ -197,23 +197,23 @@ void GameLayer::skill1_zhangda() {
     int& stage = currentFishSize();
     if (stage < 3)
         ++stage;
-    showSkillEffect(growthEffect, "tx/furybubble1.png", df::Point(30, 320));
+    showSkillEffect(skills.growthEffect, "tx/furybubble1.png", df::Point(30, 320));
     DF_SCHEDULE(skill1_djs, 1 / 30.f);
 }
 
 void GameLayer::skill1_djs(float) {
-    ++growthSkillActive;
-    if (growthSkillActive <= kEffectTicks || leaving)
+    ++skills.growthSkillActive;
+    if (skills.growthSkillActive <= kEffectTicks || leaving)
         return;
     if (player) {
         player->runAction(df::Sequence::create(df::TintTo::create(2.5f, 255, 0, 0),
                                                df::TintTo::create(0.01f, 255, 255, 255)));
     }
     // The restore rides on the layer rather than on the fish, so nothing that stops the fish's
-    // actions can leave growthSkillActive set (which would block size-ups and the level end for good).
+    // actions can leave skills.growthSkillActive set (which would block size-ups and the level end for good).
     runAction(df::Sequence::create(df::DelayTime::create(2.5f), df::DelayTime::create(0.01f),
                                    df::CallFunc::create([this] { fish_scaleHuanYuan(); })));
-    hideSkillEffect(growthEffect);
+    hideSkillEffect(skills.growthEffect);
     DF_UNSCHEDULE(skill1_djs);
 }
 
@@ -227,50 +227,50 @@ void GameLayer::fish_scaleHuanYuan() {
         stage = 2;
     }
     GameSound::PlayEddects(9);
-    growthSkillActive = 0;
+    skills.growthSkillActive = 0;
 }
 
 // --- Invincibility ---
 
 void GameLayer::skill2_wudi() {
     invincible = true;
-    showSkillEffect(invincibleEffect, "tx/mysterybubble1.png", df::Point(30, 274));
+    showSkillEffect(skills.invincibleEffect, "tx/mysterybubble1.png", df::Point(30, 274));
 }
 
 // --- Double growth and clock hold (bubbles) ---
 
 void GameLayer::skill_2x() {
-    const bool running = doubleGrowth;
-    doubleGrowth = true;
+    const bool running = skills.doubleGrowth;
+    skills.doubleGrowth = true;
     if (running)
         return;
-    showSkillEffect(doubleEffect, "tx/2bei.png", df::Point(30, 228));
+    showSkillEffect(skills.doubleEffect, "tx/2bei.png", df::Point(30, 228));
     DF_SCHEDULE(skill_2x_djs, 1 / 30.f);
 }
 
 void GameLayer::skill_2x_djs(float) {
-    if (++doubleTicks > kEffectTicks) {
-        doubleGrowth = false;
-        hideSkillEffect(doubleEffect);
-        doubleTicks = 0;
+    if (++skills.doubleTicks > kEffectTicks) {
+        skills.doubleGrowth = false;
+        hideSkillEffect(skills.doubleEffect);
+        skills.doubleTicks = 0;
         DF_UNSCHEDULE(skill_2x_djs);
     }
 }
 
 void GameLayer::skill_shizhong() {
-    const bool running = clockFrozen;
-    clockFrozen = true;
+    const bool running = skills.clockFrozen;
+    skills.clockFrozen = true;
     if (running)
         return;
-    showSkillEffect(clockEffect, "tx/shijian.png", df::Point(30, 182));
+    showSkillEffect(skills.clockEffect, "tx/shijian.png", df::Point(30, 182));
     DF_SCHEDULE(skill_shizhong_djs, 1 / 30.f);
 }
 
 void GameLayer::skill_shizhong_djs(float) {
-    if (++clockTicks > kEffectTicks) {
-        clockFrozen = false;
-        hideSkillEffect(clockEffect);
-        clockTicks = 0;
+    if (++skills.clockTicks > kEffectTicks) {
+        skills.clockFrozen = false;
+        hideSkillEffect(skills.clockEffect);
+        skills.clockTicks = 0;
         DF_UNSCHEDULE(skill_shizhong_djs);
     }
 }

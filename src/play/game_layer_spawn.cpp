@@ -108,51 +108,51 @@ void GameLayer::enemy_zl(float) {
     };
 
     // Step A: the trickle.
-    if (enemyList->count() <= 65 && paopaoList->count() <= 5) {
+    if (enemyList->count() <= 65 && bubbleList->count() <= 5) {
         trickleTick += 1;
-        const bool roomForMine = shuiLeiList->count() <= 5;
+        const bool roomForMine = mineList->count() <= 5;
         switch (trickleTick) {
         case 10:
             if (quiet)
-                create_Paopao(bubbleAt(), 4, 1.0f);
+                createBubble(bubbleAt(), 4, 1.0f);
             if (lv >= 20)
                 greenShrimp();
             break;
         case 12:
             if (lv >= 3)
-                create_Paopao(bubbleAt(), 1, 1.0f);
+                createBubble(bubbleAt(), 1, 1.0f);
             if (lv >= 22)
                 greenShrimp();
             break;
         case 14:
             if (lv >= 13)
-                create_Paopao(bubbleAt(), 3, 1.0f);
+                createBubble(bubbleAt(), 3, 1.0f);
             if (roomForMine && lv >= 16 && lv != 18 && lv != 26 && lv != 34)
-                create_shuiLei();
+                createMine();
             if (lv >= 24)
                 greenShrimp();
             break;
         case 16:
             if (lv >= 15)
-                create_Paopao(bubbleAt(), 6, 1.0f);
+                createBubble(bubbleAt(), 6, 1.0f);
             if (roomForMine && lv >= 19 && lv != 26 && lv != 34)
-                create_shuiLei();
+                createMine();
             if (lv >= 26)
                 greenShrimp();
             break;
         case 18:
             if (lv >= 14)
-                create_Paopao(bubbleAt(), 5, 1.0f);
+                createBubble(bubbleAt(), 5, 1.0f);
             if (roomForMine && lv >= 27 && lv != 34)
-                create_shuiLei();
+                createMine();
             if (lv >= 28)
                 greenShrimp();
             break;
         case 20:
             if (lv >= 5)
-                create_Paopao(bubbleAt(), 2, 1.0f);
+                createBubble(bubbleAt(), 2, 1.0f);
             if (roomForMine && lv >= 31 && lv != 34)
-                create_shuiLei();
+                createMine();
             if (lv >= 30)
                 greenShrimp();
             break;
@@ -194,7 +194,7 @@ void GameLayer::enemy_zl(float) {
             takePick(kinds->large, largeKind, largeColor);
         const int count = stage >= 3 ? 3 : 1;
         const int cap = stage >= 3 ? 7 : bandCap(lv);
-        if (stage >= 2 && enemyCountBySize[2] < cap && !quiet && growthSkillActive == 0)
+        if (stage >= 2 && enemyCountBySize[2] < cap && !quiet && skills.growthSkillActive == 0)
             create_enemy(largeKind, count, int(df::rand48() % 4 + 1), 3, largeColor, false);
         break;
     }
@@ -214,7 +214,7 @@ void GameLayer::enemy_zl(float) {
             hugeColor = color_none;
         }
         if (lv >= 11 && stage >= 3 && enemyCountBySize[3] <= 0 && lv != 18 && lv != 26 && lv != 34 &&
-            growthSkillActive == 0) {
+            skills.growthSkillActive == 0) {
             const int side = int(df::rand48() % 4 + 1);
             create_enemy(hugeKind, 1, side, 4, hugeColor, false);
             create_JingTan(side);

@@ -127,7 +127,7 @@ void GameLayer::YinDao_Update() {
         }
         break;
     case 2:
-        waitForTutorialSkill(speedTicks > 0, 5, hud.skillButton1);
+        waitForTutorialSkill(skills.speedTicks > 0, 5, hud.skillButton1);
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialShade, true);
             setShown(tutorialPanels[0], true);
@@ -138,7 +138,7 @@ void GameLayer::YinDao_Update() {
         }
         break;
     case 3:
-        waitForTutorialSkill(growthSkillActive > 0, 6, hud.skillButton2);
+        waitForTutorialSkill(skills.growthSkillActive > 0, 6, hud.skillButton2);
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialShade, true);
             setShown(tutorialPanels[0], true);
@@ -149,7 +149,7 @@ void GameLayer::YinDao_Update() {
         }
         break;
     case 4:
-        waitForTutorialSkill(skillPercent3 < 100, 7, hud.skillButton3);
+        waitForTutorialSkill(skills.skillPercent3 < 100, 7, hud.skillButton3);
         if (tutorialTicks > kWaitTicks) {
             setShown(tutorialPanels[0], true);
             setShown(tutorialPanels[8], true);

@@ -12,18 +12,18 @@ using dftest::PlayOptions;
 class Bubbles : public PlayFixture {
   protected:
     // A bubble of `kind` just in front of the player's mouth (first play: no spawns to disturb it).
-    PaoPaoSprite* bubbleAtMouth(int kind, float scale = 1.0f) {
+    Bubble* bubbleAtMouth(int kind, float scale = 1.0f) {
         df::Point m = mouthOf(player());
         return bubbleAt({m.x + 1, m.y}, kind, scale);
     }
     // Frames until the bubble has left the list (its swallow ended), at most `cap`.
-    bool untilGone(PaoPaoSprite* b, int cap = 60) {
+    bool untilGone(Bubble* b, int cap = 60) {
         for (int i = 0; i < cap; ++i) {
-            if (!layer->paopaoList->contains(b))
+            if (!layer->bubbleList->contains(b))
                 return true;
             frames(1);
         }
-        return !layer->paopaoList->contains(b);
+        return !layer->bubbleList->contains(b);
     }
     void startStill(PlayOptions o = {.scheme = 3, .unlocked = 1}) {
         startPlay(o);
@@ -57,18 +57,18 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
         {2, "tx/shandianpao.png", "sound/speedStart.mp3",
          [&](Bubbles&, GameLayer* l) {
              EXPECT_FLOAT_EQ(l->player->speed, 28);
-             effectShown(l, l->speedEffect, "tx/shandianpao.png");
+             effectShown(l, l->skills.speedEffect, "tx/shandianpao.png");
              EXPECT_TRUE(l->isScheduled("skill_djs"));
          }},
         {3, "tx/2bei.png", "sound/starPickup.mp3",
          [&](Bubbles&, GameLayer* l) {
-             EXPECT_TRUE(l->doubleGrowth);
-             effectShown(l, l->doubleEffect, "tx/2bei.png");
+             EXPECT_TRUE(l->skills.doubleGrowth);
+             effectShown(l, l->skills.doubleEffect, "tx/2bei.png");
          }},
         {4, "tx/shijian.png", "sound/starPickup.mp3",
          [&](Bubbles&, GameLayer* l) {
-             EXPECT_TRUE(l->clockFrozen);
-             effectShown(l, l->clockEffect, "tx/shijian.png");
+             EXPECT_TRUE(l->skills.clockFrozen);
+             effectShown(l, l->skills.clockEffect, "tx/shijian.png");
          }},
         {5, "tx/yunpao.png", "sound/stunBubble.mp3",
          [](Bubbles&, GameLayer* l) {
@@ -84,7 +84,7 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         startStill();
-        PaoPaoSprite* b = bubbleAtMouth(c.kind);
+        Bubble* b = bubbleAtMouth(c.kind);
         ASSERT_TRUE(b);
         EXPECT_EQ(b->pictureName(), c.picture);
         EXPECT_EQ(b->textureRect(), df::Rect(0, 0, 40, 40));
@@ -93,7 +93,7 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
         ticks(1);
         EXPECT_TRUE(b->taken);
         EXPECT_FALSE(b->isScheduled("update")) << "a taken bubble stops rising";
-        df::Ref<PaoPaoSprite> keep(b);
+        df::Ref<Bubble> keep(b);
         ASSERT_TRUE(untilGone(b));
         EXPECT_EQ(b->parent(), nullptr);
         EXPECT_FALSE(b->taken);
@@ -107,16 +107,16 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
 TEST_F(Bubbles, OnlyOneBubbleIsTakenPerTickAndKindsOutsideTheTableMakeNone) {
     startStill();
     for (int kind : {0, 7, -1}) {
-        layer->create_Paopao({100, 100}, kind, 1);
-        EXPECT_EQ(layer->paopaoList->count(), 0) << kind;
+        layer->createBubble({100, 100}, kind, 1);
+        EXPECT_EQ(layer->bubbleList->count(), 0) << kind;
     }
-    PaoPaoSprite* a = bubbleAtMouth(1);
-    PaoPaoSprite* b = bubbleAtMouth(1);
+    Bubble* a = bubbleAtMouth(1);
+    Bubble* b = bubbleAtMouth(1);
     ticks(1);
     EXPECT_NE(a->taken, b->taken);
     ticks(1);
-    EXPECT_TRUE(a->taken || !layer->paopaoList->contains(a));
-    EXPECT_TRUE(b->taken || !layer->paopaoList->contains(b));
+    EXPECT_TRUE(a->taken || !layer->bubbleList->contains(a));
+    EXPECT_TRUE(b->taken || !layer->bubbleList->contains(b));
 }
 
 TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWhereTheyStood) {
@@ -136,7 +136,7 @@ TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWher
     guarded->state = state_cruise;
     guarded->untouchable = true;
 
-    PaoPaoSprite* b = bubbleAtMouth(5);
+    Bubble* b = bubbleAtMouth(5);
     ticks(1);
     ASSERT_TRUE(b->taken);
     ASSERT_EQ(layer->stunBubbleBatch->childCount(), 1);
@@ -209,7 +209,7 @@ TEST_F(Bubbles, StarBubbleRaisesTheBarOnlyBelow10Point1ButAlwaysGives120) {
         startStill();
         layer->growthProgress = c.before;
         const int score = fish_jifen;
-        PaoPaoSprite* b = bubbleAtMouth(1);
+        Bubble* b = bubbleAtMouth(1);
         ticks(1);
         ASSERT_TRUE(untilGone(b));
         EXPECT_FLOAT_EQ(layer->growthProgress, c.after);
@@ -230,9 +230,24 @@ TEST_F(Bubbles, RiseAndSinkStepsFollowTheNormalCampaignLevel) {
         float rise, sink;
     };
     const Case cases[] = {
-        {0, 1, 1, 1, 2},  {0, 9, 1, 1, 2},   {0, 10, 1, 2, 3}, {0, 12, 1, 2, 3},
-        {0, 18, 1, 3, 4}, {0, 29, 1, 4, 5},  {0, 33, 1, 5, 6}, {0, 37, 1, 6, 7},
-        {0, 38, 1, 7, 8}, {1, 12, 30, 2, 3}, {1, 1, 12, 1, 2},
+        {0, 1, 1, 1, 2},
+        {0, 9, 1, 1, 2},
+        {0, 10, 1, 2, 3},
+        {0, 12, 1, 2, 3},
+        {0, 18, 1, 3, 4},
+        {0, 29, 1, 4, 5},
+        {0, 33, 1, 5, 6},
+        {0, 37, 1, 6, 7},
+        {0, 38, 1, 7, 8},
+        {1, 12, 30, 2, 3},
+        {1, 1, 12, 1, 2},
+        // Each band's last level and the next band's first.
+        {0, 17, 1, 2, 3},
+        {0, 25, 1, 3, 4},
+        {0, 26, 1, 4, 5},
+        {0, 30, 1, 5, 6},
+        {0, 34, 1, 6, 7},
+        {0, 40, 1, 7, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -242,8 +257,8 @@ TEST_F(Bubbles, RiseAndSinkStepsFollowTheNormalCampaignLevel) {
                    .scheme = 3,
                    .unlocked = 1,
                    .otherLevel = c.shengHua ? c.level : c.level1});
-        PaoPaoSprite* b = bubbleAt({100, -40}, 2);
-        shuiLeiSprite* m = mineAt({1000, layer->worldSize.height});
+        Bubble* b = bubbleAt({100, -40}, 2);
+        Mine* m = mineAt({1000, layer->worldSize.height});
         ASSERT_TRUE(b);
         ASSERT_TRUE(m);
         EXPECT_EQ(m->pictureName(), "mine.png");
@@ -258,7 +273,7 @@ TEST_F(Bubbles, RiseAndSinkStepsFollowTheNormalCampaignLevel) {
 
 TEST_F(Bubbles, MineSinksToItsDepthThenBobsBetweenTwoBounds) {
     startPlay({.level = 12, .scheme = 3, .unlocked = 1});
-    shuiLeiSprite* m = mineAt({1000, layer->worldSize.height});
+    Mine* m = mineAt({1000, layer->worldSize.height});
     const float h = layer->worldSize.height / 2;
     bool reachedRising = false;
     float low = 1e9f, high = -1e9f;
@@ -301,7 +316,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
         settleScale();
         const int lives = fishLife;
         layer->growthProgress = 4;
-        shuiLeiSprite* m = nullptr;
+        Mine* m = nullptr;
         FishSprite* enemy = nullptr;
         if (c.playerStage) {
             placePlayer({600, 400}, true);
@@ -315,7 +330,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
             m = mineAt({mouth.x + 1, mouth.y});
         }
         ASSERT_TRUE(m);
-        df::Ref<shuiLeiSprite> keepMine(m);
+        df::Ref<Mine> keepMine(m);
         df::Ref<FishSprite> keepEnemy(enemy);
         const int chengjiu = layer->chengjiuList->count();
         const int mediumCount = layer->enemyCountBySize[1], largeCount = layer->enemyCountBySize[2],
@@ -326,7 +341,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
         EXPECT_EQ(countEffect(effects, "sound/mineExplode.mp3"), c.explodes ? 1 : 0);
         EXPECT_EQ(layer->particleList->count(), c.explodes ? 1 : 0);
         frames(1);
-        EXPECT_EQ(layer->shuiLeiList->contains(m), !c.explodes);
+        EXPECT_EQ(layer->mineList->contains(m), !c.explodes);
         EXPECT_EQ(m->parent() == layer->mainBatch.get(), !c.explodes);
         if (c.playerStage && !c.invincible) {
             EXPECT_EQ(layer->growthProgress, 0);
@@ -363,9 +378,9 @@ TEST_F(Bubbles, SeveralEnemiesOnOneMineEachExplodeAndTheMineGoesOnce) {
     startPlay({.scheme = 3, .unlocked = 1});
     dropIn();
     placePlayer({150, 650}, true);
-    shuiLeiSprite* spare = mineAt({1100, 300});
+    Mine* spare = mineAt({1100, 300});
     std::vector<FishSprite*> fish;
-    shuiLeiSprite* target = nullptr;
+    Mine* target = nullptr;
     for (int i = 0; i < 3; ++i) {
         FishSprite* f = enemyAt({600, 300.f + 4 * i}, 2);
         fish.push_back(f);
@@ -377,8 +392,8 @@ TEST_F(Bubbles, SeveralEnemiesOnOneMineEachExplodeAndTheMineGoesOnce) {
     // A second mine right after the first in the list, also hit, so the walk must not skip it.
     FishSprite* other = enemyAt({300, 300}, 3);
     df::Point om = mouthOf(other);
-    shuiLeiSprite* second = mineAt({om.x + 1, om.y});
-    shuiLeiSprite* untouched = mineAt({900, 500});
+    Mine* second = mineAt({om.x + 1, om.y});
+    Mine* untouched = mineAt({900, 500});
     ASSERT_TRUE(spare && target && second && untouched);
     const int mediumCount = layer->enemyCountBySize[1];
     const int batchBefore = layer->mainBatch->childCount();
@@ -387,17 +402,17 @@ TEST_F(Bubbles, SeveralEnemiesOnOneMineEachExplodeAndTheMineGoesOnce) {
     EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/mineExplode.mp3"), 4);
     EXPECT_EQ(layer->particleList->count(), 4) << "one explosion per fish";
     frames(1);
-    ASSERT_EQ(layer->shuiLeiList->count(), 2);
-    EXPECT_EQ(layer->shuiLeiList->at(0), spare);
-    EXPECT_EQ(layer->shuiLeiList->at(1), untouched);
+    ASSERT_EQ(layer->mineList->count(), 2);
+    EXPECT_EQ(layer->mineList->at(0), spare);
+    EXPECT_EQ(layer->mineList->at(1), untouched);
     EXPECT_EQ(layer->mainBatch->childCount(), batchBefore - 2);
     for (FishSprite* f : fish)
         EXPECT_FALSE(layer->enemyList->contains(f));
     EXPECT_FALSE(layer->enemyList->contains(other));
     EXPECT_EQ(layer->enemyCountBySize[1], mediumCount - 3);
     // Removing a mine that has already gone is harmless.
-    layer->shuiLei_delete(target);
-    EXPECT_EQ(layer->shuiLeiList->count(), 2);
+    layer->removeMine(target);
+    EXPECT_EQ(layer->mineList->count(), 2);
 }
 
 TEST_F(Bubbles, PuffMovesToTheSideThePlayerFacesAndScalesBySize) {
@@ -425,7 +440,7 @@ TEST_F(Bubbles, PuffMovesToTheSideThePlayerFacesAndScalesBySize) {
 TEST_F(Bubbles, PuffFromABubbleTakenFacingLeftGoesLeft) {
     startStill();
     placePlayer({600, 400}, false);
-    PaoPaoSprite* b = bubbleAtMouth(6);
+    Bubble* b = bubbleAtMouth(6);
     ticks(1);
     ASSERT_TRUE(untilGone(b));
     auto* puff = static_cast<df::Sprite*>(layer->paoTXList->last());
@@ -443,7 +458,7 @@ TEST_F(Bubbles, ABubbleTakenAboveTheTopStillRunsItsEffect) {
     const float hh = player()->contentSize().height * player()->scale() / 4;
     // Big enough to reach the mouth from above the top.
     const float scale = (top + 1 - mouth.y + 2 - hh) / 20 + 0.5f;
-    PaoPaoSprite* b = bubbleAt({mouth.x + 1, top + 1}, 1, std::max(1.0f, scale));
+    Bubble* b = bubbleAt({mouth.x + 1, top + 1}, 1, std::max(1.0f, scale));
     ASSERT_TRUE(b);
     ASSERT_GT(b->y(), top);
     ticks(1);
@@ -458,7 +473,7 @@ TEST_F(Bubbles, CleanUpWalksRemoveNeighboursWithoutSkipping) {
     // Power-up bubbles: three in a row above the top, one still inside.
     for (int i = 0; i < 3; ++i)
         bubbleAt({100.f + 50 * i, top + 5}, 1);
-    PaoPaoSprite* inside = bubbleAt({400, 100}, 1);
+    Bubble* inside = bubbleAt({400, 100}, 1);
     for (int i = 0; i < 3; ++i)
         bubbleAt({100.f + 50 * i, top + 5}, 2);
     // Decorative bubbles and puffs likewise.
@@ -477,8 +492,8 @@ TEST_F(Bubbles, CleanUpWalksRemoveNeighboursWithoutSkipping) {
         puff->setPosition(puff->x(), puff == keptPuff ? 10 : puff->contentSize().height + 700);
     }
     ticks(1);
-    ASSERT_EQ(layer->paopaoList->count(), 1);
-    EXPECT_EQ(layer->paopaoList->at(0), inside);
+    ASSERT_EQ(layer->bubbleList->count(), 1);
+    EXPECT_EQ(layer->bubbleList->at(0), inside);
     ASSERT_EQ(layer->paoList->count(), 1);
     EXPECT_EQ(layer->paoList->at(0), keptPao);
     EXPECT_EQ(layer->paoBatch->childCount(), 1);
@@ -504,18 +519,22 @@ TEST_F(Bubbles, DecorativeBubblesStartBelowTheWorldFadedAndRise) {
     EXPECT_NEAR(pao->y(), y0 + 5 * 2.2f, 1e-3);
 }
 
-TEST_F(Bubbles, SpriteTicksDoNothingOnceTheLayerHasGone) {
+// Off the running scene their timers are still; a late tick reads nothing of the gone layer (the
+// mine was handed the world's height when made), so it steps by its own rule alone.
+TEST_F(Bubbles, SpriteTicksStopWithTheSceneAndNeedNoLayer) {
     startPlay({.scheme = 3, .unlocked = 1});
-    df::Ref<shuiLeiSprite> mine(mineAt({500, 700}));
-    df::Ref<PaoPaoSprite> bubble(bubbleAt({500, 10}, 1));
+    df::Ref<Mine> mine(mineAt({500, 700}));
+    df::Ref<Bubble> bubble(bubbleAt({500, 10}, 1));
     run(df::Layer::create());
     frames(2);
     EXPECT_EQ(GameLayer::shareGameLayer(), nullptr);
     const float y = mine->y();
     frames(4);
     EXPECT_EQ(mine->y(), y);
+    ASSERT_EQ(mine->phase, Mine::phase_sinking);
+    ASSERT_GT(y, mine->worldHeight / 2 - 250) << "still above its resting depth";
     mine->update(1 / 30.f); // as a late tick would
-    EXPECT_EQ(mine->y(), y);
+    EXPECT_EQ(mine->y(), y - Mine::sinkStep(level));
     const float by = bubble->y();
     bubble->update(1 / 30.f); // needs no layer
     EXPECT_EQ(bubble->y(), by + 1);
@@ -529,20 +548,20 @@ TEST_F(Bubbles, WithoutAPlayerFishBubblesMinesAndSkillsGoOnQuietly) {
     startPlay({.fish = 0, .scheme = 3, .unlocked = 1, .quiet = true});
     ASSERT_EQ(layer->player.get(), nullptr);
     ticks(40);
-    PaoPaoSprite* b = bubbleAt(layer->playerPos, 5);
+    Bubble* b = bubbleAt(layer->playerPos, 5);
     FishSprite* f = enemyAt({600, 300}, 2);
     df::Point fm = mouthOf(f);
-    shuiLeiSprite* m = mineAt({fm.x + 1, fm.y});
+    Mine* m = mineAt({fm.x + 1, fm.y});
     layer->OnSkills_Acceleration(nullptr);
     layer->OnSkills_Growing(nullptr);
     layer->OnSkills_Invincible(nullptr);
     layer->create_paoTX(2);
     ticks(2);
     EXPECT_FALSE(b->taken) << "nobody to take it";
-    EXPECT_FALSE(layer->shuiLeiList->contains(m)) << "enemies still set mines off";
+    EXPECT_FALSE(layer->mineList->contains(m)) << "enemies still set mines off";
     EXPECT_FALSE(layer->enemyList->contains(f));
     ticks(300);
-    EXPECT_EQ(layer->growthSkillActive, 0) << "the growth skill still restores";
+    EXPECT_EQ(layer->skills.growthSkillActive, 0) << "the growth skill still restores";
     EXPECT_FALSE(layer->invincible);
 }
 

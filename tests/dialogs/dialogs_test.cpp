@@ -79,7 +79,7 @@ TEST_F(Dialogs, PauseStopsPlayAndResumeGivesTheButtonsBack) {
 TEST_F(Dialogs, ResumeAtTheLargestStageKeepsAnIdleGrowthButtonOff) {
     GameLayer* l = play();
     fishType_size = 3;
-    l->skillPercent2 = 100;
+    l->skills.skillPercent2 = 100;
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
     EXPECT_FALSE(l->hud.skillButton2->isEnabled());
@@ -351,10 +351,10 @@ TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
     frames(72);
     EXPECT_EQ(l->clockSeconds, 89);
     EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(89));
-    l->clockFrozen = true;
+    l->skills.clockFrozen = true;
     frames(72);
     EXPECT_EQ(l->clockSeconds, 89) << "held by the clock effect";
-    l->clockFrozen = false;
+    l->skills.clockFrozen = false;
     l->clockSeconds = 10;
     frames(72);
     EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(9));

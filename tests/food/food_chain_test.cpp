@@ -179,7 +179,7 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
         GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         setStage(gl, c.stage);
-        gl->doubleGrowth = c.doubleGrowth;
+        gl->skills.doubleGrowth = c.doubleGrowth;
         for (int i = 1; i < c.swallows; ++i)
             eat(gl, c.size);
         EXPECT_EQ(currentFishSize(), c.stage);
@@ -231,7 +231,7 @@ TEST_F(FoodChain, GrowthSkillHoldsTheLevelEndAndTheBarStopsAtTenPointOne) {
     GameLayer* gl = startPlay({.level = 1, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     setStage(gl, 3);
-    gl->growthSkillActive = 4;
+    gl->skills.growthSkillActive = 4;
     gl->growthProgress = 9.5f;
     eat(gl, 3); // +3
     EXPECT_FLOAT_EQ(gl->growthProgress, 12.5f);
@@ -241,7 +241,7 @@ TEST_F(FoodChain, GrowthSkillHoldsTheLevelEndAndTheBarStopsAtTenPointOne) {
     EXPECT_FLOAT_EQ(gl->growthProgress, 12.5f) << "no growth at 10.1 or more";
     EXPECT_EQ(gl->enemyCountBySize[2], 1) << "each eaten fish leaves the count, even with a full bar";
     EXPECT_EQ(level, 1);
-    gl->growthSkillActive = 0;
+    gl->skills.growthSkillActive = 0;
     eat(gl, 1);
     EXPECT_TRUE(sm().isPaused());
     EXPECT_EQ(level, 2);
@@ -442,14 +442,14 @@ TEST_F(FoodChain, GreenShrimpSlowsThePlayerAndEndsTheSpeedSkill) {
     GameLayer* gl = startPlay({.level = 22, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->enemyColor = color_green;
-    gl->speedTicks = 0;
+    gl->skills.speedTicks = 0;
     gl->skill_jiashu();
     frames(4);
-    ASSERT_GT(gl->speedTicks, 0) << "the speed skill runs";
-    df::Ref<df::Sprite> effect = gl->speedEffect;
+    ASSERT_GT(gl->skills.speedTicks, 0) << "the speed skill runs";
+    df::Ref<df::Sprite> effect = gl->skills.speedEffect;
     eat(gl, 1, enemy_brineShrimp);
     EXPECT_EQ(gl->player->speed, 2);
-    EXPECT_EQ(gl->speedTicks, 0);
+    EXPECT_EQ(gl->skills.speedTicks, 0);
     EXPECT_FALSE(gl->isScheduled("skill_djs"));
     if (effect) {
         EXPECT_EQ(effect->parent(), nullptr);

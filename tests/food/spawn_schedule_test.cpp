@@ -1,6 +1,6 @@
 // What the spawn schedule releases, second by second, against a model written from the level tables.
 #include "engine/core/rand48.hpp"
-#include "src/play/paopao_sprite.hpp"
+#include "src/play/bubble.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <map>
 #include <set>
@@ -231,13 +231,13 @@ class SpawnSchedule : public dftest::PlayFixture {
             {.campaign = c.shenghua, .level = c.level, .fish = c.fishType, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         setStage(gl, c.stage);
-        gl->growthSkillActive = c.growthSkill ? 1 : 0;
+        gl->skills.growthSkillActive = c.growthSkill ? 1 : 0;
         ScheduleModel model(c.level, c.stage, c.fishType, c.growthSkill);
         std::set<const df::Object*> seen;
         std::map<const df::Object*, int> expectedColor;
         for (int s = 1; s <= 60; ++s) {
             SCOPED_TRACE(::testing::Message() << "second " << s);
-            const Releases expected = model.second(gl->paopaoList->count());
+            const Releases expected = model.second(gl->bubbleList->count());
             const int signsBefore = gl->jingTanList->count();
             gl->enemy_zl(1.0f);
             Releases got;
@@ -356,18 +356,18 @@ TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
         // every fish that comes at an even second from 10 on is the trickle's.
         std::map<int, int> bubbleAt, minesAt, shrimpAt;
         for (int second = 1; second <= 22; ++second) {
-            const int fish = gl->enemyList->count(), mines = gl->shuiLeiList->count();
+            const int fish = gl->enemyList->count(), mines = gl->mineList->count();
             gl->enemy_zl(1.0f);
             const int step = gl->trickleTick == 0 ? 22 : gl->trickleTick;
             ASSERT_EQ(step, second) << "no bubble or fish held the trickle";
-            if (gl->paopaoList->count() > 0) {
-                EXPECT_EQ(gl->paopaoList->count(), 1);
-                bubbleAt[step] = gl->paopaoList->atAs<PaoPaoSprite>(0)->bubbleKind;
-                while (gl->paopaoList->count() > 0)
-                    gl->paopaoList->removeAt(0);
+            if (gl->bubbleList->count() > 0) {
+                EXPECT_EQ(gl->bubbleList->count(), 1);
+                bubbleAt[step] = gl->bubbleList->atAs<Bubble>(0)->bubbleKind;
+                while (gl->bubbleList->count() > 0)
+                    gl->bubbleList->removeAt(0);
             }
-            if (gl->shuiLeiList->count() != mines)
-                minesAt[step] = gl->shuiLeiList->count() - mines;
+            if (gl->mineList->count() != mines)
+                minesAt[step] = gl->mineList->count() - mines;
             if (step >= 10 && step % 2 == 0 && gl->enemyList->count() != fish) {
                 shrimpAt[step] = gl->enemyList->count() - fish;
                 EXPECT_EQ(gl->enemyList->atAs<FishSprite>(gl->enemyList->count() - 1)->kind, Shrimp);
@@ -537,15 +537,15 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
         ASSERT_NE(gl, nullptr);
         std::map<int, int> bubbleAt, minesAt;
         for (int s = 1; s <= 22; ++s) {
-            const int bubbles = gl->paopaoList->count(), mines = gl->shuiLeiList->count();
+            const int bubbles = gl->bubbleList->count(), mines = gl->mineList->count();
             gl->enemy_zl(1.0f);
-            if (gl->paopaoList->count() > bubbles) {
-                auto* b = gl->paopaoList->atAs<PaoPaoSprite>(gl->paopaoList->count() - 1);
+            if (gl->bubbleList->count() > bubbles) {
+                auto* b = gl->bubbleList->atAs<Bubble>(gl->bubbleList->count() - 1);
                 bubbleAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = b->bubbleKind;
                 EXPECT_EQ(b->y(), -40);
                 EXPECT_TRUE(b->x() >= 40 && b->x() <= 1139) << b->x();
             }
-            minesAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = gl->shuiLeiList->count() - mines;
+            minesAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = gl->mineList->count() - mines;
         }
         std::map<int, int> wantBubble, wantMines;
         if (quiet(lv))
@@ -573,14 +573,14 @@ TEST_F(SpawnSchedule, SixBubblesHoldTheTrickleOnly) {
     GameLayer* gl = startPlay({.level = 25, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     for (int i = 0; i < 6; ++i)
-        gl->create_Paopao({100, 100}, 1, 1.0f);
-    ASSERT_EQ(gl->paopaoList->count(), 6);
+        gl->createBubble({100, 100}, 1, 1.0f);
+    ASSERT_EQ(gl->bubbleList->count(), 6);
     gl->trickleTick = 9;
     gl->enemy_zl(1.0f);
     EXPECT_EQ(gl->trickleTick, 9);
     EXPECT_EQ(gl->waveTick, 1);
     EXPECT_EQ(gl->enemyList->count(), 8) << "the school, and no trickle shrimp";
-    gl->paopaoList->removeAt(0);
+    gl->bubbleList->removeAt(0);
     gl->enemy_zl(1.0f);
     EXPECT_EQ(gl->trickleTick, 10);
     EXPECT_EQ(gl->enemyColor, color_green);

@@ -271,7 +271,7 @@ TEST_F(MovementTest, InvincibilityFadeEndsWithOrWithoutItsPicture) {
         if (c.withPicture) {
             picture = df::Sprite::create("tx/stunbubble1.png");
             layer->addChild(picture);
-            layer->invincibleEffect = picture;
+            layer->skills.invincibleEffect = picture;
             if (c.removedBefore)
                 layer->removeChild(picture);
         }
@@ -281,7 +281,7 @@ TEST_F(MovementTest, InvincibilityFadeEndsWithOrWithoutItsPicture) {
         frames(242); // 151 ticks in all
         EXPECT_FALSE(layer->invincible);
         EXPECT_EQ(layer->invincibleTicks, 0);
-        EXPECT_FALSE(layer->invincibleEffect);
+        EXPECT_FALSE(layer->skills.invincibleEffect);
         if (picture) {
             EXPECT_EQ(picture->parent(), nullptr);
         }

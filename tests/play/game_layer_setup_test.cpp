@@ -225,7 +225,7 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
     EXPECT_TRUE(layer->isScheduled("update"));
     EXPECT_EQ(layer->enemyList->count(), 0);
     for (const df::ObjectArray* list :
-         {layer->jiafenList.get(), layer->paopaoList.get(), layer->paoList.get(), layer->shuiLeiList.get(),
+         {layer->jiafenList.get(), layer->bubbleList.get(), layer->paoList.get(), layer->mineList.get(),
           layer->jingTanList.get(), layer->paoTXList.get(), layer->particleList.get(),
           layer->chengjiuList.get()})
         EXPECT_NE(list, nullptr);

@@ -28,7 +28,9 @@ class Skills : public PlayFixture {
                         : layer->hud.skillTimer3.get();
     }
     float& percent(int i) {
-        return i == 1 ? layer->skillPercent1 : i == 2 ? layer->skillPercent2 : layer->skillPercent3;
+        return i == 1   ? layer->skills.skillPercent1
+               : i == 2 ? layer->skills.skillPercent2
+                        : layer->skills.skillPercent3;
     }
 };
 
@@ -50,14 +52,14 @@ TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
         {2, "sound/playerGrow.mp3",
          [](GameLayer* l) {
              EXPECT_EQ(fishType_size, 2);
-             ASSERT_TRUE(l->growthEffect);
-             EXPECT_EQ(l->growthEffect->pictureName(), "tx/furybubble1.png");
+             ASSERT_TRUE(l->skills.growthEffect);
+             EXPECT_EQ(l->skills.growthEffect->pictureName(), "tx/furybubble1.png");
          }},
         {3, "sound/oysterPearl.mp3",
          [](GameLayer* l) {
              EXPECT_TRUE(l->invincible);
-             ASSERT_TRUE(l->invincibleEffect);
-             EXPECT_EQ(l->invincibleEffect->parent(), l);
+             ASSERT_TRUE(l->skills.invincibleEffect);
+             EXPECT_EQ(l->skills.invincibleEffect->parent(), l);
          }},
     };
     for (const Case& c : cases) {
@@ -132,14 +134,14 @@ TEST_F(Skills, ALockedButtonIgnoresPressesAndTheRadialDisplayRunsItsCourse) {
 TEST_F(Skills, SpeedLasts151TicksThenTheNormalSpeedReturns) {
     startReady();
     layer->OnSkills_Acceleration(nullptr);
-    df::Ref<df::Sprite> picture(layer->speedEffect.get());
+    df::Ref<df::Sprite> picture(layer->skills.speedEffect.get());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->position(), df::Point(30, 366));
     int runs = 0;
     for (int f = 0; f < 400 && layer->isScheduled("skill_djs"); ++f) {
-        int before = layer->speedTicks;
+        int before = layer->skills.speedTicks;
         frames(1);
-        if (layer->speedTicks != before)
+        if (layer->skills.speedTicks != before)
             ++runs;
         if (layer->isScheduled("skill_djs")) {
             EXPECT_FLOAT_EQ(player()->speed, 28);
@@ -148,7 +150,7 @@ TEST_F(Skills, SpeedLasts151TicksThenTheNormalSpeedReturns) {
     EXPECT_EQ(runs, 151);
     EXPECT_FLOAT_EQ(player()->speed, 14);
     EXPECT_EQ(picture->parent(), nullptr);
-    EXPECT_EQ(layer->speedTicks, 0);
+    EXPECT_EQ(layer->skills.speedTicks, 0);
 }
 
 TEST_F(Skills, ASpeedBubbleDuringTheSkillRestartsTheCountWithoutASecondPicture) {
@@ -158,7 +160,7 @@ TEST_F(Skills, ASpeedBubbleDuringTheSkillRestartsTheCountWithoutASecondPicture) 
     df::Point m = mouthOf(player());
     bubbleAt({m.x + 1, m.y}, 2);
     ticks(8);
-    EXPECT_LT(layer->speedTicks, 10) << "restarted";
+    EXPECT_LT(layer->skills.speedTicks, 10) << "restarted";
     EXPECT_EQ(childrenWithPicture(layer, "tx/shandianpao.png"), 1);
     ticks(140);
     EXPECT_FLOAT_EQ(player()->speed, 28) << "still running 248 ticks after the press";
@@ -189,18 +191,18 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     const auto storeBefore = storeFile();
     layer->OnSkills_Growing(nullptr);
     EXPECT_EQ(fishType_size, 3);
-    df::Ref<df::Sprite> picture(layer->growthEffect.get());
+    df::Ref<df::Sprite> picture(layer->skills.growthEffect.get());
     EXPECT_EQ(picture->position(), df::Point(30, 320));
     ticks(151);
     EXPECT_EQ(picture->parent(), nullptr);
     EXPECT_EQ(fishType_size, 3) << "the warning runs first";
-    EXPECT_NE(layer->growthSkillActive, 0);
+    EXPECT_NE(layer->skills.growthSkillActive, 0);
     ticks(30);
     EXPECT_GT(player()->color().r, player()->color().g) << "tinted towards red";
     const int puffs = layer->paoTXList->count();
-    for (int f = 0; f < 200 && layer->growthSkillActive != 0; ++f)
+    for (int f = 0; f < 200 && layer->skills.growthSkillActive != 0; ++f)
         frames(1);
-    EXPECT_EQ(layer->growthSkillActive, 0);
+    EXPECT_EQ(layer->skills.growthSkillActive, 0);
     EXPECT_EQ(fishType_size, 2);
     EXPECT_EQ(layer->paoTXList->count(), puffs + 1);
     EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/schoolBonus.mp3"), 1);
@@ -268,7 +270,7 @@ TEST_F(Skills, NoUsesLeftOpensTheRefillDialogForThatSkill) {
 TEST_F(Skills, RestartingInvincibilityReplacesItsPictureCleanly) {
     startReady();
     layer->skill2_wudi();
-    df::Ref<df::Sprite> first(layer->invincibleEffect.get());
+    df::Ref<df::Sprite> first(layer->skills.invincibleEffect.get());
     layer->skill2_wudi();
     EXPECT_EQ(first->parent(), nullptr) << "the old picture is taken off";
     EXPECT_EQ(childrenWithPicture(layer, "tx/mysterybubble1.png"), 1);
@@ -296,29 +298,29 @@ TEST_F(Skills, DoubleGrowthAndClockHoldRunTheirCourseAndASecondBubbleLengthensTh
         int kind;
         const char* picture;
         df::Point at;
-        bool GameLayer::*flag;
-        int GameLayer::*ticks;
+        bool PlaySkills::*flag;
+        int PlaySkills::*ticks;
     };
     for (const Case& c :
-         {Case{3, "tx/2bei.png", {30, 228}, &GameLayer::doubleGrowth, &GameLayer::doubleTicks},
-          Case{4, "tx/shijian.png", {30, 182}, &GameLayer::clockFrozen, &GameLayer::clockTicks}}) {
+         {Case{3, "tx/2bei.png", {30, 228}, &PlaySkills::doubleGrowth, &PlaySkills::doubleTicks},
+          Case{4, "tx/shijian.png", {30, 182}, &PlaySkills::clockFrozen, &PlaySkills::clockTicks}}) {
         SCOPED_TRACE(c.picture);
         startReady();
         df::Point m = mouthOf(player());
         bubbleAt({m.x + 1, m.y}, c.kind);
         ticks(8);
-        ASSERT_TRUE(layer->*c.flag);
+        ASSERT_TRUE(layer->skills.*c.flag);
         ticks(100);
         m = mouthOf(player());
         bubbleAt({m.x + 1, m.y}, c.kind);
         ticks(8);
-        EXPECT_LT(layer->*c.ticks, 10);
+        EXPECT_LT(layer->skills.*c.ticks, 10);
         EXPECT_EQ(childrenWithPicture(layer, c.picture), 1);
         ticks(140);
-        EXPECT_TRUE(layer->*c.flag) << "lengthened by the second bubble";
+        EXPECT_TRUE(layer->skills.*c.flag) << "lengthened by the second bubble";
         ticks(15);
-        EXPECT_FALSE(layer->*c.flag);
-        EXPECT_EQ(layer->*c.ticks, 0);
+        EXPECT_FALSE(layer->skills.*c.flag);
+        EXPECT_EQ(layer->skills.*c.ticks, 0);
         EXPECT_EQ(childrenWithPicture(layer, c.picture), 0);
     }
 }
@@ -338,22 +340,22 @@ TEST_F(Skills, ReplacingTheSceneMidEffectStopsEveryTimer) {
         }
         FishSprite* f = enemyAt({300, 300}, 3);
         df::Point fm = mouthOf(f);
-        df::Ref<shuiLeiSprite> mine(mineAt({fm.x + 1, fm.y}));
-        df::Ref<shuiLeiSprite> sinking(mineAt({900, 700}));
-        df::Ref<PaoPaoSprite> rising(bubbleAt({100, 10}, 1));
+        df::Ref<Mine> mine(mineAt({fm.x + 1, fm.y}));
+        df::Ref<Mine> sinking(mineAt({900, 700}));
+        df::Ref<Bubble> rising(bubbleAt({100, 10}, 1));
         layer->create_pao();
         ticks(when);
         run(df::Layer::create());
-        const int speedTicks = old->speedTicks, growth = old->growthSkillActive, dbl = old->doubleTicks,
-                  clk = old->clockTicks, stun = old->stunTick;
-        const float pct = old->skillPercent1, yun = old->yunTicks, my = sinking->y(), by = rising->y();
+        const int speedTicks = old->skills.speedTicks, growth = old->skills.growthSkillActive,
+                  dbl = old->skills.doubleTicks, clk = old->skills.clockTicks, stun = old->stunTick;
+        const float pct = old->skills.skillPercent1, yun = old->yunTicks, my = sinking->y(), by = rising->y();
         frames(600);
-        EXPECT_EQ(old->speedTicks, speedTicks);
-        EXPECT_EQ(old->growthSkillActive, growth);
-        EXPECT_EQ(old->doubleTicks, dbl);
-        EXPECT_EQ(old->clockTicks, clk);
+        EXPECT_EQ(old->skills.speedTicks, speedTicks);
+        EXPECT_EQ(old->skills.growthSkillActive, growth);
+        EXPECT_EQ(old->skills.doubleTicks, dbl);
+        EXPECT_EQ(old->skills.clockTicks, clk);
         EXPECT_EQ(old->stunTick, stun);
-        EXPECT_EQ(old->skillPercent1, pct);
+        EXPECT_EQ(old->skills.skillPercent1, pct);
         EXPECT_EQ(old->yunTicks, yun);
         EXPECT_EQ(sinking->y(), my);
         EXPECT_EQ(rising->y(), by);

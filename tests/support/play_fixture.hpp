@@ -5,9 +5,9 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
+#include "src/play/bubble.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/play/paopao_sprite.hpp"
-#include "src/play/shui_lei_sprite.hpp"
+#include "src/play/mine.hpp"
 #include "src/widgets/c_font_number.hpp"
 #include "tests/support/test_support.hpp"
 #include <optional>
@@ -139,19 +139,19 @@ class PlayFixture : public EngineFixture {
         return {fish->x() + (fish->facingRight ? w / 3 : -w / 3), fish->y()};
     }
 
-    PaoPaoSprite* bubbleAt(df::Point p, int kind, float scale = 1.0f) {
-        int before = layer->paopaoList->count();
-        layer->create_Paopao(p, kind, scale);
-        if (layer->paopaoList->count() == before)
+    Bubble* bubbleAt(df::Point p, int kind, float scale = 1.0f) {
+        int before = layer->bubbleList->count();
+        layer->createBubble(p, kind, scale);
+        if (layer->bubbleList->count() == before)
             return nullptr;
-        return static_cast<PaoPaoSprite*>(layer->paopaoList->last());
+        return static_cast<Bubble*>(layer->bubbleList->last());
     }
-    shuiLeiSprite* mineAt(df::Point p) {
-        int before = layer->shuiLeiList->count();
-        layer->create_shuiLei();
-        if (layer->shuiLeiList->count() == before)
+    Mine* mineAt(df::Point p) {
+        int before = layer->mineList->count();
+        layer->createMine();
+        if (layer->mineList->count() == before)
             return nullptr;
-        auto* mine = static_cast<shuiLeiSprite*>(layer->shuiLeiList->last());
+        auto* mine = static_cast<Mine*>(layer->mineList->last());
         mine->setPosition(p);
         return mine;
     }

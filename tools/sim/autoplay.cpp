@@ -149,13 +149,13 @@ class Bot {
                 prey.push_back({at, -70.f * float(e->sizeClass - 1)});
             }
         }
-        if (gl->shuiLeiList && !safe)
-            for (int i = 0; i < gl->shuiLeiList->count(); ++i)
-                if (auto* m = static_cast<df::Node*>(gl->shuiLeiList->at(i)))
+        if (gl->mineList && !safe)
+            for (int i = 0; i < gl->mineList->count(); ++i)
+                if (auto* m = static_cast<df::Node*>(gl->mineList->at(i)))
                     threats.push_back({m->position(), radiusOf(m) + myRadius, 0});
-        if (gl->paopaoList)
-            for (int i = 0; i < gl->paopaoList->count(); ++i)
-                if (auto* b = static_cast<df::Node*>(gl->paopaoList->at(i))) {
+        if (gl->bubbleList)
+            for (int i = 0; i < gl->bubbleList->count(); ++i)
+                if (auto* b = static_cast<df::Node*>(gl->bubbleList->at(i))) {
                     const df::Point at = b->position();
                     if (at.y > 20 && at.y < H - 20 && at.x > 0 && at.x < W)
                         prey.push_back({at, -60.f});
@@ -232,7 +232,7 @@ class Bot {
             return;
         if (skill3_count > 0 && gl->hud.skillButton3 && gl->hud.skillButton3->isEnabled())
             tapButton(gl->hud.skillButton3);
-        else if (skill1_count > 0 && gl->speedTicks == 0 && gl->hud.skillButton1 &&
+        else if (skill1_count > 0 && gl->skills.speedTicks == 0 && gl->hud.skillButton1 &&
                  gl->hud.skillButton1->isEnabled())
             tapButton(gl->hud.skillButton1);
     }
@@ -347,10 +347,9 @@ void reportLoss(GameLayer* gl, long frame, df::Point p) {
         if (d < best)
             best = d, killer = e;
     }
-    if (gl->shuiLeiList)
-        for (int i = 0; i < gl->shuiLeiList->count(); ++i)
-            mine =
-                std::min(mine, df::distance(static_cast<df::Node*>(gl->shuiLeiList->at(i))->position(), p));
+    if (gl->mineList)
+        for (int i = 0; i < gl->mineList->count(); ++i)
+            mine = std::min(mine, df::distance(static_cast<df::Node*>(gl->mineList->at(i))->position(), p));
     std::fprintf(stderr,
                  "loss at frame %ld stage %d player (%.0f,%.0f): bigger fish d=%.0f size %d speed %.0f state "
                  "%d; mine d=%.0f\n",

@@ -209,8 +209,8 @@ void addPlayShortcuts(json& d, const df::Node* found) {
                 enemies.push_back(elementJson(node));
         }
     d["enemies"] = std::move(enemies);
-    d["bubbles"] = arrayJson(layer->paopaoList.get());
-    d["mines"] = arrayJson(layer->shuiLeiList.get());
+    d["bubbles"] = arrayJson(layer->bubbleList.get());
+    d["mines"] = arrayJson(layer->mineList.get());
     d["scoreTexts"] = arrayJson(layer->jiafenList.get());
 }
 

@@ -3,27 +3,24 @@
 #include "engine/core/sprite.hpp"
 #include <string>
 
-class FishSprite;
-
-class PaoPaoSprite : public df::Sprite {
+class Bubble : public df::Sprite {
   public:
     int bubbleKind = 0; // 1..6: star, speed, double growth, clock, stun, extra life
     bool taken = false; // touched by the player; being swallowed
 
     // The rectangle (0, 0, w, h) of the picture `file` (texture pixels); autoreleased.
-    static PaoPaoSprite* bulletWithLayer(const std::string& file, float w, float h);
-    ~PaoPaoSprite() override;
+    static Bubble* create(const std::string& file, float w, float h);
+    ~Bubble() override;
     // Clears the fields and starts the rise.
-    void PaoPaoInit();
+    void start();
     // One rise step (every 1/30 s until kill()).
     void update(float dt);
     // Stops the rise.
     void kill();
     // The rise per tick (design units) at a normal-campaign level.
     static float riseStep(int normalLevel);
-    // The fish's mouth box against the bubble's scaled box, widened by margin on the compared axis.
-    static bool EvadeRect(FishSprite* fish, df::Sprite* bubble, float margin);
 
+    // The dump's name for this class, which scripts and kept dumps read: it stays as it is.
     const char* className() const override { return "PaoPaoSprite"; }
     void describeFields(df::FieldSink& out) const override;
 };

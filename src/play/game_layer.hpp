@@ -11,6 +11,7 @@
 #include "src/play/contact_grid.hpp"
 #include "src/play/play_hud.hpp"
 #include "src/play/play_skills.hpp"
+#include "src/play/play_timers.hpp"
 #include "src/widgets/hand_hint.hpp"
 #include <initializer_list>
 #include <string>
@@ -104,6 +105,12 @@ class GameLayer : public df::Layer {
     const char* className() const override { return "GameLayer"; }
     void describeFields(df::FieldSink& out) const override;
 
+    // Runs `step` every `seconds` under the timer name `name`, one of play_timers.hpp's.
+    void runTimer(const char* name, void (GameLayer::*step)(float), float seconds) {
+        schedule(
+            name, [this, step](float dt) { (this->*step)(dt); }, seconds);
+    }
+
     // --- Frame loop and movement (game_layer_movement.cpp) ---
     void update(float dt);
     void fish_cs();
@@ -163,8 +170,8 @@ class GameLayer : public df::Layer {
     static void takeOutOfPlay(df::Node* node);
 
     // --- Spawn schedule (game_layer_spawn.cpp) ---
-    void enemy_zl(float dt);
-    void fishyun_update(float dt);
+    void spawnTick(float dt);
+    void stunHoldTick(float dt);
     void create_JingTan(int side);
     void delete_JingTan(df::Node* node);
 
@@ -186,7 +193,7 @@ class GameLayer : public df::Layer {
     void create_jiafenTX(FishSprite* fish, int kind);
     void update_jiafenTX();
     void addjifen();
-    void fish_JianShu(float dt);
+    void slowdownTick(float dt);
 
     // --- Bubbles and mines (game_layer_bubbles.cpp) ---
     void createBubble(df::Point position, int kind, float scale);
@@ -194,38 +201,38 @@ class GameLayer : public df::Layer {
     void removeBubble(df::Node* node);
     void removeBubblesAboveWorld();
     void create_pao();
-    void update_pao(float dt);
+    void decorBubblesTick(float dt);
     void delete_pao();
     void create_paoTX(int size);
-    void update_paoTX(float dt);
+    void puffsTick(float dt);
     void createMine();
     void explodeTouchedMines();
     void removeMine(df::Node* node);
     void removeExplosion(df::Node* node);
     void create_Particle(df::Point position, int kind);
-    void yun_tx(float dt);
+    void stunWaveTick(float dt);
 
     // --- Skills (game_layer_skills.cpp) ---
-    void OnSkills_Acceleration(df::Object* sender);
-    void OnSkills_Growing(df::Object* sender);
-    void OnSkills_Invincible(df::Object* sender);
-    void skill_jiashu();
-    void skill_2x();
-    void skill_shizhong();
-    void skill_djs(float dt);
-    void skill1_zhangda();
-    void skill1_djs(float dt);
+    void onSpeedButton(df::Object* sender);
+    void onGrowthButton(df::Object* sender);
+    void onInvincibleButton(df::Object* sender);
+    void startSpeed();
+    void startDoubleGrowth();
+    void startClockHold();
+    void speedTick(float dt);
+    void startGrowth();
+    void growthTick(float dt);
     // Takes the size stage back down after the growth skill's warning.
-    void fish_scaleHuanYuan();
-    void skill2_wudi();
-    void skill_2x_djs(float dt);
-    void skill_shizhong_djs(float dt);
+    void endGrowth();
+    void startInvincibility();
+    void doubleGrowthTick(float dt);
+    void clockHoldTick(float dt);
     // Button countdowns (speed, growth, invincibility), every 1/30 s while a button is locked.
-    void skill_update(float dt);
-    void skill1_update(float dt);
-    void skill2_update(float dt);
+    void speedButtonTick(float dt);
+    void growthButtonTick(float dt);
+    void invincibleButtonTick(float dt);
     // Removes the largest-size notice.
-    void TiShi_delete(df::Node* node);
+    void removeNotice(df::Node* node);
     // Shows an effect picture in `slot`, replacing one still shown; hideSkillEffect removes it.
     df::Sprite* showSkillEffect(Ref<df::Sprite>& slot, const char* picture, df::Point at);
     void hideSkillEffect(Ref<df::Sprite>& slot);
@@ -240,7 +247,7 @@ class GameLayer : public df::Layer {
     static constexpr bool isClockLevel(int lvl) {
         return lvl == 2 || lvl == 10 || lvl == 18 || lvl == 26 || lvl == 34;
     }
-    void ShiZhong_time_djs(float dt);
+    void levelClockTick(float dt);
     // The clock's tick: clockSeconds counts these, not seconds (90 of them are 1:48 of play).
     static constexpr float kClockTickSeconds = 1.2f;
     static constexpr float kSurviveCaptionSeconds = 5.0f;

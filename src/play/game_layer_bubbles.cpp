@@ -89,17 +89,17 @@ void GameLayer::removeBubble(df::Node* node) {
     case 2:
         GameSound::PlayEddects(7);
         skills.speedTicks = 0;
-        skill_jiashu();
+        startSpeed();
         break;
     case 3:
         GameSound::PlayEddects(5);
         skills.doubleTicks = 0;
-        skill_2x();
+        startDoubleGrowth();
         break;
     case 4:
         GameSound::PlayEddects(5);
         skills.clockTicks = 0;
-        skill_shizhong();
+        startClockHold();
         break;
     case 5:
         GameSound::PlayEddects(6);
@@ -111,7 +111,7 @@ void GameLayer::removeBubble(df::Node* node) {
                     fish->state = state_stunned;
             }
         }
-        DF_SCHEDULE(fishyun_update, 1 / 30.f);
+        runTimer(playtimer::kStun, &GameLayer::stunHoldTick, 1 / 30.f);
         break;
     case 6:
         GameSound::PlayEddects(5);
@@ -160,10 +160,10 @@ void GameLayer::create_pao() {
     pao->runAction(df::FadeTo::create(0.01f, 120));
     paoBatch->addChild(pao);
     paoList->add(pao);
-    DF_SCHEDULE(update_pao, 1 / 30.f);
+    runTimer(playtimer::kDecorBubbles, &GameLayer::decorBubblesTick, 1 / 30.f);
 }
 
-void GameLayer::update_pao(float) {
+void GameLayer::decorBubblesTick(float) {
     if (!paoList)
         return;
     for (int i = 0; i < paoList->count(); ++i) {
@@ -205,12 +205,12 @@ void GameLayer::create_paoTX(int size) {
         puff->runAction(
             df::Spawn::create(df::MoveTo::create(0.26f, to), df::ScaleTo::create(0.26f, scales[size])));
     }
-    DF_SCHEDULE(update_paoTX, 1 / 30.f);
+    runTimer(playtimer::kPuffs, &GameLayer::puffsTick, 1 / 30.f);
     paoTXBatch->addChild(puff);
     paoTXList->add(puff);
 }
 
-void GameLayer::update_paoTX(float) {
+void GameLayer::puffsTick(float) {
     if (!paoTXList)
         return;
     for (int i = 0; i < paoTXList->count();) {
@@ -312,7 +312,7 @@ void GameLayer::create_Particle(df::Point position, int kind) {
         flash->setScale(0.01f);
         stunBubbleBatch->addChild(flash);
         yunSprite = flash;
-        DF_SCHEDULE(yun_tx, 1 / 60.f);
+        runTimer(playtimer::kStunWave, &GameLayer::stunWaveTick, 1 / 60.f);
     } else if (kind == 3) {
         if (!baozaBatch || !particleList || !frameCache)
             return;
@@ -334,7 +334,7 @@ void GameLayer::create_Particle(df::Point position, int kind) {
     }
 }
 
-void GameLayer::yun_tx(float) {
+void GameLayer::stunWaveTick(float) {
     yunTicks += 1;
     if (yunSprite)
         yunSprite->setScale(yunTicks);
@@ -343,6 +343,6 @@ void GameLayer::yun_tx(float) {
             stunBubbleBatch->removeAllChildren(true);
         yunSprite.reset();
         yunTicks = 0;
-        DF_UNSCHEDULE(yun_tx);
+        unschedule(playtimer::kStunWave);
     }
 }

@@ -234,9 +234,9 @@ void GameLayer::enemy_delete(df::Node* node) {
             skills.speedTicks = 0;
             if (skills.speedEffect)
                 removeChild(skills.speedEffect, true);
-            unschedule("skill_djs");
+            unschedule(playtimer::kSpeed);
         }
-        DF_SCHEDULE(fish_JianShu, 1 / 30.f);
+        runTimer(playtimer::kSlowdown, &GameLayer::slowdownTick, 1 / 30.f);
     }
 
     // The text reads the fish's size, so it is made before the fish lets go of its last owners.
@@ -246,7 +246,7 @@ void GameLayer::enemy_delete(df::Node* node) {
     takeOutOfPlay(fish);
 }
 
-void GameLayer::fish_JianShu(float) {
+void GameLayer::slowdownTick(float) {
     slowTicks += 1;
     if (slowTicks <= 88) {
         if (player)
@@ -258,7 +258,7 @@ void GameLayer::fish_JianShu(float) {
         player->runAction(df::TintTo::create(0.01f, 255, 255, 255));
     }
     slowTicks = 0;
-    DF_UNSCHEDULE(fish_JianShu);
+    unschedule(playtimer::kSlowdown);
 }
 
 // --- Losing the player ---

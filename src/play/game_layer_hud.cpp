@@ -77,13 +77,13 @@ void GameLayer::createHudFirstGroup() {
     skills.skillPercent1 = skills.skillPercent2 = skills.skillPercent3 = 100;
 
     hud.skillButton1 = addButton(this, "gamemenu/sls_bright0.png", "gamemenu/sls_dark0.png",
-                                 [this](df::Object* s) { OnSkills_Acceleration(s); }, {750, 360});
+                                 [this](df::Object* s) { onSpeedButton(s); }, {750, 360});
     hud.skillButton1->addChild(hud.skillTimer1);
     hud.skillButton2 = addButton(this, "gamemenu/sls_bright1.png", "gamemenu/sls_dark1.png",
-                                 [this](df::Object* s) { OnSkills_Growing(s); }, {750, 260});
+                                 [this](df::Object* s) { onGrowthButton(s); }, {750, 260});
     hud.skillButton2->addChild(hud.skillTimer2);
     hud.skillButton3 = addButton(this, "gamemenu/sls_bright2.png", "gamemenu/sls_dark2.png",
-                                 [this](df::Object* s) { OnSkills_Invincible(s); }, {750, 160});
+                                 [this](df::Object* s) { onInvincibleButton(s); }, {750, 160});
     hud.skillButton3->addChild(hud.skillTimer3);
     for (df::Node* skill : {hud.skillButton1.get(), hud.skillButton2.get(), hud.skillButton3.get()})
         hud.addElement({skill});
@@ -109,7 +109,7 @@ void GameLayer::createHudFirstGroup() {
         // Shown while the level begins, then gone; an action, so pausing holds it too.
         hud.surviveCaption->runAction(
             df::Sequence::create(df::DelayTime::create(kSurviveCaptionSeconds), df::FadeTo::create(0.5f, 0)));
-        DF_SCHEDULE(ShiZhong_time_djs, kClockTickSeconds);
+        runTimer(playtimer::kLevelClock, &GameLayer::levelClockTick, kClockTickSeconds);
     }
 }
 

@@ -26,7 +26,7 @@ std::string GameLayer::clockLabelText(int ticksLeft) {
     return "\u2007" + clockText(ticksLeft);
 }
 
-void GameLayer::ShiZhong_time_djs(float) {
+void GameLayer::levelClockTick(float) {
     df::TextMenuItem::setDefaultFontSize(26);
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     if (!skills.clockFrozen)
@@ -36,7 +36,7 @@ void GameLayer::ShiZhong_time_djs(float) {
     if (clockSeconds > 0)
         return;
     clockSeconds = 90;
-    DF_UNSCHEDULE(ShiZhong_time_djs);
+    unschedule(playtimer::kLevelClock);
     if (!claimLevelEnd())
         return;
     GameLayer_Pause();
@@ -73,7 +73,7 @@ bool GameLayer::claimLevelEnd() {
 
 void GameLayer::stopPlayTimers() {
     for (const df::TimerInfo& t : df::engine().scheduler().timersFor(this))
-        if (t.name != "update")
+        if (t.name != playtimer::kTick)
             unschedule(t.name);
 }
 

@@ -65,7 +65,7 @@ void GameLayer::update(float) {
         if (isFirstPlay())
             YinDao_Update();
         else
-            DF_SCHEDULE(enemy_zl, 1.0f);
+            runTimer(playtimer::kSpawn, &GameLayer::spawnTick, 1.0f);
     }
 
     update_jiafenTX();

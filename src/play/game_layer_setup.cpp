@@ -170,7 +170,7 @@ bool GameLayer::init() {
     baozaBatch = df::SpriteBatch::create("tx/baoza.png");
     world->addChild(baozaBatch);
 
-    DF_SCHEDULE(update, 1.0f / 30.0f);
+    runTimer(playtimer::kTick, &GameLayer::update, 1.0f / 30.0f);
 
     tiltVelocityX = 0;
     tiltVelocityY = 0;

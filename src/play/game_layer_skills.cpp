@@ -57,7 +57,7 @@ void GameLayer::lockSkillButton(df::ImageMenuItem* button, df::RadialProgress* t
         timer->setVisible(true);
 }
 
-void GameLayer::OnSkills_Acceleration(df::Object*) {
+void GameLayer::onSpeedButton(df::Object*) {
     if (playerDying)
         return;
     if (skill1_count > 0) {
@@ -65,16 +65,16 @@ void GameLayer::OnSkills_Acceleration(df::Object*) {
         saved::skill1_count.save();
         GameSound::PlayEddects(7);
         skills.speedTicks = 0;
-        skill_jiashu();
+        startSpeed();
         lockSkillButton(hud.skillButton1, hud.skillTimer1);
-        DF_SCHEDULE(skill_update, 1 / 30.f);
+        runTimer(playtimer::kSpeedButton, &GameLayer::speedButtonTick, 1 / 30.f);
     } else {
         openSkillRefill(1);
     }
     hud.showSkillCount(1, skill1_count);
 }
 
-void GameLayer::OnSkills_Growing(df::Object*) {
+void GameLayer::onGrowthButton(df::Object*) {
     if (playerDying)
         return;
     if (currentFishSize() == 3) {
@@ -86,7 +86,7 @@ void GameLayer::OnSkills_Growing(df::Object*) {
             notice->runAction(
                 df::Sequence::create(df::ScaleTo::create(0.88f, 1.0f), df::ScaleTo::create(1.08f, 1.1f),
                                      df::ScaleTo::create(0.18f, 0.001f),
-                                     df::CallFuncN::create([this](df::Node* n) { TiShi_delete(n); })));
+                                     df::CallFuncN::create([this](df::Node* n) { removeNotice(n); })));
         }
         if (hud.skillButton2)
             hud.skillButton2->setEnabled(false);
@@ -97,16 +97,16 @@ void GameLayer::OnSkills_Growing(df::Object*) {
         saved::skill2_count.save();
         GameSound::PlayEddects(3);
         skills.growthSkillActive = 0;
-        skill1_zhangda();
+        startGrowth();
         lockSkillButton(hud.skillButton2, hud.skillTimer2);
-        DF_SCHEDULE(skill1_update, 1 / 30.f);
+        runTimer(playtimer::kGrowthButton, &GameLayer::growthButtonTick, 1 / 30.f);
     } else {
         openSkillRefill(2);
     }
     hud.showSkillCount(2, skill2_count);
 }
 
-void GameLayer::OnSkills_Invincible(df::Object*) {
+void GameLayer::onInvincibleButton(df::Object*) {
     if (playerDying || invincible)
         return;
     if (skill3_count > 0) {
@@ -114,16 +114,16 @@ void GameLayer::OnSkills_Invincible(df::Object*) {
         saved::skill3_count.save();
         GameSound::PlayEddects(8);
         invincibleTicks = 0;
-        skill2_wudi();
+        startInvincibility();
         lockSkillButton(hud.skillButton3, hud.skillTimer3);
-        DF_SCHEDULE(skill2_update, 1 / 30.f);
+        runTimer(playtimer::kInvincibleButton, &GameLayer::invincibleButtonTick, 1 / 30.f);
     } else {
         openSkillRefill(3);
     }
     hud.showSkillCount(3, skill3_count);
 }
 
-void GameLayer::TiShi_delete(df::Node* node) {
+void GameLayer::removeNotice(df::Node* node) {
     if (node)
         removeChild(node, true);
 }
@@ -150,24 +150,24 @@ bool GameLayer::countDownSkillButton(float& percent, df::RadialProgress* timer, 
     return done;
 }
 
-void GameLayer::skill_update(float) {
+void GameLayer::speedButtonTick(float) {
     if (countDownSkillButton(skills.skillPercent1, hud.skillTimer1, hud.skillButton1))
-        DF_UNSCHEDULE(skill_update);
+        unschedule(playtimer::kSpeedButton);
 }
 
-void GameLayer::skill1_update(float) {
+void GameLayer::growthButtonTick(float) {
     if (countDownSkillButton(skills.skillPercent2, hud.skillTimer2, hud.skillButton2))
-        DF_UNSCHEDULE(skill1_update);
+        unschedule(playtimer::kGrowthButton);
 }
 
-void GameLayer::skill2_update(float) {
+void GameLayer::invincibleButtonTick(float) {
     if (countDownSkillButton(skills.skillPercent3, hud.skillTimer3, hud.skillButton3))
-        DF_UNSCHEDULE(skill2_update);
+        unschedule(playtimer::kInvincibleButton);
 }
 
 // --- Speed ---
 
-void GameLayer::skill_jiashu() {
+void GameLayer::startSpeed() {
     // A running effect only has its count restarted (the caller zeroed skills.speedTicks).
     if (!player || player->speed >= kFastSpeed)
         return;
@@ -176,32 +176,32 @@ void GameLayer::skill_jiashu() {
     if (slowTicks != 0) {
         slowTicks = 0;
         player->runAction(df::TintTo::create(0.01f, 255, 255, 255));
-        DF_UNSCHEDULE(fish_JianShu);
+        unschedule(playtimer::kSlowdown);
     }
-    DF_SCHEDULE(skill_djs, 1 / 30.f);
+    runTimer(playtimer::kSpeed, &GameLayer::speedTick, 1 / 30.f);
 }
 
-void GameLayer::skill_djs(float) {
+void GameLayer::speedTick(float) {
     if (++skills.speedTicks > kEffectTicks) {
         if (player)
             player->speed = kNormalSpeed;
         hideSkillEffect(skills.speedEffect);
         skills.speedTicks = 0;
-        DF_UNSCHEDULE(skill_djs);
+        unschedule(playtimer::kSpeed);
     }
 }
 
 // --- Growth ---
 
-void GameLayer::skill1_zhangda() {
+void GameLayer::startGrowth() {
     int& stage = currentFishSize();
     if (stage < 3)
         ++stage;
     showSkillEffect(skills.growthEffect, "tx/furybubble1.png", df::Point(30, 320));
-    DF_SCHEDULE(skill1_djs, 1 / 30.f);
+    runTimer(playtimer::kGrowth, &GameLayer::growthTick, 1 / 30.f);
 }
 
-void GameLayer::skill1_djs(float) {
+void GameLayer::growthTick(float) {
     ++skills.growthSkillActive;
     if (skills.growthSkillActive <= kEffectTicks || leaving)
         return;
@@ -212,12 +212,12 @@ void GameLayer::skill1_djs(float) {
     // The restore rides on the layer rather than on the fish, so nothing that stops the fish's
     // actions can leave skills.growthSkillActive set (which would block size-ups and the level end for good).
     runAction(df::Sequence::create(df::DelayTime::create(2.5f), df::DelayTime::create(0.01f),
-                                   df::CallFunc::create([this] { fish_scaleHuanYuan(); })));
+                                   df::CallFunc::create([this] { endGrowth(); })));
     hideSkillEffect(skills.growthEffect);
-    DF_UNSCHEDULE(skill1_djs);
+    unschedule(playtimer::kGrowth);
 }
 
-void GameLayer::fish_scaleHuanYuan() {
+void GameLayer::endGrowth() {
     int& stage = currentFishSize();
     if (stage == 2) {
         create_paoTX(2);
@@ -232,45 +232,45 @@ void GameLayer::fish_scaleHuanYuan() {
 
 // --- Invincibility ---
 
-void GameLayer::skill2_wudi() {
+void GameLayer::startInvincibility() {
     invincible = true;
     showSkillEffect(skills.invincibleEffect, "tx/mysterybubble1.png", df::Point(30, 274));
 }
 
 // --- Double growth and clock hold (bubbles) ---
 
-void GameLayer::skill_2x() {
+void GameLayer::startDoubleGrowth() {
     const bool running = skills.doubleGrowth;
     skills.doubleGrowth = true;
     if (running)
         return;
     showSkillEffect(skills.doubleEffect, "tx/2bei.png", df::Point(30, 228));
-    DF_SCHEDULE(skill_2x_djs, 1 / 30.f);
+    runTimer(playtimer::kDoubleGrowth, &GameLayer::doubleGrowthTick, 1 / 30.f);
 }
 
-void GameLayer::skill_2x_djs(float) {
+void GameLayer::doubleGrowthTick(float) {
     if (++skills.doubleTicks > kEffectTicks) {
         skills.doubleGrowth = false;
         hideSkillEffect(skills.doubleEffect);
         skills.doubleTicks = 0;
-        DF_UNSCHEDULE(skill_2x_djs);
+        unschedule(playtimer::kDoubleGrowth);
     }
 }
 
-void GameLayer::skill_shizhong() {
+void GameLayer::startClockHold() {
     const bool running = skills.clockFrozen;
     skills.clockFrozen = true;
     if (running)
         return;
     showSkillEffect(skills.clockEffect, "tx/shijian.png", df::Point(30, 182));
-    DF_SCHEDULE(skill_shizhong_djs, 1 / 30.f);
+    runTimer(playtimer::kClockHold, &GameLayer::clockHoldTick, 1 / 30.f);
 }
 
-void GameLayer::skill_shizhong_djs(float) {
+void GameLayer::clockHoldTick(float) {
     if (++skills.clockTicks > kEffectTicks) {
         skills.clockFrozen = false;
         hideSkillEffect(skills.clockEffect);
         skills.clockTicks = 0;
-        DF_UNSCHEDULE(skill_shizhong_djs);
+        unschedule(playtimer::kClockHold);
     }
 }

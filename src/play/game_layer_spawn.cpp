@@ -96,7 +96,7 @@ void takePick(const KindPick& pick, int& kind, int& color) {
 
 } // namespace
 
-void GameLayer::enemy_zl(float) {
+void GameLayer::spawnTick(float) {
     const int lv = currentLevel();
     const int stage = currentFishSize();
     // Clock levels are quiet: no medium or large fish; time bubbles instead.
@@ -226,7 +226,7 @@ void GameLayer::enemy_zl(float) {
     }
 }
 
-void GameLayer::fishyun_update(float) {
+void GameLayer::stunHoldTick(float) {
     stunTick += 1;
     if (stunTick <= 150)
         return;
@@ -234,7 +234,7 @@ void GameLayer::fishyun_update(float) {
         if (auto* fish = enemyList->atAs<FishSprite>(i))
             fish->state = state_cruise;
     stunTick = 0;
-    DF_UNSCHEDULE(fishyun_update);
+    unschedule(playtimer::kStun);
 }
 
 void GameLayer::create_JingTan(int side) {

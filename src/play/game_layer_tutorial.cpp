@@ -163,7 +163,7 @@ void GameLayer::YinDao_Update() {
             removeTutorialPanel(0);
             removeTutorialPanel(8);
             setTutorialButtonsEnabled(true);
-            DF_SCHEDULE(enemy_zl, 1.0f);
+            runTimer(playtimer::kSpawn, &GameLayer::spawnTick, 1.0f);
             advanceTutorial(6);
         }
         break;

@@ -552,9 +552,9 @@ TEST_F(Bubbles, WithoutAPlayerFishBubblesMinesAndSkillsGoOnQuietly) {
     FishSprite* f = enemyAt({600, 300}, 2);
     df::Point fm = mouthOf(f);
     Mine* m = mineAt({fm.x + 1, fm.y});
-    layer->OnSkills_Acceleration(nullptr);
-    layer->OnSkills_Growing(nullptr);
-    layer->OnSkills_Invincible(nullptr);
+    layer->onSpeedButton(nullptr);
+    layer->onGrowthButton(nullptr);
+    layer->onInvincibleButton(nullptr);
     layer->create_paoTX(2);
     ticks(2);
     EXPECT_FALSE(b->taken) << "nobody to take it";

@@ -485,7 +485,7 @@ TEST_F(Dialogs, ASecondLevelEndInTheSameLevelDoesNothing) {
     fishLife = 0;
     l->gameover();
     l->clockSeconds = 1;
-    l->ShiZhong_time_djs(0);
+    l->levelClockTick(0);
     EXPECT_EQ(level, 3) << "the level advances once";
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
 }

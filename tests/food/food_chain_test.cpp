@@ -443,7 +443,7 @@ TEST_F(FoodChain, GreenShrimpSlowsThePlayerAndEndsTheSpeedSkill) {
     ASSERT_NE(gl, nullptr);
     gl->enemyColor = color_green;
     gl->skills.speedTicks = 0;
-    gl->skill_jiashu();
+    gl->startSpeed();
     frames(4);
     ASSERT_GT(gl->skills.speedTicks, 0) << "the speed skill runs";
     df::Ref<df::Sprite> effect = gl->skills.speedEffect;

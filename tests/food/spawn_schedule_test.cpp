@@ -239,7 +239,7 @@ class SpawnSchedule : public dftest::PlayFixture {
             SCOPED_TRACE(::testing::Message() << "second " << s);
             const Releases expected = model.second(gl->bubbleList->count());
             const int signsBefore = gl->jingTanList->count();
-            gl->enemy_zl(1.0f);
+            gl->spawnTick(1.0f);
             Releases got;
             int hugeSide = 0;
             for (int i = 0; i < gl->enemyList->count(); ++i) {
@@ -357,7 +357,7 @@ TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
         std::map<int, int> bubbleAt, minesAt, shrimpAt;
         for (int second = 1; second <= 22; ++second) {
             const int fish = gl->enemyList->count(), mines = gl->mineList->count();
-            gl->enemy_zl(1.0f);
+            gl->spawnTick(1.0f);
             const int step = gl->trickleTick == 0 ? 22 : gl->trickleTick;
             ASSERT_EQ(step, second) << "no bubble or fish held the trickle";
             if (gl->bubbleList->count() > 0) {
@@ -412,7 +412,7 @@ TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
                     gl->waveTick = w.stepBefore;
                     gl->trickleTick = 0; // its next step does nothing
                     const int before = gl->enemyList->count();
-                    gl->enemy_zl(1.0f);
+                    gl->spawnTick(1.0f);
                     const int released = gl->enemyList->count() - before;
                     EXPECT_EQ(released, w.allowed && alive < w.cap ? w.count : 0);
                     for (int k = 0; k < released; ++k)
@@ -446,20 +446,20 @@ TEST_F(SpawnSchedule, SixtySixEnemiesStopBothCycles) {
     gl->waveTick = 0;
     for (int i = 0; i < 66; ++i)
         placeEnemy(gl, Parrot, 1, {600, 600});
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->trickleTick, 9);
     EXPECT_EQ(gl->waveTick, 0);
     EXPECT_EQ(gl->enemyList->count(), 66);
     // At 65, level 25's trickle step 10 brings a green shrimp; the wave step counts afresh and sees 66.
     gl->enemyList->removeAt(0);
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->trickleTick, 10);
     EXPECT_EQ(gl->waveTick, 0);
     EXPECT_EQ(gl->enemyList->count(), 66);
     EXPECT_EQ(gl->enemyColor, color_green);
     gl->enemyList->removeAt(0);
     gl->enemyList->removeAt(0);
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->trickleTick, 11);
     EXPECT_EQ(gl->waveTick, 1);
     EXPECT_EQ(gl->enemyList->count(), 64 + 8);
@@ -469,7 +469,7 @@ TEST_F(SpawnSchedule, StunPausesWavesButNotTheTrickle) {
     GameLayer* gl = startPlay({.level = 25, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->stunTick = 3;
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->waveTick, 0);
     EXPECT_EQ(gl->trickleTick, 1);
     // 151 ticks of the release timer free every fish and the waves go on from where they stood.
@@ -477,13 +477,13 @@ TEST_F(SpawnSchedule, StunPausesWavesButNotTheTrickle) {
     frozen->state = state_stunned;
     gl->stunTick = 0;
     for (int i = 0; i < 150; ++i)
-        gl->fishyun_update(1 / 30.f);
+        gl->stunHoldTick(1 / 30.f);
     EXPECT_EQ(frozen->state, state_stunned);
     EXPECT_EQ(gl->stunTick, 150);
-    gl->fishyun_update(1 / 30.f);
+    gl->stunHoldTick(1 / 30.f);
     EXPECT_EQ(frozen->state, state_cruise);
     EXPECT_EQ(gl->stunTick, 0);
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->waveTick, 1);
 }
 
@@ -538,7 +538,7 @@ TEST_F(SpawnSchedule, TrickleOffersBubblesAndMinesByLevel) {
         std::map<int, int> bubbleAt, minesAt;
         for (int s = 1; s <= 22; ++s) {
             const int bubbles = gl->bubbleList->count(), mines = gl->mineList->count();
-            gl->enemy_zl(1.0f);
+            gl->spawnTick(1.0f);
             if (gl->bubbleList->count() > bubbles) {
                 auto* b = gl->bubbleList->atAs<Bubble>(gl->bubbleList->count() - 1);
                 bubbleAt[gl->trickleTick == 0 ? 22 : gl->trickleTick] = b->bubbleKind;
@@ -576,12 +576,12 @@ TEST_F(SpawnSchedule, SixBubblesHoldTheTrickleOnly) {
         gl->createBubble({100, 100}, 1, 1.0f);
     ASSERT_EQ(gl->bubbleList->count(), 6);
     gl->trickleTick = 9;
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->trickleTick, 9);
     EXPECT_EQ(gl->waveTick, 1);
     EXPECT_EQ(gl->enemyList->count(), 8) << "the school, and no trickle shrimp";
     gl->bubbleList->removeAt(0);
-    gl->enemy_zl(1.0f);
+    gl->spawnTick(1.0f);
     EXPECT_EQ(gl->trickleTick, 10);
     EXPECT_EQ(gl->enemyColor, color_green);
 }

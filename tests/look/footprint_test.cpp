@@ -37,7 +37,7 @@ class Footprint : public dftest::PlayFixture {
         setStage(gl, 3);
         gl->leaving = true;
         for (int i = 0; i < 12; ++i)
-            gl->enemy_zl(1.0f);
+            gl->spawnTick(1.0f);
         frames(40);
         std::vector<Seen> out;
         for (int i = 0; i < gl->enemyList->count(); ++i) {

@@ -133,7 +133,7 @@ TEST_F(Skills, ALockedButtonIgnoresPressesAndTheRadialDisplayRunsItsCourse) {
 
 TEST_F(Skills, SpeedLasts151TicksThenTheNormalSpeedReturns) {
     startReady();
-    layer->OnSkills_Acceleration(nullptr);
+    layer->onSpeedButton(nullptr);
     df::Ref<df::Sprite> picture(layer->skills.speedEffect.get());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->position(), df::Point(30, 366));
@@ -155,7 +155,7 @@ TEST_F(Skills, SpeedLasts151TicksThenTheNormalSpeedReturns) {
 
 TEST_F(Skills, ASpeedBubbleDuringTheSkillRestartsTheCountWithoutASecondPicture) {
     startReady();
-    layer->OnSkills_Acceleration(nullptr);
+    layer->onSpeedButton(nullptr);
     ticks(100);
     df::Point m = mouthOf(player());
     bubbleAt({m.x + 1, m.y}, 2);
@@ -172,10 +172,10 @@ TEST_F(Skills, SpeedCancelsABrineShrimpSlowDownThatHasTicked) {
     layer->slowTicks = 0;
     GameLayer* l = layer;
     l->schedule(
-        "fish_JianShu", [l](float dt) { l->fish_JianShu(dt); }, 1 / 30.f);
+        "fish_JianShu", [l](float dt) { l->slowdownTick(dt); }, 1 / 30.f);
     ticks(3);
     ASSERT_GT(layer->slowTicks, 0);
-    layer->OnSkills_Acceleration(nullptr);
+    layer->onSpeedButton(nullptr);
     EXPECT_FLOAT_EQ(player()->speed, 28);
     EXPECT_EQ(layer->slowTicks, 0);
     EXPECT_FALSE(layer->isScheduled("fish_JianShu"));
@@ -189,7 +189,7 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     settleScale();
     backend().audio().takeEffects();
     const auto storeBefore = storeFile();
-    layer->OnSkills_Growing(nullptr);
+    layer->onGrowthButton(nullptr);
     EXPECT_EQ(fishType_size, 3);
     df::Ref<df::Sprite> picture(layer->skills.growthEffect.get());
     EXPECT_EQ(picture->position(), df::Point(30, 320));
@@ -239,11 +239,11 @@ TEST_F(Skills, InvincibilityWhileInvincibleOrPressesWhileDyingSpendNothing) {
         layer->playerDying = c.dying;
         layer->invincible = c.invincible;
         if (c.skill == 1)
-            layer->OnSkills_Acceleration(nullptr);
+            layer->onSpeedButton(nullptr);
         if (c.skill == 2)
-            layer->OnSkills_Growing(nullptr);
+            layer->onGrowthButton(nullptr);
         if (c.skill == 3)
-            layer->OnSkills_Invincible(nullptr);
+            layer->onInvincibleButton(nullptr);
         EXPECT_EQ(*counts(c.skill), 2);
         EXPECT_FALSE(df::engine().isPaused());
     }
@@ -269,9 +269,9 @@ TEST_F(Skills, NoUsesLeftOpensTheRefillDialogForThatSkill) {
 
 TEST_F(Skills, RestartingInvincibilityReplacesItsPictureCleanly) {
     startReady();
-    layer->skill2_wudi();
+    layer->startInvincibility();
     df::Ref<df::Sprite> first(layer->skills.invincibleEffect.get());
-    layer->skill2_wudi();
+    layer->startInvincibility();
     EXPECT_EQ(first->parent(), nullptr) << "the old picture is taken off";
     EXPECT_EQ(childrenWithPicture(layer, "tx/mysterybubble1.png"), 1);
     ticks(152);
@@ -281,7 +281,7 @@ TEST_F(Skills, RestartingInvincibilityReplacesItsPictureCleanly) {
 
 TEST_F(Skills, ASpeedEffectRestartedAfterAShrimpCutItShortKeepsOnePicture) {
     startReady();
-    layer->OnSkills_Acceleration(nullptr);
+    layer->onSpeedButton(nullptr);
     // A brine shrimp swallowed before the skill's first tick slows the fish but leaves the skill on.
     player()->speed = 2;
     df::Point m = mouthOf(player());
@@ -330,9 +330,9 @@ TEST_F(Skills, ReplacingTheSceneMidEffectStopsEveryTimer) {
         SCOPED_TRACE(when);
         startReady();
         df::Ref<GameLayer> old(layer);
-        layer->OnSkills_Acceleration(nullptr);
-        layer->OnSkills_Growing(nullptr);
-        layer->OnSkills_Invincible(nullptr);
+        layer->onSpeedButton(nullptr);
+        layer->onGrowthButton(nullptr);
+        layer->onInvincibleButton(nullptr);
         for (int kind : {3, 4, 5}) {
             df::Point m = mouthOf(player());
             bubbleAt({m.x + 1, m.y}, kind);
@@ -367,9 +367,9 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
     for (int when : {5, 60, 160, 200}) {
         SCOPED_TRACE(when);
         startReady();
-        layer->OnSkills_Acceleration(nullptr);
-        layer->OnSkills_Growing(nullptr);
-        layer->OnSkills_Invincible(nullptr);
+        layer->onSpeedButton(nullptr);
+        layer->onGrowthButton(nullptr);
+        layer->onInvincibleButton(nullptr);
         for (int kind : {1, 3, 4, 5, 6}) {
             df::Point m = mouthOf(player());
             bubbleAt({m.x + 1, m.y}, kind);

@@ -39,18 +39,18 @@ class GameLayer : public df::Layer {
     bool leaving = false;
     int lastPoints = 0;
     int comboTicks = 0, comboCount = 0;
-    Ref<df::SpriteBatch> chengjiuBatch;
-    Ref<df::ObjectArray> chengjiuList;
+    Ref<df::SpriteBatch> praiseBatch;
+    Ref<df::ObjectArray> praiseList;
     bool gameOverPending = false;
     int slowTicks = 0;
     Ref<HRocker> joystick;
     Ref<df::SpriteBatch> fishBatch1, fishBatch6, fishBatch2, fishBatch5, fishBatch8, fishBatch4, fishBatch12,
         fishBatch10, fishBatch3, fishBatch7, fishBatch9, fishBatch11, fishBatch13;
     Ref<df::ObjectArray> bubbleList;
-    Ref<df::ObjectArray> paoList;
-    Ref<df::SpriteBatch> paoBatch;
-    Ref<df::ObjectArray> paoTXList;
-    Ref<df::SpriteBatch> paoTXBatch;
+    Ref<df::ObjectArray> decorBubbleList;
+    Ref<df::SpriteBatch> decorBubbleBatch;
+    Ref<df::ObjectArray> puffList;
+    Ref<df::SpriteBatch> puffBatch;
     Ref<df::ObjectArray> mineList;
     Ref<df::SpriteBatch> mainBatch;
     Ref<FishSprite> player;
@@ -66,12 +66,12 @@ class GameLayer : public df::Layer {
     int trickleTick = 0;
     int clockSeconds = 0;
     Ref<df::ObjectArray> particleList;
-    Ref<df::SpriteBatch> baozaBatch;
-    Ref<SpecialEffects> jiafenLabel;
-    Ref<df::ObjectArray> jiafenList;
+    Ref<df::SpriteBatch> explosionBatch;
+    Ref<SpecialEffects> scoreText;
+    Ref<df::ObjectArray> scoreTextList;
     Ref<df::SpriteBatch> stunBubbleBatch;
-    Ref<df::Sprite> yunSprite;
-    float yunTicks = 0;
+    Ref<df::Sprite> stunWave;
+    float stunWaveTicks = 0;
     df::SpriteFrameCache* frameCache = nullptr; // the engine's shared cache
     Ref<df::ObjectArray> enemyList;
     float touchTargetX = 0, touchTargetY = 0;
@@ -83,7 +83,7 @@ class GameLayer : public df::Layer {
     int smallKind = 0, mediumKind = 0, largeKind = 0, hugeKind = 0;
     int enemyColor = 0;
     int smallColor = 0, mediumColor = 0, largeColor = 0, hugeColor = 0;
-    Ref<df::ObjectArray> jingTanList;
+    Ref<df::ObjectArray> dangerSignList;
     bool playerDying = false;
     // Keys and the controller's stick steering the fish (game_layer_keys.cpp); not part of the
     // dumped fields, they only hold what the player holds down.
@@ -172,8 +172,8 @@ class GameLayer : public df::Layer {
     // --- Spawn schedule (game_layer_spawn.cpp) ---
     void spawnTick(float dt);
     void stunHoldTick(float dt);
-    void create_JingTan(int side);
-    void delete_JingTan(df::Node* node);
+    void createDangerSign(int side);
+    void removeDangerSign(df::Node* node);
 
     // --- Eating, scoring and growth (game_layer_eating.cpp) ---
     void isHit();
@@ -187,12 +187,12 @@ class GameLayer : public df::Layer {
     void me_delete();
     void gameover();
     void growing();
-    void Fish_ChengJiu();
-    void create_chengjiu(int picture, df::Point position);
-    void chengjiu_delete(df::Node* node);
-    void create_jiafenTX(FishSprite* fish, int kind);
-    void update_jiafenTX();
-    void addjifen();
+    void decayCombo();
+    void createPraise(int picture, df::Point position);
+    void removePraise(df::Node* node);
+    void createScoreText(FishSprite* fish, int kind);
+    void updateScoreTexts();
+    void addScore();
     void slowdownTick(float dt);
 
     // --- Bubbles and mines (game_layer_bubbles.cpp) ---
@@ -200,10 +200,10 @@ class GameLayer : public df::Layer {
     void takeTouchedBubbles();
     void removeBubble(df::Node* node);
     void removeBubblesAboveWorld();
-    void create_pao();
+    void createDecorBubble();
     void decorBubblesTick(float dt);
-    void delete_pao();
-    void create_paoTX(int size);
+    void removeDecorBubblesAboveWorld();
+    void createPuffs(int size);
     void puffsTick(float dt);
     void createMine();
     void explodeTouchedMines();
@@ -288,20 +288,20 @@ class GameLayer : public df::Layer {
     int levelStartScore = 0;
 
     // --- Pause and dialogs (game_layer_dialogs.cpp) ---
-    void GameLayer_Pause();
-    void OnGameMenuLayer(df::Object* sender);
+    void pauseForDialog();
+    void onPauseButton(df::Object* sender);
     // Coming back from the background (a hidden tab, a minimised window) into live play opens the
     // pause menu, silently: the player was away, and play goes on only when they say so. Does
     // nothing where play is not live (a dialog, the intro, the tutorial, the level's end).
     void pauseOnComingBack();
-    void OnYue(df::Object* sender);
-    void OnXiao(df::Object* sender);
+    void onMusicButton(df::Object* sender);
+    void onSoundButton(df::Object* sender);
     // Enables the HUD buttons after a dialog closes (the growth button stays off at stage 3 while idle).
     void enablePlayButtons();
 
     // --- Tutorial (game_layer_tutorial.cpp) ---
     void createTutorial();
-    void YinDao_Update();
+    void updateTutorial();
     // Both campaigns still at progress 1.
     static bool isFirstPlay();
     // The first-play tutorial is running (its steps before the end, step 6).

@@ -84,7 +84,7 @@ void GameLayer::removeBubble(df::Node* node) {
             growthProgress += 0.5f;
             hud.showGrowth(growthProgress);
         }
-        create_jiafenTX(player, 3);
+        createScoreText(player, 3);
         break;
     case 2:
         GameSound::PlayEddects(7);
@@ -115,12 +115,12 @@ void GameLayer::removeBubble(df::Node* node) {
         break;
     case 6:
         GameSound::PlayEddects(5);
-        create_jiafenTX(player, 2);
+        createScoreText(player, 2);
         break;
     default:
         break;
     }
-    create_paoTX(currentFishSize());
+    createPuffs(currentFishSize());
     bubbleList->remove(bubble);
     if (world)
         world->removeChild(bubble, true);
@@ -147,8 +147,8 @@ void GameLayer::removeBubblesAboveWorld() {
 
 // --- Decorative bubbles ---
 
-void GameLayer::create_pao() {
-    if (!paoBatch || !paoList)
+void GameLayer::createDecorBubble() {
+    if (!decorBubbleBatch || !decorBubbleList)
         return;
     df::Sprite* pao = df::Sprite::create("tx/paopao2.png");
     if (!pao)
@@ -158,30 +158,30 @@ void GameLayer::create_pao() {
     pao->setPosition(x, -pao->contentSize().height);
     pao->setScale(scale);
     pao->runAction(df::FadeTo::create(0.01f, 120));
-    paoBatch->addChild(pao);
-    paoList->add(pao);
+    decorBubbleBatch->addChild(pao);
+    decorBubbleList->add(pao);
     runTimer(playtimer::kDecorBubbles, &GameLayer::decorBubblesTick, 1 / 30.f);
 }
 
 void GameLayer::decorBubblesTick(float) {
-    if (!paoList)
+    if (!decorBubbleList)
         return;
-    for (int i = 0; i < paoList->count(); ++i) {
-        auto* pao = paoList->atAs<df::Sprite>(i);
+    for (int i = 0; i < decorBubbleList->count(); ++i) {
+        auto* pao = decorBubbleList->atAs<df::Sprite>(i);
         pao->setPosition(pao->x(), pao->y() + 2.2f);
     }
 }
 
-void GameLayer::delete_pao() {
-    if (!paoList)
+void GameLayer::removeDecorBubblesAboveWorld() {
+    if (!decorBubbleList)
         return;
-    for (int i = 0; i < paoList->count();) {
-        auto* pao = paoList->atAs<df::Sprite>(i);
+    for (int i = 0; i < decorBubbleList->count();) {
+        auto* pao = decorBubbleList->atAs<df::Sprite>(i);
         if (pao->y() > worldSize.height + pao->contentSize().height / 2) {
             keepUntilFrameEnd(pao);
-            paoList->removeAt(i);
-            if (paoBatch)
-                paoBatch->removeChild(pao, true);
+            decorBubbleList->removeAt(i);
+            if (decorBubbleBatch)
+                decorBubbleBatch->removeChild(pao, true);
             continue;
         }
         ++i;
@@ -190,8 +190,8 @@ void GameLayer::delete_pao() {
 
 // --- Mouth puffs ---
 
-void GameLayer::create_paoTX(int size) {
-    if (!paoTXBatch || !paoTXList)
+void GameLayer::createPuffs(int size) {
+    if (!puffBatch || !puffList)
         return;
     df::Sprite* puff = df::Sprite::create("tx/paopao2.png");
     if (!puff)
@@ -206,21 +206,21 @@ void GameLayer::create_paoTX(int size) {
             df::Spawn::create(df::MoveTo::create(0.26f, to), df::ScaleTo::create(0.26f, scales[size])));
     }
     runTimer(playtimer::kPuffs, &GameLayer::puffsTick, 1 / 30.f);
-    paoTXBatch->addChild(puff);
-    paoTXList->add(puff);
+    puffBatch->addChild(puff);
+    puffList->add(puff);
 }
 
 void GameLayer::puffsTick(float) {
-    if (!paoTXList)
+    if (!puffList)
         return;
-    for (int i = 0; i < paoTXList->count();) {
-        auto* puff = paoTXList->atAs<df::Sprite>(i);
+    for (int i = 0; i < puffList->count();) {
+        auto* puff = puffList->atAs<df::Sprite>(i);
         puff->setPosition(puff->x(), puff->y() + 6.2f);
         if (puff->y() > puff->contentSize().height + 640) {
             keepUntilFrameEnd(puff);
-            paoTXList->removeAt(i);
-            if (paoTXBatch)
-                paoTXBatch->removeChild(puff, true);
+            puffList->removeAt(i);
+            if (puffBatch)
+                puffBatch->removeChild(puff, true);
             continue;
         }
         ++i;
@@ -253,7 +253,7 @@ void GameLayer::explodeTouchedMines() {
             create_Particle(at, 3);
             growthProgress = 0;
             hud.showGrowth(growthProgress);
-            create_chengjiu(6, at);
+            createPraise(6, at);
             playerDying = true;
             invincibleTicks = 0;
             invincible = true;
@@ -295,8 +295,8 @@ void GameLayer::removeExplosion(df::Node* node) {
         return;
     keepUntilFrameEnd(node);
     particleList->remove(node);
-    if (baozaBatch)
-        baozaBatch->removeChild(node, true);
+    if (explosionBatch)
+        explosionBatch->removeChild(node, true);
 }
 
 // --- Stun flash and explosions ---
@@ -311,10 +311,10 @@ void GameLayer::create_Particle(df::Point position, int kind) {
         flash->setPosition(position);
         flash->setScale(0.01f);
         stunBubbleBatch->addChild(flash);
-        yunSprite = flash;
+        stunWave = flash;
         runTimer(playtimer::kStunWave, &GameLayer::stunWaveTick, 1 / 60.f);
     } else if (kind == 3) {
-        if (!baozaBatch || !particleList || !frameCache)
+        if (!explosionBatch || !particleList || !frameCache)
             return;
         df::Sprite* blast = df::Sprite::createWithFrame(frameCache->frame("bz1.png"));
         if (!blast)
@@ -329,20 +329,20 @@ void GameLayer::create_Particle(df::Point position, int kind) {
             df::Sequence::create(df::Animate::create(df::Animation::create(frames, 0.08f)),
                                  df::CallFuncN::create([this](df::Node* n) { removeExplosion(n); })));
         blast->setPosition(position);
-        baozaBatch->addChild(blast);
+        explosionBatch->addChild(blast);
         particleList->add(blast);
     }
 }
 
 void GameLayer::stunWaveTick(float) {
-    yunTicks += 1;
-    if (yunSprite)
-        yunSprite->setScale(yunTicks);
-    if (yunTicks > 50) {
+    stunWaveTicks += 1;
+    if (stunWave)
+        stunWave->setScale(stunWaveTicks);
+    if (stunWaveTicks > 50) {
         if (stunBubbleBatch)
             stunBubbleBatch->removeAllChildren(true);
-        yunSprite.reset();
-        yunTicks = 0;
+        stunWave.reset();
+        stunWaveTicks = 0;
         unschedule(playtimer::kStunWave);
     }
 }

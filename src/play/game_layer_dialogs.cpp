@@ -7,14 +7,14 @@
 
 namespace {
 void openPauseMenu(GameLayer& play) {
-    play.GameLayer_Pause();
+    play.pauseForDialog();
     if (df::Scene* running = df::engine().runningScene())
         if (GameMenuLayer* menu = GameMenuLayer::create())
             running->addChild(menu, 0, 1);
 }
 } // namespace
 
-void GameLayer::OnGameMenuLayer(df::Object*) {
+void GameLayer::onPauseButton(df::Object*) {
     GameSound::PlayEddects(1);
     openPauseMenu(*this);
 }
@@ -26,7 +26,7 @@ void GameLayer::pauseOnComingBack() {
     openPauseMenu(*this);
 }
 
-void GameLayer::OnYue(df::Object*) {
+void GameLayer::onMusicButton(df::Object*) {
     GameSound::PlayEddects(1);
     music_on_off = !music_on_off;
     saveSoundSwitches();
@@ -41,7 +41,7 @@ void GameLayer::OnYue(df::Object*) {
     df::engine().focus().followToggle(hud.musicOnButton, hud.musicOffButton, music_on_off);
 }
 
-void GameLayer::OnXiao(df::Object*) {
+void GameLayer::onSoundButton(df::Object*) {
     sound_on_off = !sound_on_off;
     saveSoundSwitches();
     if (sound_on_off)

@@ -54,7 +54,7 @@ void GameLayer::isHit() {
             showBite(enemy);
             growthProgress = 0;
             hud.showGrowth(growthProgress);
-            create_chengjiu(6, enemy->position());
+            createPraise(6, enemy->position());
             playerDying = true;
             invincibleTicks = 0;
             invincible = true;
@@ -171,7 +171,7 @@ void GameLayer::enemy_delete(df::Node* node) {
         enemyCountBySize[size - 1] -= 1;
 
     if (stage == 3 && growthProgress > 10 && skills.growthSkillActive == 0 && claimLevelEnd()) {
-        GameLayer_Pause();
+        pauseForDialog();
         if (currentLevel() <= 39) {
             advanceLevel();
             addToRunningScene(GameGuoGuanLayer::create());
@@ -197,23 +197,23 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     auto streakPicture = [this](int a, int pa, int b, int pb, int c, int pc) {
         if (comboCount == a)
-            create_chengjiu(pa, playerPos);
+            createPraise(pa, playerPos);
         else if (comboCount == b)
-            create_chengjiu(pb, playerPos);
+            createPraise(pb, playerPos);
         else if (comboCount == c)
-            create_chengjiu(pc, playerPos);
+            createPraise(pc, playerPos);
     };
     if (size == 1) {
-        create_paoTX(size);
+        createPuffs(size);
         streakPicture(2, 1, 4, 2, 6, 3);
     } else if (size == 2 && stage == 2) {
-        create_paoTX(size);
+        createPuffs(size);
         streakPicture(2, 4, 4, 5, 6, 6);
     } else if (size == 2 && stage == 3) {
-        create_paoTX(size);
+        createPuffs(size);
         streakPicture(2, 1, 4, 2, 6, 3);
     } else if (size == 3 && stage == 3) {
-        create_paoTX(size);
+        createPuffs(size);
         streakPicture(2, 4, 5, 5, 8, 6);
     }
 
@@ -241,7 +241,7 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     // The text reads the fish's size, so it is made before the fish lets go of its last owners.
     fish->untouchable = false;
-    create_jiafenTX(fish, 1);
+    createScoreText(fish, 1);
     enemyList->remove(fish);
     takeOutOfPlay(fish);
 }
@@ -286,7 +286,7 @@ void GameLayer::gameover() {
     // with the same level, which must still be able to end (or to end the game again).
     if (levelEndClaimed)
         return;
-    GameLayer_Pause();
+    pauseForDialog();
     if (GameSFFuHuoLayer* dialog = GameSFFuHuoLayer::create()) {
         addToRunningScene(dialog, 2);
     } else {
@@ -315,7 +315,7 @@ void GameLayer::growing() {
 
 // --- Streaks and praise pictures ---
 
-void GameLayer::Fish_ChengJiu() {
+void GameLayer::decayCombo() {
     comboTicks += 1;
     if (comboTicks > 15) {
         if (comboCount > 0)
@@ -324,7 +324,7 @@ void GameLayer::Fish_ChengJiu() {
     }
 }
 
-void GameLayer::create_chengjiu(int picture, df::Point position) {
+void GameLayer::createPraise(int picture, df::Point position) {
     char name[32];
     std::snprintf(name, sizeof name, "chengjiu%d.png", picture);
     // An empty sprite for a missing frame still runs its sequence: the lost player's return hangs on it.
@@ -345,21 +345,21 @@ void GameLayer::create_chengjiu(int picture, df::Point position) {
             df::Point(std::clamp(sx, halfW, W - halfW) - shift.x, std::clamp(sy, halfH, H - halfH) - shift.y);
     }
     sprite->setPosition(at);
-    for (int i = 0; i < chengjiuList->count(); ++i)
-        if (df::Node* shown = chengjiuList->atAs<df::Node>(i))
+    for (int i = 0; i < praiseList->count(); ++i)
+        if (df::Node* shown = praiseList->atAs<df::Node>(i))
             shown->runAction(df::FadeTo::create(0.1f, 0));
-    if (chengjiuBatch)
-        chengjiuBatch->addChild(sprite);
-    chengjiuList->add(sprite);
-    sprite->runAction(
-        df::Sequence::create(df::ScaleTo::create(0.66f, 1.0f), df::ScaleTo::create(0.18f, 0.001f),
-                             df::CallFuncN::create([this](df::Node* n) { chengjiu_delete(n); })));
+    if (praiseBatch)
+        praiseBatch->addChild(sprite);
+    praiseList->add(sprite);
+    sprite->runAction(df::Sequence::create(df::ScaleTo::create(0.66f, 1.0f),
+                                           df::ScaleTo::create(0.18f, 0.001f),
+                                           df::CallFuncN::create([this](df::Node* n) { removePraise(n); })));
 }
 
-void GameLayer::chengjiu_delete(df::Node* node) {
+void GameLayer::removePraise(df::Node* node) {
     if (node) {
         df::Ref<df::Node> keep(node);
-        chengjiuList->remove(node);
+        praiseList->remove(node);
         takeOutOfPlay(node);
     }
     if (gameOverPending) {
@@ -373,13 +373,13 @@ void GameLayer::chengjiu_delete(df::Node* node) {
 
 // --- Score texts ---
 
-void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
+void GameLayer::createScoreText(FishSprite* fish, int kind) {
     df::TextMenuItem::setDefaultFontSize(30);
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     SpecialEffects* text = SpecialEffects::createSpecialEffects("0");
     if (!text)
         return;
-    jiafenLabel = text;
+    scoreText = text;
     text->setColor(df::Color3B{255, 180, 20});
     text->setPosition(playerPos + worldOrigin);
     addChild(text);
@@ -399,14 +399,14 @@ void GameLayer::create_jiafenTX(FishSprite* fish, int kind) {
         text->setString(buf);
     }
     text->textKind = kind;
-    jiafenList->add(text);
+    scoreTextList->add(text);
 }
 
-void GameLayer::update_jiafenTX() {
+void GameLayer::updateScoreTexts() {
     // By index with the count read anew; an arrival removes the text it is on, so the walk stays
     // on that index for the text that moved into its place instead of skipping it.
-    for (int i = 0; i < jiafenList->count(); ++i) {
-        auto* text = jiafenList->atAs<SpecialEffects>(i);
+    for (int i = 0; i < scoreTextList->count(); ++i) {
+        auto* text = scoreTextList->atAs<SpecialEffects>(i);
         if (!text)
             continue;
         const int kind = text->textKind;
@@ -440,8 +440,8 @@ void GameLayer::update_jiafenTX() {
         }
         if (kind != 2 && x >= 520 && y >= 420) {
             df::Ref<SpecialEffects> keep(text);
-            addjifen();
-            jiafenList->remove(text);
+            addScore();
+            scoreTextList->remove(text);
             takeOutOfPlay(text);
             --i;
         } else if (kind == 2 && x >= 210 && y >= 420) {
@@ -452,14 +452,14 @@ void GameLayer::update_jiafenTX() {
                 if (hud.livesNumber)
                     hud.livesNumber->SetNumber(fishLife);
             }
-            jiafenList->remove(text);
+            scoreTextList->remove(text);
             takeOutOfPlay(text);
             --i;
         }
     }
 }
 
-void GameLayer::addjifen() {
+void GameLayer::addScore() {
     if (gameEnded)
         return;
     if (fish_jifen <= 9999879)

@@ -56,7 +56,7 @@ void GameLayer::createHudFirstGroup() {
         addNumber(this, "gamemenu/levenum.png", 19, 22, L - 10 * (area - 1), {140, 428});
 
     hud.pauseButton = addButton(this, "gamemenu/uiPause0.png", "gamemenu/uiPause1.png",
-                                [this](df::Object* s) { OnGameMenuLayer(s); }, {36, 436});
+                                [this](df::Object* s) { onPauseButton(s); }, {36, 436});
     hud.elements.clear();
     hud.addElement({levelBar, areaNumber, dash, levelNumber});
     hud.addElement({lifeBar, hud.livesNumber});
@@ -115,16 +115,16 @@ void GameLayer::createHudFirstGroup() {
 
 void GameLayer::createHudSecondGroup() {
     hud.musicOnButton = addButton(this, "gamemenu/yinyue1.png", "gamemenu/yinyue1.png",
-                                  [this](df::Object* s) { OnYue(s); }, {693, 443});
+                                  [this](df::Object* s) { onMusicButton(s); }, {693, 443});
     hud.musicOnButton->setVisible(music_on_off == 1);
     hud.soundOnButton = addButton(this, "gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png",
-                                  [this](df::Object* s) { OnXiao(s); }, {755, 443});
+                                  [this](df::Object* s) { onSoundButton(s); }, {755, 443});
     hud.soundOnButton->setVisible(sound_on_off == 1);
     hud.musicOffButton = addButton(this, "gamemenu/yinyue2.png", "gamemenu/yinyue2.png",
-                                   [this](df::Object* s) { OnYue(s); }, {693, 443});
+                                   [this](df::Object* s) { onMusicButton(s); }, {693, 443});
     hud.musicOffButton->setVisible(music_on_off == 0);
     hud.soundOffButton = addButton(this, "gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png",
-                                   [this](df::Object* s) { OnXiao(s); }, {755, 443});
+                                   [this](df::Object* s) { onSoundButton(s); }, {755, 443});
     hud.soundOffButton->setVisible(sound_on_off == 0);
     hud.addElement({hud.musicOnButton, hud.musicOffButton});
     hud.addElement({hud.soundOnButton, hud.soundOffButton});
@@ -138,7 +138,7 @@ void GameLayer::createHudSecondGroup() {
         addNumber(hud.skillButton3, "gamemenu/levenum.png", 19, 22, skill3_count, {45, 5});
 }
 
-void GameLayer::GameLayer_Pause() {
+void GameLayer::pauseForDialog() {
     df::SceneManager& sm = df::engine();
     if (sm.isPaused())
         return;

@@ -58,7 +58,7 @@ bool GameLayer::togglePauseByKey() {
         // live play there: a minute with no way out would be a trap.
         if (!inTutorial() || sm.isPaused() || leaving || !isRunning())
             return false;
-        OnGameMenuLayer(nullptr);
+        onPauseButton(nullptr);
     }
     // The pause menu came up from a key: its buttons get the focus at once.
     sm.focus().focus(nullptr);

@@ -39,7 +39,7 @@ void GameLayer::levelClockTick(float) {
     unschedule(playtimer::kLevelClock);
     if (!claimLevelEnd())
         return;
-    GameLayer_Pause();
+    pauseForDialog();
     advanceLevel();
     if (df::Scene* running = df::engine().runningScene())
         if (GameGuoGuanLayer* dialog = GameGuoGuanLayer::create())
@@ -84,13 +84,13 @@ void GameLayer::detachBatchesForLeaving() {
     for (int atlas = 1; atlas <= kFishKindCount; ++atlas)
         if (df::SpriteBatch* b = fishBatchOfAtlas(atlas))
             world->removeChild(b, true);
-    if (chengjiuBatch)
-        world->removeChild(chengjiuBatch, true);
+    if (praiseBatch)
+        world->removeChild(praiseBatch, true);
     if (currentLevel() > 15) {
         if (mainBatch)
             world->removeChild(mainBatch, true);
-        if (baozaBatch)
-            world->removeChild(baozaBatch, true);
+        if (explosionBatch)
+            world->removeChild(explosionBatch, true);
     }
 }
 

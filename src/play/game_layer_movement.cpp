@@ -63,12 +63,12 @@ void stepTowards(float& p, float target, float step, int low, int high, bool* fa
 void GameLayer::update(float) {
     if (introDone) {
         if (isFirstPlay())
-            YinDao_Update();
+            updateTutorial();
         else
             runTimer(playtimer::kSpawn, &GameLayer::spawnTick, 1.0f);
     }
 
-    update_jiafenTX();
+    updateScoreTexts();
 
     if (!leaving) {
         isHit();
@@ -78,10 +78,10 @@ void GameLayer::update(float) {
         fishMove();
         fish_wd();
         growing();
-        Fish_ChengJiu();
+        decayCombo();
         enemyIsHit();
         removeBubblesAboveWorld();
-        delete_pao();
+        removeDecorBubblesAboveWorld();
     }
 
     // Each badge reads its count, 0 included: an empty badge looks like a number that failed to show.

@@ -48,14 +48,14 @@ GameLayer::GameLayer() {
     frameCache->addFramesFromFile("tx/baoza.plist");
 
     enemyList = df::ObjectArray::create();
-    jiafenList = df::ObjectArray::create();
+    scoreTextList = df::ObjectArray::create();
     bubbleList = df::ObjectArray::create();
-    paoList = df::ObjectArray::create();
+    decorBubbleList = df::ObjectArray::create();
     mineList = df::ObjectArray::create();
-    jingTanList = df::ObjectArray::create();
-    paoTXList = df::ObjectArray::create();
+    dangerSignList = df::ObjectArray::create();
+    puffList = df::ObjectArray::create();
     particleList = df::ObjectArray::create();
-    chengjiuList = df::ObjectArray::create();
+    praiseList = df::ObjectArray::create();
 }
 
 GameLayer::~GameLayer() {
@@ -121,13 +121,13 @@ bool GameLayer::init() {
             std::end(kPlayerFishKinds))
             makeBatch(kind);
 
-    paoBatch = df::SpriteBatch::create("tx/paopao2.png");
-    world->addChild(paoBatch);
-    paoTXBatch = df::SpriteBatch::create("tx/paopao2.png");
-    world->addChild(paoTXBatch);
+    decorBubbleBatch = df::SpriteBatch::create("tx/paopao2.png");
+    world->addChild(decorBubbleBatch);
+    puffBatch = df::SpriteBatch::create("tx/paopao2.png");
+    world->addChild(puffBatch);
     mainBatch = df::SpriteBatch::create("tx/main.png");
     world->addChild(mainBatch);
-    yunTicks = 0;
+    stunWaveTicks = 0;
     stunBubbleBatch = df::SpriteBatch::create("tx/stunbubble1.png");
     addChild(stunBubbleBatch);
     growthProgress = 0;
@@ -141,8 +141,8 @@ bool GameLayer::init() {
     gameOverPending = false;
     comboTicks = 0;
     comboCount = 0;
-    chengjiuBatch = df::SpriteBatch::create("tx/chengjiu.pvr.ccz");
-    world->addChild(chengjiuBatch);
+    praiseBatch = df::SpriteBatch::create("tx/chengjiu.pvr.ccz");
+    world->addChild(praiseBatch);
     skills.speedTicks = 0;
     skills.growthSkillActive = 0;
     skills.doubleTicks = 0;
@@ -167,8 +167,8 @@ bool GameLayer::init() {
     createHudSecondGroup();
     createTutorial();
 
-    baozaBatch = df::SpriteBatch::create("tx/baoza.png");
-    world->addChild(baozaBatch);
+    explosionBatch = df::SpriteBatch::create("tx/baoza.png");
+    world->addChild(explosionBatch);
 
     runTimer(playtimer::kTick, &GameLayer::update, 1.0f / 30.0f);
 
@@ -228,7 +228,7 @@ void GameLayer::describeFields(df::FieldSink& out) const {
     out.field("enemyCountBySize", enemyCountBySize, 4);
     out.field("trickleTick", trickleTick);
     out.field("clockSeconds", clockSeconds);
-    out.field("yunTicks", yunTicks);
+    out.field("yunTicks", stunWaveTicks);
     out.field("touchTargetX", touchTargetX);
     out.field("touchTargetY", touchTargetY);
     out.field("tiltVelocityX", tiltVelocityX);

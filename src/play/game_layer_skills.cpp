@@ -42,7 +42,7 @@ void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
 void GameLayer::openSkillRefill(int type) {
     GameSound::PlayEddects(1);
     skill_type = type;
-    GameLayer_Pause();
+    pauseForDialog();
     if (DaoJuBuGouLayer* dialog = DaoJuBuGouLayer::create()) {
         if (df::Scene* scene = df::engine().runningScene())
             scene->addChild(dialog, 0, 1);
@@ -220,10 +220,10 @@ void GameLayer::growthTick(float) {
 void GameLayer::endGrowth() {
     int& stage = currentFishSize();
     if (stage == 2) {
-        create_paoTX(2);
+        createPuffs(2);
         stage = 1;
     } else if (stage == 3) {
-        create_paoTX(3);
+        createPuffs(3);
         stage = 2;
     }
     GameSound::PlayEddects(9);

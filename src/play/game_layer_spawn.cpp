@@ -173,13 +173,13 @@ void GameLayer::spawnTick(float) {
     const LevelKinds* kinds = lv >= 1 && lv <= 40 ? &kLevelKinds[lv - 1] : nullptr;
     switch (waveTick) {
     case 1:
-        create_pao();
+        createDecorBubble();
         if (kinds)
             takePick(kinds->small, smallKind, smallColor);
         create_enemy(smallKind, 8, int(df::rand48() % 4 + 1), 1, smallColor, false);
         break;
     case 3: {
-        create_pao();
+        createDecorBubble();
         if (kinds)
             takePick(kinds->medium, mediumKind, mediumColor);
         const int count = stage >= 2 ? 3 : 1;
@@ -189,7 +189,7 @@ void GameLayer::spawnTick(float) {
         break;
     }
     case 5: {
-        create_pao();
+        createDecorBubble();
         if (kinds)
             takePick(kinds->large, largeKind, largeColor);
         const int count = stage >= 3 ? 3 : 1;
@@ -199,7 +199,7 @@ void GameLayer::spawnTick(float) {
         break;
     }
     case 6:
-        create_pao();
+        createDecorBubble();
         if (lv >= 11 && lv <= 17) {
             hugeKind = enemy_barracuda;
             hugeColor = color_none;
@@ -217,7 +217,7 @@ void GameLayer::spawnTick(float) {
             skills.growthSkillActive == 0) {
             const int side = int(df::rand48() % 4 + 1);
             create_enemy(hugeKind, 1, side, 4, hugeColor, false);
-            create_JingTan(side);
+            createDangerSign(side);
         }
         waveTick = 0;
         break;
@@ -237,7 +237,7 @@ void GameLayer::stunHoldTick(float) {
     unschedule(playtimer::kStun);
 }
 
-void GameLayer::create_JingTan(int side) {
+void GameLayer::createDangerSign(int side) {
     df::Sprite* sign = df::Sprite::create("tx/dangersign.png");
     if (!sign)
         return;
@@ -259,15 +259,15 @@ void GameLayer::create_JingTan(int side) {
         break;
     }
     addChild(sign);
-    jingTanList->add(sign);
-    sign->runAction(df::Sequence::create(df::Blink::create(2.5f, 5),
-                                         df::CallFuncN::create([this](df::Node* n) { delete_JingTan(n); })));
+    dangerSignList->add(sign);
+    sign->runAction(df::Sequence::create(
+        df::Blink::create(2.5f, 5), df::CallFuncN::create([this](df::Node* n) { removeDangerSign(n); })));
 }
 
-void GameLayer::delete_JingTan(df::Node* node) {
+void GameLayer::removeDangerSign(df::Node* node) {
     if (!node)
         return;
     df::Ref<df::Node> keep(node);
-    jingTanList->remove(node);
+    dangerSignList->remove(node);
     takeOutOfPlay(node);
 }

@@ -94,7 +94,7 @@ void GameLayer::waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenu
     ++tutorialTicks;
 }
 
-void GameLayer::YinDao_Update() {
+void GameLayer::updateTutorial() {
     switch (tutorialStep) {
     case 0:
         setTutorialButtonsEnabled(false);

@@ -19,7 +19,7 @@ inline constexpr const char* kSpeedButton = "skill_update";       // the speed b
 inline constexpr const char* kGrowthButton = "skill1_update";     // the growth button's lock
 inline constexpr const char* kInvincibleButton = "skill2_update"; // the invincibility button's lock
 // Every name above, for the test that walks the table.
-inline constexpr const char* kAll[] = {kTick,  kSpawn,        kLevelClock, kSlowdown,    kStun,
-                                       kStunWave, kDecorBubbles, kPuffs,   kSpeed,        kGrowth,
-                                       kDoubleGrowth, kClockHold, kSpeedButton, kGrowthButton, kInvincibleButton};
+inline constexpr const char* kAll[] = {
+    kTick,  kSpawn,  kLevelClock,   kSlowdown,  kStun,        kStunWave,     kDecorBubbles,    kPuffs,
+    kSpeed, kGrowth, kDoubleGrowth, kClockHold, kSpeedButton, kGrowthButton, kInvincibleButton};
 } // namespace playtimer

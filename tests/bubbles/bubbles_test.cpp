@@ -50,8 +50,8 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
         {1, "tx/starbubble1.png", "sound/starPickup.mp3",
          [](Bubbles&, GameLayer* l) {
              EXPECT_FLOAT_EQ(l->growthProgress, 0.5f);
-             ASSERT_GT(l->jiafenList->count(), 0);
-             EXPECT_EQ(static_cast<SpecialEffects*>(l->jiafenList->last())->textKind, 3);
+             ASSERT_GT(l->scoreTextList->count(), 0);
+             EXPECT_EQ(static_cast<SpecialEffects*>(l->scoreTextList->last())->textKind, 3);
              EXPECT_EQ(l->lastPoints, 120);
          }},
         {2, "tx/shandianpao.png", "sound/speedStart.mp3",
@@ -77,8 +77,8 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
          }},
         {6, "tx/fishbubble1.png", "sound/starPickup.mp3",
          [](Bubbles&, GameLayer* l) {
-             ASSERT_GT(l->jiafenList->count(), 0);
-             EXPECT_EQ(static_cast<SpecialEffects*>(l->jiafenList->last())->textKind, 2);
+             ASSERT_GT(l->scoreTextList->count(), 0);
+             EXPECT_EQ(static_cast<SpecialEffects*>(l->scoreTextList->last())->textKind, 2);
          }},
     };
     for (const Case& c : cases) {
@@ -89,7 +89,7 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
         EXPECT_EQ(b->pictureName(), c.picture);
         EXPECT_EQ(b->textureRect(), df::Rect(0, 0, 40, 40));
         EXPECT_EQ(b->parent(), layer->world.get());
-        const int puffs = layer->paoTXList->count();
+        const int puffs = layer->puffList->count();
         ticks(1);
         EXPECT_TRUE(b->taken);
         EXPECT_FALSE(b->isScheduled("update")) << "a taken bubble stops rising";
@@ -97,7 +97,7 @@ TEST_F(Bubbles, EveryKindIsTakenAtTheMouthAndAppliesItsEffect) {
         ASSERT_TRUE(untilGone(b));
         EXPECT_EQ(b->parent(), nullptr);
         EXPECT_FALSE(b->taken);
-        EXPECT_EQ(layer->paoTXList->count(), puffs + 1) << "every bubble ends with a mouth puff";
+        EXPECT_EQ(layer->puffList->count(), puffs + 1) << "every bubble ends with a mouth puff";
         auto effects = backend().audio().takeEffects();
         EXPECT_EQ(countEffect(effects, c.sound), 1);
         c.check(*this, layer);
@@ -140,7 +140,7 @@ TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWher
     ticks(1);
     ASSERT_TRUE(b->taken);
     ASSERT_EQ(layer->stunBubbleBatch->childCount(), 1);
-    EXPECT_EQ(layer->yunSprite->position(), df::Point(400, 240));
+    EXPECT_EQ(layer->stunWave->position(), df::Point(400, 240));
     ASSERT_TRUE(untilGone(b));
     const int waveAtStun = layer->waveTick;
     const int trickleAtStun = layer->trickleTick;
@@ -185,7 +185,7 @@ TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWher
 TEST_F(Bubbles, StunFlashGrowsEveryFrameAndGoesAfter51Runs) {
     startStill();
     layer->create_Particle({400, 240}, 2);
-    df::Ref<df::Sprite> flash(layer->yunSprite.get());
+    df::Ref<df::Sprite> flash(layer->stunWave.get());
     ASSERT_TRUE(flash);
     EXPECT_FLOAT_EQ(flash->scale(), 0.01f);
     for (int i = 1; i <= 50; ++i) {
@@ -196,7 +196,7 @@ TEST_F(Bubbles, StunFlashGrowsEveryFrameAndGoesAfter51Runs) {
     frames(1);
     EXPECT_EQ(flash->parent(), nullptr);
     EXPECT_EQ(layer->stunBubbleBatch->childCount(), 0);
-    EXPECT_EQ(layer->yunTicks, 0);
+    EXPECT_EQ(layer->stunWaveTicks, 0);
     EXPECT_FALSE(layer->isScheduled("yun_tx"));
 }
 
@@ -216,8 +216,8 @@ TEST_F(Bubbles, StarBubbleRaisesTheBarOnlyBelow10Point1ButAlwaysGives120) {
         if (c.after != c.before) {
             EXPECT_FLOAT_EQ(layer->hud.progressBar->textureRect().size.width, c.after * 10.3f);
         }
-        ASSERT_GT(layer->jiafenList->count(), 0);
-        EXPECT_EQ(static_cast<SpecialEffects*>(layer->jiafenList->last())->textKind, 3);
+        ASSERT_GT(layer->scoreTextList->count(), 0);
+        EXPECT_EQ(static_cast<SpecialEffects*>(layer->scoreTextList->last())->textKind, 3);
         for (int i = 0; i < 200 && fish_jifen == score; ++i)
             frames(1);
         EXPECT_EQ(fish_jifen, score + 120);
@@ -332,7 +332,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
         ASSERT_TRUE(m);
         df::Ref<Mine> keepMine(m);
         df::Ref<FishSprite> keepEnemy(enemy);
-        const int chengjiu = layer->chengjiuList->count();
+        const int chengjiu = layer->praiseList->count();
         const int mediumCount = layer->enemyCountBySize[1], largeCount = layer->enemyCountBySize[2],
                   hugeCount = layer->enemyCountBySize[3];
         backend().audio().takeEffects();
@@ -350,7 +350,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
             EXPECT_EQ(fishLife, lives - 1);
             EXPECT_EQ(storeFile()["fishLife"], lives - 1);
             EXPECT_GT(player()->y(), layer->worldSize.height) << "placed above the world";
-            EXPECT_EQ(layer->chengjiuList->count(), chengjiu + 1);
+            EXPECT_EQ(layer->praiseList->count(), chengjiu + 1);
         }
         if (c.playerStage && c.invincible) {
             EXPECT_EQ(fishLife, lives);
@@ -369,7 +369,7 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
             for (int i = 0; i < 60 && layer->particleList->count() > 0; ++i)
                 frames(1);
             EXPECT_EQ(layer->particleList->count(), 0) << "the explosion goes after its seven frames";
-            EXPECT_EQ(layer->baozaBatch->childCount(), 0);
+            EXPECT_EQ(layer->explosionBatch->childCount(), 0);
         }
     }
 }
@@ -426,10 +426,10 @@ TEST_F(Bubbles, PuffMovesToTheSideThePlayerFacesAndScalesBySize) {
         SCOPED_TRACE(testing::Message() << "right " << c.facingRight << " size " << c.size);
         startStill();
         placePlayer({600, 400}, c.facingRight);
-        layer->create_paoTX(c.size);
-        auto* puff = static_cast<df::Sprite*>(layer->paoTXList->last());
+        layer->createPuffs(c.size);
+        auto* puff = static_cast<df::Sprite*>(layer->puffList->last());
         ASSERT_TRUE(puff);
-        EXPECT_EQ(puff->parent(), layer->paoTXBatch.get());
+        EXPECT_EQ(puff->parent(), layer->puffBatch.get());
         EXPECT_FLOAT_EQ(puff->scale(), 0.001f);
         frames(17); // 0.26 s
         EXPECT_FLOAT_EQ(puff->x(), 600 + c.dx);
@@ -443,7 +443,7 @@ TEST_F(Bubbles, PuffFromABubbleTakenFacingLeftGoesLeft) {
     Bubble* b = bubbleAtMouth(6);
     ticks(1);
     ASSERT_TRUE(untilGone(b));
-    auto* puff = static_cast<df::Sprite*>(layer->paoTXList->last());
+    auto* puff = static_cast<df::Sprite*>(layer->puffList->last());
     const df::Point from = puff->position();
     frames(17);
     EXPECT_FLOAT_EQ(puff->x(), from.x - 88);
@@ -478,36 +478,36 @@ TEST_F(Bubbles, CleanUpWalksRemoveNeighboursWithoutSkipping) {
         bubbleAt({100.f + 50 * i, top + 5}, 2);
     // Decorative bubbles and puffs likewise.
     for (int i = 0; i < 4; ++i)
-        layer->create_pao();
+        layer->createDecorBubble();
     for (int i = 0; i < 4; ++i)
-        layer->create_paoTX(1);
+        layer->createPuffs(1);
     frames(1);
-    auto* keptPao = layer->paoList->atAs<df::Sprite>(2);
-    auto* keptPuff = layer->paoTXList->atAs<df::Sprite>(1);
+    auto* keptPao = layer->decorBubbleList->atAs<df::Sprite>(2);
+    auto* keptPuff = layer->puffList->atAs<df::Sprite>(1);
     for (int i = 0; i < 4; ++i) {
-        auto* pao = layer->paoList->atAs<df::Sprite>(i);
+        auto* pao = layer->decorBubbleList->atAs<df::Sprite>(i);
         pao->setPosition(pao->x(), pao == keptPao ? 10 : top + pao->contentSize().height);
-        auto* puff = layer->paoTXList->atAs<df::Sprite>(i);
+        auto* puff = layer->puffList->atAs<df::Sprite>(i);
         puff->stopAllActions();
         puff->setPosition(puff->x(), puff == keptPuff ? 10 : puff->contentSize().height + 700);
     }
     ticks(1);
     ASSERT_EQ(layer->bubbleList->count(), 1);
     EXPECT_EQ(layer->bubbleList->at(0), inside);
-    ASSERT_EQ(layer->paoList->count(), 1);
-    EXPECT_EQ(layer->paoList->at(0), keptPao);
-    EXPECT_EQ(layer->paoBatch->childCount(), 1);
-    ASSERT_EQ(layer->paoTXList->count(), 1);
-    EXPECT_EQ(layer->paoTXList->at(0), keptPuff);
-    EXPECT_EQ(layer->paoTXBatch->childCount(), 1);
+    ASSERT_EQ(layer->decorBubbleList->count(), 1);
+    EXPECT_EQ(layer->decorBubbleList->at(0), keptPao);
+    EXPECT_EQ(layer->decorBubbleBatch->childCount(), 1);
+    ASSERT_EQ(layer->puffList->count(), 1);
+    EXPECT_EQ(layer->puffList->at(0), keptPuff);
+    EXPECT_EQ(layer->puffBatch->childCount(), 1);
 }
 
 TEST_F(Bubbles, DecorativeBubblesStartBelowTheWorldFadedAndRise) {
     startStill();
-    layer->create_pao();
-    auto* pao = static_cast<df::Sprite*>(layer->paoList->last());
+    layer->createDecorBubble();
+    auto* pao = static_cast<df::Sprite*>(layer->decorBubbleList->last());
     ASSERT_TRUE(pao);
-    EXPECT_EQ(pao->parent(), layer->paoBatch.get());
+    EXPECT_EQ(pao->parent(), layer->decorBubbleBatch.get());
     EXPECT_FLOAT_EQ(pao->y(), -pao->contentSize().height);
     EXPECT_GE(pao->scale(), 0.1f);
     EXPECT_LT(pao->scale(), 1.1f);
@@ -555,7 +555,7 @@ TEST_F(Bubbles, WithoutAPlayerFishBubblesMinesAndSkillsGoOnQuietly) {
     layer->onSpeedButton(nullptr);
     layer->onGrowthButton(nullptr);
     layer->onInvincibleButton(nullptr);
-    layer->create_paoTX(2);
+    layer->createPuffs(2);
     ticks(2);
     EXPECT_FALSE(b->taken) << "nobody to take it";
     EXPECT_FALSE(layer->mineList->contains(m)) << "enemies still set mines off";

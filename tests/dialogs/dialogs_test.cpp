@@ -494,13 +494,13 @@ TEST_F(Dialogs, ScoreTextsInFlightAddNothingOnceTheGameHasEnded) {
     GameLayer* l = play();
     fish_jifen = 100;
     l->lastPoints = 30;
-    l->create_jiafenTX(nullptr, 3);
+    l->createScoreText(nullptr, 3);
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/shi.png"));
     ASSERT_EQ(fish_jifen, 0);
     for (int i = 0; i < 20 && baseLayer() == l; ++i)
-        l->update_jiafenTX();
+        l->updateScoreTexts();
     EXPECT_EQ(fish_jifen, 0);
 }
 

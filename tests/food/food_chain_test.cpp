@@ -80,8 +80,8 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
             EXPECT_FALSE(gl->enemyList->contains(fish));
             EXPECT_EQ(fish->parent(), nullptr);
             EXPECT_EQ(gl->enemyCountBySize[c.size - 1], 0);
-            ASSERT_EQ(gl->jiafenList->count(), 1);
-            EXPECT_EQ(gl->jiafenList->atAs<SpecialEffects>(0)->string(),
+            ASSERT_EQ(gl->scoreTextList->count(), 1);
+            EXPECT_EQ(gl->scoreTextList->atAs<SpecialEffects>(0)->string(),
                       std::string("+").append(std::to_string(10 * c.size)));
             EXPECT_EQ(gl->comboCount, 1);
             break;
@@ -90,7 +90,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
             EXPECT_TRUE(gl->playerDying);
             EXPECT_TRUE(gl->invincible);
             EXPECT_EQ(gl->growthProgress, 0);
-            EXPECT_EQ(gl->chengjiuList->count(), 1);
+            EXPECT_EQ(gl->praiseList->count(), 1);
             frames(18); // the 0.25 s swallow
             EXPECT_EQ(fishLife, lives - 1);
             EXPECT_EQ(storedInt("fishLife"), lives - 1);
@@ -306,15 +306,15 @@ TEST_F(FoodChain, StreakPicturesByFishSizeAndStage) {
         gl->growthProgress = 0;
         gl->comboCount = c.comboBefore;
         gl->comboTicks = 9;
-        const int before = gl->chengjiuList->count();
+        const int before = gl->praiseList->count();
         eat(gl, c.size);
         EXPECT_EQ(gl->comboCount, std::min(c.comboBefore + 1, 8));
         EXPECT_EQ(gl->comboTicks, 0);
         if (c.picture == 0) {
-            EXPECT_EQ(gl->chengjiuList->count(), before);
+            EXPECT_EQ(gl->praiseList->count(), before);
         } else {
-            ASSERT_EQ(gl->chengjiuList->count(), before + 1);
-            auto* pic = static_cast<df::Node*>(gl->chengjiuList->last());
+            ASSERT_EQ(gl->praiseList->count(), before + 1);
+            auto* pic = static_cast<df::Node*>(gl->praiseList->last());
             EXPECT_EQ(pic->pictureName(), "chengjiu" + std::to_string(c.picture) + ".png");
             EXPECT_EQ(pic->position(), gl->playerPos);
         }
@@ -328,7 +328,7 @@ TEST_F(FoodChain, StreakFallsByOneEverySixteenTicks) {
     gl->comboTicks = 0;
     auto ticks = [&](int n) {
         for (int i = 0; i < n; ++i)
-            gl->Fish_ChengJiu();
+            gl->decayCombo();
     };
     ticks(15);
     EXPECT_EQ(gl->comboCount, 2);
@@ -359,8 +359,8 @@ TEST_F(FoodChain, ScoreTextsShowTheirPointsAndFlyHome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {10, 10});
-        gl->create_jiafenTX(fish, c.kind);
-        auto* text = gl->jiafenList->atAs<SpecialEffects>(gl->jiafenList->count() - 1);
+        gl->createScoreText(fish, c.kind);
+        auto* text = gl->scoreTextList->atAs<SpecialEffects>(gl->scoreTextList->count() - 1);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->string(), c.text);
         EXPECT_EQ(text->textKind, c.kind);
@@ -370,7 +370,7 @@ TEST_F(FoodChain, ScoreTextsShowTheirPointsAndFlyHome) {
         EXPECT_EQ(text->label()->fontName(), playui::kTextFont);
         EXPECT_EQ(text->label()->fontSize(), 30);
         EXPECT_EQ(text->parent(), gl);
-        EXPECT_EQ(gl->jiafenLabel.get(), text);
+        EXPECT_EQ(gl->scoreText.get(), text);
     }
 }
 
@@ -379,12 +379,12 @@ TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
     ASSERT_NE(gl, nullptr);
     gl->playerPos = {300, 200};
     fish_jifen = 0;
-    gl->create_jiafenTX(nullptr, 3); // +120
+    gl->createScoreText(nullptr, 3); // +120
     eat(gl, 2);                      // its +20 text sets the shared points
     gl->leaving = true;
-    for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i)
+    for (int i = 0; i < 200 && gl->scoreTextList->count() > 0; ++i)
         frames(1);
-    EXPECT_EQ(gl->jiafenList->count(), 0);
+    EXPECT_EQ(gl->scoreTextList->count(), 0);
     EXPECT_EQ(fish_jifen, 40);
 }
 
@@ -392,15 +392,15 @@ TEST_F(FoodChain, AnArrivingTextDoesNotHoldBackTheNextOne) {
     GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->leaving = true; // only the score texts move
-    gl->create_jiafenTX(nullptr, 3);
-    gl->create_jiafenTX(nullptr, 3);
-    auto* first = gl->jiafenList->atAs<SpecialEffects>(0);
-    auto* second = gl->jiafenList->atAs<SpecialEffects>(1);
+    gl->createScoreText(nullptr, 3);
+    gl->createScoreText(nullptr, 3);
+    auto* first = gl->scoreTextList->atAs<SpecialEffects>(0);
+    auto* second = gl->scoreTextList->atAs<SpecialEffects>(1);
     df::Ref<SpecialEffects> keep(second);
     first->setPosition(535, 430); // one step from its target: arrives on this pass
     second->setPosition(100, 100);
-    gl->update_jiafenTX();
-    EXPECT_EQ(gl->jiafenList->count(), 1);
+    gl->updateScoreTexts();
+    EXPECT_EQ(gl->scoreTextList->count(), 1);
     EXPECT_NE(second->position(), df::Point(100, 100))
         << "the text after an arrival still moves in that tick";
 }
@@ -415,11 +415,11 @@ TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
         ASSERT_NE(gl, nullptr);
         fishLife = c.livesBefore;
         gl->playerPos = {600, 100};
-        gl->create_jiafenTX(nullptr, 2);
+        gl->createScoreText(nullptr, 2);
         gl->leaving = true;
-        for (int i = 0; i < 200 && gl->jiafenList->count() > 0; ++i)
+        for (int i = 0; i < 200 && gl->scoreTextList->count() > 0; ++i)
             frames(1);
-        EXPECT_EQ(gl->jiafenList->count(), 0) << "the text arrives and goes in every case";
+        EXPECT_EQ(gl->scoreTextList->count(), 0) << "the text arrives and goes in every case";
         EXPECT_EQ(fishLife, c.livesAfter);
         if (c.livesAfter != c.livesBefore) {
             EXPECT_EQ(storedInt("fishLife"), c.livesAfter);
@@ -432,9 +432,9 @@ TEST_F(FoodChain, ScoreStopsGrowingPastItsCeiling) {
     ASSERT_NE(gl, nullptr);
     gl->lastPoints = 30;
     fish_jifen = 9999879;
-    gl->addjifen();
+    gl->addScore();
     EXPECT_EQ(fish_jifen, 9999909);
-    gl->addjifen();
+    gl->addScore();
     EXPECT_EQ(fish_jifen, 9999909);
 }
 

@@ -238,7 +238,7 @@ class SpawnSchedule : public dftest::PlayFixture {
         for (int s = 1; s <= 60; ++s) {
             SCOPED_TRACE(::testing::Message() << "second " << s);
             const Releases expected = model.second(gl->bubbleList->count());
-            const int signsBefore = gl->jingTanList->count();
+            const int signsBefore = gl->dangerSignList->count();
             gl->spawnTick(1.0f);
             Releases got;
             int hugeSide = 0;
@@ -265,10 +265,10 @@ class SpawnSchedule : public dftest::PlayFixture {
             }
             EXPECT_EQ(got, expected) << "expected " << describe(expected) << "got " << describe(got);
             EXPECT_EQ(gl->enemyList->count(), model.alive());
-            const int signs = gl->jingTanList->count() - signsBefore;
+            const int signs = gl->dangerSignList->count() - signsBefore;
             EXPECT_EQ(signs, hugeSide ? 1 : 0) << "a danger sign goes with each huge fish and only then";
             if (hugeSide && signs == 1) {
-                auto* sign = static_cast<df::Node*>(gl->jingTanList->last());
+                auto* sign = static_cast<df::Node*>(gl->dangerSignList->last());
                 const float sw = sign->contentSize().width, sh = sign->contentSize().height;
                 const df::Point want[5] = {{},
                                            {(800 - sw) / 2, 480 - sh / 2},

@@ -108,17 +108,17 @@ TEST_F(Layout, PraiseStaysOnTheScreenAndTheNextOneReplacesIt) {
         SCOPED_TRACE(::testing::Message() << "player at " << c.player.x << "," << c.player.y);
         gl->player->setPosition(c.player);
         frames(2); // one play tick: the world scrolls to the fish
-        const int before = gl->chengjiuList->count();
-        gl->create_chengjiu(3, gl->player->position()); // "Excellent!", the widest word
-        ASSERT_EQ(gl->chengjiuList->count(), before + 1);
-        auto* pic = static_cast<df::Node*>(gl->chengjiuList->last());
+        const int before = gl->praiseList->count();
+        gl->createPraise(3, gl->player->position()); // "Excellent!", the widest word
+        ASSERT_EQ(gl->praiseList->count(), before + 1);
+        auto* pic = static_cast<df::Node*>(gl->praiseList->last());
         const df::Point onScreen = pic->position() + gl->world->position();
         const Box b = centredBox(onScreen, pic->contentSize());
         EXPECT_TRUE((Box{0, 0, 800, 480}.contains(b)))
             << "picture " << b.x0 << "," << b.y0 << " .. " << b.x1 << "," << b.y1;
         frames(10);
-        for (int i = 0; i < gl->chengjiuList->count(); ++i) {
-            auto* shown = gl->chengjiuList->atAs<df::Node>(i);
+        for (int i = 0; i < gl->praiseList->count(); ++i) {
+            auto* shown = gl->praiseList->atAs<df::Node>(i);
             EXPECT_EQ(shown->opacity(), shown == pic ? 255 : 0) << "picture " << i;
         }
     }
@@ -135,8 +135,8 @@ TEST_F(Layout, ScoreTextsStartWhereThePlayerIsOnTheScreenInEveryScheme) {
         for (df::Point at : {df::Point{900, 600}, df::Point{200, 100}, df::Point{640, 380}}) {
             gl->player->setPosition(at);
             frames(2); // one play tick
-            gl->create_jiafenTX(nullptr, 2);
-            auto* text = gl->jiafenList->atAs<SpecialEffects>(gl->jiafenList->count() - 1);
+            gl->createScoreText(nullptr, 2);
+            auto* text = gl->scoreTextList->atAs<SpecialEffects>(gl->scoreTextList->count() - 1);
             ASSERT_NE(text, nullptr);
             // playerPos is where the fish was when the tick scrolled the world to it.
             const df::Point expected = gl->playerPos + gl->world->position();

@@ -277,7 +277,7 @@ TEST_F(HudTest, ProgressBarGrowsTenPointThreeUnitsPerPoint) {
 
 TEST_F(HudTest, PauseDisablesTheHudButtonsAndPausesTheEngine) {
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
-    layer->GameLayer_Pause();
+    layer->pauseForDialog();
     EXPECT_TRUE(sm().isPaused());
     for (df::ImageMenuItem* item :
          {layer->hud.skillButton1.get(), layer->hud.skillButton2.get(), layer->hud.skillButton3.get(),
@@ -286,7 +286,7 @@ TEST_F(HudTest, PauseDisablesTheHudButtonsAndPausesTheEngine) {
         EXPECT_FALSE(item->isEnabled());
     // Already paused: nothing more happens.
     layer->hud.skillButton1->setEnabled(true);
-    layer->GameLayer_Pause();
+    layer->pauseForDialog();
     EXPECT_TRUE(layer->hud.skillButton1->isEnabled());
     // No tick runs while paused.
     const float y = layer->player->y();

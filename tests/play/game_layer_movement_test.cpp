@@ -248,7 +248,7 @@ TEST_F(MovementTest, ScoreTextsStillFlyWhileLeaving) {
     text->textKind = 1;
     text->setPosition(100, 100);
     layer->addChild(text, 2);
-    layer->jiafenList->add(text);
+    layer->scoreTextList->add(text);
     layer->leaving = true;
     frames(4);
     EXPECT_NE(text->position(), df::Point(100, 100));

@@ -225,9 +225,9 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
     EXPECT_TRUE(layer->isScheduled("update"));
     EXPECT_EQ(layer->enemyList->count(), 0);
     for (const df::ObjectArray* list :
-         {layer->jiafenList.get(), layer->bubbleList.get(), layer->paoList.get(), layer->mineList.get(),
-          layer->jingTanList.get(), layer->paoTXList.get(), layer->particleList.get(),
-          layer->chengjiuList.get()})
+         {layer->scoreTextList.get(), layer->bubbleList.get(), layer->decorBubbleList.get(),
+          layer->mineList.get(), layer->dangerSignList.get(), layer->puffList.get(),
+          layer->particleList.get(), layer->praiseList.get()})
         EXPECT_NE(list, nullptr);
     EXPECT_EQ(layer->frameCache, &sm().frameCache());
 }

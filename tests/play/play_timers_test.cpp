@@ -37,8 +37,8 @@ TEST_F(PlayTimers, EveryTimerOfTheLayerIsNamedInTheTableAndEveryNameRuns) {
     layer->onInvincibleButton(nullptr);
     layer->startDoubleGrowth();
     layer->startClockHold();
-    layer->create_pao();
-    layer->create_paoTX(2);
+    layer->createDecorBubble();
+    layer->createPuffs(2);
     ticksLooking(2);
     // The stun bubble at the fish's mouth: its hold on the fish and its spreading ring.
     const df::Point mouth = mouthOf(layer->player);

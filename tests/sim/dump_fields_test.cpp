@@ -197,7 +197,7 @@ TEST_F(DumpFields, EveryGameFieldPrintsItsOwnValue) {
          }},
         {"trickleTick", i(&GameLayer::trickleTick)},
         {"clockSeconds", i(&GameLayer::clockSeconds)},
-        {"yunTicks", fl(&GameLayer::yunTicks)},
+        {"yunTicks", fl(&GameLayer::stunWaveTicks)},
         {"touchTargetX", fl(&GameLayer::touchTargetX)},
         {"touchTargetY", fl(&GameLayer::touchTargetY)},
         {"tiltVelocityX", fl(&GameLayer::tiltVelocityX)},

@@ -199,12 +199,12 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     EXPECT_NE(layer->skills.growthSkillActive, 0);
     ticks(30);
     EXPECT_GT(player()->color().r, player()->color().g) << "tinted towards red";
-    const int puffs = layer->paoTXList->count();
+    const int puffs = layer->puffList->count();
     for (int f = 0; f < 200 && layer->skills.growthSkillActive != 0; ++f)
         frames(1);
     EXPECT_EQ(layer->skills.growthSkillActive, 0);
     EXPECT_EQ(fishType_size, 2);
-    EXPECT_EQ(layer->paoTXList->count(), puffs + 1);
+    EXPECT_EQ(layer->puffList->count(), puffs + 1);
     EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/schoolBonus.mp3"), 1);
     EXPECT_EQ(player()->color(), (df::Color3B{255, 255, 255}));
     EXPECT_EQ(storeFile().count("fishType_size"), storeBefore.count("fishType_size"))
@@ -343,12 +343,13 @@ TEST_F(Skills, ReplacingTheSceneMidEffectStopsEveryTimer) {
         df::Ref<Mine> mine(mineAt({fm.x + 1, fm.y}));
         df::Ref<Mine> sinking(mineAt({900, 700}));
         df::Ref<Bubble> rising(bubbleAt({100, 10}, 1));
-        layer->create_pao();
+        layer->createDecorBubble();
         ticks(when);
         run(df::Layer::create());
         const int speedTicks = old->skills.speedTicks, growth = old->skills.growthSkillActive,
                   dbl = old->skills.doubleTicks, clk = old->skills.clockTicks, stun = old->stunTick;
-        const float pct = old->skills.skillPercent1, yun = old->yunTicks, my = sinking->y(), by = rising->y();
+        const float pct = old->skills.skillPercent1, yun = old->stunWaveTicks, my = sinking->y(),
+                    by = rising->y();
         frames(600);
         EXPECT_EQ(old->skills.speedTicks, speedTicks);
         EXPECT_EQ(old->skills.growthSkillActive, growth);
@@ -356,7 +357,7 @@ TEST_F(Skills, ReplacingTheSceneMidEffectStopsEveryTimer) {
         EXPECT_EQ(old->skills.clockTicks, clk);
         EXPECT_EQ(old->stunTick, stun);
         EXPECT_EQ(old->skills.skillPercent1, pct);
-        EXPECT_EQ(old->yunTicks, yun);
+        EXPECT_EQ(old->stunWaveTicks, yun);
         EXPECT_EQ(sinking->y(), my);
         EXPECT_EQ(rising->y(), by);
     }
@@ -378,7 +379,7 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
         FishSprite* f = enemyAt({300, 300}, 2);
         df::Point fm = mouthOf(f);
         mineAt({fm.x + 1, fm.y});
-        layer->create_paoTX(2);
+        layer->createPuffs(2);
         ticks(when);
         df::Node* next =
             when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create());

@@ -427,8 +427,8 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
             playerWas = gl->player->position();
         r.ticks = (frame + 1) / 2;
         r.maxEnemies = std::max(r.maxEnemies, gl->enemyList->count());
-        for (int i = 0; i < gl->jiafenList->count(); ++i) {
-            auto* t = gl->jiafenList->atAs<SpecialEffects>(i);
+        for (int i = 0; i < gl->scoreTextList->count(); ++i) {
+            auto* t = gl->scoreTextList->atAs<SpecialEffects>(i);
             if (!t || t->textKind != 1 || !textsSeen.insert(t->objectId()).second)
                 continue;
             const int points = std::atoi(t->string().c_str() + 1);

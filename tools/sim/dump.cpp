@@ -211,7 +211,7 @@ void addPlayShortcuts(json& d, const df::Node* found) {
     d["enemies"] = std::move(enemies);
     d["bubbles"] = arrayJson(layer->bubbleList.get());
     d["mines"] = arrayJson(layer->mineList.get());
-    d["scoreTexts"] = arrayJson(layer->jiafenList.get());
+    d["scoreTexts"] = arrayJson(layer->scoreTextList.get());
 }
 
 // A raw pointer or counted handle, as a raw pointer.

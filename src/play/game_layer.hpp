@@ -99,6 +99,9 @@ class GameLayer : public df::Layer {
     GameLayer();
     ~GameLayer() override;
     bool init() override;
+    // The parts of init, in the order they make their objects (the dump's object ids follow it).
+    void beginLevel();
+    void createWorld();
     void create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName);
     // Touch only in the touch scheme, priority -128, swallowing.
     void registerWithTouchDispatcher() override;
@@ -140,6 +143,7 @@ class GameLayer : public df::Layer {
 
     // --- HUD (game_layer_hud.cpp) ---
     void createHudFirstGroup();
+    void createLevelClock();
     void createHudSecondGroup();
 
     // --- Fish animation (game_layer_fish.cpp) ---
@@ -171,6 +175,8 @@ class GameLayer : public df::Layer {
 
     // --- Spawn schedule (game_layer_spawn.cpp) ---
     void spawnTick(float dt);
+    void trickleStep(int lv, bool quiet);
+    void waveStep(int lv, int stage, bool quiet);
     void stunHoldTick(float dt);
     void createDangerSign(int side);
     void removeDangerSign(df::Node* node);
@@ -184,6 +190,8 @@ class GameLayer : public df::Layer {
     bool enemyCheckAllPairs = false;
     ContactGrid enemyContacts; // rebuilt every tick; kept to reuse its storage
     void enemy_delete(df::Node* node);
+    void praiseStreak(int size, int stage);
+    void slowDownAfterSting();
     void me_delete();
     void gameover();
     void growing();
@@ -302,6 +310,7 @@ class GameLayer : public df::Layer {
     // --- Tutorial (game_layer_tutorial.cpp) ---
     void createTutorial();
     void updateTutorial();
+    void endTutorial();
     // Both campaigns still at progress 1.
     static bool isFirstPlay();
     // The first-play tutorial is running (its steps before the end, step 6).

@@ -138,6 +138,45 @@ void GameLayer::enemyIsHitAllPairs() {
     }
 }
 
+// The puffs of a swallow and the streak's praise picture over the player, for the size eaten at this stage.
+void GameLayer::praiseStreak(int size, int stage) {
+    auto streakPicture = [this](int a, int pa, int b, int pb, int c, int pc) {
+        if (comboCount == a)
+            createPraise(pa, playerPos);
+        else if (comboCount == b)
+            createPraise(pb, playerPos);
+        else if (comboCount == c)
+            createPraise(pc, playerPos);
+    };
+    if (size == 1) {
+        createPuffs(size);
+        streakPicture(2, 1, 4, 2, 6, 3);
+    } else if (size == 2 && stage == 2) {
+        createPuffs(size);
+        streakPicture(2, 4, 4, 5, 6, 6);
+    } else if (size == 2 && stage == 3) {
+        createPuffs(size);
+        streakPicture(2, 1, 4, 2, 6, 3);
+    } else if (size == 3 && stage == 3) {
+        createPuffs(size);
+        streakPicture(2, 4, 5, 5, 8, 6);
+    }
+}
+
+// A green brine shrimp eaten: the fish crawls for a while, and a running speed skill ends.
+void GameLayer::slowDownAfterSting() {
+    if (player)
+        player->speed = 2;
+    slowTicks = 0;
+    if (skills.speedTicks != 0) {
+        skills.speedTicks = 0;
+        if (skills.speedEffect)
+            removeChild(skills.speedEffect, true);
+        unschedule(playtimer::kSpeed);
+    }
+    runTimer(playtimer::kSlowdown, &GameLayer::slowdownTick, 1 / 30.f);
+}
+
 void GameLayer::enemy_delete(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
     // A fish that has already left play (a mine or another swallow finished first) is left alone.
@@ -195,27 +234,7 @@ void GameLayer::enemy_delete(df::Node* node) {
         comboCount += 1;
     comboTicks = 0;
 
-    auto streakPicture = [this](int a, int pa, int b, int pb, int c, int pc) {
-        if (comboCount == a)
-            createPraise(pa, playerPos);
-        else if (comboCount == b)
-            createPraise(pb, playerPos);
-        else if (comboCount == c)
-            createPraise(pc, playerPos);
-    };
-    if (size == 1) {
-        createPuffs(size);
-        streakPicture(2, 1, 4, 2, 6, 3);
-    } else if (size == 2 && stage == 2) {
-        createPuffs(size);
-        streakPicture(2, 4, 4, 5, 6, 6);
-    } else if (size == 2 && stage == 3) {
-        createPuffs(size);
-        streakPicture(2, 1, 4, 2, 6, 3);
-    } else if (size == 3 && stage == 3) {
-        createPuffs(size);
-        streakPicture(2, 4, 5, 5, 8, 6);
-    }
+    praiseStreak(size, stage);
 
     if (ShengHua && enemyList->count() <= 87 && (size == 2 || size == 3)) {
         const df::Point at = fish->position();
@@ -226,18 +245,8 @@ void GameLayer::enemy_delete(df::Node* node) {
                          df::Point(at.x, at.y + dy));
     }
 
-    if (fish->kind == enemy_brineShrimp && enemyColor == color_green) {
-        if (player)
-            player->speed = 2;
-        slowTicks = 0;
-        if (skills.speedTicks != 0) {
-            skills.speedTicks = 0;
-            if (skills.speedEffect)
-                removeChild(skills.speedEffect, true);
-            unschedule(playtimer::kSpeed);
-        }
-        runTimer(playtimer::kSlowdown, &GameLayer::slowdownTick, 1 / 30.f);
-    }
+    if (fish->kind == enemy_brineShrimp && enemyColor == color_green)
+        slowDownAfterSting();
 
     // The text reads the fish's size, so it is made before the fish lets go of its last owners.
     fish->untouchable = false;

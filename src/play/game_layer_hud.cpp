@@ -94,23 +94,27 @@ void GameLayer::createHudFirstGroup() {
     tutorialAnchor->setPosition(745, 55);
     addChild(tutorialAnchor, 1);
 
-    if (GameLayer::isClockLevel(L)) {
-        df::Sprite* clockBg = df::Sprite::create("gamemenu/timerbg.png");
-        clockBg->setPosition(float(winWidth / 2), clockBg->contentSize().height / 2);
-        addChild(clockBg);
-        clockSeconds = 90;
-        hud.clockLabel = df::TextMenuItem::create(clockLabelText(clockSeconds));
-        hud.clockLabel->setPosition(410, 24);
-        addChild(hud.clockLabel);
-        hud.addElement({clockBg, hud.clockLabel});
-        hud.surviveCaption = df::Sprite::create("gamemenu/survive.png");
-        hud.surviveCaption->setPosition(575, 24);
-        addChild(hud.surviveCaption);
-        // Shown while the level begins, then gone; an action, so pausing holds it too.
-        hud.surviveCaption->runAction(
-            df::Sequence::create(df::DelayTime::create(kSurviveCaptionSeconds), df::FadeTo::create(0.5f, 0)));
-        runTimer(playtimer::kLevelClock, &GameLayer::levelClockTick, kClockTickSeconds);
-    }
+    if (GameLayer::isClockLevel(L))
+        createLevelClock();
+}
+
+// A timed level's clock with its background, and "Survive!" beside it while the level begins.
+void GameLayer::createLevelClock() {
+    df::Sprite* clockBg = df::Sprite::create("gamemenu/timerbg.png");
+    clockBg->setPosition(float(winWidth / 2), clockBg->contentSize().height / 2);
+    addChild(clockBg);
+    clockSeconds = 90;
+    hud.clockLabel = df::TextMenuItem::create(clockLabelText(clockSeconds));
+    hud.clockLabel->setPosition(410, 24);
+    addChild(hud.clockLabel);
+    hud.addElement({clockBg, hud.clockLabel});
+    hud.surviveCaption = df::Sprite::create("gamemenu/survive.png");
+    hud.surviveCaption->setPosition(575, 24);
+    addChild(hud.surviveCaption);
+    // Shown while the level begins, then gone; an action, so pausing holds it too.
+    hud.surviveCaption->runAction(
+        df::Sequence::create(df::DelayTime::create(kSurviveCaptionSeconds), df::FadeTo::create(0.5f, 0)));
+    runTimer(playtimer::kLevelClock, &GameLayer::levelClockTick, kClockTickSeconds);
 }
 
 void GameLayer::createHudSecondGroup() {

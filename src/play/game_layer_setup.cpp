@@ -64,9 +64,8 @@ GameLayer::~GameLayer() {
         s_sharedGameLayer = nullptr;
 }
 
-bool GameLayer::init() {
-    if (!df::Layer::init())
-        return false;
+// The level's start: its music, the window, the text style and the saved counts it plays with.
+void GameLayer::beginLevel() {
     df::SceneManager& sm = df::engine();
 
     if (music_on_off == 1)
@@ -89,7 +88,11 @@ bool GameLayer::init() {
         fishLife = 1;
 
     s_sharedGameLayer = this;
+}
 
+// The world picture with the fish, bubble and effect batches on it, in draw order, and the
+// joystick in its scheme.
+void GameLayer::createWorld() {
     world = df::Sprite::create(worldPicture(currentLevel(), ShengHua != 0));
     world->setAnchorPoint({0, 0});
     world->setPosition(0, 0);
@@ -135,7 +138,13 @@ bool GameLayer::init() {
     for (int& c : enemyCountBySize)
         c = 0;
     trickleTick = 0;
+}
 
+bool GameLayer::init() {
+    if (!df::Layer::init())
+        return false;
+    beginLevel();
+    createWorld();
     createHudFirstGroup();
 
     gameOverPending = false;

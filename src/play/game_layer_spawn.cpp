@@ -101,74 +101,80 @@ void GameLayer::spawnTick(float) {
     const int stage = currentFishSize();
     // Clock levels are quiet: no medium or large fish; time bubbles instead.
     const bool quiet = isClockLevel(lv);
+    if (enemyList->count() <= 65 && bubbleList->count() <= 5)
+        trickleStep(lv, quiet);
+    if (enemyList->count() > 65 || stunTick != 0)
+        return;
+    waveStep(lv, stage, quiet);
+}
+
+// Step A: the trickle of bubbles, mines and green shrimps, one kind per second of its cycle.
+void GameLayer::trickleStep(int lv, bool quiet) {
     auto bubbleAt = [] { return df::Point(float(df::rand48() % 1100 + 40), -40.f); };
     auto greenShrimp = [this] {
         enemyColor = color_green;
         create_enemy(enemy_brineShrimp, 1, int(df::rand48() % 4 + 1), 1, enemyColor, false);
     };
 
-    // Step A: the trickle.
-    if (enemyList->count() <= 65 && bubbleList->count() <= 5) {
-        trickleTick += 1;
-        const bool roomForMine = mineList->count() <= 5;
-        switch (trickleTick) {
-        case 10:
-            if (quiet)
-                createBubble(bubbleAt(), 4, 1.0f);
-            if (lv >= 20)
-                greenShrimp();
-            break;
-        case 12:
-            if (lv >= 3)
-                createBubble(bubbleAt(), 1, 1.0f);
-            if (lv >= 22)
-                greenShrimp();
-            break;
-        case 14:
-            if (lv >= 13)
-                createBubble(bubbleAt(), 3, 1.0f);
-            if (roomForMine && lv >= 16 && lv != 18 && lv != 26 && lv != 34)
-                createMine();
-            if (lv >= 24)
-                greenShrimp();
-            break;
-        case 16:
-            if (lv >= 15)
-                createBubble(bubbleAt(), 6, 1.0f);
-            if (roomForMine && lv >= 19 && lv != 26 && lv != 34)
-                createMine();
-            if (lv >= 26)
-                greenShrimp();
-            break;
-        case 18:
-            if (lv >= 14)
-                createBubble(bubbleAt(), 5, 1.0f);
-            if (roomForMine && lv >= 27 && lv != 34)
-                createMine();
-            if (lv >= 28)
-                greenShrimp();
-            break;
-        case 20:
-            if (lv >= 5)
-                createBubble(bubbleAt(), 2, 1.0f);
-            if (roomForMine && lv >= 31 && lv != 34)
-                createMine();
-            if (lv >= 30)
-                greenShrimp();
-            break;
-        case 22:
-            if (lv >= 32)
-                greenShrimp();
-            trickleTick = 0;
-            break;
-        default:
-            break;
-        }
+    trickleTick += 1;
+    const bool roomForMine = mineList->count() <= 5;
+    switch (trickleTick) {
+    case 10:
+        if (quiet)
+            createBubble(bubbleAt(), 4, 1.0f);
+        if (lv >= 20)
+            greenShrimp();
+        break;
+    case 12:
+        if (lv >= 3)
+            createBubble(bubbleAt(), 1, 1.0f);
+        if (lv >= 22)
+            greenShrimp();
+        break;
+    case 14:
+        if (lv >= 13)
+            createBubble(bubbleAt(), 3, 1.0f);
+        if (roomForMine && lv >= 16 && lv != 18 && lv != 26 && lv != 34)
+            createMine();
+        if (lv >= 24)
+            greenShrimp();
+        break;
+    case 16:
+        if (lv >= 15)
+            createBubble(bubbleAt(), 6, 1.0f);
+        if (roomForMine && lv >= 19 && lv != 26 && lv != 34)
+            createMine();
+        if (lv >= 26)
+            greenShrimp();
+        break;
+    case 18:
+        if (lv >= 14)
+            createBubble(bubbleAt(), 5, 1.0f);
+        if (roomForMine && lv >= 27 && lv != 34)
+            createMine();
+        if (lv >= 28)
+            greenShrimp();
+        break;
+    case 20:
+        if (lv >= 5)
+            createBubble(bubbleAt(), 2, 1.0f);
+        if (roomForMine && lv >= 31 && lv != 34)
+            createMine();
+        if (lv >= 30)
+            greenShrimp();
+        break;
+    case 22:
+        if (lv >= 32)
+            greenShrimp();
+        trickleTick = 0;
+        break;
+    default:
+        break;
     }
+}
 
-    // Step B: the waves.
-    if (enemyList->count() > 65 || stunTick != 0)
-        return;
+// Step B: the waves of fish, small to huge, each kind and colour picked for the level.
+void GameLayer::waveStep(int lv, int stage, bool quiet) {
     waveTick += 1;
     const LevelKinds* kinds = lv >= 1 && lv <= 40 ? &kLevelKinds[lv - 1] : nullptr;
     switch (waveTick) {

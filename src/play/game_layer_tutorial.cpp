@@ -94,6 +94,17 @@ void GameLayer::waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenu
     ++tutorialTicks;
 }
 
+// The last panel has been read: the shade and panels go, every button comes on and the fish arrive.
+void GameLayer::endTutorial() {
+    if (tutorialShade)
+        removeChild(tutorialShade, true);
+    removeTutorialPanel(0);
+    removeTutorialPanel(8);
+    setTutorialButtonsEnabled(true);
+    runTimer(playtimer::kSpawn, &GameLayer::spawnTick, 1.0f);
+    advanceTutorial(6);
+}
+
 void GameLayer::updateTutorial() {
     switch (tutorialStep) {
     case 0:
@@ -157,15 +168,8 @@ void GameLayer::updateTutorial() {
         }
         break;
     case 5:
-        if (++tutorialTicks > kClosingTicks) {
-            if (tutorialShade)
-                removeChild(tutorialShade, true);
-            removeTutorialPanel(0);
-            removeTutorialPanel(8);
-            setTutorialButtonsEnabled(true);
-            runTimer(playtimer::kSpawn, &GameLayer::spawnTick, 1.0f);
-            advanceTutorial(6);
-        }
+        if (++tutorialTicks > kClosingTicks)
+            endTutorial();
         break;
     default:
         break;

@@ -1,5 +1,5 @@
 // The driver's script parser: any text parses into commands or fails naming its line.
-#include "tools/sim/script.hpp"
+#include "tools/script/script.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // an empty save, so what one script leaves behind never reaches the next.
 #include "fuzz/fuzz_support.hpp"
 #include "src/app/globals.hpp"
+#include "tools/script/script.hpp"
 #include "tools/sim/driver.hpp"
-#include "tools/sim/script.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

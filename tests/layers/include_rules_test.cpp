@@ -44,7 +44,7 @@ const std::vector<Layer> kLayers = {
     {"platform/", {"engine/", "src/", "platform/"}, true},
     {"tools/", {"engine/", "src/", "tools/"}, false},
     // The driver's dump is checked field by field in a test program of its own.
-    {"tests/", {"engine/", "src/", "tests/", "tools/sim/dump.hpp"}, true},
+    {"tests/", {"engine/", "src/", "tests/", "tools/script/dump.hpp"}, true},
     {"bench/", {"engine/", "src/", "bench/"}, true},
     {"fuzz/", {"engine/", "src/", "tools/", "fuzz/"}, false},
     {"java/native/", {"engine/", "src/", "java/native/"}, false},

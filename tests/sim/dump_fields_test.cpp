@@ -3,7 +3,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/menu.hpp"
 #include "tests/support/play_fixture.hpp"
-#include "tools/sim/dump.hpp"
+#include "tools/script/dump.hpp"
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>

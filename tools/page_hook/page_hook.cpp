@@ -11,8 +11,8 @@
 #include "src/app/globals.hpp"
 #include "src/app/scene_registry.hpp"
 #include "src/play/game_layer.hpp"
-#include "tools/sim/dump.hpp"
-#include "tools/sim/script.hpp"
+#include "tools/script/dump.hpp"
+#include "tools/script/script.hpp"
 #include <GLES2/gl2.h>
 #include <cstdlib>
 #include <emscripten.h>

@@ -3,7 +3,7 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
-#include "tools/sim/dump.hpp"
+#include "tools/script/dump.hpp"
 #include "tools/sim/replays.hpp"
 #include "tools/sim/sim_app.hpp"
 #include <cstdio>

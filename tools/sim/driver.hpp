@@ -1,7 +1,7 @@
 #pragma once
 // The driver's script runner: the real game on the headless backend, carrying out parsed
 // commands one by one (deepfeast-sim, and the fuzz harness that runs scripts in-process).
-#include "tools/sim/script.hpp"
+#include "tools/script/script.hpp"
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 #include "engine/core/utf8_path.hpp"
 #include "engine/core/whole_number.hpp"
 #include "src/app/globals.hpp"
+#include "tools/script/script.hpp"
 #include "tools/sim/autoplay.hpp"
 #include "tools/sim/driver.hpp"
 #include "tools/sim/replays.hpp"
-#include "tools/sim/script.hpp"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

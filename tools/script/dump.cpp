@@ -1,4 +1,4 @@
-#include "tools/sim/dump.hpp"
+#include "tools/script/dump.hpp"
 #include "engine/core/label.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/object_array.hpp"

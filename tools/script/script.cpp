@@ -1,4 +1,4 @@
-#include "tools/sim/script.hpp"
+#include "tools/script/script.hpp"
 #include "engine/core/settings_store.hpp"
 #include "src/app/globals.hpp"
 #include <cerrno>

@@ -12,6 +12,8 @@
 //  3. The tilt scheme follows the browser's device motion events; a hidden tab is the background.
 //  4. Without WebGL the page plays through the software renderer into level 1; without
 //     WebAssembly it says what is missing.
+//  5. The page's hook answers each script of tests/sim/script_replies.txt with the same words as
+//     the sim (its own test holds the sim to the same table): one interpreter runs them both.
 // usage: page_test.js --web BUILD_WEB_DIR --sim DEEPFEAST_SIM [--chromium PATH] [--out DIR]
 "use strict";
 const fs = require("fs");
@@ -383,6 +385,33 @@ async function withoutWebGL(launch, base) {
   }
 }
 
+// The rows of tests/sim/script_replies.txt: a script's lines and the reply it ends with.
+function scriptReplies() {
+  const text = fs.readFileSync(path.join(__dirname, "..", "sim", "script_replies.txt"), "utf8");
+  return text.split("\n").filter((l) => l && !l.startsWith("#") && l.includes("\t")).map((l) => {
+    const [commands, reply] = l.split("\t");
+    return { lines: commands.split(" ; "), reply };
+  });
+}
+
+async function sameRepliesAsTheSim(browser, base) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => console.log("page error:", e.message));
+  await page.goto(`${base}/?manual&seed=1`);
+  await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+  const rows = scriptReplies();
+  check("the replies' table has rows", rows.length > 0, `${rows.length}`);
+  for (const row of rows) {
+    const text = await page.evaluate(([script]) => Module.ccall("df_test_run", "string", ["string", "number"], [script, 1]),
+      [row.lines.join("\n") + "\n"]);
+    const errors = text.split("\n").filter((l) => l.startsWith("error: "));
+    const said = errors.length ? errors[errors.length - 1].slice("error: ".length) : "ok";
+    const ok = row.reply.endsWith("...") ? said.startsWith(row.reply.slice(0, -3)) : said === row.reply;
+    check(`the page answers "${row.lines.join(" ; ")}" as the sim does`, ok && errors.length <= 1, said);
+  }
+  await page.close();
+}
+
 async function missingFeatures(launch, base) {
   const cases = [
     ["WebAssembly", [], () => { delete globalThis.WebAssembly; }],
@@ -425,6 +454,7 @@ async function missingFeatures(launch, base) {
     await tiltFromTheSensor(browser, base);
     await withoutWebGL(launch, base);
     await missingFeatures(launch, base);
+    await sameRepliesAsTheSim(browser, base);
   } catch (e) {
     check("the test ran to its end", false, e.message);
   } finally {

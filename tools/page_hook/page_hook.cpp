@@ -9,10 +9,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
 #include "src/app/globals.hpp"
-#include "src/app/scene_registry.hpp"
 #include "src/play/game_layer.hpp"
-#include "tools/script/dump.hpp"
-#include "tools/script/script.hpp"
+#include "tools/script/interpreter.hpp"
 #include <GLES2/gl2.h>
 #include <cstdlib>
 #include <emscripten.h>
@@ -70,89 +68,26 @@ void setBackground(bool on) {
     }
 }
 
-bool execute(const sim::Command& c, std::string& out, std::string& error) {
-    df::SceneManager& e = df::engine();
-    auto tap = [&](df::Point p) {
-        e.queueTouch(df::TouchPhase::Began, 0, p);
-        stepFrames(1);
-        e.queueTouch(df::TouchPhase::Ended, 0, p);
-        stepFrames(1);
-    };
-    switch (c.op) {
-    case sim::Op::Frames:
-        stepFrames(c.count);
-        return true;
-    case sim::Op::Touch:
-        e.queueTouch(c.phase, 0, {c.x, c.y});
-        return true;
-    case sim::Op::Tap:
-        tap({c.x, c.y});
-        return true;
-    case sim::Op::Press: {
-        df::MenuItem* item = e.runningScene() ? df::findPressableItem(e.runningScene(), c.name) : nullptr;
-        if (!item) {
-            error = "press: no visible, enabled menu item shows \"" + c.name + "\"";
-            return false;
-        }
-        tap(df::itemCentreOnScreen(item));
-        return true;
+// The page as the scripts' host: its frames are the launcher's, drawn as above; its dumps are the
+// answer's lines; its picture is the canvas.
+class PageHost : public sim::ScriptHost {
+  public:
+    void frames(long n) override { stepFrames(n); }
+    void enterBackground() override { setBackground(true); }
+    void enterForeground() override { setBackground(false); }
+    sim::DumpSources dumpSources() override { return {.audio = nullptr, .quitCodes = &m_noQuits}; }
+    void writeDump(const std::string& line) override {
+        g_answer += line;
+        g_answer += '\n';
     }
-    case sim::Op::Tilt:
-        e.queueAccelerometer(c.x, c.y, c.z);
-        return true;
-    case sim::Op::Key:
-        if (c.count != 0) {
-            e.queueKey(c.key, c.count == 1);
-            return true;
-        }
-        e.queueKey(c.key, true);
-        stepFrames(1);
-        e.queueKey(c.key, false);
-        stepFrames(1);
-        return true;
-    case sim::Op::Back:
-        e.queueBackKey();
-        return true;
-    case sim::Op::Background:
-        setBackground(true);
-        return true;
-    case sim::Op::Foreground:
-        setBackground(false);
-        return true;
-    case sim::Op::Run: {
-        df::Scene* scene = makeSceneForClass(c.name);
-        if (!scene) {
-            error = "run: no screen " + c.name;
-            return false;
-        }
-        e.resume();
-        e.replaceSceneNow(scene);
-        return true;
-    }
-    case sim::Op::Set:
-        sim::setGlobal(c);
-        return true;
-    case sim::Op::Store:
-        e.settings().setInt(c.name, c.values[0]);
-        if (!e.settings().flush()) {
-            error = "store: could not write the store";
-            return false;
-        }
-        return true;
-    case sim::Op::Dump: {
-        static const std::vector<int> noQuits;
-        nlohmann::json d = sim::makeDump({.audio = nullptr, .quitCodes = &noQuits});
-        out += d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        out += '\n';
-        return true;
-    }
-    case sim::Op::Shot:
+    bool shot(const std::string&, std::string& error) override {
         error = "shot: the page's picture is the canvas; take a screenshot of it";
         return false;
     }
-    error = "unknown command";
-    return false;
-}
+
+  private:
+    const std::vector<int> m_noQuits;
+};
 
 } // namespace
 
@@ -174,11 +109,10 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
         resetGlobals();
         df::seedRand48(seed);
     }
-    for (const sim::Command& c : commands)
-        if (!execute(c, g_answer, error)) {
-            g_answer += "error: line " + std::to_string(c.line) + ": " + error + "\n";
-            break;
-        }
+    PageHost host;
+    int line = 0;
+    if (!sim::runScript(commands, host, line, error))
+        g_answer += "error: line " + std::to_string(line) + ": " + error + "\n";
     return g_answer.c_str();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The driver's script runner: the real game on the headless backend, carrying out parsed
 // commands one by one (deepfeast-sim, and the fuzz harness that runs scripts in-process).
-#include "tools/script/script.hpp"
+#include "tools/script/interpreter.hpp"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,23 +28,28 @@ struct DriverOptions {
     std::string replayShots; // a shot every 5 s of the recorded game into this folder ("" = none)
 };
 
-// Starts the engine with the game's application object; the engine shuts down with it.
-class Driver {
+// Starts the engine with the game's application object; the engine shuts down with it. As the
+// scripts' host: frames on the headless backend, dumps on stdout, shots as PNG files.
+class Driver : public ScriptHost {
   public:
     explicit Driver(const DriverOptions& options);
-    ~Driver();
+    ~Driver() override;
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
     // Carries out the script, saying on stderr which line failed and why; returns the exit code.
     int run(const std::vector<Command>& script);
     // Carries out one command; false, with `error` set, when it cannot be carried out.
-    bool execute(const Command& c, std::string& error);
+    bool execute(const Command& c, std::string& error) { return sim::execute(c, *this, error); }
+
+    void frames(long n) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    DumpSources dumpSources() override;
+    void writeDump(const std::string& line) override;
+    bool shot(const std::string& file, std::string& error) override;
 
   private:
-    void frames(long n);
-    void tap(float x, float y);
-
     DriverOptions m_options;
     std::unique_ptr<df::HeadlessBackend> m_backend;
     std::unique_ptr<SimApp> m_app;

@@ -2,7 +2,6 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/launcher_bridge.hpp"
-#include "src/app/scene_registry.hpp"
 #include <cstring>
 
 extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
@@ -60,17 +59,6 @@ void SimApp::afterFrame() {
 
 const std::vector<int>& SimApp::quitCodes() const {
     return m_impl->bridge.quitCodes;
-}
-
-df::Scene* SimApp::makeScene(const std::string& className) {
-    return makeSceneForClass(className);
-}
-
-std::string SimApp::whyNoScene(const std::string& className) {
-    std::string known;
-    for (const std::string& name : sceneClassNames())
-        known += (known.empty() ? "" : ", ") + name;
-    return className + " is not a screen of this build (screens: " + known + ")";
 }
 
 } // namespace sim

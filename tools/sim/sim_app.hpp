@@ -1,13 +1,8 @@
 #pragma once
 // The application side of the driver: the game's application object (going to the background
-// and back), the scenes `run` can start, and a launcher bridge that records what the game asks.
+// and back) and a launcher bridge that records what the game asks.
 #include <memory>
-#include <string>
 #include <vector>
-
-namespace df {
-class Scene;
-}
 
 namespace sim {
 
@@ -22,10 +17,6 @@ class SimApp {
     void afterFrame();
     // Codes the game passed to the launcher's "QuitGame", in order.
     const std::vector<int>& quitCodes() const;
-    // A new scene holding a new layer of that class; nullptr when the class is not built.
-    static df::Scene* makeScene(const std::string& className);
-    // Why makeScene gave nothing, naming the class.
-    static std::string whyNoScene(const std::string& className);
 
   private:
     struct Impl;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -47,10 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     df::SceneManager& sm = df::engine();
-    {
-        std::ofstream out(sm.assetPath("input.plist"), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    dffuzz::writeAll(sm.assetPath("input.plist"), std::string(reinterpret_cast<const char*>(data), size));
     sm.frameCache().removeAll();
     sm.clearMissingAssets();
     if (sm.textures().size() > 32)

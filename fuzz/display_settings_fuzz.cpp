@@ -8,19 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 std::string g_folder, g_path;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -33,22 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     for (const auto& e : std::filesystem::directory_iterator(g_folder))
         std::filesystem::remove_all(e.path());
-    {
-        std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
-        out << input;
-    }
+    dffuzz::writeAll(g_path, input);
     const df::DisplaySettings loaded = df::loadDisplaySettings(g_path);
     const int scale = int(loaded.scale);
     if (scale < 0 || scale > 3)
         std::abort();
-    if (readAll(g_path) != input)
+    if (dffuzz::readAll(g_path) != input)
         std::abort(); // loading never writes
     const bool replaceable = size <= df::PosixFileStorage::kMaxBytes &&
                              df::SettingsStore::notAStore(df::SettingsStore::inspect(input)).empty();
     const df::DisplaySettings wanted{.fullscreen = !loaded.fullscreen, .scale = df::ScaleMode::Fit};
     const bool saved = df::saveDisplaySettings(g_path, wanted);
     if (!replaceable) {
-        if (saved || readAll(g_path) != input)
+        if (saved || dffuzz::readAll(g_path) != input)
             std::abort(); // another program's file, or mostly damaged: never replaced
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_support.hpp"
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,18 @@ std::string scratchFolder(const char* name) {
         std::abort();
     }
     return templ;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
 }
 
 } // namespace dffuzz

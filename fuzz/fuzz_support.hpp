@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the fuzz harnesses: a scratch folder that lives as long as the fuzzing process.
+// Shared by the fuzz harnesses: a scratch folder that lives as long as the fuzzing process, and
+// the input written to a file and read back.
 #include <cstdlib>
 #include <string>
 
@@ -8,5 +9,10 @@ namespace dffuzz {
 // A new folder under /dev/shm when there is one (writes there never touch a disk), else under
 // $TMPDIR or /tmp. Made once per process.
 std::string scratchFolder(const char* name);
+
+// The file's bytes ("" when it cannot be read).
+std::string readAll(const std::string& path);
+// Replaces the file with `bytes`.
+void writeAll(const std::string& path, const std::string& bytes);
 
 } // namespace dffuzz

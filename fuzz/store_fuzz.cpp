@@ -8,19 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 std::string g_folder, g_path;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -31,10 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
-        out << input;
-    }
+    dffuzz::writeAll(g_path, input);
     const auto reading = df::SettingsStore::inspect(input);
     const bool refusable =
         size > df::PosixFileStorage::kMaxBytes || !df::SettingsStore::notAStore(reading).empty();
@@ -45,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!refusable)
             std::abort();
         store.setInt("fuzz_probe", 1);
-        if (store.flush() || readAll(g_path) != input)
+        if (store.flush() || dffuzz::readAll(g_path) != input)
             std::abort();
         return 0;
     }
@@ -70,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.path().filename().string().rfind("store.txt.damaged-", 0) != 0)
             continue;
         ++copies;
-        if (readAll(e.path().string()) != input)
+        if (dffuzz::readAll(e.path().string()) != input)
             std::abort();
         std::filesystem::remove(e.path());
     }

@@ -20,7 +20,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { arg, findChromium, serve, toPage, dump, waitFor, tapItem, touch, tapAt, intoLevelOne } = require("./web_support.js");
+const { arg, findChromium, serve, check, finish, chromiumArgs, toPage, dump, waitFor, tapItem, touch, tapAt, intoLevelOne } = require("./web_support.js");
 
 const webDir = arg("--web") && path.resolve(arg("--web"));
 const simPath = arg("--sim");
@@ -41,17 +41,6 @@ const STATE_FIELDS = ["frame", "scene", "globals", "store", "player", "enemies",
 const PIXEL_STEP = 48;
 const MAX_DIFFERENT_SHARE = 0.03;
 const MAX_MEAN_DIFF = 4.0;
-
-let passed = 0, failed = 0;
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log(`ok   ${name}${detail ? " (" + detail + ")" : ""}`);
-  } else {
-    failed++;
-    console.log(`FAIL ${name}${detail ? ": " + detail : ""}`);
-  }
-}
 
 // The first script: the main menu, then through the selection screens into level 1 and play with
 // a held finger. Each part ends where a shot is compared.
@@ -437,14 +426,7 @@ async function missingFeatures(launch, base) {
   const site = path.resolve(webDir, "test-site");
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const root = process.getuid && process.getuid() === 0;
-  const launch = (extra) => chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
-      ...(root ? ["--no-sandbox"] : []), ...extra],
-  });
+  const launch = (extra) => chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs(extra) });
   const browser = await launch([]);
   try {
     await sameGameAsTheSim(browser, base, 1);
@@ -461,7 +443,5 @@ async function missingFeatures(launch, base) {
     await browser.close();
     server.close();
   }
-  console.log(`pictures in ${outDir}`);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish(outDir);
 })();

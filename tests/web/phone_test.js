@@ -19,7 +19,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { arg, findChromium, serve, dump, waitFor, intoLevelOne } = require("./web_support.js");
+const { arg, findChromium, serve, check, finish, chromiumArgs, dump, waitFor, intoLevelOne } = require("./web_support.js");
 
 const webDir = arg("--web") && path.resolve(arg("--web"));
 const outDir = arg("--out", fs.mkdtempSync(path.join(os.tmpdir(), "deepfeast-phone-")));
@@ -29,17 +29,6 @@ if (!webDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 const { chromium } = require(path.join(webDir, "npm", "node_modules", "playwright-core"));
-
-let passed = 0, failed = 0;
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log(`ok   ${name}${detail ? " (" + detail + ")" : ""}`);
-  } else {
-    failed++;
-    console.log(`FAIL ${name}${detail ? ": " + detail : ""}`);
-  }
-}
 
 // Viewports in CSS pixels held upright, as the phones' browsers report them.
 const PHONES = [
@@ -413,10 +402,7 @@ async function tiltHeldAtAnAngle(browser, base) {
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
   baseURL = base;
-  const root = process.getuid && process.getuid() === 0;
-  const launchArgs = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
-    ...(root ? ["--no-sandbox"] : [])];
+  const launchArgs = chromiumArgs();
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: launchArgs });
   try {
     for (const phone of PHONES) await phoneVisit(browser, base, phone);
@@ -431,7 +417,5 @@ async function tiltHeldAtAnAngle(browser, base) {
     await browser.close();
     server.close();
   }
-  console.log(`pictures in ${outDir}`);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish(outDir);
 })();

@@ -49,6 +49,37 @@ function serve(root, { precompressed = false } = {}) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
+// ---- What each browser test prints: its checks, counted, and the summary ----
+
+const counts = { passed: 0, failed: 0 };
+
+// "ok   NAME (detail)" or "FAIL NAME: detail", counted for finish().
+function check(name, ok, detail) {
+  if (ok) {
+    counts.passed++;
+    console.log(`ok   ${name}${detail ? " (" + detail + ")" : ""}`);
+  } else {
+    counts.failed++;
+    console.log(`FAIL ${name}${detail ? ": " + detail : ""}`);
+  }
+}
+
+// Says where the pictures are and how many checks passed, and exits: 1 when any failed.
+function finish(outDir) {
+  console.log(`pictures in ${outDir}`);
+  console.log(`${counts.passed} passed, ${counts.failed} failed`);
+  process.exit(counts.failed ? 1 : 0);
+}
+
+// What every Chromium of the tests runs with: headless, nothing fetched of its own, sound without a
+// gesture, and no sandbox as root (which Chromium refuses otherwise); then `extra`.
+function chromiumArgs(extra = []) {
+  const root = process.getuid && process.getuid() === 0;
+  return ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
+    ...(root ? ["--no-sandbox"] : []), ...extra];
+}
+
 // ---- Driving the test page: its hook's dumps, and touches where the game draws things ----
 
 // Design units (origin bottom left, 800 x 480) to the page's CSS pixels, through the game's scale
@@ -112,4 +143,4 @@ async function intoLevelOne(page, cdp) {
   return waitFor(page, "level 1", (x) => x.scene === "GameLayer", 10000);
 }
 
-module.exports = { arg, findChromium, serve, toPage, dump, waitFor, tapItem, touch, tapAt, intoLevelOne };
+module.exports = { arg, findChromium, serve, check, finish, chromiumArgs, toPage, dump, waitFor, tapItem, touch, tapAt, intoLevelOne };

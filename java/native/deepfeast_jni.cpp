@@ -1,11 +1,12 @@
-// The JNI side of the launcher bridge, for the desktop JNI check: the game's static calls go to
-// the Java class through JNIEnv, and the check drives a headless game from Java. Built only where
-// a JDK is found, so libdeepfeast.so itself never needs a JDK header.
+// The game's host for a Java launcher, and the only place its JNI names live: a quit calls the
+// launcher class's static QuitGame(int) through JNIEnv, and the launcher ends the game through the
+// native exitApp exported here. The desktop JNI check drives a headless game from Java with it.
+// Built only where a JDK is found, so the game itself never needs a JDK header.
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/launcher_bridge.hpp"
+#include "src/app/game_host.hpp"
 #include <jni.h>
 #include <memory>
 #include <string>
@@ -14,25 +15,29 @@ namespace {
 
 JavaVM* g_vm = nullptr;
 
-class JniLauncherBridge : public LauncherBridge {
+// The Java launcher's bridge class, and its method the game's quit calls.
+constexpr const char* kBridgeClass = "tidewell/appPack/JniTestHelper";
+constexpr const char* kQuitMethod = "QuitGame";
+constexpr const char* kQuitSignature = "(I)V";
+
+class JniHost : public GameHost {
   public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature,
-                           int arg) override {
+    void quit(int code) override {
         JNIEnv* env = nullptr;
         if (!g_vm || g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env)
             return;
-        jclass cls = env->FindClass(className);
+        jclass cls = env->FindClass(kBridgeClass);
         if (!cls) {
             env->ExceptionClear();
             return;
         }
-        jmethodID id = env->GetStaticMethodID(cls, method, signature);
+        jmethodID id = env->GetStaticMethodID(cls, kQuitMethod, kQuitSignature);
         if (!id) {
             env->ExceptionClear();
             env->DeleteLocalRef(cls);
             return;
         }
-        env->CallStaticVoidMethod(cls, id, jint(arg));
+        env->CallStaticVoidMethod(cls, id, jint(code));
         if (env->ExceptionCheck()) {
             env->ExceptionDescribe();
             env->ExceptionClear();
@@ -44,7 +49,7 @@ class JniLauncherBridge : public LauncherBridge {
 struct Game {
     std::unique_ptr<df::HeadlessBackend> backend;
     std::unique_ptr<GameApp> app;
-    JniLauncherBridge bridge;
+    JniHost host;
 };
 std::unique_ptr<Game> g_game;
 
@@ -62,6 +67,11 @@ std::string toString(JNIEnv* env, jstring s) {
 
 extern "C" {
 
+// The launcher ends the game through this native method of its bridge class.
+JNIEXPORT void JNICALL Java_tidewell_appPack_JniTestHelper_exitApp(JNIEnv*, jclass) {
+    exitApp();
+}
+
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
     return JNI_VERSION_1_6;
@@ -73,7 +83,7 @@ JNIEXPORT jboolean JNICALL Java_tidewell_appPack_JniBridgeCheck_startGame(JNIEnv
     g_game->backend = std::make_unique<df::HeadlessBackend>(df::HeadlessOptions{
         .assetRoot = toString(env, assets), .storePath = toString(env, store), .software = false});
     g_game->backend->start();
-    setLauncherBridge(&g_game->bridge);
+    setGameHost(&g_game->host);
     g_game->app = std::make_unique<GameApp>();
     return g_game->app->applicationDidFinishLaunching() ? JNI_TRUE : JNI_FALSE;
 }
@@ -109,7 +119,7 @@ JNIEXPORT jboolean JNICALL Java_tidewell_appPack_JniBridgeCheck_hasEnded(JNIEnv*
 }
 
 JNIEXPORT void JNICALL Java_tidewell_appPack_JniBridgeCheck_stopGame(JNIEnv*, jclass) {
-    setLauncherBridge(nullptr);
+    setGameHost(nullptr);
     if (!g_game)
         return;
     g_game->app.reset();

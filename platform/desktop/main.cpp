@@ -1,5 +1,5 @@
 // The desktop launcher: one SDL window, the event pump, fixed 1/60 s logic frames drawn at the
-// display's pace, and the bridge the game uses to quit.
+// display's pace, and the host the game asks to quit.
 #include "engine/core/display_settings.hpp"
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
@@ -17,8 +17,8 @@
 #include "platform/desktop/start_error.hpp"
 #include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
+#include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
-#include "src/app/launcher_bridge.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -35,34 +34,10 @@
 #include <unistd.h>
 #include <vector>
 
-extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
-
 namespace {
 
 using desktop::Options;
 using desktop::TiltSource;
-
-// "QuitGame" from the game. The end waits for the frame to finish: ending inside the button
-// handler would free the scene whose handler is still running.
-class DesktopBridge : public LauncherBridge {
-  public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature,
-                           int arg) override {
-        (void)signature;
-        (void)arg;
-        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 &&
-            std::strcmp(method, "QuitGame") == 0)
-            quitPending = true;
-    }
-    void afterFrame() {
-        if (!quitPending)
-            return;
-        quitPending = false;
-        if (!df::engine().hasEnded())
-            Java_tidewell_appPack_JniTestHelper_exitApp(nullptr, nullptr);
-    }
-    bool quitPending = false;
-};
 
 class Launcher {
   public:
@@ -87,7 +62,7 @@ class Launcher {
     std::unique_ptr<df::GatedRenderer> m_gate;
     std::unique_ptr<df::SdlMediaLoader> m_media;
     df::SdlAudio* m_audio = nullptr; // the engine's, opened once the first frame is up
-    DesktopBridge m_bridge;
+    QuitAfterFrameHost m_host;       // a quit ends the game
     TiltSource m_tilt;
     df::ControllerInput m_controllers;
     df::DisplaySettings m_settings;
@@ -329,7 +304,7 @@ int Launcher::run() {
     df::SceneManager& sm = df::engine();
     sm.configure(std::move(config));
     setWindowIcon();
-    setLauncherBridge(&m_bridge);
+    setGameHost(&m_host);
 
     int status = 0;
     {
@@ -362,7 +337,7 @@ int Launcher::run() {
                     // Only the last frame of a catch-up is drawn.
                     m_gate->setDrawing(i == due - 1);
                     sm.stepFrame();
-                    m_bridge.afterFrame();
+                    m_host.afterFrame();
                 }
                 m_gate->setDrawing(true);
                 if (sm.hasEnded())
@@ -387,7 +362,7 @@ int Launcher::run() {
                 status = 1;
             }
         }
-        setLauncherBridge(nullptr);
+        setGameHost(nullptr);
         if (!sm.hasEnded())
             exitApp();
     } // the app shuts the audio down

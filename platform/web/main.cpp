@@ -17,7 +17,7 @@
 #include "platform/web/web_input.hpp"
 #include "platform/web/web_storage.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/launcher_bridge.hpp"
+#include "src/app/game_host.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
 #include <cstdint>
@@ -38,30 +38,20 @@ namespace {
 // The 1x pack's folder; the 2x pack is "/assets@2x" beside it. Both share the sounds.
 constexpr const char* kAssets = "/assets";
 
-// "QuitGame" in a page: a page cannot close itself, so the game goes back to the main menu as it
-// opens at the start. Done after the frame: the button's scene is still running its handler.
-class WebBridge : public LauncherBridge {
+// A quit in a page: a page cannot close itself, so the game goes back to the main menu as it opens
+// at the start.
+class WebHost : public QuitAfterFrameHost {
   public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature,
-                           int arg) override {
-        (void)signature;
-        (void)arg;
-        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 &&
-            std::strcmp(method, "QuitGame") == 0)
-            quitPending = true;
-    }
     bool canQuit() const override { return false; }
-    void afterFrame() {
-        if (!quitPending)
-            return;
-        quitPending = false;
+
+  protected:
+    void endGame() override {
         df::SceneManager& sm = df::engine();
         if (df::Scene* menu = makeSceneForClass("MainMenu")) {
             sm.resume();
             sm.replaceSceneNow(menu);
         }
     }
-    bool quitPending = false;
 };
 
 struct Options {
@@ -141,7 +131,7 @@ class WebLauncher {
     std::unique_ptr<df::GatedRenderer> m_gate;
     std::unique_ptr<df::SdlMediaLoader> m_media;
     std::unique_ptr<GameApp> m_app;
-    WebBridge m_bridge;
+    WebHost m_host;
     WebInput m_input;
     int m_drawableW = 0, m_drawableH = 0; // the canvas's pixels at start
     bool m_fetching2x = false;
@@ -278,7 +268,7 @@ bool WebLauncher::start() {
     sm.notice().setDrawn(false);
     sm.notice().setListener([](const std::string& line) { df_show_notice(line.c_str()); });
     sm.configure(std::move(config));
-    setLauncherBridge(&m_bridge);
+    setGameHost(&m_host);
 
     m_input.loadDisplaySettings(sm.settings().path());
     m_app = std::make_unique<GameApp>();
@@ -302,7 +292,7 @@ void WebLauncher::step(bool draw) {
     m_gate->setDrawing(draw);
     sm.stepFrame();
     m_gate->setDrawing(true);
-    m_bridge.afterFrame();
+    m_host.afterFrame();
     if (draw && !m_shownFirstFrame) {
         m_shownFirstFrame = true;
         EM_ASM(if (Module.dfFirstFrame) Module.dfFirstFrame());

@@ -1,7 +1,7 @@
 #include "src/app/quit_game.hpp"
-#include "src/app/launcher_bridge.hpp"
+#include "src/app/game_host.hpp"
 
 void QuitGame(int code) {
-    if (LauncherBridge* bridge = launcherBridge())
-        bridge->callStaticVoidInt("tidewell/appPack/JniTestHelper", "QuitGame", "(I)V", code);
+    if (GameHost* host = gameHost())
+        host->quit(code);
 }

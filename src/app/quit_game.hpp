@@ -1,4 +1,3 @@
 #pragma once
-// Asks the platform launcher to quit: calls the static "QuitGame" "(I)V" of the launcher's bridge
-// class with `code`. Does nothing when no launcher bridge is installed or it lacks the method.
+// Asks the game's host to quit with `code`. Does nothing when no host is installed.
 void QuitGame(int code);

@@ -1,8 +1,8 @@
 #include "src/menus/main_menu.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
-#include "src/app/launcher_bridge.hpp"
 #include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
@@ -124,7 +124,7 @@ bool MainMenu::init() {
         addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310}, &MainMenu::Kaishi);
     shengHuaModeMenu = addButton("mainmenu/shenghuamoshi.png", "mainmenu/shenghuamoshi1.png", {520, h - 310},
                                  &MainMenu::ShengHuaMoshi);
-    if (launcherCanQuit()) {
+    if (hostCanQuit()) {
         helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
         aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::About);
         exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::Tuichu);
@@ -450,7 +450,7 @@ void MainMenu::Tuichu(df::Object*) {
 
 void MainMenu::onBackKey() {
     // Where the host cannot quit (a web page), the main menu has nowhere to go back to.
-    if (!isBackKeyEnabled() || !launcherCanQuit())
+    if (!isBackKeyEnabled() || !hostCanQuit())
         return;
     GameSound::PlayEddects(1);
     setButtonsEnabled(false);

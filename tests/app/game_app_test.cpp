@@ -1,10 +1,10 @@
 #include "src/app/game_app.hpp"
+#include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
-#include "src/app/launcher_bridge.hpp"
+#include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
 #include "tests/support/test_support.hpp"
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -61,48 +61,49 @@ TEST_F(AppTest, DestroyingTheApplicationShutsTheAudioDown) {
     EXPECT_FALSE(backend().audio().isMusicPlaying());
 }
 
-TEST_F(AppTest, ExportedNativeEntryPointEndsTheApplication) {
-    // Looked up by name as the launcher does: it must be in the dynamic symbol table.
-    using Entry = void (*)(void*, void*);
-    auto entry = reinterpret_cast<Entry>(dlsym(RTLD_DEFAULT, "Java_tidewell_appPack_JniTestHelper_exitApp"));
-    ASSERT_NE(entry, nullptr) << "the native end entry point is not exported";
-    runLayer(df::Layer::create());
-    ASSERT_FALSE(sm().hasEnded());
-    entry(nullptr, nullptr);
-    EXPECT_TRUE(sm().hasEnded());
-}
-
 TEST_F(AppTest, ExitAppEndsThroughTheSceneManager) {
     runLayer(df::Layer::create());
     exitApp();
     EXPECT_TRUE(sm().hasEnded());
 }
 
-struct RecordedCall {
-    std::string className, method, signature;
-    int arg;
-};
-
-class FakeBridge : public LauncherBridge {
+class FakeHost : public GameHost {
   public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature,
-                           int arg) override {
-        calls.push_back({className, method, signature, arg});
-    }
-    std::vector<RecordedCall> calls;
+    void quit(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
 };
 
-TEST(LauncherBridge, SetBridgeIsReturnedAndCanBeCleared) {
-    FakeBridge bridge;
-    setLauncherBridge(&bridge);
-    ASSERT_EQ(launcherBridge(), &bridge);
-    launcherBridge()->callStaticVoidInt("tidewell/appPack/JniTestHelper", "QuitGame", "(I)V", 1);
-    ASSERT_EQ(bridge.calls.size(), 1u);
-    EXPECT_EQ(bridge.calls[0].method, "QuitGame");
-    EXPECT_EQ(bridge.calls[0].signature, "(I)V");
-    EXPECT_EQ(bridge.calls[0].arg, 1);
-    setLauncherBridge(nullptr);
-    EXPECT_EQ(launcherBridge(), nullptr);
+TEST(GameHost, SetHostIsReturnedAndCanBeCleared) {
+    FakeHost host;
+    setGameHost(&host);
+    ASSERT_EQ(gameHost(), &host);
+    QuitGame(1);
+    EXPECT_EQ(host.codes, std::vector<int>{1});
+    setGameHost(nullptr);
+    EXPECT_EQ(gameHost(), nullptr);
+    QuitGame(2); // dropped: no host
+    EXPECT_EQ(host.codes, std::vector<int>{1});
+}
+
+// A quit asked in a button's handler ends the game only once the frame is over, and only once.
+TEST_F(AppTest, AQuitAfterTheFrameEndsTheGameThenAndKeepsItsCode) {
+    struct Ending : QuitAfterFrameHost {
+        int ends = 0;
+        void endGame() override {
+            ++ends;
+            QuitAfterFrameHost::endGame();
+        }
+    } host;
+    runLayer(df::Layer::create());
+    host.afterFrame();
+    EXPECT_EQ(host.ends, 0) << "nothing asked, nothing ends";
+    host.quit(3);
+    EXPECT_FALSE(sm().hasEnded()) << "not inside the frame that asked";
+    host.afterFrame();
+    EXPECT_TRUE(sm().hasEnded());
+    host.afterFrame();
+    EXPECT_EQ(host.ends, 1);
+    EXPECT_EQ(host.quitCodes(), std::vector<int>{3});
 }
 
 } // namespace

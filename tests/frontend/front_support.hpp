@@ -4,7 +4,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transition.hpp"
-#include "src/app/launcher_bridge.hpp"
+#include "src/app/game_host.hpp"
 #include "tests/support/test_support.hpp"
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -47,17 +47,11 @@ inline std::string incomingClass() {
     return t->incoming()->children().front()->className();
 }
 
-// A launcher bridge that records the static calls the game makes.
-struct RecordingBridge : LauncherBridge {
-    struct Call {
-        std::string cls, method, signature;
-        int arg;
-    };
-    std::vector<Call> calls;
+// A host that records the quits the game asks for.
+struct RecordingHost : GameHost {
+    std::vector<int> codes;
     bool quits = true; // false: a platform that cannot close the game, as a browser's page
-    void callStaticVoidInt(const char* c, const char* m, const char* s, int arg) override {
-        calls.push_back({c, m, s, arg});
-    }
+    void quit(int code) override { codes.push_back(code); }
     bool canQuit() const override { return quits; }
 };
 

@@ -17,7 +17,7 @@ constexpr const char* kClick = "sound/Quest_create.mp3";
 class MainMenuTest : public dftest::EngineFixture {
   protected:
     void TearDown() override {
-        setLauncherBridge(nullptr);
+        setGameHost(nullptr);
         dftest::EngineFixture::TearDown();
     }
     MainMenu* startMenu() {
@@ -294,8 +294,8 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        front::RecordingBridge bridge;
-        setLauncherBridge(&bridge);
+        front::RecordingHost host;
+        setGameHost(&host);
         ShengHua = c.before;
         sm().resume();
         MainMenu* m = startMenu();
@@ -317,7 +317,7 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         tap(582, 84);
         tap(214, 84);
         frames(2);
-        EXPECT_TRUE(bridge.calls.empty());
+        EXPECT_TRUE(host.codes.empty());
         EXPECT_EQ(baseLayer(), m);
         EXPECT_EQ(m->bubbleTick, tick) << "paused: the aquarium is frozen";
         EXPECT_TRUE(backend().audio().takeEffects().empty());
@@ -327,9 +327,9 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         EXPECT_TRUE(dialogs().empty());
         EXPECT_FALSE(sm().isPaused());
         EXPECT_TRUE(m->helpMenu->isEnabled() && m->exitMenu->isEnabled() && m->normalModeMenu->isEnabled());
-        EXPECT_TRUE(bridge.calls.empty());
+        EXPECT_TRUE(host.codes.empty());
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
-        setLauncherBridge(nullptr);
+        setGameHost(nullptr);
     }
 }
 
@@ -340,8 +340,8 @@ TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
     };
     for (const Case& c : {Case{"exit button", false}, Case{"back key", true}}) {
         SCOPED_TRACE(c.name);
-        front::RecordingBridge bridge;
-        setLauncherBridge(&bridge);
+        front::RecordingHost host;
+        setGameHost(&host);
         startMenu();
         frames(1);
         backend().audio().takeEffects();
@@ -349,7 +349,7 @@ TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
             // The back key asks first; "Yes" takes the Exit button's path.
             backKey();
             frames(1);
-            EXPECT_TRUE(bridge.calls.empty());
+            EXPECT_TRUE(host.codes.empty());
             ASSERT_EQ(dialogs().size(), 1u);
             EXPECT_STREQ(dialogs()[0]->className(), "QuitConfirmLayer");
             EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
@@ -357,19 +357,15 @@ TEST_F(MainMenuTest, ExitAndBackKeyCallQuitGameWithZero) {
         } else {
             ASSERT_TRUE(press("mainmenu/exit.png"));
         }
-        ASSERT_EQ(bridge.calls.size(), 1u);
-        EXPECT_EQ(bridge.calls[0].cls, "tidewell/appPack/JniTestHelper");
-        EXPECT_EQ(bridge.calls[0].method, "QuitGame");
-        EXPECT_EQ(bridge.calls[0].signature, "(I)V");
-        EXPECT_EQ(bridge.calls[0].arg, 0);
+        EXPECT_EQ(host.codes, std::vector<int>{0});
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
-        setLauncherBridge(nullptr);
+        setGameHost(nullptr);
     }
 }
 
 TEST_F(MainMenuTest, QuitQuestionStartsOnNoWhichKeepsTheGame) {
-    front::RecordingBridge bridge;
-    setLauncherBridge(&bridge);
+    front::RecordingHost host;
+    setGameHost(&host);
     MainMenu* m = startMenu();
     frames(1);
     for (const char* how : {"No button", "Return on the ring", "back again", "pad b"}) {
@@ -402,16 +398,16 @@ TEST_F(MainMenuTest, QuitQuestionStartsOnNoWhichKeepsTheGame) {
         EXPECT_TRUE(m->exitMenu->isEnabled() && m->helpMenu->isEnabled());
         EXPECT_EQ(baseLayer(), m);
     }
-    EXPECT_TRUE(bridge.calls.empty()) << "nothing quit";
-    setLauncherBridge(nullptr);
+    EXPECT_TRUE(host.codes.empty()) << "nothing quit";
+    setGameHost(nullptr);
 }
 
-// A web page cannot close itself: its bridge says so and the back key asks nothing.
+// A web page cannot close itself: its host says so and the back key asks nothing.
 TEST_F(MainMenuTest, BackAsksNothingWhereTheHostCannotQuit) {
-    struct PageBridge : front::RecordingBridge {
+    struct PageHost : front::RecordingHost {
         bool canQuit() const override { return false; }
-    } bridge;
-    setLauncherBridge(&bridge);
+    } host;
+    setGameHost(&host);
     MainMenu* m = startMenu();
     frames(1);
     backKey();
@@ -419,12 +415,12 @@ TEST_F(MainMenuTest, BackAsksNothingWhereTheHostCannotQuit) {
     EXPECT_TRUE(dialogs().empty());
     EXPECT_FALSE(sm().isPaused());
     EXPECT_EQ(baseLayer(), m);
-    EXPECT_TRUE(bridge.calls.empty());
-    setLauncherBridge(nullptr);
+    EXPECT_TRUE(host.codes.empty());
+    setGameHost(nullptr);
 }
 
 TEST_F(MainMenuTest, ExitWithoutALauncherOnlyClicks) {
-    setLauncherBridge(nullptr);
+    setGameHost(nullptr);
     MainMenu* m = startMenu();
     frames(1);
     backend().audio().takeEffects();
@@ -437,9 +433,9 @@ TEST_F(MainMenuTest, ExitWithoutALauncherOnlyClicks) {
 // Where the platform cannot close the game there is no Exit: the other three buttons close up
 // under the two modes, each still opens its page, and the back key stays on the main menu.
 TEST_F(MainMenuTest, APlatformThatCannotQuitGetsNoExitAndTheRowClosesUp) {
-    front::RecordingBridge bridge;
-    bridge.quits = false;
-    setLauncherBridge(&bridge);
+    front::RecordingHost host;
+    host.quits = false;
+    setGameHost(&host);
     MainMenu* m = startMenu();
     frames(1);
     EXPECT_EQ(m->exitMenu, nullptr);
@@ -454,14 +450,14 @@ TEST_F(MainMenuTest, APlatformThatCannotQuitGetsNoExitAndTheRowClosesUp) {
     EXPECT_FLOAT_EQ(about.x, modesCentre) << "centred under the two modes";
     backKey();
     frames(2);
-    EXPECT_TRUE(bridge.calls.empty()) << "nothing asks the page to close";
+    EXPECT_TRUE(host.codes.empty()) << "nothing asks the page to close";
     EXPECT_EQ(baseLayer(), m);
     // The campaign buttons still freeze every button there is.
     ASSERT_TRUE(press("mainmenu/putongmoshi.png"));
     EXPECT_FALSE(m->helpMenu->isEnabled());
     EXPECT_FALSE(m->scoresMenu->isEnabled());
     EXPECT_TRUE(missing().empty());
-    setLauncherBridge(nullptr);
+    setGameHost(nullptr);
 }
 
 TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {

@@ -1,8 +1,8 @@
 // The launcher's controller path end to end: SDL's virtual joystick presses real controller
 // buttons, SDL turns them into events, the launcher's mapping queues them into the running game.
 #include "engine/sdl/sdl_input.hpp"
+#include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
-#include "src/app/launcher_bridge.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "tests/support/test_support.hpp"
@@ -146,11 +146,11 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
         {"play", play, "GameLayer", {"GameMenuLayer"}},
         {"pause menu", [&] { play(), press("gamemenu/uiPause0.png"); }, "GameLayer", {}},
     };
-    struct Bridge : LauncherBridge {
-        void callStaticVoidInt(const char*, const char*, const char*, int) override { ++calls; }
+    struct CountingHost : GameHost {
+        void quit(int) override { ++calls; }
         int calls = 0;
-    } bridge;
-    setLauncherBridge(&bridge);
+    } host;
+    setGameHost(&host);
     for (const Row& row : rows)
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(row.name) + " by " + way.name);
@@ -162,8 +162,8 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
             EXPECT_EQ(dialogClasses(), row.dialogs);
             EXPECT_EQ(sm().transition(), nullptr);
         }
-    EXPECT_EQ(bridge.calls, 0) << "no back quits at once";
-    setLauncherBridge(nullptr);
+    EXPECT_EQ(host.calls, 0) << "no back quits at once";
+    setGameHost(nullptr);
 }
 
 TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothCampaigns) {

@@ -114,7 +114,8 @@ bool execute(const Command& c, ScriptHost& host, std::string& error) {
     case Op::Store:
         return store(c, error);
     case Op::Dump:
-        host.writeDump(makeDump(host.dumpSources()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        host.writeDump(
+            makeDump(host.dumpSources()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return true;
     case Op::Shot:
         return host.shot(c.name, error);

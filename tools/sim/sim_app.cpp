@@ -1,45 +1,30 @@
 #include "tools/sim/sim_app.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/launcher_bridge.hpp"
-#include <cstring>
-
-extern "C" void Java_tidewell_appPack_JniTestHelper_exitApp(void* env, void* clazz);
+#include "src/app/game_host.hpp"
 
 namespace sim {
 
-// Records "QuitGame" and, like the launcher, answers it by ending the game through the native
-// entry point. The answer waits for the end of the frame, as a launcher's would: ending inside
-// the button handler would free the scene whose handler is still running.
-class RecordingBridge : public LauncherBridge {
+// Records each quit and ends the game after the frame, as the launcher does; with canQuit false,
+// the platform that cannot close the game (the web page's menus).
+class RecordingHost : public QuitAfterFrameHost {
   public:
-    void callStaticVoidInt(const char* className, const char* method, const char* signature,
-                           int arg) override {
-        (void)signature;
-        if (std::strcmp(className, "tidewell/appPack/JniTestHelper") == 0 &&
-            std::strcmp(method, "QuitGame") == 0) {
-            quitCodes.push_back(arg);
-            quitPending = true;
-        }
-    }
     bool canQuit() const override { return quits; }
-    std::vector<int> quitCodes;
-    bool quitPending = false;
     bool quits = true;
 };
 
 struct SimApp::Impl {
     GameApp app;
-    RecordingBridge bridge;
+    RecordingHost host;
 };
 
 SimApp::SimApp(bool canQuit) : m_impl(std::make_unique<Impl>()) {
-    m_impl->bridge.quits = canQuit;
-    setLauncherBridge(&m_impl->bridge);
+    m_impl->host.quits = canQuit;
+    setGameHost(&m_impl->host);
 }
 
 SimApp::~SimApp() {
-    setLauncherBridge(nullptr);
+    setGameHost(nullptr);
 }
 
 void SimApp::enterBackground() {
@@ -50,15 +35,11 @@ void SimApp::enterForeground() {
 }
 
 void SimApp::afterFrame() {
-    if (!m_impl->bridge.quitPending)
-        return;
-    m_impl->bridge.quitPending = false;
-    if (!df::engine().hasEnded())
-        Java_tidewell_appPack_JniTestHelper_exitApp(nullptr, nullptr);
+    m_impl->host.afterFrame();
 }
 
 const std::vector<int>& SimApp::quitCodes() const {
-    return m_impl->bridge.quitCodes;
+    return m_impl->host.quitCodes();
 }
 
 } // namespace sim

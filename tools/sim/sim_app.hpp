@@ -1,6 +1,6 @@
 #pragma once
 // The application side of the driver: the game's application object (going to the background
-// and back) and a launcher bridge that records what the game asks.
+// and back) and the game's host, which records the quits the game asks for.
 #include <memory>
 #include <vector>
 
@@ -8,14 +8,14 @@ namespace sim {
 
 class SimApp {
   public:
-    // canQuit false: the bridge says the platform cannot close the game (the web page's menus).
+    // canQuit false: the host says the platform cannot close the game (the web page's menus).
     explicit SimApp(bool canQuit = true);
     ~SimApp();
     void enterBackground();
     void enterForeground();
-    // Answers what the game asked of the launcher during the frame (ending the game after "QuitGame").
+    // Answers what the game asked of its host during the frame (ending the game after a quit).
     void afterFrame();
-    // Codes the game passed to the launcher's "QuitGame", in order.
+    // The codes the game quit with, in order.
     const std::vector<int>& quitCodes() const;
 
   private:

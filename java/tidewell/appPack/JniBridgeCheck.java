@@ -4,8 +4,8 @@ import java.util.List;
 
 /**
  * Runs the game headless inside this JVM and presses the main menu's exit button: the game's
- * "QuitGame" "(I)V" call must reach JniTestHelper.QuitGame with 0, whose exitApp must bind to
- * the library's exported entry point and end the game.
+ * quit must reach JniTestHelper.QuitGame with 0 through the JNI adapter, whose exported exitApp
+ * must bind and end the game.
  *
  * Arguments: libdeepfeast.so, libdeepfeast_jni.so, asset folder, store file.
  */

@@ -13,7 +13,7 @@ public class JniTestHelper {
         exitApp();
     }
 
-    /** Ends the game (exported by libdeepfeast.so as Java_tidewell_appPack_JniTestHelper_exitApp). */
+    /** Ends the game (exported by the JNI adapter, libdeepfeast_jni.so, as Java_tidewell_appPack_JniTestHelper_exitApp). */
     public static native void exitApp();
 
     /** The codes QuitGame received, in order. */

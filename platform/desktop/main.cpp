@@ -11,11 +11,11 @@
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_presentation.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "engine/sdl/sdl_tilt_source.hpp"
 #include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/platform_start.hpp"
 #include "platform/desktop/start_error.hpp"
-#include "platform/desktop/tilt_source.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
@@ -37,7 +37,6 @@
 namespace {
 
 using desktop::Options;
-using desktop::TiltSource;
 
 class Launcher {
   public:
@@ -63,7 +62,7 @@ class Launcher {
     std::unique_ptr<df::SdlMediaLoader> m_media;
     df::SdlAudio* m_audio = nullptr; // the engine's, opened once the first frame is up
     QuitAfterFrameHost m_host;       // a quit ends the game
-    TiltSource m_tilt;
+    df::TiltSource m_tilt;
     df::ControllerInput m_controllers;
     df::DisplaySettings m_settings;
     std::string m_settingsPath;

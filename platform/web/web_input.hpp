@@ -6,7 +6,7 @@
 #include "engine/core/geometry.hpp"
 #include "engine/core/tilt_neutral.hpp"
 #include "engine/sdl/sdl_input.hpp"
-#include "platform/desktop/tilt_source.hpp"
+#include "engine/sdl/sdl_tilt_source.hpp"
 #include <SDL.h>
 
 class GameApp;
@@ -42,7 +42,7 @@ class WebInput {
     SDL_Window* m_window = nullptr;
     const df::SdlRenderer* m_renderer = nullptr;
     GameApp* m_app = nullptr;
-    desktop::TiltSource m_keysAndPads; // tilt from a stick or arrow keys without a motion sensor
+    df::TiltSource m_keysAndPads; // tilt from a stick or arrow keys without a motion sensor
     df::ControllerInput m_controllers; // keys and controller buttons for menus and play
     std::string m_settingsPath;
     df::DisplaySettings m_settings;

@@ -1,10 +1,12 @@
 #pragma once
-// Tilt: the accelerometer where SDL has one, else the first game controller's left stick while it
-// is off centre, else arrow keys / WASD / the d-pad (the same reading the play layer gives them).
+// Tilt for every launcher on SDL: the accelerometer where SDL has one, else the first game
+// controller's left stick while it is off centre, else arrow keys / WASD / the d-pad (the same
+// reading the play layer gives them). The web page reads it where the device's motion sensor
+// has not reported.
 #include <SDL.h>
 #include <cmath>
 
-namespace desktop {
+namespace df {
 
 constexpr double kTiltKeyG = 0.6;       // a held arrow key, WASD or d-pad
 constexpr double kStickDeadzone = 0.15; // of the stick's full travel
@@ -84,4 +86,4 @@ class TiltSource {
     SDL_GameController* m_controller = nullptr;
 };
 
-} // namespace desktop
+} // namespace df

@@ -7,11 +7,10 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_audio.hpp"
-#include "engine/sdl/sdl_input.hpp"
+#include "engine/sdl/sdl_events.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_presentation.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
-#include "engine/sdl/sdl_tilt_source.hpp"
 #include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/platform_start.hpp"
@@ -38,7 +37,7 @@ namespace {
 
 using desktop::Options;
 
-class Launcher {
+class Launcher : public df::SdlEventHost {
   public:
     explicit Launcher(Options o) : m_options(std::move(o)) {}
     int run();
@@ -49,10 +48,13 @@ class Launcher {
     void presented(double nowSeconds);
     void setWindowIcon();
     bool openFirstScene(GameApp& app);
-    void handle(const SDL_Event& e, GameApp& app);
-    void goBackground(GameApp& app, bool on);
-    void toggleFullscreen();
-    void toggleScaleMode();
+    void handle(const SDL_Event& e);
+    void goBackground(bool on);
+    // What the desktop does with SDL's events that are not the game's input.
+    void closeRequested() override { m_quit = true; }
+    void windowEvent(const SDL_WindowEvent& e) override;
+    void nextScaleMode() override;
+    void toggleFullscreen() override;
     void remember();
 
     Options m_options;
@@ -62,8 +64,8 @@ class Launcher {
     std::unique_ptr<df::SdlMediaLoader> m_media;
     df::SdlAudio* m_audio = nullptr; // the engine's, opened once the first frame is up
     QuitAfterFrameHost m_host;       // a quit ends the game
-    df::TiltSource m_tilt;
-    df::ControllerInput m_controllers;
+    df::SdlEventDispatch m_events;
+    GameApp* m_app = nullptr; // while the game runs
     df::DisplaySettings m_settings;
     std::string m_settingsPath;
     bool m_quit = false;
@@ -71,7 +73,6 @@ class Launcher {
     df::GlRendererProbe m_probe; // asked only for --renderer auto
     bool m_vsyncClaimed = false;
     df::PresentPacing m_pacing;
-    df::PointerInput m_pointer;
 };
 
 bool Launcher::createWindow() {
@@ -123,14 +124,14 @@ void Launcher::setWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
-void Launcher::goBackground(GameApp& app, bool on) {
-    if (on == m_background)
+void Launcher::goBackground(bool on) {
+    if (on == m_background || !m_app)
         return;
     m_background = on;
     if (on)
-        app.applicationDidEnterBackground();
+        m_app->applicationDidEnterBackground();
     else
-        app.applicationWillEnterForeground();
+        m_app->applicationWillEnterForeground();
 }
 
 void Launcher::toggleFullscreen() {
@@ -140,7 +141,7 @@ void Launcher::toggleFullscreen() {
     remember();
 }
 
-void Launcher::toggleScaleMode() {
+void Launcher::nextScaleMode() {
     m_settings.scale = df::engine().switchScaleMode();
     remember();
 }
@@ -150,57 +151,25 @@ void Launcher::remember() {
     df::saveDisplaySettings(m_settingsPath, m_settings);
 }
 
-void Launcher::handle(const SDL_Event& e, GameApp& app) {
-    df::SceneManager& sm = df::engine();
-    switch (e.type) {
-    case SDL_QUIT:
+void Launcher::windowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        goBackground(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+        if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED))
+            goBackground(false);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
         m_quit = true;
         break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            goBackground(app, true);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED))
-                goBackground(app, false);
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            m_quit = true;
-            break;
-        }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
-            toggleFullscreen();
-        else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
-            toggleScaleMode();
-        else
-            m_controllers.handle(e, sm); // Escape and AC_BACK reach the back key unless play takes them
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        m_pointer.handle(e, sm, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        m_tilt.onDeviceAdded(e.cdevice.which);
-        m_controllers.handle(e, sm);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        m_tilt.onDeviceRemoved(e.cdevice.which);
-        m_controllers.handle(e, sm);
-        break;
-    default:
-        m_controllers.handle(e, sm);
-        break;
     }
+}
+
+void Launcher::handle(const SDL_Event& e) {
+    m_events.handle(e, *this, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
 }
 
 bool Launcher::openFirstScene(GameApp& app) {
@@ -275,8 +244,7 @@ int Launcher::run() {
     else
         df::seedRand48(std::int64_t(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
-    m_tilt.open();
-    m_controllers.open();
+    m_events.open();
 
     df::EngineConfig config;
     {
@@ -308,6 +276,7 @@ int Launcher::run() {
     int status = 0;
     {
         GameApp app;
+        m_app = &app;
         if (!openFirstScene(app)) {
             status = 2;
         } else {
@@ -321,9 +290,9 @@ int Launcher::run() {
                     m_audio->openDevice();
                 SDL_Event e;
                 if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
-                    handle(e, app);
+                    handle(e);
                     while (SDL_PollEvent(&e))
-                        handle(e, app);
+                        handle(e);
                 }
                 int due = stepper.advance(clock());
                 if (m_options.frames >= 0 && due > m_options.frames - framesRun)
@@ -331,7 +300,7 @@ int Launcher::run() {
                 for (int i = 0; i < due && !sm.hasEnded(); ++i) {
                     ++framesRun;
                     double x, y, z;
-                    m_tilt.read(x, y, z);
+                    m_events.tilt().read(x, y, z);
                     sm.queueAccelerometer(x, y, z);
                     // Only the last frame of a catch-up is drawn.
                     m_gate->setDrawing(i == due - 1);
@@ -364,6 +333,7 @@ int Launcher::run() {
         setGameHost(nullptr);
         if (!sm.hasEnded())
             exitApp();
+        m_app = nullptr;
     } // the app shuts the audio down
     if (!sm.missingAssets().empty()) {
         std::fprintf(stderr, "deepfeast: %zu assets were missing or damaged:", sm.missingAssets().size());
@@ -372,8 +342,7 @@ int Launcher::run() {
         std::fprintf(stderr, "\n");
     }
     sm.shutdown();
-    m_tilt.close();
-    m_controllers.close();
+    m_events.close();
     m_gate.reset();
     m_renderer.reset();
     m_media.reset();

@@ -84,26 +84,6 @@ Options parseArgs(int argc, char** argv) {
     return o;
 }
 
-// A press, touch or key: what is dropped while the screens after the main menu cannot be built.
-bool isPlayerInput(const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class WebLauncher {
   public:
     explicit WebLauncher(Options o) : m_options(o) {}
@@ -313,8 +293,9 @@ void WebLauncher::animationFrame() {
             return;
     }
     followThePage();
+    // Player input is dropped while the screens after the main menu cannot be built.
     while (SDL_PollEvent(&e))
-        if (m_restIn || !isPlayerInput(e))
+        if (m_restIn || !df::isPlayerInput(e))
             m_input.handle(e);
     int due = m_stepper.advance(emscripten_get_now() / 1000.0);
     // In the background, or with the test hook running the frames, the clock's time is dropped.

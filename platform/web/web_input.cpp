@@ -34,8 +34,7 @@ int screenAngle() {
 void WebInput::attach(SDL_Window* window, const df::SdlRenderer* renderer) {
     m_window = window;
     m_renderer = renderer;
-    m_keysAndPads.open();
-    m_controllers.open();
+    m_events.open();
     emscripten_set_devicemotion_callback(this, EM_FALSE, onDeviceMotion);
 }
 
@@ -78,7 +77,7 @@ void WebInput::readTilt(double& x, double& y, double& z) {
         m_neutral.apply(x, y, z);
         return;
     }
-    m_keysAndPads.read(x, y, z);
+    m_events.tilt().read(x, y, z);
 }
 
 void WebInput::setPortrait(bool on) {
@@ -96,40 +95,13 @@ void WebInput::setBackground(bool on) {
         m_app->applicationWillEnterForeground();
 }
 
-void WebInput::handle(const SDL_Event& e) {
-    df::SceneManager& sm = df::engine();
-    switch (e.type) {
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-            m_hidden = e.window.event == SDL_WINDOWEVENT_HIDDEN;
-            followBackground();
-        }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F10)
-            nextScaleMode();
-        else
-            m_controllers.handle(e, sm); // Escape goes on to the back key unless play takes it
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        m_pointer.handle(e, sm, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        m_keysAndPads.onDeviceAdded(e.cdevice.which);
-        m_controllers.handle(e, sm);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        m_keysAndPads.onDeviceRemoved(e.cdevice.which);
-        m_controllers.handle(e, sm);
-        break;
-    default:
-        m_controllers.handle(e, sm);
-        break;
+void WebInput::windowEvent(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_HIDDEN || e.event == SDL_WINDOWEVENT_SHOWN) {
+        m_hidden = e.event == SDL_WINDOWEVENT_HIDDEN;
+        followBackground();
     }
+}
+
+void WebInput::handle(const SDL_Event& e) {
+    m_events.handle(e, *this, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
 }

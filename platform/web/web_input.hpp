@@ -5,8 +5,7 @@
 #include "engine/core/display_settings.hpp"
 #include "engine/core/geometry.hpp"
 #include "engine/core/tilt_neutral.hpp"
-#include "engine/sdl/sdl_input.hpp"
-#include "engine/sdl/sdl_tilt_source.hpp"
+#include "engine/sdl/sdl_events.hpp"
 #include <SDL.h>
 
 class GameApp;
@@ -14,7 +13,7 @@ namespace df {
 class SdlRenderer;
 }
 
-class WebInput {
+class WebInput : public df::SdlEventHost {
   public:
     void attach(SDL_Window* window, const df::SdlRenderer* renderer);
     // The scale mode kept beside the save (F10 cycles it, as on the desktop).
@@ -29,8 +28,10 @@ class WebInput {
     // sends the game to the background; back in view and sideways, it comes back.
     void setPortrait(bool on);
     bool inBackground() const { return m_background; }
-    // The page's scale button: the next mode, as F10 gives, remembered beside the save.
-    void nextScaleMode();
+    // The page's scale button and F10: the next mode, remembered beside the save.
+    void nextScaleMode() override;
+    // A hidden page: the game goes to the background.
+    void windowEvent(const SDL_WindowEvent& e) override;
 
     // From the browser's devicemotion event: acceleration including gravity, m/s^2, device axes.
     void onMotion(double ax, double ay, double az);
@@ -42,8 +43,9 @@ class WebInput {
     SDL_Window* m_window = nullptr;
     const df::SdlRenderer* m_renderer = nullptr;
     GameApp* m_app = nullptr;
-    df::TiltSource m_keysAndPads; // tilt from a stick or arrow keys without a motion sensor
-    df::ControllerInput m_controllers; // keys and controller buttons for menus and play
+    // Keys, pointer and controllers as on the desktop; its tilt (a stick or the arrow keys)
+    // stands in until the motion sensor reports.
+    df::SdlEventDispatch m_events;
     std::string m_settingsPath;
     df::DisplaySettings m_settings;
     bool m_background = false;
@@ -53,5 +55,4 @@ class WebInput {
     bool m_tiltPaused = false;
     bool m_haveMotion = false;
     double m_motion[3] = {0, 0, 0};
-    df::PointerInput m_pointer;
 };

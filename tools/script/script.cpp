@@ -108,6 +108,36 @@ long holdOf(const std::vector<std::string>& w) {
     throw LineError{"expected down or up after the name, got \"" + w[2] + "\""};
 }
 
+void parseTouch(const std::vector<std::string>& w, Command& c) {
+    expectArgs(w, 3, "touch down|move|up X Y");
+    c.op = Op::Touch;
+    if (w[1] == "down")
+        c.phase = df::TouchPhase::Began;
+    else if (w[1] == "move")
+        c.phase = df::TouchPhase::Moved;
+    else if (w[1] == "up")
+        c.phase = df::TouchPhase::Ended;
+    else
+        throw LineError{"touch takes down, move or up, got \"" + w[1] + "\""};
+    c.x = parseNumber(w[2], "X");
+    c.y = parseNumber(w[3], "Y");
+}
+
+// key NAME [down|up], pad BUTTON [down|up]: both are keys to the engine.
+void parseKey(const std::vector<std::string>& w, Command& c) {
+    const bool pad = w[0] == "pad";
+    if (w.size() != 2 && w.size() != 3)
+        throw LineError{pad ? "expected \"pad BUTTON\" (or \"pad BUTTON down|up\")"
+                            : "expected \"key NAME\" (or \"key NAME down|up\")"};
+    c.op = Op::Key;
+    c.count = holdOf(w);
+    c.key = pad ? df::padButtonFromName(w[1]) : df::keyFromName(w[1]);
+    if (c.key == df::Key::None && pad)
+        throw LineError{"unknown button \"" + w[1] + "\" (a, b, start, dpup, dpdown, dpleft, dpright)"};
+    if (c.key == df::Key::None)
+        throw LineError{"unknown key \"" + w[1] + "\" (Return, Escape, Space, Up, Down, Left, Right, F10 or a letter)"};
+}
+
 Command parseLine(const std::vector<std::string>& w) {
     Command c;
     const std::string& verb = w[0];
@@ -116,18 +146,7 @@ Command parseLine(const std::vector<std::string>& w) {
         c.op = Op::Frames;
         c.count = parseInteger(w[1], "N", 0, 100000000);
     } else if (verb == "touch") {
-        expectArgs(w, 3, "touch down|move|up X Y");
-        c.op = Op::Touch;
-        if (w[1] == "down")
-            c.phase = df::TouchPhase::Began;
-        else if (w[1] == "move")
-            c.phase = df::TouchPhase::Moved;
-        else if (w[1] == "up")
-            c.phase = df::TouchPhase::Ended;
-        else
-            throw LineError{"touch takes down, move or up, got \"" + w[1] + "\""};
-        c.x = parseNumber(w[2], "X");
-        c.y = parseNumber(w[3], "Y");
+        parseTouch(w, c);
     } else if (verb == "tap") {
         expectArgs(w, 2, "tap X Y");
         c.op = Op::Tap;
@@ -148,23 +167,8 @@ Command parseLine(const std::vector<std::string>& w) {
     } else if (verb == "back") {
         expectArgs(w, 0, "back");
         c.op = Op::Back;
-    } else if (verb == "key") {
-        if (w.size() != 2 && w.size() != 3)
-            throw LineError{"expected \"key NAME\" (or \"key NAME down|up\")"};
-        c.op = Op::Key;
-        c.count = holdOf(w);
-        c.key = df::keyFromName(w[1]);
-        if (c.key == df::Key::None)
-            throw LineError{"unknown key \"" + w[1] +
-                            "\" (Return, Escape, Space, Up, Down, Left, Right, F10 or a letter)"};
-    } else if (verb == "pad") {
-        if (w.size() != 2 && w.size() != 3)
-            throw LineError{"expected \"pad BUTTON\" (or \"pad BUTTON down|up\")"};
-        c.op = Op::Key;
-        c.count = holdOf(w);
-        c.key = df::padButtonFromName(w[1]);
-        if (c.key == df::Key::None)
-            throw LineError{"unknown button \"" + w[1] + "\" (a, b, start, dpup, dpdown, dpleft, dpright)"};
+    } else if (verb == "key" || verb == "pad") {
+        parseKey(w, c);
     } else if (verb == "background") {
         expectArgs(w, 0, "background");
         c.op = Op::Background;

@@ -219,6 +219,9 @@ bool Launcher::openFirstScene(GameApp& app) {
     return true;
 }
 
+// Over 80 lines by choice: the launcher's whole life in the order it happens (SDL, settings,
+// window, engine, the frame loop, the shot, shutdown), each step that stands alone a method above;
+// cut in two, the order a start needs would be read across functions.
 int Launcher::run() {
     // The child asking OpenGL what draws it runs while this process starts SDL and reads its
     // settings.

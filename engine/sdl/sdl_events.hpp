@@ -37,7 +37,8 @@ class SdlEventDispatch {
     void close();
     // One event to the engine or the host. `outputWidth` x `outputHeight`: the renderer's pixels
     // in `window`, which may be more than its event coordinates.
-    void handle(const SDL_Event& e, SdlEventHost& host, SDL_Window* window, int outputWidth, int outputHeight);
+    void handle(const SDL_Event& e, SdlEventHost& host, SDL_Window* window, int outputWidth,
+                int outputHeight);
     // Tilt from the accelerometer, a controller's stick or the arrow keys.
     TiltSource& tilt() { return m_tilt; }
 

@@ -21,14 +21,16 @@ struct Scene : df::Layer {
     void onTouchEnded(df::Touch&) override { g_seen.push_back("touch up"); }
     bool onKey(df::Key key, bool down) override {
         g_seen.push_back(std::string(down ? "key " : "key up ") + std::to_string(int(key)));
-        return true;
+        return false; // untaken: Escape goes on to the back key
     }
     void onBackKey() override { g_seen.push_back("back"); }
 };
 
 struct Host : df::SdlEventHost {
     void closeRequested() override { g_seen.push_back("close"); }
-    void windowEvent(const SDL_WindowEvent& e) override { g_seen.push_back("window " + std::to_string(e.event)); }
+    void windowEvent(const SDL_WindowEvent& e) override {
+        g_seen.push_back("window " + std::to_string(e.event));
+    }
     void nextScaleMode() override { g_seen.push_back("scale"); }
     void toggleFullscreen() override { g_seen.push_back("fullscreen"); }
 };
@@ -45,6 +47,7 @@ class SdlEvents : public dftest::EngineFixture {
         run(scene);
         scene->setTouchEnabled(true);
         scene->setKeyboardEnabled(true);
+        scene->setBackKeyEnabled(true);
         frames(1);
     }
     void TearDown() override {
@@ -105,14 +108,18 @@ TEST_F(SdlEvents, EachEventReachesTheEngineOrTheHostAlone) {
     };
     const std::vector<Row> rows = {
         {"a request to end", of(SDL_QUIT), {"close"}},
-        {"the window hidden", window(SDL_WINDOWEVENT_HIDDEN), {"window " + std::to_string(SDL_WINDOWEVENT_HIDDEN)}},
-        {"the window closed", window(SDL_WINDOWEVENT_CLOSE), {"window " + std::to_string(SDL_WINDOWEVENT_CLOSE)}},
+        {"the window hidden",
+         window(SDL_WINDOWEVENT_HIDDEN),
+         {"window " + std::to_string(SDL_WINDOWEVENT_HIDDEN)}},
+        {"the window closed",
+         window(SDL_WINDOWEVENT_CLOSE),
+         {"window " + std::to_string(SDL_WINDOWEVENT_CLOSE)}},
         {"F10 down", key(SDL_KEYDOWN, SDLK_F10), {"scale"}},
         {"F10 held (a repeat)", key(SDL_KEYDOWN, SDLK_F10, 1), {}},
         {"F10 up goes on to the game", key(SDL_KEYUP, SDLK_F10), {f10Up}},
         {"F11 down", key(SDL_KEYDOWN, SDLK_F11), {"fullscreen"}},
         {"F11 held (a repeat)", key(SDL_KEYDOWN, SDLK_F11, 1), {}},
-        {"Escape", key(SDL_KEYDOWN, SDLK_ESCAPE), {escape, "back"}},
+        {"Escape, not taken, is the back key", key(SDL_KEYDOWN, SDLK_ESCAPE), {escape, "back"}},
         {"the platform's back key", key(SDL_KEYDOWN, SDLK_AC_BACK), {"back"}},
         {"the mouse pressed", mouse(SDL_MOUSEBUTTONDOWN), {"touch"}},
         {"the mouse let go", mouse(SDL_MOUSEBUTTONUP), {"touch up"}},

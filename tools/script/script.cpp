@@ -135,7 +135,8 @@ void parseKey(const std::vector<std::string>& w, Command& c) {
     if (c.key == df::Key::None && pad)
         throw LineError{"unknown button \"" + w[1] + "\" (a, b, start, dpup, dpdown, dpleft, dpright)"};
     if (c.key == df::Key::None)
-        throw LineError{"unknown key \"" + w[1] + "\" (Return, Escape, Space, Up, Down, Left, Right, F10 or a letter)"};
+        throw LineError{"unknown key \"" + w[1] +
+                        "\" (Return, Escape, Space, Up, Down, Left, Right, F10 or a letter)"};
 }
 
 Command parseLine(const std::vector<std::string>& w) {

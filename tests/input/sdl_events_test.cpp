@@ -2,6 +2,7 @@
 // platform's host, and to nothing else. One table of events and what each must give.
 #include "engine/core/layer.hpp"
 #include "engine/sdl/sdl_events.hpp"
+#include "tests/input/sdl_test_support.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using dftest::keyEvent;
 
 // What reached the scene and the host, one word each.
 std::vector<std::string> g_seen;
@@ -39,10 +42,7 @@ class SdlEvents : public dftest::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        m_window = SDL_CreateWindow("events", 0, 0, 800, 480, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(m_window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(m_dummy.open(800, 480)) << SDL_GetError();
         Scene* scene = df::createNode<Scene>();
         run(scene);
         scene->setTouchEnabled(true);
@@ -51,30 +51,19 @@ class SdlEvents : public dftest::EngineFixture {
         frames(1);
     }
     void TearDown() override {
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        m_dummy.close();
         EngineFixture::TearDown();
     }
     std::vector<std::string> feed(const SDL_Event& e) {
         g_seen.clear();
-        dispatch.handle(e, host, m_window, 800, 480);
+        dispatch.handle(e, host, m_dummy.get(), 800, 480);
         frames(1);
         return g_seen;
     }
     df::SdlEventDispatch dispatch;
     Host host;
-    SDL_Window* m_window = nullptr;
+    dftest::DummyWindow m_dummy;
 };
-
-SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat;
-    return e;
-}
 
 SDL_Event of(Uint32 type) {
     SDL_Event e{};
@@ -114,13 +103,13 @@ TEST_F(SdlEvents, EachEventReachesTheEngineOrTheHostAlone) {
         {"the window closed",
          window(SDL_WINDOWEVENT_CLOSE),
          {"window " + std::to_string(SDL_WINDOWEVENT_CLOSE)}},
-        {"F10 down", key(SDL_KEYDOWN, SDLK_F10), {"scale"}},
-        {"F10 held (a repeat)", key(SDL_KEYDOWN, SDLK_F10, 1), {}},
-        {"F10 up goes on to the game", key(SDL_KEYUP, SDLK_F10), {f10Up}},
-        {"F11 down", key(SDL_KEYDOWN, SDLK_F11), {"fullscreen"}},
-        {"F11 held (a repeat)", key(SDL_KEYDOWN, SDLK_F11, 1), {}},
-        {"Escape, not taken, is the back key", key(SDL_KEYDOWN, SDLK_ESCAPE), {escape, "back"}},
-        {"the platform's back key", key(SDL_KEYDOWN, SDLK_AC_BACK), {"back"}},
+        {"F10 down", keyEvent(SDL_KEYDOWN, SDLK_F10), {"scale"}},
+        {"F10 held (a repeat)", keyEvent(SDL_KEYDOWN, SDLK_F10, 1), {}},
+        {"F10 up goes on to the game", keyEvent(SDL_KEYUP, SDLK_F10), {f10Up}},
+        {"F11 down", keyEvent(SDL_KEYDOWN, SDLK_F11), {"fullscreen"}},
+        {"F11 held (a repeat)", keyEvent(SDL_KEYDOWN, SDLK_F11, 1), {}},
+        {"Escape, not taken, is the back key", keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), {escape, "back"}},
+        {"the platform's back key", keyEvent(SDL_KEYDOWN, SDLK_AC_BACK), {"back"}},
         {"the mouse pressed", mouse(SDL_MOUSEBUTTONDOWN), {"touch"}},
         {"the mouse let go", mouse(SDL_MOUSEBUTTONUP), {"touch up"}},
     };

@@ -3,6 +3,7 @@
 // pixels than their events on either axis, controller buttons and axes, and key auto-repeat.
 #include "engine/core/layer.hpp"
 #include "engine/sdl/sdl_input.hpp"
+#include "tests/input/sdl_test_support.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -58,11 +59,8 @@ class SdlMapping : public dftest::EngineFixture, public ::testing::WithParamInte
     int surfaceHeight() const override { return int(GetParam().height * GetParam().scaleY); }
     void SetUp() override {
         EngineFixture::SetUp();
-        // A window of the dummy driver has exactly the size asked for, display or none.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        m_window = SDL_CreateWindow("map", 0, 0, GetParam().width, GetParam().height, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(m_window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(m_dummy.open(GetParam().width, GetParam().height)) << SDL_GetError();
+        m_window = m_dummy.get();
         recorder = df::createNode<Recorder>();
         run(recorder);
         recorder->setTouchEnabled(true);
@@ -70,10 +68,7 @@ class SdlMapping : public dftest::EngineFixture, public ::testing::WithParamInte
         frames(1);
     }
     void TearDown() override {
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        m_dummy.close();
         EngineFixture::TearDown();
     }
     // Hands `e` to the pointer mapping and then the key mapping, as the launcher does, and returns
@@ -97,6 +92,7 @@ class SdlMapping : public dftest::EngineFixture, public ::testing::WithParamInte
     Recorder* recorder = nullptr;
     df::PointerInput pointers;
     df::ControllerInput controller;
+    dftest::DummyWindow m_dummy;
     SDL_Window* m_window = nullptr;
 };
 
@@ -203,13 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, SdlMapping,
                                     n(s.scaleX) + "_" + n(s.scaleY);
                          });
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat;
-    return e;
-}
+using dftest::keyEvent;
 SDL_Event padButton(Uint32 type, Uint8 button) {
     SDL_Event e{};
     e.type = type;

@@ -1,6 +1,7 @@
 // The launcher's controller path end to end: SDL's virtual joystick presses real controller
 // buttons, SDL turns them into events, the launcher's mapping queues them into the running game.
 #include "engine/sdl/sdl_input.hpp"
+#include "engine/sdl/sdl_tilt_source.hpp"
 #include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
@@ -82,6 +83,43 @@ class VirtualPadTest : public dftest::EngineFixture {
 
 // The launcher's own mapping of Escape, a controller's B and the platform back key (AC_BACK), on
 // every screen and dialog: each lands where the screen's Back or close button does.
+// The launchers' tilt without a motion sensor: the controller's left stick while it is off centre
+// (up positive, a dead zone around the middle), else its d-pad as the arrow keys tilt.
+TEST_F(VirtualPadTest, TheTiltSourceReadsTheStickOffCentreElseTheDpad) {
+    df::TiltSource tilt;
+    tilt.open();
+    struct Row {
+        const char* what;
+        float stickX, stickY;
+        SDL_GameControllerButton dpad; // held, or SDL_CONTROLLER_BUTTON_INVALID
+        double x, y;
+    };
+    const std::vector<Row> rows = {
+        {"left alone", 0, 0, SDL_CONTROLLER_BUTTON_INVALID, 0, 0},
+        {"half right", 0.5f, 0, SDL_CONTROLLER_BUTTON_INVALID, 0.5, 0},
+        {"half up reads up", 0, 0.5f, SDL_CONTROLLER_BUTTON_INVALID, 0, 0.5},
+        {"inside the dead zone", 0.1f, -0.1f, SDL_CONTROLLER_BUTTON_INVALID, 0, 0},
+        {"the d-pad left", 0, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, -df::kTiltKeyG, 0},
+        {"the d-pad down", 0, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, -df::kTiltKeyG},
+        {"the stick over the d-pad", -0.5f, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, -0.5, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        stick(row.stickX, row.stickY);
+        if (row.dpad != SDL_CONTROLLER_BUTTON_INVALID)
+            SDL_JoystickSetVirtualButton(m_joystick, row.dpad, SDL_PRESSED);
+        pump();
+        double x = 9, y = 9, z = 9;
+        tilt.read(x, y, z);
+        EXPECT_NEAR(x, row.x, 1e-3);
+        EXPECT_NEAR(y, row.y, 1e-3);
+        EXPECT_EQ(z, 0);
+        if (row.dpad != SDL_CONTROLLER_BUTTON_INVALID)
+            SDL_JoystickSetVirtualButton(m_joystick, row.dpad, SDL_RELEASED);
+    }
+    tilt.close();
+}
+
 TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
     struct Way {
         const char* name;

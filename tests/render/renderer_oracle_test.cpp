@@ -5,6 +5,7 @@
 // what it costs and what it gives back.
 #include "engine/core/image.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "tests/render/pattern_image.hpp"
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -26,26 +27,14 @@ enum class Alpha { Opaque, Mixed, ClearEdges };
 // A picture whose every pixel differs from its neighbours, so a pixel taken from one place over
 // shows; `alpha` is the kind of coverage it has.
 df::Image picture(int w, int h, Alpha alpha, int seed) {
-    df::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-            p[0] = std::uint8_t(37 * x + 11 * y + seed);
-            p[1] = std::uint8_t(23 * y + 5 * x + 3 * seed);
-            p[2] = std::uint8_t(61 * (x ^ y) + seed);
-            int a = 255;
-            if (alpha == Alpha::Mixed)
-                a = (x + 2 * y) % 5 == 0        ? 0
-                    : (x * 7 + y * 13) % 3 == 0 ? 255
-                                                : (x * 29 + y * 17 + seed) % 256;
-            else if (alpha == Alpha::ClearEdges)
-                a = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0 : 255;
-            p[3] = std::uint8_t(a);
-        }
-    return img;
+    return rendertest::patternImage(w, h, seed, [&](int x, int y) {
+        int a = 255;
+        if (alpha == Alpha::Mixed)
+            a = (x + 2 * y) % 5 == 0 ? 0 : (x * 7 + y * 13) % 3 == 0 ? 255 : (x * 29 + y * 17 + seed) % 256;
+        else if (alpha == Alpha::ClearEdges)
+            a = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0 : 255;
+        return std::uint8_t(a);
+    });
 }
 
 struct Clip {

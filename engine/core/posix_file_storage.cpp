@@ -148,8 +148,8 @@ bool syncFolder(const std::string& folder) {
 } // namespace
 
 PosixFileStorage::PosixFileStorage(std::string path, bool makeFolder)
-    : m_path(std::move(path)), m_target(m_path.empty() ? m_path : followLinks(m_path)),
-      m_makeFolder(makeFolder) {}
+    : FileStorageRules(std::move(path), makeFolder), m_target(m_path.empty() ? m_path : followLinks(m_path)) {
+}
 
 bool PosixFileStorage::mayMakeFilesBeside() {
     if (m_target.empty())
@@ -269,7 +269,7 @@ bool PosixFileStorage::write(const std::string& text, std::string& why) {
         why = "no file";
         return false;
     }
-    auto step = [this](const char* name) { return !m_faultHook || m_faultHook(name); };
+    auto step = [this](const char* name) { return stepAllowed(name); };
     auto fail = [&why](const char* what) {
         why = std::string(what) + ": " + std::strerror(errno);
         return false;

@@ -159,7 +159,7 @@ std::string utf8FromWide(const std::wstring& text) {
 }
 
 WindowsFileStorage::WindowsFileStorage(std::string path, bool makeFolder)
-    : m_path(std::move(path)), m_makeFolder(makeFolder) {}
+    : FileStorageRules(std::move(path), makeFolder) {}
 
 bool WindowsFileStorage::mayMakeFilesBeside() {
     if (m_path.empty())
@@ -282,7 +282,7 @@ bool WindowsFileStorage::write(const std::string& text, std::string& why) {
         why = "no file";
         return false;
     }
-    auto step = [this](const char* name) { return !m_faultHook || m_faultHook(name); };
+    auto step = [this](const char* name) { return stepAllowed(name); };
     auto fail = [&why](const char* what, DWORD code) {
         why = std::string(what) + ": " + describe(code);
         return false;

@@ -1,5 +1,6 @@
 #include "engine/core/replay_file.hpp"
 #include "engine/core/file_storage.hpp"
+#include "engine/core/utf8_path.hpp"
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -747,7 +748,7 @@ bool writeReplayText(const std::string& path, const std::string& text, std::stri
 }
 
 bool readReplayText(const std::string& path, std::string& text, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
     if (!in) {
         why = "cannot read \"" + path + "\"";
         return false;

@@ -63,6 +63,7 @@ void SceneManager::shutdown() {
     m_focus.clear();
     m_notice.clear();
     m_caption.clear();
+    m_overlay.reset();
     // Scenes first: their nodes unschedule and stop their actions while the services still exist.
     m_pending.reset();
     m_pendingTransitionSeconds = -1;
@@ -512,6 +513,8 @@ void SceneManager::drawScene() {
         m_focus.draw(ctx, m_frame);
     m_notice.draw(ctx, m_designSize.width);
     m_caption.draw(ctx, m_designSize);
+    if (m_overlay)
+        m_overlay->visit(ctx, identity);
     if (effectiveScaleMode(m_scaleMode, m_designSize, m_renderer->outputWidth(),
                            m_renderer->outputHeight()) != ScaleMode::Stretch)
         drawBars(v);

@@ -165,6 +165,9 @@ class SceneManager {
     Notice& notice() { return m_notice; }
     // The short word over the screen (the scale mode just switched to).
     Caption& caption() { return m_caption; }
+    // Drawn over every scene (after the notice strip), never part of one, taking no input: a
+    // platform's own marks, such as the "Replay" label while a replay is watched. nullptr: none.
+    void setOverlay(Node* overlay) { m_overlay = overlay; }
     void removeAccelerometerLayer(Layer* l);
 
   private:
@@ -214,6 +217,7 @@ class SceneManager {
     LogSink m_logSink;
     Notice m_notice;
     Caption m_caption;
+    Ref<Node> m_overlay;
 };
 
 // Shorthand for the engine context.

@@ -17,7 +17,7 @@ static void usage(FILE* to) {
     std::fprintf(to,
                  "usage: deepfeast [--fullscreen] [--renderer auto|software|opengl] [--software]\n"
                  "                 [--store FILE] [--assets DIR] [--seed N] [--scene CLASS]\n"
-                 "                 [--set NAME=VALUE]... [--frames N] [--shot FILE]\n"
+                 "                 [--set NAME=VALUE]... [--frames N] [--shot FILE] [--replay FILE]\n"
                  "                 [--scale auto|stretch|fit|integer] [--pack 1x|2x] [--help] [--version]\n");
 }
 
@@ -51,6 +51,9 @@ void printHelp(const df::AssetLookup& pack) {
         "  --set NAME=VALUE    set a game global first (a list 1,2,3 for an array); may repeat\n"
         "  --frames N          quit after N frames of 1/60 s\n"
         "  --shot FILE         write the last frame to FILE (PNG) on the way out\n"
+        "  --replay FILE       watch a replay (Esc/P/Start/a tap pause, 1/2/4 set the speed, Q leaves);\n"
+        "                      the last 20 games and the best of each level are kept in replays/\n"
+        "                      beside the save file\n"
         "\n"
         "Controls: mouse or touch, arrow keys or WASD, a game controller; Escape is back.\n"
         "Full screen and the scale mode are remembered in launcher.txt beside the save file.\n"
@@ -119,6 +122,8 @@ Options parseArgs(int argc, char** argv) {
             }
         } else if (is(a, "--shot"))
             o.shot = named(i, "--shot", "a file name");
+        else if (is(a, "--replay"))
+            o.replay = named(i, "--replay", "a replay file");
         else if (is(a, "--scale")) {
             std::string v = value(i, "--scale");
             df::ScaleMode mode;

@@ -27,6 +27,7 @@ struct Options {
     std::string scene;
     long frames = -1;                             // quit after this many logic frames (smoke runs)
     std::string shot;                             // PNG of the last frame, written on the way out
+    std::string replay;                           // --replay FILE: watch it instead of playing
     std::optional<df::ScaleMode> scale;           // --scale; else the remembered one
     df::PackRequest pack = df::PackRequest::Auto; // --pack 1x|2x; else by the window's pixels
     std::vector<std::pair<std::string, std::string>> sets;

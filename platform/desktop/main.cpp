@@ -14,10 +14,13 @@
 #include "platform/desktop/asset_lookup.hpp"
 #include "platform/desktop/launcher_options.hpp"
 #include "platform/desktop/platform_start.hpp"
+#include "platform/desktop/replay_controls.hpp"
 #include "platform/desktop/start_error.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/game_host.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_library.hpp"
+#include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
@@ -56,6 +59,7 @@ class Launcher : public df::SdlEventHost {
     void nextScaleMode() override;
     void toggleFullscreen() override;
     void remember();
+    bool stepWatched(bool drawn);
 
     Options m_options;
     SDL_Window* m_window = nullptr;
@@ -128,6 +132,12 @@ void Launcher::goBackground(bool on) {
     if (on == m_background || !m_app)
         return;
     m_background = on;
+    // A watched replay plays its own going to the background and back; the window's only pause it.
+    if (replay::Watch::instance().isWatching()) {
+        if (on)
+            replay::Watch::instance().pause();
+        return;
+    }
     if (on)
         m_app->applicationDidEnterBackground();
     else
@@ -151,6 +161,26 @@ void Launcher::remember() {
     df::saveDisplaySettings(m_settingsPath, m_settings);
 }
 
+// While a replay is watched, one display step runs 0 (paused), 1, 2 or 4 engine frames of it,
+// with no input but the replay's. False when no replay is watched.
+bool Launcher::stepWatched(bool drawn) {
+    replay::Watch& w = replay::Watch::instance();
+    if (!w.isWatching())
+        return false;
+    df::SceneManager& sm = df::engine();
+    const int n = w.framesPerStep();
+    for (int k = 0; k < n && w.isWatching() && !sm.hasEnded(); ++k) {
+        m_gate->setDrawing(drawn && k == n - 1);
+        sm.stepFrame();
+        m_host.afterFrame();
+        w.afterFrame();
+    }
+    // Paused, the frame (and the label saying so) is drawn again.
+    if (n == 0 && drawn)
+        sm.drawScene();
+    return true;
+}
+
 void Launcher::windowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -169,6 +199,8 @@ void Launcher::windowEvent(const SDL_WindowEvent& e) {
 }
 
 void Launcher::handle(const SDL_Event& e) {
+    if (desktop::watchControls(e))
+        return;
     m_events.handle(e, *this, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
 }
 
@@ -181,6 +213,19 @@ bool Launcher::openFirstScene(GameApp& app) {
         setFish = setFish || name == "fish_type";
         setScheme = setScheme || name == "CAOZUO_TYPE";
     }
+    replay::Watch::instance().setLifecycleHandler([&app](bool background) {
+        if (background)
+            app.applicationDidEnterBackground();
+        else
+            app.applicationWillEnterForeground();
+    });
+    if (!m_options.replay.empty()) {
+        GameApp::configureEngine();
+        // Refused (damaged, another version): said on stderr, and nothing is played.
+        return replay::Watch::instance().start(m_options.replay, "");
+    }
+    // Every game played from here on is kept, beside the save.
+    replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));
     if (m_options.scene.empty()) {
         app.applicationDidFinishLaunching();
         if (!sm.runningScene()) {
@@ -302,11 +347,13 @@ int Launcher::run() {
                     due = int(m_options.frames - framesRun);
                 for (int i = 0; i < due && !sm.hasEnded(); ++i) {
                     ++framesRun;
+                    // Only the last frame of a catch-up is drawn.
+                    m_gate->setDrawing(i == due - 1);
+                    if (stepWatched(i == due - 1))
+                        continue;
                     double x, y, z;
                     m_events.tilt().read(x, y, z);
                     sm.queueAccelerometer(x, y, z);
-                    // Only the last frame of a catch-up is drawn.
-                    m_gate->setDrawing(i == due - 1);
                     sm.stepFrame();
                     m_host.afterFrame();
                 }
@@ -334,6 +381,8 @@ int Launcher::run() {
             }
         }
         setGameHost(nullptr);
+        // A game still open is kept as it stands.
+        replay::Library::instance().close();
         if (!sm.hasEnded())
             exitApp();
         m_app = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/web/web_storage.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/game_host.hpp"
+#include "src/app/replay_library.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
 #include <cstdint>
@@ -251,6 +252,8 @@ bool WebLauncher::start() {
     setGameHost(&m_host);
 
     m_input.loadDisplaySettings(sm.settings().path());
+    // Every game played in the page is kept beside the save, as on the desktop.
+    replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));
     m_app = std::make_unique<GameApp>();
     m_input.setApp(m_app.get());
     m_app->applicationDidFinishLaunching();

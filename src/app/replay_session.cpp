@@ -39,6 +39,30 @@ void setRandState(std::uint64_t state) {
     df::setRand48State(state);
 }
 
+GlobalValues snapshotGlobals() {
+    GlobalValues out;
+    for (const GlobalVar& g : allGlobals()) {
+        std::vector<int> values;
+        for (int i = 0; i < g.count; ++i)
+            values.push_back(g.kind == GlobalVar::Flag ? int(static_cast<flag_t*>(g.ptr)[i])
+                                                       : static_cast<int*>(g.ptr)[i]);
+        out.emplace_back(g.name, std::move(values));
+    }
+    return out;
+}
+
+void restoreGlobals(const GlobalValues& values) {
+    for (const auto& [name, v] : values) {
+        const GlobalVar* g = findGlobal(name);
+        for (int i = 0; g && i < g->count && i < int(v.size()); ++i) {
+            if (g->kind == GlobalVar::Flag)
+                static_cast<flag_t*>(g->ptr)[i] = flag_t(v[std::size_t(i)] != 0);
+            else
+                static_cast<int*>(g->ptr)[i] = v[std::size_t(i)];
+        }
+    }
+}
+
 Session& Session::instance() {
     static Session s;
     return s;
@@ -46,7 +70,7 @@ Session& Session::instance() {
 
 // --- Recording ---
 
-void Session::startRecording(std::function<void(const df::ReplayFile&)> finished) {
+void Session::startRecording(Finished finished) {
     if (m_mode == Mode::Playing)
         stopPlayback();
     m_mode = Mode::Recording;
@@ -59,7 +83,7 @@ void Session::stopRecording() {
     if (m_mode != Mode::Recording)
         return;
     if (m_open)
-        closeGame("open", fish_jifen);
+        closeGame("open", fish_jifen, -1);
     m_mode = Mode::Off;
     m_finished = nullptr;
     if (df::engine().inputObserver() == this)
@@ -75,13 +99,7 @@ void Session::playSceneCreating() {
     m_file.pack = e.contentScale() > 1.5f ? "2x" : "1x";
     m_file.startFrame = e.frameCount();
     m_file.rand = randState();
-    for (const GlobalVar& g : allGlobals()) {
-        std::vector<int> values;
-        for (int i = 0; i < g.count; ++i)
-            values.push_back(g.kind == GlobalVar::Flag ? int(static_cast<flag_t*>(g.ptr)[i])
-                                                       : static_cast<int*>(g.ptr)[i]);
-        m_file.globals.emplace_back(g.name, std::move(values));
-    }
+    m_file.globals = snapshotGlobals();
     m_file.store = e.settings().values();
     m_tally = Summary{};
     m_lastLives = fishLife;
@@ -105,11 +123,11 @@ void Session::levelCleared() {
         m_tally.cleared += 1;
 }
 
-void Session::gameEnded(const char* end, int score) {
+void Session::gameEnded(const char* end, int score, int scoreSlot) {
     if (!m_open)
         return;
     if (m_mode == Mode::Recording) {
-        closeGame(end, score);
+        closeGame(end, score, scoreSlot);
         return;
     }
     m_tally.frames = relative(df::engine().frameCount());
@@ -119,14 +137,14 @@ void Session::gameEnded(const char* end, int score) {
     m_done = true;
 }
 
-void Session::closeGame(const char* end, int score) {
+void Session::closeGame(const char* end, int score, int scoreSlot) {
     m_tally.frames = relative(df::engine().frameCount());
     m_tally.score = score;
     m_tally.end = end;
     m_file.summary = m_tally.fields();
     m_open = false;
     if (m_finished)
-        m_finished(m_file);
+        m_finished(m_file, scoreSlot);
 }
 
 void Session::frameBegins(std::uint64_t frame) {
@@ -228,15 +246,7 @@ bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) 
         stopRecording();
     df::SceneManager& e = df::engine();
     resetGlobals();
-    for (const auto& [name, values] : replay.globals) {
-        const GlobalVar* g = findGlobal(name);
-        for (int i = 0; i < g->count; ++i) {
-            if (g->kind == GlobalVar::Flag)
-                static_cast<flag_t*>(g->ptr)[i] = flag_t(values[std::size_t(i)] != 0);
-            else
-                static_cast<int*>(g->ptr)[i] = values[std::size_t(i)];
-        }
-    }
+    restoreGlobals(replay.globals);
     e.settings().open(std::make_unique<df::MemoryStorage>(df::SettingsStore::format(replay.store)));
     m_file = replay;
     m_recordedFrames = frames;

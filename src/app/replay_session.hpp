@@ -40,8 +40,10 @@ class Session : public df::InputObserver {
     static Session& instance();
 
     // --- Recording ---
-    // Every game from now on is recorded; `finished` receives each when it ends (or is stopped).
-    void startRecording(std::function<void(const df::ReplayFile&)> finished);
+    // Every game from now on is recorded; `finished` receives each when it ends (or is stopped),
+    // with the score slot its score was written into (-1: none).
+    using Finished = std::function<void(const df::ReplayFile&, int scoreSlot)>;
+    void startRecording(Finished finished);
     // Closes an open game (its summary says "open") and records no more.
     void stopRecording();
     bool isRecording() const { return m_mode == Mode::Recording; }
@@ -71,8 +73,9 @@ class Session : public df::InputObserver {
     void playSceneCreating();
     void applicationLifecycle(bool background);
     void levelCleared();
-    // Play is left for the main menu: `end` is "over" or "quit".
-    void gameEnded(const char* end, int score);
+    // Play is left for the main menu: `end` is "over" or "quit"; the score went into `scoreSlot`
+    // of the score table (-1: none).
+    void gameEnded(const char* end, int score, int scoreSlot);
 
     // df::InputObserver
     void frameBegins(std::uint64_t frame) override;
@@ -82,7 +85,7 @@ class Session : public df::InputObserver {
   private:
     enum class Mode { Off, Recording, Playing };
     std::uint32_t relative(std::uint64_t frame) const { return std::uint32_t(frame - m_file.startFrame); }
-    void closeGame(const char* end, int score);
+    void closeGame(const char* end, int score, int scoreSlot);
     void checkDigest(std::uint32_t frame);
 
     Mode m_mode = Mode::Off;
@@ -97,13 +100,17 @@ class Session : public df::InputObserver {
     std::uint32_t m_diffFrame = 0;
     std::string m_diffField;
     std::uint32_t m_recordedFrames = 0;
-    std::function<void(const df::ReplayFile&)> m_finished;
+    Finished m_finished;
     std::function<void(bool)> m_lifecycle;
     std::function<void(std::uint32_t)> m_frameHook;
 };
 
 // The state digest the replay keeps once a second, from the running game.
 df::ReplayDigest digestNow(std::uint32_t frame);
+// Every global by name with its values, and setting them back (names must be globals).
+using GlobalValues = std::vector<std::pair<std::string, std::vector<int>>>;
+GlobalValues snapshotGlobals();
+void restoreGlobals(const GlobalValues& values);
 // The 48-bit state of the game's random sequence (df::rand48), and setting it back.
 std::uint64_t randState();
 void setRandState(std::uint64_t state);

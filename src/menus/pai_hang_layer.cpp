@@ -2,6 +2,9 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_library.hpp"
+#include "src/app/replay_watch.hpp"
+#include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
 #include <algorithm>
 #include <functional>
@@ -38,11 +41,11 @@ bool PaiHangLayer::init() {
     // The page only reads the slots; the recording rule stays the one writer. Scores are never
     // negative, so -1 marks a slot no game has written yet.
     df::SettingsStore& store = df::engine().settings();
-    std::vector<int> scores;
+    std::vector<std::pair<int, int>> scores; // score, slot
     for (int i = 0; i < 10; ++i)
         if (const int v = store.getInt(saved::scoreSlotKey(i), -1); v >= 0)
-            scores.push_back(v);
-    std::sort(scores.begin(), scores.end(), std::greater<>());
+            scores.emplace_back(v, i);
+    std::stable_sort(scores.begin(), scores.end(), [](auto& a, auto& b) { return a.first > b.first; });
 
     for (int r = 0; r < 10; ++r) {
         const float y = kFirstRowY - kRowStep * float(r);
@@ -53,10 +56,12 @@ bool PaiHangLayer::init() {
         rankLabels[r]->setPosition(kBoardX - 150, y);
         addChild(rankLabels[r]);
         scoreLabels[r] = df::Label::create(
-            {.text = written ? std::to_string(scores[r]) : "\u2014", .size = 18, .color = ink});
+            {.text = written ? std::to_string(scores[r].first) : "\u2014", .size = 18, .color = ink});
         scoreLabels[r]->setAnchorPoint({1, 0.5f});
         scoreLabels[r]->setPosition(kBoardX + 150, y);
         addChild(scoreLabels[r]);
+        if (written)
+            addWatchButton(r, scores[r].second, y);
     }
 
     auto* back =
@@ -66,6 +71,23 @@ bool PaiHangLayer::init() {
     addChild(menu, 1);
     setBackKeyEnabled(true);
     return true;
+}
+
+void PaiHangLayer::addWatchButton(int row, int slot, float y) {
+    const std::string replayFile = replay::Library::instance().replayOfSlot(slot);
+    if (replayFile.empty())
+        return;
+    const float size = df::TextMenuItem::defaultFontSize();
+    df::TextMenuItem::setDefaultFontSize(16);
+    watchItems[row] = df::TextMenuItem::create("Watch", [replayFile](df::Object*) {
+        GameSound::PlayEddects(1);
+        replay::Watch::instance().start(replayFile, "PaiHangLayer");
+    });
+    df::TextMenuItem::setDefaultFontSize(size);
+    watchItems[row]->setColor({176, 70, 0});
+    df::Menu* menu = df::Menu::createWithItem(watchItems[row]);
+    menu->setPosition(kBoardX + 195, y);
+    addChild(menu, 1);
 }
 
 void PaiHangLayer::onBackKey() {

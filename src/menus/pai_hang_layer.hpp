@@ -3,6 +3,7 @@
 // key) to a new main menu, like the help and about pages.
 #include "engine/core/label.hpp"
 #include "engine/core/layer.hpp"
+#include "engine/core/menu.hpp"
 #include <array>
 
 class PaiHangLayer : public df::Layer {
@@ -11,10 +12,13 @@ class PaiHangLayer : public df::Layer {
     static df::Scene* scene();
     bool init() override;
     void onBackKey() override;
+    void addWatchButton(int row, int slot, float y);
     const char* className() const override { return "PaiHangLayer"; }
     void describeFields(df::FieldSink&) const override {}
 
     // Row r (0 = best): its rank and score texts; a slot never written shows a dash.
     std::array<df::Label*, 10> rankLabels{};
     std::array<df::Label*, 10> scoreLabels{};
+    // Row r's "Watch" button, where the launcher kept the replay of that game (else nullptr).
+    std::array<df::TextMenuItem*, 10> watchItems{};
 };

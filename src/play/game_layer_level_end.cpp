@@ -117,9 +117,10 @@ bool GameLayer::leavePlay(PlayExit destination) {
     ScoreStanding standing;
     const int score = fish_jifen;
     if (toMenu) {
-        replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit",
-                                              fish_jifen);
         standing = recordScore(fish_jifen);
+        // A score written into the table is in the slot written last.
+        replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit", fish_jifen,
+                                              standing.place > 0 ? paihang_i : -1);
         resetSizeStage();
         fish_jifen = 0;
     }

@@ -278,6 +278,20 @@ async function aPlayersVisit(browser, base) {
   check("the speed skill spends a use", d.store.skill1_count === 2, `store skill1_count ${d.store.skill1_count}`);
   await page.waitForFunction(() => Module.dfSaveIdle(), null, { timeout: 5000 });
 
+  // The game played by touch was recorded in the page; the native driver plays it to the same end.
+  const replayText = await page.evaluate(() => Module.ccall("df_test_replay", "string", [], []));
+  const replayFile = path.join(outDir, "page-game.replay");
+  fs.writeFileSync(replayFile, replayText);
+  let verdict = null;
+  try {
+    verdict = JSON.parse(execFileSync(simPath, ["--verify", replayFile]).toString());
+  } catch (e) {
+    verdict = { result: "failed", error: String(e.stdout || e.message) };
+  }
+  check("the page's replay verifies in the native driver", verdict.result === "equal" &&
+    JSON.stringify(verdict.reached) === JSON.stringify(verdict.recorded) && replayText.includes("\ninput "),
+    JSON.stringify(verdict).slice(0, 300));
+
   await page.reload();
   await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
   d = await waitFor(page, "the main menu after the reload", (x) => x.scene === "MainMenu", 10000);

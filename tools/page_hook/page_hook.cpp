@@ -9,6 +9,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_library.hpp"
+#include "src/app/replay_session.hpp"
 #include "src/play/game_layer.hpp"
 #include "tools/script/interpreter.hpp"
 #include <GLES2/gl2.h>
@@ -113,6 +115,21 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
     int line = 0;
     if (!sim::runScript(commands, host, line, error))
         g_answer += "error: line " + std::to_string(line) + ": " + error + "\n";
+    return g_answer.c_str();
+}
+
+// The newest replay the page kept, as text ("" when none): a game still open is closed and kept
+// first, and recording goes on with the next game.
+EMSCRIPTEN_KEEPALIVE const char* df_test_replay() {
+    g_answer.clear();
+    replay::Library& library = replay::Library::instance();
+    if (replay::Session::instance().isGameOpen())
+        replay::Session::instance().stopRecording();
+    const auto kept = library.scan();
+    std::string why;
+    if (!kept.empty())
+        df::readReplayText(kept.back().path, g_answer, why);
+    library.startRecording();
     return g_answer.c_str();
 }
 

@@ -44,7 +44,7 @@ int damaged(const std::string& file, const std::string& why) {
 
 void beginRecording(const std::string& file) {
     s_writeFailed = false;
-    replay::Session::instance().startRecording([file](const df::ReplayFile& r) {
+    replay::Session::instance().startRecording([file](const df::ReplayFile& r, int) {
         std::string why;
         if (!df::writeReplayText(file, df::formatReplay(r), why)) {
             std::fprintf(stderr, "deepfeast-sim: --record: cannot write \"%s\": %s\n", file.c_str(),

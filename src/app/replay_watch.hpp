@@ -1,0 +1,60 @@
+#pragma once
+// Watching a replay in the launcher: the game plays itself from the file while the player's own
+// input only pauses it (Escape, P, a controller's Start, a tap), changes its speed (1, 2, 4) or
+// leaves (Q, Backspace, a controller's B). The save is never read or written meanwhile: playback
+// runs on a copy of the recorded values in memory, and leaving puts the save, the globals and the
+// random numbers back as they were. A "Replay" label stays on screen.
+#include "engine/core/key.hpp"
+#include "engine/core/label.hpp"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+class Watch {
+  public:
+    static Watch& instance();
+
+    // Plays the replay at `path` in place of what runs; leaving goes to a new scene of
+    // `returnTo` ("" ends the application). False, with why on the notice strip, when the file is
+    // damaged or of another version: nothing of it is played.
+    bool start(const std::string& path, const std::string& returnTo);
+    bool isWatching() const { return m_watching; }
+    // How many engine frames the launcher steps for one frame of the display: 0 while paused or
+    // after the end, else the speed.
+    int framesPerStep() const;
+    // After each stepped engine frame.
+    void afterFrame();
+    // The player's input while watching; true when it was one of the controls.
+    bool key(df::Key key, bool down);
+    void tap();
+    // Paused (the window went to the background): the replay waits for the player.
+    void pause() {
+        if (m_watching && !m_paused)
+            tap();
+    }
+    // x1, x2 or x4 (the keys 1, 2 and 4).
+    void setSpeed(int speed);
+    void leave();
+    bool isPaused() const { return m_paused; }
+    int speed() const { return m_speed; }
+    // The platform's going to the background and back (recorded ones reach it as well).
+    void setLifecycleHandler(std::function<void(bool background)> handler) {
+        m_lifecycle = std::move(handler);
+    }
+
+  private:
+    void showLabel();
+
+    bool m_watching = false, m_paused = false, m_ended = false;
+    int m_speed = 1;
+    std::string m_returnTo, m_storePath, m_title;
+    std::vector<std::pair<std::string, std::vector<int>>> m_savedGlobals; // every global before watching
+    std::uint64_t m_rand = 0;
+    std::function<void(bool)> m_lifecycle;
+    df::Ref<df::Label> m_label;
+};
+
+} // namespace replay

@@ -46,11 +46,18 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+// The same bits on every platform: squares exact in double, one rounded sum, a correctly rounded
+// root, then to float (what glibc's hypotf does). Other C libraries' hypotf round differently
+// (musl, which the browser build uses, goes through a float root), and a replay recorded in the
+// page would depart from the native game in the last bit of a step.
+inline float hypotExact(float x, float y) {
+    return float(std::sqrt(double(x) * double(x) + double(y) * double(y)));
+}
 inline float distance(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    return hypotExact(a.x - b.x, a.y - b.y);
 }
 inline float length(Point p) {
-    return std::hypot(p.x, p.y);
+    return hypotExact(p.x, p.y);
 }
 // Unit vector in the direction of p; (0, 0) stays (0, 0).
 inline Point normalize(Point p) {

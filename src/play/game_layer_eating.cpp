@@ -1,4 +1,5 @@
 // The food chain: who swallows whom, growth and size stages, score texts, streaks, lives.
+#include "engine/core/geometry.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
@@ -423,7 +424,7 @@ void GameLayer::updateScoreTexts() {
             continue;
         const float tx = kind == 2 ? 227 : 540, ty = kind == 2 ? 439 : 437;
         float x = text->x(), y = text->y();
-        const float d = std::hypot(tx - x, ty - y);
+        const float d = df::distance({tx, ty}, {x, y});
         if (d > 0) {
             const float sx = std::fabs(std::trunc(tx - x)) * 20 / d;
             const float sy = std::fabs(std::trunc(ty - y)) * 20 / d;

@@ -164,21 +164,11 @@ void Launcher::remember() {
 // While a replay is watched, one display step runs 0 (paused), 1, 2 or 4 engine frames of it,
 // with no input but the replay's. False when no replay is watched.
 bool Launcher::stepWatched(bool drawn) {
-    replay::Watch& w = replay::Watch::instance();
-    if (!w.isWatching())
-        return false;
-    df::SceneManager& sm = df::engine();
-    const int n = w.framesPerStep();
-    for (int k = 0; k < n && w.isWatching() && !sm.hasEnded(); ++k) {
-        m_gate->setDrawing(drawn && k == n - 1);
-        sm.stepFrame();
+    return replay::Watch::instance().stepDisplay(drawn, [this](bool draw) {
+        m_gate->setDrawing(draw);
+        df::engine().stepFrame();
         m_host.afterFrame();
-        w.afterFrame();
-    }
-    // Paused, the frame (and the label saying so) is drawn again.
-    if (n == 0 && drawn)
-        sm.drawScene();
-    return true;
+    });
 }
 
 void Launcher::windowEvent(const SDL_WindowEvent& e) {
@@ -222,7 +212,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     if (!m_options.replay.empty()) {
         GameApp::configureEngine();
         // Refused (damaged, another version): said on stderr, and nothing is played.
-        return replay::Watch::instance().start(m_options.replay, "");
+        return replay::Watch::instance().start(m_options.replay, nullptr);
     }
     // Every game played from here on is kept, beside the save.
     replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));

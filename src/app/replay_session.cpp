@@ -143,6 +143,8 @@ void Session::closeGame(const char* end, int score, int scoreSlot) {
     m_tally.end = end;
     m_file.summary = m_tally.fields();
     m_open = false;
+    m_lastGame = m_file;
+    m_hasLastGame = true;
     if (m_finished)
         m_finished(m_file, scoreSlot);
 }

@@ -48,6 +48,13 @@ class Session : public df::InputObserver {
     void stopRecording();
     bool isRecording() const { return m_mode == Mode::Recording; }
     bool isGameOpen() const { return m_open; }
+    // Recording or playing: a game can be watched again (the same either way, so that a dialog
+    // offering it is the same in play and in playback).
+    bool isActive() const { return m_mode != Mode::Off; }
+    // What receives each finished game now (empty while not recording).
+    const Finished& finishedHandler() const { return m_finished; }
+    // The game recorded last (nullptr before the first ends): what "Watch again" plays.
+    const df::ReplayFile* lastGame() const { return m_hasLastGame ? &m_lastGame : nullptr; }
 
     // --- Playback ---
     // Restores the replay's state and asks for its play scene (running from the next frame).
@@ -101,6 +108,8 @@ class Session : public df::InputObserver {
     std::string m_diffField;
     std::uint32_t m_recordedFrames = 0;
     Finished m_finished;
+    df::ReplayFile m_lastGame;
+    bool m_hasLastGame = false;
     std::function<void(bool)> m_lifecycle;
     std::function<void(std::uint32_t)> m_frameHook;
 };

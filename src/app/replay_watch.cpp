@@ -1,8 +1,6 @@
 #include "src/app/replay_watch.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/replay_library.hpp"
-#include "src/app/replay_session.hpp"
 #include "src/app/scene_registry.hpp"
 
 namespace replay {
@@ -12,7 +10,11 @@ Watch& Watch::instance() {
     return w;
 }
 
-bool Watch::start(const std::string& path, const std::string& returnTo) {
+Watch::ReturnTo Watch::toScene(const std::string& className) {
+    return [className] { return makeSceneForClass(className); };
+}
+
+bool Watch::start(const std::string& path, ReturnTo returnTo) {
     std::string text, why;
     df::ReplayFile r;
     df::ReplayError error;
@@ -24,22 +26,32 @@ bool Watch::start(const std::string& path, const std::string& returnTo) {
         df::logWarning("the replay \"" + path + "\" is damaged and is not played: " + error.describe());
         return false;
     }
+    return start(r, "\"" + path + "\"", std::move(returnTo));
+}
+
+bool Watch::start(const df::ReplayFile& replay, const std::string& name, ReturnTo returnTo) {
+    if (m_watching)
+        return false;
     df::SceneManager& e = df::engine();
-    // What leaving puts back; the save itself is only read again.
+    Session& session = Session::instance();
+    // What leaving puts back.
     const GlobalValues before = snapshotGlobals();
     const std::uint64_t rand = randState();
-    const std::string storePath = e.settings().path();
-    Session& session = Session::instance();
+    Session::Finished recording = session.isRecording() ? session.finishedHandler() : Session::Finished();
+    df::SettingsStore held = std::move(e.settings());
     session.setLifecycleHandler(m_lifecycle);
-    if (!session.startPlayback(r, error)) {
-        df::logWarning("the replay \"" + path + "\" cannot be played: " + error.describe());
+    df::ReplayError error;
+    if (!session.startPlayback(replay, error)) {
+        e.settings() = std::move(held);
+        df::logWarning("the replay " + name + " cannot be played: " + error.describe());
         // Refused before anything changed; recording goes on as it was.
         return false;
     }
+    m_heldStore = std::move(held);
+    m_resumeRecording = std::move(recording);
     m_savedGlobals = before;
     m_rand = rand;
-    m_storePath = storePath;
-    m_returnTo = returnTo;
+    m_returnTo = std::move(returnTo);
     m_watching = true;
     m_paused = false;
     m_ended = false;
@@ -48,8 +60,41 @@ bool Watch::start(const std::string& path, const std::string& returnTo) {
     return true;
 }
 
+bool Watch::watchAgain(ReturnTo returnTo) {
+    Session& session = Session::instance();
+    if (m_watching || !session.isRecording())
+        return false;
+    // A game still open (a level just cleared) is closed and kept as it stands first; recording
+    // begins again with the next play scene, after watching.
+    Session::Finished recording = session.isRecording() ? session.finishedHandler() : Session::Finished();
+    if (session.isRecording() && session.isGameOpen()) {
+        session.stopRecording();
+        session.startRecording(recording);
+    }
+    const df::ReplayFile* last = session.lastGame();
+    if (!last)
+        return false;
+    const df::ReplayFile replay = *last;
+    return start(replay, "of this game", std::move(returnTo));
+}
+
 int Watch::framesPerStep() const {
     return m_watching && !m_paused && !m_ended ? m_speed : 0;
+}
+
+bool Watch::stepDisplay(bool drawn, const std::function<void(bool drawn)>& stepOne) {
+    if (!m_watching)
+        return false;
+    df::SceneManager& e = df::engine();
+    const int n = framesPerStep();
+    for (int k = 0; k < n && m_watching && !e.hasEnded(); ++k) {
+        stepOne(drawn && k == n - 1);
+        afterFrame();
+    }
+    // Paused, the frame (and the label saying so) is drawn again.
+    if (n == 0 && drawn && m_watching)
+        e.drawScene();
+    return true;
 }
 
 void Watch::afterFrame() {
@@ -106,18 +151,22 @@ void Watch::leave() {
     m_watching = false;
     m_label.reset();
     e.setOverlay(nullptr);
-    e.settings().open(m_storePath);
+    e.settings() = std::move(m_heldStore);
+    m_heldStore = df::SettingsStore();
     restoreGlobals(m_savedGlobals);
     setRandState(m_rand);
     e.resume();
     e.startAnimation();
-    Library::instance().startRecording();
-    if (m_returnTo.empty()) {
+    if (m_resumeRecording)
+        session.startRecording(std::move(m_resumeRecording));
+    m_resumeRecording = nullptr;
+    df::Scene* scene = m_returnTo ? m_returnTo() : nullptr;
+    m_returnTo = nullptr;
+    if (!scene) {
         exitApp();
         return;
     }
-    if (df::Scene* scene = makeSceneForClass(m_returnTo))
-        e.replaceScene(scene);
+    e.replaceScene(scene);
 }
 
 void Watch::showLabel() {

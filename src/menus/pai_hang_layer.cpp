@@ -81,7 +81,7 @@ void PaiHangLayer::addWatchButton(int row, int slot, float y) {
     df::TextMenuItem::setDefaultFontSize(16);
     watchItems[row] = df::TextMenuItem::create("Watch", [replayFile](df::Object*) {
         GameSound::PlayEddects(1);
-        replay::Watch::instance().start(replayFile, "PaiHangLayer");
+        replay::Watch::instance().start(replayFile, replay::Watch::toScene("PaiHangLayer"));
     });
     df::TextMenuItem::setDefaultFontSize(size);
     watchItems[row]->setColor({176, 70, 0});

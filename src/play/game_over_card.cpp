@@ -1,6 +1,11 @@
 #include "src/play/game_over_card.hpp"
 
 #include "engine/core/scene_manager.hpp"
+#include "src/app/globals.hpp"
+#include "src/app/replay_session.hpp"
+#include "src/app/replay_watch.hpp"
+#include "src/app/scene_registry.hpp"
+#include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
 
@@ -28,6 +33,14 @@ GameOverCardLayer* GameOverCardLayer::create(int score, ScoreStanding standing) 
     return nullptr;
 }
 
+df::Scene* GameOverCardLayer::sceneAlone(int score, ScoreStanding standing) {
+    GameOverCardLayer* card = create(score, standing);
+    if (!card)
+        return nullptr;
+    card->alone = true;
+    return df::Scene::createWith(card);
+}
+
 std::string GameOverCardLayer::placeText(const ScoreStanding& standing) {
     if (standing.place == 1)
         return "New best!";
@@ -52,6 +65,10 @@ bool GameOverCardLayer::initWith(int gameScore, ScoreStanding standing) {
                                      [this](df::Object* s) { onMainMenu(s); }, {282, 131});
     playAgainItem = playui::addButton(this, "gamemenu/again1.png", "gamemenu/again2.png",
                                       [this](df::Object* s) { onPlayAgain(s); }, {518, 131});
+    // Offered in play and in its playback alike, so that both show the same card.
+    if (replay::Session::instance().isActive())
+        watchAgainItem = playui::addTextButton(this, "Watch again", 20, playui::kGoldLine,
+                                               [this](df::Object* s) { onWatchAgain(s); }, {400, 184});
     openedAtFrame = df::engine().frameCount();
     setTouchEnabled(true);
     setKeyboardEnabled(true);
@@ -78,8 +95,16 @@ bool GameOverCardLayer::onKey(df::Key, bool) {
 void GameOverCardLayer::leave(bool playAgain) {
     if (!takesChoices())
         return;
-    if (GameLayer* layer = GameLayer::shareGameLayer())
-        layer->leaveGameOver(playAgain);
+    if (!alone) {
+        if (GameLayer* layer = GameLayer::shareGameLayer())
+            layer->leaveGameOver(playAgain);
+        return;
+    }
+    // As the card over the game does, without a game to leave: everything is saved already.
+    GameSound::PlayEddects(1);
+    df::engine().resume();
+    Loading_type = playAgain ? 1 : 2;
+    df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
 }
 
 void GameOverCardLayer::onMainMenu(df::Object*) {
@@ -87,6 +112,14 @@ void GameOverCardLayer::onMainMenu(df::Object*) {
 }
 void GameOverCardLayer::onPlayAgain(df::Object*) {
     leave(true);
+}
+void GameOverCardLayer::onWatchAgain(df::Object*) {
+    if (!takesChoices())
+        return;
+    GameSound::PlayEddects(1);
+    const int gameScore = score;
+    const ScoreStanding standing{best, place};
+    replay::Watch::instance().watchAgain([gameScore, standing] { return sceneAlone(gameScore, standing); });
 }
 void GameOverCardLayer::onBackKey() {
     leave(false);

@@ -15,12 +15,17 @@ class GameOverCardLayer : public df::Layer {
 
     // `score`: the game's score as recorded; `standing`: what recording it gave. Autoreleased.
     static GameOverCardLayer* create(int score, ScoreStanding standing);
+    // The card alone in a scene of its own (no game under it): where watching the game that just
+    // ended comes back to, with the same two ways on.
+    static df::Scene* sceneAlone(int score, ScoreStanding standing);
     bool initWith(int score, ScoreStanding standing);
     const char* className() const override { return "GameOverCardLayer"; }
     void describeFields(df::FieldSink& out) const override;
 
     void onMainMenu(df::Object* sender);
     void onPlayAgain(df::Object* sender);
+    // Plays the game that just ended; leaving it comes back to this card, alone.
+    void onWatchAgain(df::Object* sender);
     // Back is the main menu, once the card takes choices.
     void onBackKey() override;
     df::Node* defaultFocus() override { return playAgainItem; }
@@ -39,6 +44,8 @@ class GameOverCardLayer : public df::Layer {
     std::uint64_t openedAtFrame = 0;
     df::ImageMenuItem* mainMenuItem = nullptr; // grandchildren: each in its own menu
     df::ImageMenuItem* playAgainItem = nullptr;
+    df::TextMenuItem* watchAgainItem = nullptr; // where the game was recorded
+    bool alone = false;                         // in a scene of its own, after watching
 
   private:
     void leave(bool playAgain);

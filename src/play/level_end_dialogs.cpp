@@ -3,6 +3,9 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/globals.hpp"
+#include "src/app/replay_session.hpp"
+#include "src/app/replay_watch.hpp"
+#include "src/app/scene_registry.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
@@ -41,6 +44,11 @@ bool GameGuoGuanLayer::init() {
               {282, 131});
     nextItem = addButton(this, "gamemenu/xiaguan1.png", "gamemenu/xiaguan2.png",
                          [this](df::Object* s) { onNext(s); }, {518, 131});
+    // Offered in play and in its playback alike, so that both show the same dialog.
+    if (replay::Session::instance().isActive())
+        watchAgainItem =
+            playui::addTextButton(this, "Watch again", 20, playui::kGoldLine,
+                                  [this](df::Object* s) { onWatchAgain(s); }, {win.width / 2, 186});
     setKeyboardEnabled(true);
     return true;
 }
@@ -48,6 +56,15 @@ bool GameGuoGuanLayer::init() {
 void GameGuoGuanLayer::onNext(df::Object*) {
     if (GameLayer* layer = GameLayer::shareGameLayer())
         layer->leavePlay(GameLayer::PlayExit::NextLevel);
+}
+
+void GameGuoGuanLayer::onWatchAgain(df::Object*) {
+    GameSound::PlayEddects(1);
+    // The level is cleared and saved; after watching, the game goes on as "next level" takes it.
+    replay::Watch::instance().watchAgain([] {
+        Loading_type = 1;
+        return makeSceneForClass("LoadingLayer");
+    });
 }
 
 // --- All levels cleared ---

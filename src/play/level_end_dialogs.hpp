@@ -8,9 +8,12 @@ class GameGuoGuanLayer : public df::Layer {
     static GameGuoGuanLayer* create();
     bool init() override;
     void onNext(df::Object* sender);
+    // Plays the game so far, up to this level's end; leaving it goes on to the next level.
+    void onWatchAgain(df::Object* sender);
     // Keys start on the way on.
     df::Node* defaultFocus() override { return nextItem; }
-    df::ImageMenuItem* nextItem = nullptr; // a grandchild
+    df::ImageMenuItem* nextItem = nullptr;      // a grandchild
+    df::TextMenuItem* watchAgainItem = nullptr; // where the game is recorded
     const char* className() const override { return "GameGuoGuanLayer"; }
 };
 

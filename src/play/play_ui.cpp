@@ -15,6 +15,23 @@ df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* p
     return item;
 }
 
+df::TextMenuItem* addTextButton(df::Node* parent, const std::string& text, float size, df::Color3B color,
+                                df::MenuHandler handler, df::Point at) {
+    // The default font is the one every text item is made with: set for this one only.
+    const std::string font = df::TextMenuItem::defaultFontName();
+    const float fontSize = df::TextMenuItem::defaultFontSize();
+    df::TextMenuItem::setDefaultFontName(kTextFont);
+    df::TextMenuItem::setDefaultFontSize(size);
+    df::TextMenuItem* item = df::TextMenuItem::create(text, std::move(handler));
+    df::TextMenuItem::setDefaultFontName(font);
+    df::TextMenuItem::setDefaultFontSize(fontSize);
+    item->setColor(color);
+    df::Menu* menu = df::Menu::createWithItem(item);
+    menu->setPosition(at);
+    parent->addChild(menu, 1);
+    return item;
+}
+
 df::Label* addTextLine(df::Node* parent, const std::string& text, float size, df::Color3B color,
                        df::Point at) {
     df::Label* label = df::Label::create({.text = text, .font = kTextFont, .size = size, .color = color});

@@ -17,6 +17,9 @@ inline constexpr const char* kTextFont = "DejaVu Sans";
 // A button alone in its own menu, the menu at `at` with z-order 1; returns the item.
 df::ImageMenuItem* addButton(df::Node* parent, const char* normal, const char* pressed,
                              df::MenuHandler handler, df::Point at);
+// A button of text in kTextFont, alone in its own menu at `at` with z-order 1; returns the item.
+df::TextMenuItem* addTextButton(df::Node* parent, const std::string& text, float size, df::Color3B color,
+                                df::MenuHandler handler, df::Point at);
 // A line of text in kTextFont centred on `at`, z-order 1.
 df::Label* addTextLine(df::Node* parent, const std::string& text, float size, df::Color3B color,
                        df::Point at);

@@ -19,6 +19,7 @@
 #include "src/app/game_app.hpp"
 #include "src/app/game_host.hpp"
 #include "src/app/replay_library.hpp"
+#include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
 #include <cstdint>
@@ -93,6 +94,8 @@ class WebLauncher {
     void animationFrame();
     // One logic frame, drawn or not.
     void step(bool draw);
+    // One engine frame, drawn or not.
+    void stepOne(bool draw);
     void drawNow();
     WebInput& input() { return m_input; }
 
@@ -252,9 +255,17 @@ bool WebLauncher::start() {
     setGameHost(&m_host);
 
     m_input.loadDisplaySettings(sm.settings().path());
-    // Every game played in the page is kept beside the save, as on the desktop.
+    // Every game played in the page is kept beside the save, as on the desktop, and goes to
+    // IndexedDB with it.
     replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));
+    replay::Library::instance().setWrittenHook([] { EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave()); });
     m_app = std::make_unique<GameApp>();
+    replay::Watch::instance().setLifecycleHandler([app = m_app.get()](bool background) {
+        if (background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
+    });
     m_input.setApp(m_app.get());
     m_app->applicationDidFinishLaunching();
     if (!sm.runningScene()) {
@@ -266,14 +277,21 @@ bool WebLauncher::start() {
 
 void WebLauncher::step(bool draw) {
     df::SceneManager& sm = df::engine();
+    // A watched replay steps its own frames (paused, none; else 1, 2 or 4), with no tilt but its own.
+    if (replay::Watch::instance().stepDisplay(draw, [this](bool drawn) { stepOne(drawn); }))
+        return;
     // The test hook's scripts give their own tilt, as the sim's do.
     if (!m_options.manual) {
         double x, y, z;
         m_input.readTilt(x, y, z);
         sm.queueAccelerometer(x, y, z);
     }
+    stepOne(draw);
+}
+
+void WebLauncher::stepOne(bool draw) {
     m_gate->setDrawing(draw);
-    sm.stepFrame();
+    df::engine().stepFrame();
     m_gate->setDrawing(true);
     m_host.afterFrame();
     if (draw && !m_shownFirstFrame) {

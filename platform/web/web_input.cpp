@@ -1,7 +1,9 @@
 #include "platform/web/web_input.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "platform/desktop/replay_controls.hpp"
 #include "src/app/game_app.hpp"
+#include "src/app/replay_watch.hpp"
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -89,6 +91,12 @@ void WebInput::setBackground(bool on) {
     if (on == m_background || !m_app)
         return;
     m_background = on;
+    // A watched replay plays its own going to the background and back; the page's only pause it.
+    if (replay::Watch::instance().isWatching()) {
+        if (on)
+            replay::Watch::instance().pause();
+        return;
+    }
     if (on)
         m_app->applicationDidEnterBackground();
     else
@@ -103,5 +111,7 @@ void WebInput::windowEvent(const SDL_WindowEvent& e) {
 }
 
 void WebInput::handle(const SDL_Event& e) {
+    if (desktop::watchControls(e))
+        return;
     m_events.handle(e, *this, m_window, m_renderer->outputWidth(), m_renderer->outputHeight());
 }

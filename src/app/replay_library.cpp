@@ -137,6 +137,8 @@ bool Library::add(const df::ReplayFile& replay, int scoreSlot, std::string& why)
             df::logWarning("the score's replay could not be linked: " + linkWhy);
     }
     trim();
+    if (m_written)
+        m_written();
     return true;
 }
 

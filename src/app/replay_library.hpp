@@ -5,6 +5,7 @@
 // on the notice strip and never played.
 #include "engine/core/replay_file.hpp"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ class Library {
     void close();
     bool isOpen() const { return !m_folder.empty(); }
     const std::string& folder() const { return m_folder; }
-    // Records every game from now on (again, after a replay was watched).
+    // Records every game from now on.
     void startRecording();
+    // Called after each change to the folder (a replay written, old ones removed): the web page
+    // writes its folder back to IndexedDB with the save.
+    void setWrittenHook(std::function<void()> hook) { m_written = std::move(hook); }
 
     // Writes a finished game and trims the folder; `scoreSlot` is the score slot its score went
     // into (-1: none). False with why when it could not be written.
@@ -50,6 +54,7 @@ class Library {
 
     std::string m_folder;
     std::vector<std::string> m_reported; // damaged files already named
+    std::function<void()> m_written;
 };
 
 } // namespace replay

@@ -7,8 +7,9 @@
 //  1b. ?pack= forces a pack and a wrong value is ignored and logged; a 2x pack that cannot be
 //     fetched leaves the 1x one, and a page whose pictures cannot be fetched says so.
 //  2. A player's visit in real time: the main menu, "Classic", the control, fish, area and level
-//     screens by touch into level 1, a few seconds of play with two fingers, a skill used; after a
-//     reload of the page the used skill is still used.
+//     screens by touch into level 1, a few seconds of play with two fingers, a skill used, the
+//     game left, its replay verified by the native sim; after a reload of the page the used skill
+//     is still used and the scores page watches the replay kept with the save.
 //  3. The tilt scheme follows the browser's device motion events; a hidden tab is the background.
 //  4. Without WebGL the page plays through the software renderer into level 1; without
 //     WebAssembly it says what is missing.
@@ -278,7 +279,12 @@ async function aPlayersVisit(browser, base) {
   check("the speed skill spends a use", d.store.skill1_count === 2, `store skill1_count ${d.store.skill1_count}`);
   await page.waitForFunction(() => Module.dfSaveIdle(), null, { timeout: 5000 });
 
-  // The game played by touch was recorded in the page; the native driver plays it to the same end.
+  // Left through the pause menu: the game ends, its score goes into the table, and its replay
+  // (recorded in the page) is kept beside the save; the native driver plays it to the same end.
+  await tapItem(page, cdp, "gamemenu/uiPause0.png");
+  await tapItem(page, cdp, "gamemenu/fanzhu1menu.png");
+  await tapItem(page, cdp, "gamemenu/shi.png");
+  await waitFor(page, "the main menu after leaving the game", (x) => x.scene === "MainMenu" && !x.transition, 10000);
   const replayText = await page.evaluate(() => Module.ccall("df_test_replay", "string", [], []));
   const replayFile = path.join(outDir, "page-game.replay");
   fs.writeFileSync(replayFile, replayText);
@@ -289,14 +295,38 @@ async function aPlayersVisit(browser, base) {
     verdict = { result: "failed", error: String(e.stdout || e.message) };
   }
   check("the page's replay verifies in the native driver", verdict.result === "equal" &&
-    JSON.stringify(verdict.reached) === JSON.stringify(verdict.recorded) && replayText.includes("\ninput "),
-    JSON.stringify(verdict).slice(0, 300));
+    JSON.stringify(verdict.reached) === JSON.stringify(verdict.recorded) && verdict.recorded.end === "quit" &&
+    replayText.includes("\ninput "), JSON.stringify(verdict).slice(0, 300));
+  await page.waitForFunction(() => Module.dfSaveIdle(), null, { timeout: 5000 });
 
   await page.reload();
   await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
   d = await waitFor(page, "the main menu after the reload", (x) => x.scene === "MainMenu", 10000);
   check("after a reload the store keeps the spent use and the cleared level", d.store.skill1_count === 2 && d.store.level_count === 2,
     `skill1_count ${d.store.skill1_count}, level_count ${d.store.level_count}`);
+
+  // The replay came back from IndexedDB with the save: the scores page offers to watch it.
+  await tapItem(page, cdp, "mainmenu/paihang.png");
+  d = await waitFor(page, "the scores page", (x) => x.scene === "PaiHangLayer" && !x.transition, 10000);
+  const watchItems = [];
+  (function find(n) {
+    if (n.class === "TextMenuItem" && n.children.some((c) => c.text === "Watch")) watchItems.push(n);
+    for (const c of n.children || []) find(c);
+  })(d.tree);
+  check("after a reload the scores page has a Watch button for the game left", watchItems.length === 1,
+    `${watchItems.length} Watch buttons`);
+  if (watchItems.length === 1) {
+    const savedFile = JSON.stringify(d.storeFile);
+    await tapAt(page, cdp, watchItems[0].wx, watchItems[0].wy);
+    d = await waitFor(page, "the replay playing", (x) => x.scene === "GameLayer" && x.globals.level === 1, 10000);
+    await page.waitForTimeout(1000);
+    await page.keyboard.press("q");
+    d = await waitFor(page, "the scores page after watching", (x) => x.scene === "PaiHangLayer" && !x.transition, 10000);
+    check("watching in the page leaves the save as it was", JSON.stringify(d.storeFile) === savedFile,
+      `${savedFile} then ${JSON.stringify(d.storeFile)}`);
+  }
+  await page.keyboard.press("Escape");
+  await waitFor(page, "the main menu again", (x) => x.scene === "MainMenu" && !x.transition, 10000);
   d = await intoLevelOne(page, cdp);
   check("after a reload level 1 offers one use fewer", d.globals.skill1_count === 2, `skill1_count ${d.globals.skill1_count}`);
   await context.close();

@@ -2,8 +2,9 @@
 // 1, 12, 29 and 40 of both campaigns, and the scripted person's game of the replay tests), then:
 //   - size: bytes per minute of play (goal: at most 20 KB);
 //   - speed: game time over wall time of playing each replay back in this process with drawing
-//     off, from the parsed file to its last frame (goal: at least 1,000x), the median of 5 runs;
-//     and the same for the whole `deepfeast-sim --verify` command, start-up included.
+//     off, from its first frame to its last (goal: at least 1,000x), the median of 5 runs; the
+//     engine's and the pack's start before it (start (s)); and the same for the whole
+//     `deepfeast-sim --verify` command, start-up included. The runs of the two ways interleave.
 //
 //   taskset -c 3 build/bench/bench_replay
 #include "engine/core/replay_file.hpp"
@@ -37,9 +38,11 @@ bool run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Seconds of playing the replay back here, drawing off; 0 when it did not verify.
-double playBack(const df::ReplayFile& r) {
-    const auto start = Clock::now();
+// Seconds of playing the replay back here, drawing off, from its first frame to its last (the
+// engine's and the pack's start, the same for every replay, go to `startSeconds`); 0 when it did
+// not verify.
+double playBack(const df::ReplayFile& r, double& startSeconds) {
+    const auto begun = Clock::now();
     df::HeadlessBackend backend(df::HeadlessOptions{.assetRoot = DF_DEFAULT_ASSETS_DIR,
                                                     .storePath = {},
                                                     .memoryStore = true,
@@ -55,22 +58,24 @@ double playBack(const df::ReplayFile& r) {
             app.applicationWillEnterForeground();
     });
     df::ReplayError error;
+    const auto start = Clock::now();
+    startSeconds = std::chrono::duration<double>(start - begun).count();
     if (!session.startPlayback(r, error))
         return 0;
     while (!session.playbackDone() && !df::engine().hasEnded())
         backend.frames(1);
     const bool equal = session.verdict().equal;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     session.stopPlayback();
     session.setLifecycleHandler(nullptr);
     df::engine().end();
     df::engine().drainAutoreleasePool();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return equal ? seconds : 0;
 }
 
 struct Row {
     std::string name;
-    double kbPerMinute = 0, inProcess = 0, command = 0;
+    double kbPerMinute = 0, inProcess = 0, command = 0, startSeconds = 0;
 };
 
 } // namespace
@@ -100,7 +105,8 @@ int main() {
                                    " --record " + quote(dir + "/person.replay")});
 
     std::vector<Row> rows;
-    std::printf("%-22s %9s %9s %12s %12s\n", "game", "seconds", "KB/min", "x real (in)", "x real (cmd)");
+    std::printf("%-22s %9s %9s %12s %12s %10s\n", "game", "seconds", "KB/min", "x real (in)", "x real (cmd)",
+                "start (s)");
     for (const Game& g : games) {
         const std::string file = dir + "/" + g.name + ".replay";
         if (!run(g.command)) {
@@ -119,20 +125,22 @@ int main() {
             if (name == "frames")
                 frames = std::atof(value.c_str());
         const double gameSeconds = frames / 60.0;
-        std::vector<double> inProcess, command;
+        std::vector<double> inProcess, command, starts;
         for (int i = 0; i < kRuns; ++i) {
-            inProcess.push_back(playBack(r));
+            double startSeconds = 0;
+            inProcess.push_back(playBack(r, startSeconds));
+            starts.push_back(startSeconds);
             const auto start = Clock::now();
             const bool ok = run(quote(sim) + " --verify " + quote(file));
             command.push_back(ok ? std::chrono::duration<double>(Clock::now() - start).count() : 0);
         }
-        Row row{g.name, text.size() / 1024.0 / (gameSeconds / 60.0), 0, 0};
+        Row row{g.name, text.size() / 1024.0 / (gameSeconds / 60.0), 0, 0, median(starts)};
         if (median(inProcess) > 0)
             row.inProcess = gameSeconds / median(inProcess);
         if (median(command) > 0)
             row.command = gameSeconds / median(command);
-        std::printf("%-22s %9.1f %9.1f %12.0f %12.0f\n", g.name.c_str(), gameSeconds, row.kbPerMinute,
-                    row.inProcess, row.command);
+        std::printf("%-22s %9.1f %9.1f %12.0f %12.0f %10.3f\n", g.name.c_str(), gameSeconds, row.kbPerMinute,
+                    row.inProcess, row.command, row.startSeconds);
         rows.push_back(row);
     }
     std::vector<double> sizes, speeds;

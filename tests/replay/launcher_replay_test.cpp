@@ -65,7 +65,10 @@ TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
     // A loaded machine (the tests run side by side) may take a while to show it.
     for (int i = 0; i < 300 && window.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = output("xdotool search --name '^deepfeast$' 2>/dev/null | head -n 1");
+        // This launcher's own window (by its process, found by its save's path): other tests
+        // open windows with the same title side by side on the same display.
+        window = output("for pid in $(pgrep -f -- '" + home + "/store.txt'); do xdotool search --pid \"$pid\" "
+                        "--name '^deepfeast$' 2>/dev/null; done | head -n 1");
     }
     EXPECT_FALSE(window.empty()) << "no window came up";
     if (!window.empty()) {

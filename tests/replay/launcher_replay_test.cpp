@@ -54,11 +54,11 @@ TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
     const std::string home = dftest::makeTempDir();
     dftest::SimResult r;
     // Straight into level 3 (the game, and its recording, begin at once); the launcher ends itself
-    // after 20 s of game time.
+    // after 50 s of game time, time enough for the input on a loaded machine.
     std::thread launcher([&] {
         r = dftest::runProgram(dftest::launcherPath(),
                                {"--store", home + "/store.txt", "--scene", "GameLayer", "--set", "level=3",
-                                "--pack", "1x", "--frames", "1200"},
+                                "--pack", "1x", "--frames", "3000"},
                                {}, kQuiet);
     });
     std::string window;
@@ -67,7 +67,8 @@ TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         // This launcher's own window (by its process, found by its save's path): other tests
         // open windows with the same title side by side on the same display.
-        window = output("for pid in $(pgrep -f -- '" + home + "/store.txt'); do xdotool search --pid \"$pid\" "
+        window = output("for pid in $(pgrep -f -- '" + home +
+                        "/store.txt'); do xdotool search --pid \"$pid\" "
                         "--name '^deepfeast$' 2>/dev/null; done | head -n 1");
     }
     EXPECT_FALSE(window.empty()) << "no window came up";

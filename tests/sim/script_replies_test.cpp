@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,10 +24,13 @@ std::vector<Reply> readTable() {
         if (line.empty() || line[0] == '#' || tab == std::string::npos)
             continue;
         Reply r;
-        std::string commands = line.substr(0, tab);
-        for (std::string::size_type at; (at = commands.find(" ; ")) != std::string::npos;)
-            commands.replace(at, 3, "\n");
-        r.script = commands + "\n";
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on replace() here.
+        std::string_view rest(line.data(), tab);
+        for (std::string_view::size_type at; (at = rest.find(" ; ")) != std::string_view::npos;) {
+            r.script.append(rest.substr(0, at)).push_back('\n');
+            rest.remove_prefix(at + 3);
+        }
+        r.script.append(rest).push_back('\n');
         r.reply = line.substr(tab + 1);
         if (r.reply.size() > 3 && r.reply.ends_with("...")) {
             r.reply.resize(r.reply.size() - 3);

@@ -4,6 +4,7 @@
 // screen it could be on. Each row has an X server of its own, so that rows run side by side and
 // each window has the keyboard to itself.
 #include "tests/support/test_support.hpp"
+#include "tests/support/x_server.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
@@ -97,38 +98,7 @@ const std::map<std::string, std::string>& screenScripts() {
     return scripts;
 }
 
-// An X server of a row's own, for as long as the row runs.
-class XServer {
-  public:
-    XServer() : m_dir(dftest::makeTempDir()) {
-        m_thread = std::thread([this] {
-            dftest::runProgram("/bin/sh", {"-c",
-                                           "echo $$ > \"$0\"; exec Xvfb -displayfd 3 -screen 0 1024x640x24 "
-                                           "-nolisten tcp 3>\"$1\" 2>/dev/null",
-                                           m_dir + "/pid", m_dir + "/display"});
-        });
-        for (int i = 0; i < 200 && m_display.empty(); ++i) {
-            std::this_thread::sleep_for(50ms);
-            std::string number;
-            std::ifstream(m_dir + "/display") >> number;
-            if (!number.empty())
-                m_display = ":" + number;
-        }
-    }
-    ~XServer() {
-        std::string pid;
-        std::ifstream(m_dir + "/pid") >> pid;
-        if (!pid.empty())
-            ::kill(std::stoi(pid), SIGTERM);
-        m_thread.join();
-    }
-    // ":N", or empty when the server did not start.
-    const std::string& display() const { return m_display; }
-
-  private:
-    std::string m_dir, m_display;
-    std::thread m_thread;
-};
+using dftest::XServer;
 
 class LauncherBack : public ::testing::Test {
   protected:

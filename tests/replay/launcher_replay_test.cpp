@@ -6,6 +6,7 @@
 #include "src/app/replay_library.hpp"
 #include "src/app/replay_session.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/x_server.hpp"
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,9 +37,9 @@ std::string output(const std::string& command) {
     return out;
 }
 
-// One xdotool command on the launcher's window; false when xdotool failed.
-bool xdo(const std::string& command) {
-    return std::system(("xdotool " + command + " 2>/dev/null").c_str()) == 0;
+// One xdotool command on the launcher's window on `display`; false when xdotool failed.
+bool xdo(const std::string& display, const std::string& command) {
+    return std::system(("DISPLAY=" + display + " xdotool " + command + " 2>/dev/null").c_str()) == 0;
 }
 
 bool haveX() {
@@ -46,11 +47,22 @@ bool haveX() {
     return display && *display && std::system("command -v xdotool >/dev/null") == 0;
 }
 
+bool canStartX() {
+    return std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") == 0;
+}
+
 const std::vector<std::string> kQuiet = {"-WAYLAND_DISPLAY", "-DEEPFEAST_ASSETS", "SDL_AUDIODRIVER=dummy"};
 
 TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
-    if (!haveX())
-        GTEST_SKIP() << "no X display with xdotool to drive the launcher";
+    if (!canStartX())
+        GTEST_SKIP()
+            << "Xvfb and xdotool (the xvfb and xdotool packages) give the launcher a display and input";
+    // A display of its own: other tests' windows would share its keyboard focus and take the keys.
+    const dftest::XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const std::string& display = x.display();
+    std::vector<std::string> env = kQuiet;
+    env.push_back("DISPLAY=" + display);
     const std::string home = dftest::makeTempDir();
     dftest::SimResult r;
     // Straight into level 3 (the game, and its recording, begin at once); the launcher ends itself
@@ -59,7 +71,7 @@ TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
         r = dftest::runProgram(dftest::launcherPath(),
                                {"--store", home + "/store.txt", "--scene", "GameLayer", "--set", "level=3",
                                 "--pack", "1x", "--frames", "3000"},
-                               {}, kQuiet);
+                               {}, env);
     });
     std::string window;
     // A loaded machine (the tests run side by side) may take a while to show it.
@@ -67,8 +79,8 @@ TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         // This launcher's own window (by its process, found by its save's path): other tests
         // open windows with the same title side by side on the same display.
-        window = output("for pid in $(pgrep -f -- '" + home +
-                        "/store.txt'); do xdotool search --pid \"$pid\" "
+        window = output("for pid in $(pgrep -f -- '" + home + "/store.txt'); do DISPLAY=" + display +
+                        " xdotool search --pid \"$pid\" "
                         "--name '^deepfeast$' 2>/dev/null; done | head -n 1");
     }
     EXPECT_FALSE(window.empty()) << "no window came up";
@@ -76,16 +88,16 @@ TEST(LauncherReplay, AGameDrivenByRealInputIsKeptAndVerifies) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the fish drops in
         const std::string w = " --window " + window;
         // A drag across the sea, then the pause menu by the keyboard and back.
-        EXPECT_TRUE(xdo("mousemove" + w + " 400 240 mousedown 1"));
+        EXPECT_TRUE(xdo(display, "mousemove" + w + " 400 240 mousedown 1"));
         for (int k = 0; k < 30; ++k) {
-            EXPECT_TRUE(
-                xdo("mousemove" + w + " " + std::to_string(400 + 8 * k) + " " + std::to_string(240 - 3 * k)));
+            EXPECT_TRUE(xdo(display, "mousemove" + w + " " + std::to_string(400 + 8 * k) + " " +
+                                         std::to_string(240 - 3 * k)));
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
-        EXPECT_TRUE(xdo("mouseup 1"));
-        EXPECT_TRUE(xdo("key" + w + " Escape"));
+        EXPECT_TRUE(xdo(display, "mouseup 1"));
+        EXPECT_TRUE(xdo(display, "key" + w + " Escape"));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        EXPECT_TRUE(xdo("key" + w + " Escape"));
+        EXPECT_TRUE(xdo(display, "key" + w + " Escape"));
     }
     launcher.join();
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,6 +1,8 @@
 #pragma once
-// What bench_startup and bench_pack_2x share: each times fresh processes of itself, from spawning to
-// the first drawn main-menu frame, and walks the menus into level 1 as a player would.
+// What the benches that start programs share: bench_startup and bench_pack_2x time fresh processes
+// of themselves, from spawning to the first drawn main-menu frame, and walk the menus into level 1
+// as a player would; bench_startup and bench_screen run other programs with the present probe
+// preloaded, each in a home of its own.
 #include "bench/peak_memory.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -102,6 +105,65 @@ inline ChildRun spawnTimed(std::vector<std::string> args) {
     }
     close(out[0]);
     waitpid(pid, &r.status, 0);
+    return r;
+}
+
+// A run of another program with the present probe preloaded (helpers/present_probe.cpp): the first
+// frame and the exit apart, and what the probe said.
+struct ProbedRun {
+    double firstFrameMs = -1; // from spawning to the probe's first word (the first present)
+    double exitMs = -1;       // from that word until the program was reaped
+    int status = -1;
+    std::string said;
+};
+
+// Runs `args` (args[0] is the program) with `probe` preloaded, its standard output and error
+// thrown away, in an environment of its own: `env` (the display, driver choices), a home of its
+// own (`home`, with data, config and cache folders beside it: no settings carried from one run to
+// the next) and from this process only what finding programs and text needs.
+inline ProbedRun spawnProbed(const char* probe, std::vector<std::string> args, std::vector<std::string> env,
+                             const std::string& home) {
+    ProbedRun r;
+    int said[2];
+    if (pipe(said) != 0)
+        return r;
+    env.insert(env.end(),
+               {"LD_PRELOAD=" + std::string(probe), "DF_PRESENT_PROBE_FD=" + std::to_string(said[1]),
+                "HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
+                "XDG_CACHE_HOME=" + home + "/cache"});
+    for (const char* keep : {"PATH", "LANG", "XDG_RUNTIME_DIR"})
+        if (const char* v = std::getenv(keep))
+            env.push_back(std::string(keep) + "=" + v);
+    std::vector<char*> envp = cStrings(env), argv = cStrings(args);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, said[0]);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(said[1]);
+    if (rc != 0) {
+        close(said[0]);
+        return r;
+    }
+    std::chrono::steady_clock::time_point drawn;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(said[0], buf, sizeof buf)) > 0) {
+        if (r.firstFrameMs < 0) {
+            drawn = std::chrono::steady_clock::now();
+            r.firstFrameMs = std::chrono::duration<double, std::milli>(drawn - t0).count();
+        }
+        r.said.append(buf, std::size_t(n));
+    }
+    close(said[0]);
+    waitpid(pid, &r.status, 0);
+    if (r.firstFrameMs >= 0)
+        r.exitMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawn).count();
     return r;
 }
 

@@ -113,58 +113,16 @@ struct Run {
 };
 
 Run spawnProbed(const std::vector<std::string>& args, const std::string& display, const std::string& home) {
+    const ProbedRun p = benchkit::spawnProbed(DF_BENCH_PRESENT_PROBE, args,
+                                              {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, home);
     Run r;
-    int probe[2];
-    if (pipe(probe) != 0)
-        return r;
-    std::vector<std::string> env{"DISPLAY=" + display,
-                                 "SDL_AUDIODRIVER=dummy",
-                                 "LD_PRELOAD=" DF_BENCH_PRESENT_PROBE,
-                                 "DF_PRESENT_PROBE_FD=" + std::to_string(probe[1]),
-                                 "HOME=" + home,
-                                 "XDG_DATA_HOME=" + home + "/data",
-                                 "XDG_CONFIG_HOME=" + home + "/config",
-                                 "XDG_CACHE_HOME=" + home + "/cache"};
-    for (const char* keep : {"PATH", "LANG", "XDG_RUNTIME_DIR"})
-        if (const char* v = std::getenv(keep))
-            env.push_back(std::string(keep) + "=" + v);
-    std::vector<std::string> a = args;
-    std::vector<char*> envp = cStrings(env), argv = cStrings(a);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, probe[0]);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(probe[1]);
-    if (rc != 0) {
-        close(probe[0]);
-        return r;
-    }
-    std::string said;
-    std::chrono::steady_clock::time_point drawn;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(probe[0], buf, sizeof buf)) > 0) {
-        if (r.firstFrameMs < 0) {
-            drawn = std::chrono::steady_clock::now();
-            r.firstFrameMs = std::chrono::duration<double, std::milli>(drawn - t0).count();
-        }
-        said.append(buf, std::size_t(n));
-    }
-    close(probe[0]);
-    int status = -1;
-    waitpid(pid, &status, 0);
-    if (r.firstFrameMs >= 0)
-        r.exitMs = msSince(drawn);
+    r.firstFrameMs = p.firstFrameMs;
+    r.exitMs = p.exitMs;
     char name[64] = {};
-    const std::size_t d = said.find("drawn "), e = said.find("end ");
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && d != std::string::npos &&
-           e != std::string::npos && std::sscanf(said.c_str() + d, "drawn %63s", name) == 1 &&
-           std::sscanf(said.c_str() + e, "end presents %lf span %lf cpu %lf hwm %lf", &r.presents,
+    const std::size_t d = p.said.find("drawn "), e = p.said.find("end ");
+    r.ok = WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0 && d != std::string::npos &&
+           e != std::string::npos && std::sscanf(p.said.c_str() + d, "drawn %63s", name) == 1 &&
+           std::sscanf(p.said.c_str() + e, "end presents %lf span %lf cpu %lf hwm %lf", &r.presents,
                        &r.spanSeconds, &r.cpuSeconds, &r.hwmMb) == 4;
     r.renderer = name;
     return r;

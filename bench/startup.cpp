@@ -19,21 +19,15 @@
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/game_app.hpp"
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -65,62 +59,6 @@ int child(const std::string& store, bool play) {
     return where == "GameLayer" ? 0 : 1;
 }
 
-// A run of another program with the present probe preloaded: first frame and exit, apart.
-struct ProbedRun {
-    double firstFrameMs = -1, exitMs = -1;
-    int status = -1;
-};
-
-double msSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-ProbedRun spawnProbed(const std::vector<std::string>& args, const std::string& home) {
-    ProbedRun r;
-    int probe[2];
-    if (pipe(probe) != 0)
-        return r;
-    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy",
-                                 "LD_PRELOAD=" DF_BENCH_PRESENT_PROBE,
-                                 "DF_PRESENT_PROBE_FD=" + std::to_string(probe[1]),
-                                 "HOME=" + home,
-                                 "XDG_DATA_HOME=" + home + "/data",
-                                 "XDG_CONFIG_HOME=" + home + "/config",
-                                 "XDG_CACHE_HOME=" + home + "/cache"};
-    for (const char* keep : {"PATH", "LANG", "XDG_RUNTIME_DIR"})
-        if (const char* v = std::getenv(keep))
-            env.push_back(std::string(keep) + "=" + v);
-    std::vector<std::string> a = args;
-    std::vector<char*> envp = cStrings(env), argv = cStrings(a);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, probe[0]);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(probe[1]);
-    if (rc != 0) {
-        close(probe[0]);
-        return r;
-    }
-    char buf[64];
-    std::chrono::steady_clock::time_point drawn;
-    ssize_t n;
-    while ((n = read(probe[0], buf, sizeof buf)) > 0)
-        if (r.firstFrameMs < 0) {
-            drawn = std::chrono::steady_clock::now();
-            r.firstFrameMs = std::chrono::duration<double, std::milli>(drawn - t0).count();
-        }
-    close(probe[0]);
-    waitpid(pid, &r.status, 0);
-    if (r.firstFrameMs >= 0)
-        r.exitMs = msSince(drawn);
-    return r;
-}
-
 // Launcher and minimal program, alternating so both see the same machine; false on a failed run.
 bool compareWithMinimal(int runs, const std::string& dir, bool& met) {
     std::vector<double> lf, le, mf, me;
@@ -128,8 +66,11 @@ bool compareWithMinimal(int runs, const std::string& dir, bool& met) {
         const std::string home = dir + "/home" + std::to_string(i);
         for (const char* sub : {"", "/data", "/config", "/cache"})
             mkdir((home + sub).c_str(), 0700);
-        ProbedRun l = spawnProbed({DF_BENCH_LAUNCHER, "--software", "--frames", "1"}, home);
-        ProbedRun m = spawnProbed({DF_BENCH_MINIMAL_WINDOW, "--software"}, home);
+        const std::vector<std::string> dummy{"SDL_VIDEODRIVER=dummy"};
+        ProbedRun l = spawnProbed(DF_BENCH_PRESENT_PROBE, {DF_BENCH_LAUNCHER, "--software", "--frames", "1"},
+                                  dummy, home);
+        ProbedRun m =
+            spawnProbed(DF_BENCH_PRESENT_PROBE, {DF_BENCH_MINIMAL_WINDOW, "--software"}, dummy, home);
         for (const ProbedRun* p : {&l, &m})
             if (p->firstFrameMs < 0 || !WIFEXITED(p->status) || WEXITSTATUS(p->status) != 0) {
                 std::fprintf(stderr, "run %d: the %s did not draw and end cleanly (status %d)\n", i,

@@ -5,9 +5,11 @@
 // 2 (median of 5 fresh loads each) and once each on an emulated 4 Mbit/s, 100 ms connection,
 // and the frame time in play at the spawn caps in the page against the native sim on this machine
 // (the same seeded script, logic alone on both sides), the same frames drawn in the page (every
-// timed frame drawn and finished by WebGL before the next, so the GPU process's work is in the
-// time), drawn without WebGL by SDL's software renderer into a 2D canvas, and the logic frames per second the page's own loop keeps up in real time there, drawing
-// with WebGL (software GL in headless Chromium).
+// timed frame drawn and finished before the next, so the GPU process's work is in the time): on
+// the renderer the page chooses itself (headless Chromium's WebGL is SwiftShader, drawn by the
+// CPU, so at a device pixel ratio of 1 that is SDL's software renderer into a 2D canvas), on
+// WebGL asked for by the address, and in a browser without WebGL; and the logic frames per second
+// the page's own loop keeps up in real time there, on its own choice.
 // With --screen-bench build/bench/bench_screen, each round also times a native OpenGL play frame
 // (level 30, the sea at its cap, in an 800 x 480 window of an Xvfb) and the drawn page frame is
 // put against it.
@@ -125,11 +127,12 @@ function nativeFrameMs() {
     slow.close();
 
     // Each timing on a fresh page, so each starts from the same fresh store and frame 0.
-    // drawing: 0 logic alone, 2 every frame drawn and finished (the test hook's df_test_drawing).
-    const timed = async (drawing, on = browser) => {
+    // drawing: 0 logic alone, 2 every frame drawn and finished (the test hook's df_test_drawing);
+    // renderer: the page's own choice ("auto") or one asked for by its address.
+    const timed = async (drawing, on = browser, renderer = "auto") => {
       const context = await on.newContext({ viewport: { width: 800, height: 480 } });
       const page = await context.newPage();
-      await page.goto(`http://127.0.0.1:${test.address().port}/?manual&seed=1`);
+      await page.goto(`http://127.0.0.1:${test.address().port}/?manual&seed=1&renderer=${renderer}`);
       await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
       const r = await page.evaluate(([setup, n, draw]) => {
         const run = (text, seed) => Module.ccall("df_test_run", "string", ["string", "number"], [text, seed]);
@@ -145,7 +148,7 @@ function nativeFrameMs() {
         const draws = { geometry: perFrame("geometryCalls"), copy: perFrame("copyCalls"), fill: perFrame("fillCalls") };
         Module.ccall("df_test_drawing", null, ["number"], [1]);
         const e = JSON.parse(run("dump\n", -1));
-        return { ms, draws, enemies: (d.enemies || []).length, endEnemies: (e.enemies || []).length, endFrame: e.frame,
+        return { ms, draws, renderer: window.dfRenderer, enemies: (d.enemies || []).length, endEnemies: (e.enemies || []).length, endFrame: e.frame,
           playing: e.scene === "GameLayer" && !e.paused && e.dialogs.length === 0 };
       }, [SETUP.join("\n") + "\n", MEASURED, drawing]);
       await context.close();
@@ -157,15 +160,19 @@ function nativeFrameMs() {
       const m = out.match(/frame ([0-9.]+)/);
       return m ? Number(m[1]) : NaN;
     };
-    const logic = [], drawn = [], nativeGl = [];
-    let info, draws;
-    // In turns, so a change in the machine's load weighs on both alike.
+    const logic = [], drawn = [], drawnGl = [], nativeGl = [];
+    let info, draws, drawsGl, chosen;
+    // In turns, so a change in the machine's load weighs on each alike.
     for (let i = 0; i < 5; i++) {
       info = await timed(0);
       logic.push(info.ms);
       const d = await timed(2);
       drawn.push(d.ms);
       draws = d.draws;
+      chosen = d.renderer;
+      const g = await timed(2, browser, "opengl");
+      drawnGl.push(g.ms);
+      drawsGl = g.draws;
       if (screenBench) nativeGl.push(nativeGlMs());
     }
     // Without WebGL the page draws with SDL's software renderer into a 2D canvas.
@@ -200,11 +207,13 @@ function nativeFrameMs() {
     console.log(`play at the caps: level ${LEVEL}, ${info.enemies} enemies at the start, ${info.endEnemies} at frame ${info.endFrame} (${info.playing ? "still playing" : "no longer in play"}); ${MEASURED} frames, median of 5`);
     console.log(`  native sim, logic:       ${native.toFixed(3)} ms per frame`);
     console.log(`  page, logic:             ${median(logic).toFixed(3)} ms per frame (${(median(logic) / native).toFixed(2)} x native)`);
-    console.log(`  page, drawn:             ${median(drawn).toFixed(3)} ms per frame, every frame drawn and finished (${(median(drawn) - median(logic)).toFixed(3)} ms of it drawing)`);
+    console.log(`  page, drawn:             ${median(drawn).toFixed(3)} ms per frame on the page's own choice (${chosen}), every frame drawn and finished (${(median(drawn) - median(logic)).toFixed(3)} ms of it drawing)`);
+    console.log(`  page, drawn on WebGL:    ${median(drawnGl).toFixed(3)} ms per frame (?renderer=opengl)`);
     console.log(`  page, drawn in software: ${median(software).toFixed(3)} ms per frame without WebGL, every frame drawn into the 2D canvas (median of 3)`);
     if (screenBench)
-      console.log(`  native OpenGL play frame: ${median(nativeGl).toFixed(3)} ms (level 30 at its cap, bench_screen); page drawn ${(median(drawn) / median(nativeGl)).toFixed(2)} x (goal <= 1.5 x)`);
-    console.log(`  page, draws per drawn frame: ${draws.geometry.toFixed(1)} batched geometry (one per run of one picture), ${draws.copy.toFixed(1)} single copies, ${draws.fill.toFixed(1)} fills`);
+      console.log(`  native OpenGL play frame: ${median(nativeGl).toFixed(3)} ms (level 30 at its cap, bench_screen); page drawn ${(median(drawn) / median(nativeGl)).toFixed(2)} x (goal <= 1.5 x), on WebGL ${(median(drawnGl) / median(nativeGl)).toFixed(2)} x`);
+    const drawCalls = (d) => `${d.geometry.toFixed(1)} batched geometry (one per run of one picture), ${d.copy.toFixed(1)} single copies, ${d.fill.toFixed(1)} fills`;
+    console.log(`  page, draws per drawn frame: ${drawCalls(draws)} on ${chosen}; ${drawCalls(drawsGl)} on WebGL`);
     console.log(`  page in real time:       ${live.fps.toFixed(1)} logic frames per second over 5 s (60 is full speed), ${live.enemies} enemies on ${live.scene}`);
   } finally {
     await browser.close();

@@ -29,8 +29,9 @@ bool namesSoftwareRasteriser(std::string_view glRenderer) {
     std::string lower(glRenderer);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    // Mesa's old swrast calls itself "Software Rasterizer".
-    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+    // Mesa's old swrast calls itself "Software Rasterizer"; Windows' WARP "Basic Render Driver".
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "basic render driver"})
         if (lower.find(name) != std::string::npos)
             return true;
     return false;

@@ -15,7 +15,8 @@ enum class RendererRequest { Auto, Software, OpenGL };
 bool rendererRequestFromName(std::string_view name, RendererRequest& out);
 const char* rendererRequestName(RendererRequest request);
 
-// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
+// Whether an OpenGL renderer string (GL_RENDERER, or a browser's name for what draws WebGL) names a
+// rasteriser that runs on the CPU.
 bool namesSoftwareRasteriser(std::string_view glRenderer);
 
 struct PresentationChoice {

@@ -7,6 +7,7 @@
 #include "engine/core/frame_stepper.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/pack_choice.hpp"
+#include "engine/core/presentation_choice.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
@@ -60,6 +61,7 @@ struct Options {
     std::int64_t seed = -1; // below 0: from the clock
     bool manual = false;    // test page: frames advance only when the test hook asks
     df::PackRequest pack = df::PackRequest::Auto;
+    df::RendererRequest renderer = df::RendererRequest::Auto; // "opengl" is WebGL here
 };
 
 Options parseArgs(int argc, char** argv) {
@@ -77,6 +79,12 @@ Options parseArgs(int argc, char** argv) {
                 std::fprintf(stderr,
                              "deepfeast: ignoring the pack \"%.40s\": it is 1x or 2x; the canvas chooses\n",
                              v.c_str());
+        } else if (a == "--renderer" && i + 1 < argc) {
+            // From the page's address (?renderer=), checked as the desktop checks it.
+            if (!df::rendererRequestFromName(argv[++i], o.renderer))
+                std::fprintf(stderr,
+                             "deepfeast: ignoring the renderer \"%.40s\": it is auto, software or opengl\n",
+                             argv[i]);
         }
 #ifdef DF_WEB_TEST_HOOK
         else if (a == "--manual")
@@ -136,21 +144,40 @@ bool WebLauncher::open() {
     // Without WebGL (switched off, or the GPU blocklisted) SDL's software renderer draws into the
     // canvas's 2D context instead, at the page's CSS pixels: its frame fills the canvas only at
     // that size, and the browser scales it up.
-    const bool webgl = EM_ASM_INT({ return Module.dfHasWebGL ? 1 : 0; }) != 0;
+    char gl[256] = {};
+    const bool webgl = EM_ASM_INT(
+                           {
+                               var name = Module.dfWebGLRenderer;
+                               if (name == = null || name == = undefined)
+                                   return 0;
+                               stringToUTF8(String(name), $0, $1);
+                               return 1;
+                           },
+                           gl, int(sizeof gl)) != 0;
+    // Auto: WebGL, unless the CPU draws it (SwiftShader, llvmpipe), where the software renderer
+    // draws the same frame several times faster, as on the desktop. That one draws the CSS pixels,
+    // so auto takes it only where those are the screen's own (a device pixel ratio of 1).
+    bool software = !webgl || m_options.renderer == df::RendererRequest::Software;
+    if (webgl && m_options.renderer == df::RendererRequest::Auto)
+        software =
+            EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; }) <= 1 && df::namesSoftwareRasteriser(gl);
     m_window = SDL_CreateWindow("deepfeast", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 480,
-                                SDL_WINDOW_RESIZABLE | (webgl ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+                                SDL_WINDOW_RESIZABLE | (software ? 0 : SDL_WINDOW_ALLOW_HIGHDPI));
     if (!m_window) {
         std::fprintf(stderr, "deepfeast: cannot open the canvas: %s\n", SDL_GetError());
         return false;
     }
     // vsync off: the browser paces the loop; SDL would otherwise switch the main loop's timing.
-    if (webgl)
+    if (!software)
         m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = true, .vsync = false});
     if (!m_renderer) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         m_renderer = df::SdlRenderer::createForWindow(m_window, {.accelerated = false, .vsync = false});
         m_software = m_renderer != nullptr;
-        if (m_software)
+        // The software renderer chosen (by hand or by auto) says nothing.
+        if (m_software && !software)
+            std::fprintf(stderr, "deepfeast: WebGL would not open; drawing with the software renderer\n");
+        else if (m_software && !webgl)
             std::fprintf(stderr, "deepfeast: no WebGL here; drawing with the software renderer\n");
     }
     if (!m_renderer) {

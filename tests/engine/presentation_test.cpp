@@ -26,6 +26,9 @@ TEST(PresentationChoice, RendererStringsOfCpuRasterisersChooseSoftware) {
         {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
          true},
         {"Mesa X11 Software Rasterizer", true},
+        // Windows' own CPU rasteriser (WARP), as a browser's WebGL names it through ANGLE.
+        {"ANGLE (Microsoft, Microsoft Basic Render Driver Direct3D11 vs_5_0 ps_5_0, D3D11)", true},
+        {"ANGLE (NVIDIA, NVIDIA GeForce GTX 1060 6GB Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
         {"", true}, // no context opened at all, or no graphics device
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},

@@ -6,6 +6,8 @@
 //     with the 2x pack (against the sim's --pack 2x), each fetching only its own pictures.
 //  1b. ?pack= forces a pack and a wrong value is ignored and logged; a 2x pack that cannot be
 //     fetched leaves the 1x one, and a page whose pictures cannot be fetched says so.
+//  1c. The page draws with WebGL unless the CPU draws WebGL at a device pixel ratio of 1;
+//     ?renderer= chooses by hand and a wrong value is ignored and logged.
 //  2. A player's visit in real time: the main menu, "Classic", the control, fish, area and level
 //     screens by touch into level 1, a few seconds of play with two fingers, a skill used, the
 //     game left, its replay verified by the native sim; after a reload of the page the used skill
@@ -238,6 +240,37 @@ async function packChoices(browser, base) {
         `${pack.root} at ${pack.contentScale}, ${d.scene}, missing ${JSON.stringify(d.missing)}`);
     }
     check(`${c.name}: fetched ${wanted.join(", ")}`, asked.slice().sort().join(" ") === wanted.slice().sort().join(" "), asked.join(", "));
+    if (c.log) check(`${c.name}: the console says why`, logs.some((l) => c.log.test(l)), logs.filter((l) => /deepfeast/.test(l)).join(" | "));
+    await context.close();
+  }
+}
+
+// How the page draws: on its own choice, WebGL unless the CPU draws it (as headless Chromium's
+// SwiftShader does) at a device pixel ratio of 1, where SDL's software renderer is the faster;
+// ?renderer= over that choice, and a value that is none of the three ignored and logged.
+async function rendererChoices(browser, base) {
+  const cases = [
+    { name: "auto at 1x", scale: 1, query: "", auto: true },
+    { name: "auto at 2x", scale: 2, query: "", want: "webgl" },
+    { name: "?renderer=opengl at 1x", scale: 1, query: "renderer=opengl", want: "webgl" },
+    { name: "?renderer=software at 2x", scale: 2, query: "renderer=software", want: "software" },
+    { name: "?renderer=vulkan at 1x (ignored)", scale: 1, query: "renderer=vulkan", auto: true, log: /ignoring the renderer "vulkan"/ },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: c.scale });
+    const page = await context.newPage();
+    const logs = [];
+    page.on("console", (m) => logs.push(m.text()));
+    page.on("pageerror", (e) => console.log("page error:", e.message));
+    await page.goto(`${base}/?manual&seed=1${c.query ? "&" + c.query : ""}`);
+    await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
+    const gl = await page.evaluate(() => Module.dfWebGLRenderer);
+    const cpu = /llvmpipe|softpipe|swiftshader|software rasterizer|basic render driver/i.test(gl || "");
+    const want = c.auto ? (cpu && c.scale === 1 ? "software" : "webgl") : c.want;
+    const d = (await pageRun(page, MENU_PART, 1))[0];
+    const renderer = await page.evaluate(() => window.dfRenderer);
+    check(`${c.name}: draws the main menu with ${want} (WebGL here: ${gl})`,
+      renderer === want && d.scene === "MainMenu" && d.missing.length === 0, `${renderer}, ${d.scene}, missing ${JSON.stringify(d.missing)}`);
     if (c.log) check(`${c.name}: the console says why`, logs.some((l) => c.log.test(l)), logs.filter((l) => /deepfeast/.test(l)).join(" | "));
     await context.close();
   }
@@ -476,6 +509,7 @@ async function missingFeatures(launch, base) {
     await sameGameAsTheSim(browser, base, 1);
     await sameGameAsTheSim(browser, base, 2);
     await packChoices(browser, base);
+    await rendererChoices(browser, base);
     await aPlayersVisit(browser, base);
     await tiltFromTheSensor(browser, base);
     await withoutWebGL(launch, base);

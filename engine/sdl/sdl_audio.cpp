@@ -1,8 +1,8 @@
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/utf8_path.hpp"
+#include "engine/sdl/mixer_calls.hpp"
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -76,11 +76,17 @@ LoadedSound loadSound(const std::string& file, bool music) {
         s.why = kind + why;
         return s;
     }
+    std::string noMixer;
+    const MixerCalls* mix = mixer(&noMixer);
+    if (!mix) {
+        s.why = "cannot be decoded: " + noMixer;
+        return s;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), int(s.bytes.size()));
     if (rw && music)
-        s.music = Mix_LoadMUS_RW(rw, 1);
+        s.music = mix->LoadMUS_RW(rw, 1);
     else if (rw)
-        s.chunk = Mix_LoadWAV_RW(rw, 1);
+        s.chunk = mix->LoadWAV_RW(rw, 1);
     if (!s.music && !s.chunk)
         s.why = kind + std::string(Mix_GetError());
     if (!music)
@@ -90,8 +96,8 @@ LoadedSound loadSound(const std::string& file, bool music) {
 
 SoundCheck::~SoundCheck() {
     if (m_open) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer()->CloseAudio();
+        mixer()->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -103,16 +109,18 @@ std::string SoundCheck::check(const std::string& file, bool music) {
         m_tried = true;
         // The player's SDL_AUDIODRIVER is for playing; this device only decodes.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        m_open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        std::string why;
+        const MixerCalls* mix = mixer(&why);
+        m_open = mix && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (m_open) {
-            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-            m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+            m_open = mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
             if (!m_open)
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         if (!m_open)
             logWarning(std::string("cannot open an audio decoder, so sounds are not checked: ") +
-                       SDL_GetError());
+                       (mix ? SDL_GetError() : why.c_str()));
     }
     if (!m_open) {
         // Still as much as can be told without decoding.
@@ -124,9 +132,9 @@ std::string SoundCheck::check(const std::string& file, bool music) {
     }
     LoadedSound s = loadSound(file, music);
     if (s.chunk)
-        Mix_FreeChunk(s.chunk);
+        mixer()->FreeChunk(s.chunk);
     if (s.music)
-        Mix_FreeMusic(s.music);
+        mixer()->FreeMusic(s.music);
     return m_seen[file] = s.why;
 }
 
@@ -142,19 +150,25 @@ void SdlAudio::openDevice() {
     quietAlsa();
     // Said once, in the game's words; SDL's and ALSA's reasons are not the player's business.
     const char* silent = "no sound device answered; the game plays on without sound";
+    std::string why;
+    m_mix = mixer(&why);
+    if (!m_mix) {
+        logWarning(why + "; the game plays on without sound");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning(silent);
         return;
     }
     m_subsystem = true;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    m_open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    m_mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    m_open = m_mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     m_hadDevice = m_open;
     if (!m_open) {
         logWarning(silent);
         return;
     }
-    Mix_AllocateChannels(16);
+    m_mix->AllocateChannels(16);
     // What was asked for before there was a device: effects asked for are tried again when next
     // asked for, and the track starts now.
     for (auto it = m_chunks.begin(); it != m_chunks.end();)
@@ -193,14 +207,14 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     }
     m_music = s.music;
     m_musicBytes = std::move(s.bytes);
-    Mix_PlayMusic(m_music, loop ? -1 : 1);
+    m_mix->PlayMusic(m_music, loop ? -1 : 1);
 }
 
 void SdlAudio::stopMusic() {
     if (m_open)
-        Mix_HaltMusic();
+        m_mix->HaltMusic();
     if (m_music)
-        Mix_FreeMusic(m_music);
+        m_mix->FreeMusic(m_music);
     m_music = nullptr;
     m_musicBytes = {};
     m_musicOn = false;
@@ -210,13 +224,13 @@ void SdlAudio::stopMusic() {
 void SdlAudio::pauseMusic() {
     m_musicPaused = true;
     if (m_open)
-        Mix_PauseMusic();
+        m_mix->PauseMusic();
 }
 
 void SdlAudio::resumeMusic() {
     m_musicPaused = false;
     if (m_open)
-        Mix_ResumeMusic();
+        m_mix->ResumeMusic();
 }
 
 bool SdlAudio::isMusicPlaying() const {
@@ -225,7 +239,7 @@ bool SdlAudio::isMusicPlaying() const {
     // A track that could not play still counts as asked for, as it does without a device; a
     // track that was not looped has stopped once it reached its end.
     if (m_music && !m_musicLoop)
-        return Mix_PlayingMusic() != 0;
+        return m_mix->PlayingMusic() != 0;
     return true;
 }
 
@@ -246,26 +260,26 @@ void SdlAudio::playEffect(const std::string& file) {
         it = m_chunks.emplace(file, chunk).first;
     }
     if (m_open && it->second)
-        Mix_PlayChannel(-1, it->second, 0);
+        m_mix->PlayChannel(-1, it->second, 0);
 }
 
 void SdlAudio::stopAllEffects() {
     if (m_open)
-        Mix_HaltChannel(-1);
+        m_mix->HaltChannel(-1);
 }
 
 void SdlAudio::shutdown() {
     m_tried = true; // nothing opens after the end
     stopMusic();
     if (m_open)
-        Mix_HaltChannel(-1);
+        m_mix->HaltChannel(-1);
     for (auto& [name, chunk] : m_chunks)
         if (chunk)
-            Mix_FreeChunk(chunk);
+            m_mix->FreeChunk(chunk);
     m_chunks.clear();
     if (m_open) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        m_mix->CloseAudio();
+        m_mix->Quit();
         m_open = false;
     }
     // Without a device the subsystem stays up: shutting it down joins the driver's device watcher,
@@ -279,7 +293,8 @@ void SdlAudio::shutdown() {
 
 void quitSdl() {
     int opened = 0;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) || Mix_QuerySpec(&opened, nullptr, nullptr) != 0) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) ||
+        (mixerLoaded() && mixer()->QuerySpec(&opened, nullptr, nullptr) != 0)) {
         SDL_Quit();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Music and effects through SDL2_mixer. Without an audio device it stays silent but keeps the
-// same logical state (what plays, paused or not), so the game behaves the same either way.
+// Music and effects through SDL2_mixer (mixer_calls.hpp: loaded when the device opens). Without an
+// audio device, or without SDL_mixer, it stays silent but keeps the same logical state (what
+// plays, paused or not), so the game behaves the same either way.
 #include "engine/core/audio_engine.hpp"
 #include <cstdint>
 #include <map>
@@ -11,6 +12,8 @@ typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
 
 namespace df {
+
+struct MixerCalls;
 
 class SdlAudio : public AudioEngine {
   public:
@@ -39,7 +42,8 @@ class SdlAudio : public AudioEngine {
     bool hasDevice() const { return m_open; }
 
   private:
-    bool m_tried = false; // openDevice has run
+    const MixerCalls* m_mix = nullptr; // SDL_mixer, once openDevice has loaded it
+    bool m_tried = false;              // openDevice has run
     bool m_open = false;
     bool m_subsystem = false;
     bool m_hadDevice = false;

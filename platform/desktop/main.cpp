@@ -50,6 +50,7 @@ class Launcher : public df::SdlEventHost {
     bool presentsPaceTheLoop() const;
     void presented(double nowSeconds);
     void setWindowIcon();
+    void startWhatCanWait();
     bool openFirstScene(GameApp& app);
     void handle(const SDL_Event& e);
     void goBackground(bool on);
@@ -77,6 +78,7 @@ class Launcher : public df::SdlEventHost {
     df::GlRendererProbe m_probe; // asked only for --renderer auto
     bool m_vsyncClaimed = false;
     df::PresentPacing m_pacing;
+    bool m_startedWhatCanWait = false;
 };
 
 bool Launcher::createWindow() {
@@ -126,6 +128,20 @@ void Launcher::setWindowIcon() {
     }
     SDL_SetWindowIcon(m_window, icon);
     SDL_FreeSurface(icon);
+}
+
+// What the first frame does not need waits until it is up: finding game controllers and sensors
+// (a scan of the system's input devices) and the window's icon. Controllers found then come as
+// the SDL_CONTROLLERDEVICEADDED events of any plugged in later.
+void Launcher::startWhatCanWait() {
+    if (m_startedWhatCanWait)
+        return;
+    m_startedWhatCanWait = true;
+    m_audio->openDevice();
+    // Without them (a system SDL cannot read them on) tilt comes from the keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0)
+        m_events.open();
+    setWindowIcon();
 }
 
 void Launcher::goBackground(bool on) {
@@ -262,8 +278,7 @@ int Launcher::run() {
     // settings.
     if (m_options.renderer == df::RendererRequest::Auto)
         m_probe.start();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0 &&
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
@@ -282,7 +297,6 @@ int Launcher::run() {
     else
         df::seedRand48(std::int64_t(std::time(nullptr)));
     m_media = std::make_unique<df::SdlMediaLoader>();
-    m_events.open();
 
     df::EngineConfig config;
     {
@@ -308,7 +322,6 @@ int Launcher::run() {
     config.lazyTextures = true;
     df::SceneManager& sm = df::engine();
     sm.configure(std::move(config));
-    setWindowIcon();
     setGameHost(&m_host);
 
     int status = 0;
@@ -325,7 +338,7 @@ int Launcher::run() {
             long framesRun = 0;
             while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
                 if (framesRun > 0)
-                    m_audio->openDevice();
+                    startWhatCanWait();
                 SDL_Event e;
                 if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
                     handle(e);

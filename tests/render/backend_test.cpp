@@ -3,6 +3,7 @@
 #include "engine/core/label.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/headless/null_renderer.hpp"
+#include "engine/sdl/mixer_calls.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "tests/render/render_fixture.hpp"
@@ -311,6 +312,42 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
         EXPECT_TRUE(missing().count("sound/absent_effect.mp3"));
         EXPECT_FALSE(missing().count("beep.wav"));
     });
+}
+
+// SDL_mixer loaded when sound starts: every call from the library, or none and the reason.
+TEST(MixerCalls, LoadEveryCallOrNoneAndSayWhy) {
+#ifndef __linux__
+    GTEST_SKIP() << "the libraries named are Linux's";
+#endif
+    struct Case {
+        const char* library;
+        const char* why; // "" where it loads
+    };
+    const Case cases[] = {
+        {"libSDL2_mixer-2.0.so.0", ""},
+        {"libdf-no-such-mixer.so.0", "SDL_mixer could not be loaded"},
+        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_Init"}, // a library, but not SDL_mixer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        df::MixerCalls calls;
+        std::string why;
+        const df::MixerCalls* got = df::loadMixer(c.library, calls, why);
+        const bool loads = *c.why == '\0';
+        EXPECT_EQ(got != nullptr, loads);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        // Every call there, or none: a half-loaded table is never handed out.
+        int present = 0, all = 0;
+#define DF_COUNT(name) ++all, present += calls.name != nullptr;
+        DF_MIXER_CALLS(DF_COUNT)
+#undef DF_COUNT
+        EXPECT_EQ(present, loads ? all : 0);
+    }
+    // The program's own table is the one SDL_mixer already in this process, found by the same name.
+    const df::MixerCalls* mix = df::mixer();
+    ASSERT_NE(mix, nullptr);
+    EXPECT_TRUE(df::mixerLoaded());
+    EXPECT_EQ(reinterpret_cast<void*>(mix->PlayingMusic), reinterpret_cast<void*>(&Mix_PlayingMusic));
 }
 
 // --- The desktop launcher, on SDL's dummy video driver (no display needed) ---

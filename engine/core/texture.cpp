@@ -120,6 +120,44 @@ bool pngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
+// The size in a JPEG file's frame header (its SOF marker), without decoding it: the segments
+// before it are skipped by their lengths.
+bool jpegSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    if (in.get() != 0xFF || in.get() != 0xD8)
+        return false;
+    for (int segments = 0; segments < 256; ++segments) {
+        if (in.get() != 0xFF)
+            return false;
+        int marker = in.get();
+        while (marker == 0xFF) // fill bytes before a marker
+            marker = in.get();
+        if (marker < 0 || marker == 0xD9 || marker == 0xDA) // the end, or a scan before any frame
+            return false;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) // markers without a segment
+            continue;
+        std::uint8_t seg[7];
+        if (!in.read(reinterpret_cast<char*>(seg), 2))
+            return false;
+        const int length = seg[0] << 8 | seg[1];
+        if (length < 2)
+            return false;
+        // SOF0-SOF15 but DHT (C4), JPG (C8) and DAC (CC), which share the range.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 7 || !in.read(reinterpret_cast<char*>(seg + 2), 5))
+                return false;
+            const int h = seg[3] << 8 | seg[4], w = seg[5] << 8 | seg[6];
+            if (w == 0 || h == 0 || w > 16384 || h > 16384)
+                return false;
+            width = w;
+            height = h;
+            return true;
+        }
+        in.seekg(length - 2, std::ios::cur);
+    }
+    return false;
+}
+
 } // namespace
 
 void Texture::markDamaged() const {
@@ -154,6 +192,7 @@ void Texture::decode() const {
     m_handle = r->createTexture(img);
     m_edgeColour = edgeColourOf(img);
     m_edgeKnown = true;
+    sm.textures().keepDecodeBufferSmall();
 }
 
 Texture* TextureCache::load(const std::string& name) {
@@ -170,9 +209,12 @@ Texture* TextureCache::load(const std::string& name) {
         sm.recordMissing(name, "damaged picture: " + why);
         return nullptr;
     }
-    if (m_lazy && endsWith(name, ".png") && sm.renderer() && sm.media()) {
+    // A photograph of a background is the largest picture of a screen: lazily loaded like the rest,
+    // it is given back with the screen that drew it.
+    const bool png = endsWith(name, ".png"), jpeg = endsWith(name, ".jpg");
+    if (m_lazy && (png || jpeg) && sm.renderer() && sm.media()) {
         int w = 0, h = 0;
-        if (!pngSize(path, w, h)) {
+        if (!(png ? pngSize(path, w, h) : jpegSize(path, w, h))) {
             return unloadable(name, path);
         }
         return keep(new Texture(name, w, h, path, sm.contentScale()));
@@ -210,8 +252,15 @@ Texture* TextureCache::load(const std::string& name) {
     std::unique_ptr<RenderTexture> handle;
     if (renderer)
         handle = renderer->createTexture(img);
-    return keep(new Texture(name, img.width, img.height, std::move(handle), sm.contentScale()),
-                edgeColourOf(img));
+    Texture* made = keep(new Texture(name, img.width, img.height, std::move(handle), sm.contentScale()),
+                         edgeColourOf(img));
+    keepDecodeBufferSmall();
+    return made;
+}
+
+void TextureCache::keepDecodeBufferSmall() {
+    if (m_decodeBuffer.rgba.capacity() > kKeptDecodeBytes)
+        m_decodeBuffer = Image{};
 }
 
 Texture* TextureCache::keep(Texture* fresh, std::optional<Color4B> edge) {

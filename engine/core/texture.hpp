@@ -81,13 +81,18 @@ class TextureCache {
     // Bytes of decoded pixels the cache holds (width x height x 4 of each decoded picture).
     std::size_t decodedBytes() const;
     std::size_t size() const { return m_textures.size(); }
-    // On: PNG pictures load lazily (see Texture), and unloadExcept can give their pixels back.
+    // On: PNG and JPEG pictures load lazily (see Texture), and unloadExcept can give their pixels
+    // back.
     void setLazy(bool on) { m_lazy = on; }
     bool isLazy() const { return m_lazy; }
     // Where pictures decode before they become textures, where the renderer cannot lend its own
     // pixels. It keeps its memory from one picture to the next, so a screen's pictures do not each
-    // fault in fresh pages; given back on clear and unloadExcept (a scene change).
+    // fault in fresh pages; given back on clear and unloadExcept (a scene change), and after a
+    // picture larger than kKeptDecodeBytes (a background), which would otherwise stay beside its
+    // texture for as long as the screen.
     Image& decodeBuffer() { return m_decodeBuffer; }
+    static constexpr std::size_t kKeptDecodeBytes = 2u << 20;
+    void keepDecodeBufferSmall();
 
   private:
     // Holds a texture just made (under its name), with its edge colour where it is known already.

@@ -2,7 +2,10 @@
 // first drawn, given back when a scene change leaves them unused, and decoded again when drawn.
 #include "engine/core/layer.hpp"
 #include "tests/render/render_fixture.hpp"
+#include <SDL_image.h>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,54 @@ class LazyTextures : public RenderTest {
         return sprite;
     }
 };
+
+// A 24 x 16 photograph (a gradient, so every pixel differs) as the pack's backgrounds are kept.
+std::string jpegBytes(const std::string& dir) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s)
+        return {};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 3;
+            p[0] = Uint8(x * 10), p[1] = Uint8(y * 15), p[2] = Uint8(200 - x * 5);
+        }
+    const std::string path = dir + "/made.jpg";
+    const bool ok = IMG_SaveJPG(s, path.c_str(), 90) == 0;
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    return ok ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+TEST_F(LazyTextures, APhotographIsSizedFromItsHeaderDrawsAsLoadedAtOnceAndIsGivenBack) {
+    const std::string bytes = jpegBytes(dftest::makeTempDir());
+    ASSERT_FALSE(bytes.empty());
+    for (const char* name : {"now.jpg", "later.jpg"})
+        std::ofstream(m_root + "/" + name, std::ios::binary) << bytes;
+    // The oracle: the same file loaded at once, as the sim and the tests load pictures.
+    sm().textures().setLazy(false);
+    runWithSprite("now.jpg", 100, 100);
+    std::vector<df::Color4B> now;
+    for (int i = 0; i < 8; ++i)
+        now.push_back(drawnPixel(89 + 3 * i, 380 - 7 + 2 * i));
+    sm().textures().setLazy(true);
+
+    const long before = created();
+    df::Sprite* later = runWithSprite("later.jpg", 100, 100);
+    df::Texture* t = sm().textures().find("later.jpg");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelWidth(), 24);
+    EXPECT_EQ(t->pixelHeight(), 16);
+    EXPECT_EQ(later->contentSize().width, 24);
+    EXPECT_FALSE(t->isDecoded()) << "sized from the frame header alone";
+    EXPECT_EQ(created(), before);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_COLOR(drawnPixel(89 + 3 * i, 380 - 7 + 2 * i), now[std::size_t(i)]) << i;
+    EXPECT_TRUE(t->isDecoded());
+
+    runWithSprite("green.png", 200, 200);
+    EXPECT_COLOR(drawnPixel(200, 280), kGreen);
+    EXPECT_FALSE(t->isDecoded()) << "given back with the scene that drew it";
+}
 
 TEST_F(LazyTextures, APictureIsSizedAtLoadAndDecodedWhenFirstDrawn) {
     const long before = created();
@@ -110,10 +161,20 @@ TEST_F(LazyTextures, DamagedOrMissingPicturesDrawNothingAndAreRecorded) {
     // The notice strip tells of each miss with a text of its own; here only the sprite's drawing
     // and its decoding are counted.
     sm().notice().setDrawn(false);
+    const std::string jpeg = jpegBytes(dftest::makeTempDir());
+    ASSERT_GT(jpeg.size(), 400u);
+    // Its frame header only after a comment segment, and no scan at all.
+    std::string commented = jpeg.substr(0, 2) + std::string("\xFF\xFE\x00\x06note", 8) + jpeg.substr(2);
+    const std::size_t scan = commented.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
     const Case cases[] = {
         {"cut.png", header, true},
         {"garbage.png", "not a picture at all, just some words", false},
         {"absent.png", "", false},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() - 60), true},
+        {"no-scan.jpg", commented.substr(0, scan), true},
+        {"no-frame.jpg", jpeg.substr(0, 20), false},
+        {"garbage.jpg", "not a photograph either", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

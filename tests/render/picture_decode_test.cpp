@@ -315,3 +315,20 @@ TEST_F(PictureInPlace, APictureDecodedIntoItsTextureDrawsAsOneUploadedFromRows) 
             EXPECT_TRUE(sm().missingAssets().empty());
         }
 }
+
+TEST_F(PictureInPlace, ABackgroundGivesItsDecodeBufferBackWhereASmallPictureKeepsIt) {
+    const std::string pack = DF_TEST_ASSETS_DIR;
+    struct Case {
+        const char* name;
+        bool kept; // the buffer keeps its memory for the next picture
+    };
+    for (const Case& c : {Case{"bg1.jpg", false}, Case{"mainmenu/about.png", true}})
+        for (bool lazy : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (lazy ? ", decoded when first drawn" : ", decoded at load"));
+            const Drawn d = draw(pack + "/" + c.name, false, lazy);
+            ASSERT_EQ(d.created, 1);
+            const std::size_t capacity = sm().textures().decodeBuffer().rgba.capacity();
+            EXPECT_EQ(capacity > 0, c.kept) << capacity;
+            EXPECT_LE(capacity, df::TextureCache::kKeptDecodeBytes);
+        }
+}

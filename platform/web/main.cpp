@@ -148,7 +148,7 @@ bool WebLauncher::open() {
     const bool webgl = EM_ASM_INT(
                            {
                                var name = Module.dfWebGLRenderer;
-                               if (name == = null || name == = undefined)
+                               if (name == null)
                                    return 0;
                                stringToUTF8(String(name), $0, $1);
                                return 1;

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/utf8_path.hpp"
-#include "engine/sdl/mixer_calls.hpp"
+#include "engine/sdl/late_libraries.hpp"
 #include <SDL.h>
 #include <filesystem>
 #include <fstream>

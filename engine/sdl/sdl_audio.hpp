@@ -1,5 +1,5 @@
 #pragma once
-// Music and effects through SDL2_mixer (mixer_calls.hpp: loaded when the device opens). Without an
+// Music and effects through SDL2_mixer (late_libraries.hpp: loaded when the device opens). Without an
 // audio device, or without SDL_mixer, it stays silent but keeps the same logical state (what
 // plays, paused or not), so the game behaves the same either way.
 #include "engine/core/audio_engine.hpp"

@@ -2,8 +2,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/direct_decode.hpp"
+#include "engine/sdl/late_libraries.hpp"
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
@@ -102,7 +102,6 @@ std::vector<std::string> splitLines(const std::string& text) {
 } // namespace
 
 SdlMediaLoader::SdlMediaLoader() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     m_ttfReady = TTF_Init() == 0;
 }
 
@@ -136,10 +135,12 @@ bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
 #endif
     if (jpegIsCutOff(bytes.data(), bytes.size()))
         return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    // Formats other than PNG and JPEG (none in the pack): SDL_image, loaded for them.
+    const ImageCalls* img = images();
+    SDL_RWops* rw = img ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : nullptr;
     if (!rw)
         return false;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = img->Load_RW(rw, 1);
     if (!s)
         return false;
     bool ok = surfaceToImage(s, out);

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_renderer.hpp"
+#include "engine/sdl/late_libraries.hpp"
 #include "engine/sdl/triangle_clip.hpp"
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -1076,7 +1076,11 @@ int SDLCALL memoryClose(SDL_RWops* rw) {
 } // namespace
 
 bool saveSurfacePng(SDL_Surface* surface, const std::string& path) {
-    if (!surface)
+    std::string why;
+    const ImageCalls* img = images(&why);
+    if (!img)
+        SDL_SetError("%s", why.c_str()); // what the caller reports
+    if (!surface || !img)
         return false;
     std::vector<unsigned char> png;
     SDL_RWops* rw = SDL_AllocRW();
@@ -1088,7 +1092,7 @@ bool saveSurfacePng(SDL_Surface* surface, const std::string& path) {
     rw->write = memoryWrite;
     rw->close = memoryClose;
     rw->hidden.unknown.data1 = &png;
-    const bool encoded = IMG_SavePNG_RW(surface, rw, 1) == 0;
+    const bool encoded = img->SavePNG_RW(surface, rw, 1) == 0;
     if (!encoded)
         return false;
 #ifdef _WIN32

@@ -6,6 +6,7 @@
 #include "engine/core/present_pacing.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/sdl/late_libraries.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_events.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
@@ -23,7 +24,6 @@
 #include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -121,9 +121,12 @@ void Launcher::presented(double nowSeconds) {
 // The pack's icon; without it the window keeps the desktop's default, and the name is logged.
 void Launcher::setWindowIcon() {
     const char* name = "icon.png";
-    SDL_Surface* icon = IMG_Load(df::engine().assetPath(name).c_str());
+    std::string why;
+    const df::ImageCalls* img = df::images(&why);
+    SDL_RWops* file = img ? SDL_RWFromFile(df::engine().assetPath(name).c_str(), "rb") : nullptr;
+    SDL_Surface* icon = file ? img->Load_RW(file, 1) : nullptr;
     if (!icon) {
-        df::engine().recordMissing(name, IMG_GetError());
+        df::engine().recordMissing(name, img ? SDL_GetError() : why.c_str());
         return;
     }
     SDL_SetWindowIcon(m_window, icon);

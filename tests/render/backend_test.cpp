@@ -3,7 +3,7 @@
 #include "engine/core/label.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/headless/null_renderer.hpp"
-#include "engine/sdl/mixer_calls.hpp"
+#include "engine/sdl/late_libraries.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "tests/render/render_fixture.hpp"
@@ -314,8 +314,9 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
     });
 }
 
-// SDL_mixer loaded when sound starts: every call from the library, or none and the reason.
-TEST(MixerCalls, LoadEveryCallOrNoneAndSayWhy) {
+// SDL_mixer and SDL_image loaded when first needed: every call from the library, or none and the
+// reason.
+TEST(LateLibraries, LoadEveryCallOrNoneAndSayWhy) {
 #ifndef __linux__
     GTEST_SKIP() << "the libraries named are Linux's";
 #endif
@@ -323,31 +324,52 @@ TEST(MixerCalls, LoadEveryCallOrNoneAndSayWhy) {
         const char* library;
         const char* why; // "" where it loads
     };
-    const Case cases[] = {
+    const Case mixers[] = {
         {"libSDL2_mixer-2.0.so.0", ""},
         {"libdf-no-such-mixer.so.0", "SDL_mixer could not be loaded"},
         {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_Init"}, // a library, but not SDL_mixer
+        {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.so.0 has no Mix_Init"},
     };
-    for (const Case& c : cases) {
+    const Case images[] = {
+        {"libSDL2_image-2.0.so.0", ""},
+        {"libdf-no-such-image.so.0", "SDL_image could not be loaded"},
+        {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so.0 has no IMG_Init"},
+    };
+    // Every call there, or none: a half-loaded table is never handed out.
+    auto check = [](const auto* got, int present, int all, const Case& c, const std::string& why) {
+        const bool loads = *c.why == '\0';
+        EXPECT_EQ(got != nullptr, loads);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(present, loads ? all : 0);
+    };
+    for (const Case& c : mixers) {
         SCOPED_TRACE(c.library);
         df::MixerCalls calls;
         std::string why;
         const df::MixerCalls* got = df::loadMixer(c.library, calls, why);
-        const bool loads = *c.why == '\0';
-        EXPECT_EQ(got != nullptr, loads);
-        EXPECT_NE(why.find(c.why), std::string::npos) << why;
-        // Every call there, or none: a half-loaded table is never handed out.
         int present = 0, all = 0;
 #define DF_COUNT(name) ++all, present += calls.name != nullptr;
         DF_MIXER_CALLS(DF_COUNT)
-#undef DF_COUNT
-        EXPECT_EQ(present, loads ? all : 0);
+        check(got, present, all, c, why);
     }
-    // The program's own table is the one SDL_mixer already in this process, found by the same name.
+    for (const Case& c : images) {
+        SCOPED_TRACE(c.library);
+        df::ImageCalls calls;
+        std::string why;
+        const df::ImageCalls* got = df::loadImages(c.library, calls, why);
+        int present = 0, all = 0;
+        DF_IMAGE_CALLS(DF_COUNT)
+#undef DF_COUNT
+        check(got, present, all, c, why);
+    }
+    // The program's own tables are the libraries already in this process, found by the same names.
     const df::MixerCalls* mix = df::mixer();
     ASSERT_NE(mix, nullptr);
     EXPECT_TRUE(df::mixerLoaded());
     EXPECT_EQ(reinterpret_cast<void*>(mix->PlayingMusic), reinterpret_cast<void*>(&Mix_PlayingMusic));
+    const df::ImageCalls* img = df::images();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(img->Load_RW), reinterpret_cast<void*>(&IMG_Load_RW));
 }
 
 // --- The desktop launcher, on SDL's dummy video driver (no display needed) ---

@@ -147,14 +147,22 @@ async function pagePack(page) {
   return JSON.parse(await page.evaluate(() => Module.ccall("df_test_pack", "string", [], [])));
 }
 
+// An 800 x 480 page at a device pixel ratio of `scale`, its console lines kept and its errors shown.
+async function openPage(browser, scale) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: scale });
+  const page = await context.newPage();
+  const logs = [];
+  page.on("console", (m) => logs.push(m.text()));
+  page.on("pageerror", (e) => console.log("page error:", e.message));
+  return { context, page, logs };
+}
+
 // An 800 x 480 page at a device pixel ratio of `scale` (1 or 2) chooses its pack from the canvas
 // and plays as the sim does with that pack.
 async function sameGameAsTheSim(browser, base, scale) {
   const seed = 1;
   const sim = simRun(seed, scale);
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: scale });
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.log("page error:", e.message));
+  const { context, page } = await openPage(browser, scale);
   const asked = watchData(page);
   await page.goto(`${base}/?manual&seed=${seed}`);
   await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
@@ -216,11 +224,7 @@ async function packChoices(browser, base) {
       root: null, fetched: ["deepfeast-2x-menu.data", "deepfeast-1x-menu.data"] },
   ];
   for (const c of cases) {
-    const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: c.scale });
-    const page = await context.newPage();
-    const logs = [];
-    page.on("console", (m) => logs.push(m.text()));
-    page.on("pageerror", (e) => console.log("page error:", e.message));
+    const { context, page, logs } = await openPage(browser, c.scale);
     for (const [file, how] of Object.entries(c.block || {}))
       await page.route(`**/${file}`, (r) => (how === "abort" ? r.abort() : r.fulfill({ status: how, body: "" })));
     const asked = watchData(page);
@@ -257,11 +261,7 @@ async function rendererChoices(browser, base) {
     { name: "?renderer=vulkan at 1x (ignored)", scale: 1, query: "renderer=vulkan", auto: true, log: /ignoring the renderer "vulkan"/ },
   ];
   for (const c of cases) {
-    const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: c.scale });
-    const page = await context.newPage();
-    const logs = [];
-    page.on("console", (m) => logs.push(m.text()));
-    page.on("pageerror", (e) => console.log("page error:", e.message));
+    const { context, page, logs } = await openPage(browser, c.scale);
     await page.goto(`${base}/?manual&seed=1${c.query ? "&" + c.query : ""}`);
     await page.waitForFunction(() => window.dfReady === true, null, { timeout: 60000 });
     const gl = await page.evaluate(() => Module.dfWebGLRenderer);

@@ -8,9 +8,9 @@
 #include "engine/headless/headless_backend.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
-#include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -52,17 +52,17 @@ class FullSea {
     }
     void fill() {
         df::seedRand48(1);
-        resetGlobals();
-        ShengHua = 0;
-        level = 30;
-        level_count = 30;
-        fish_type = 1;
-        CAOZUO_TYPE = 1;
+        resetGameState();
+        gameState().shengHuaCampaign = 0;
+        gameState().normalLevel = 30;
+        gameState().normalUnlocked = 30;
+        gameState().playerFish = 1;
+        gameState().controlScheme = 1;
         m_layer = GameLayer::create();
         if (!m_layer)
             return;
         df::engine().replaceSceneNow(df::Scene::createWith(m_layer));
-        fishType_size = 3;
+        gameState().normalSizeStage = 3;
         for (int i = 0; i < 70; ++i) // the drop-in
             df::engine().stepFrame();
         topUp();
@@ -95,8 +95,8 @@ class FullSea {
     // stage 3.
     void topUp() {
         GameLayer* gl = m_layer;
-        fishType_size = 3;
-        fishLife = 3;
+        gameState().normalSizeStage = 3;
+        gameState().lives = 3;
         gl->invincible = true;
         gl->invincibleTicks = 0;
         // The level must not end (it would pause the engine and every later tick would do nothing).

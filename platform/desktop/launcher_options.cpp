@@ -1,7 +1,7 @@
 #include "platform/desktop/launcher_options.hpp"
 #include "engine/core/whole_number.hpp"
 #include "platform/desktop/asset_lookup.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/state_fields.hpp"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -178,7 +178,7 @@ Options parseArgs(int argc, char** argv) {
 }
 
 bool setGlobal(const std::string& name, const std::string& text) {
-    GlobalVar* g = findGlobal(name);
+    const StateField* g = findStateField(name);
     if (!g) {
         std::fprintf(stderr, "deepfeast: --set: no global named \"%s\"\n", name.c_str());
         return false;
@@ -200,21 +200,21 @@ bool setGlobal(const std::string& name, const std::string& text) {
         start = comma + 1;
     }
     switch (g->kind) {
-    case GlobalVar::Int:
+    case StateField::Int:
         if (values.size() != 1)
             break;
-        *static_cast<int*>(g->ptr) = int(values[0]);
+        g->set(gameState(), 0, int(values[0]));
         return true;
-    case GlobalVar::Flag:
+    case StateField::Flag:
         if (values.size() != 1 || (values[0] != 0 && values[0] != 1))
             break;
-        *static_cast<flag_t*>(g->ptr) = flag_t(values[0]);
+        g->set(gameState(), 0, int(values[0]));
         return true;
-    case GlobalVar::IntArray:
+    case StateField::IntArray:
         if (values.size() > std::size_t(g->count))
             break;
         for (std::size_t k = 0; k < values.size(); ++k)
-            static_cast<int*>(g->ptr)[k] = int(values[k]);
+            g->set(gameState(), int(k), int(values[k]));
         return true;
     }
     std::fprintf(stderr, "deepfeast: --set %s: value \"%s\" does not fit that global\n", name.c_str(),

@@ -19,10 +19,10 @@
 #include "platform/desktop/start_error.hpp"
 #include "src/app/game_app.hpp"
 #include "src/app/game_host.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_library.hpp"
 #include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/state/game_state.hpp"
 #include <SDL.h>
 #include <cerrno>
 #include <climits>
@@ -255,10 +255,10 @@ bool Launcher::openFirstScene(GameApp& app) {
     }
     if (m_options.scene == "GameLayer" || m_options.scene == "LoadingLayer") {
         // A level needs a fish and a control scheme, which the skipped screens would have chosen.
-        if (!setFish && fish_type == 0)
-            fish_type = 1;
-        if (!setScheme && CAOZUO_TYPE == 0)
-            CAOZUO_TYPE = 1;
+        if (!setFish && gameState().playerFish == 0)
+            gameState().playerFish = 1;
+        if (!setScheme && gameState().controlScheme == 0)
+            gameState().controlScheme = 1;
     }
     df::Scene* s = makeSceneForClass(m_options.scene);
     if (!s) {

@@ -1,9 +1,9 @@
 #include "src/app/game_app.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/saved_state.hpp"
 
 GameApp::~GameApp() {
     if (df::AudioEngine* audio = df::engine().audio())

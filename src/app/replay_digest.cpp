@@ -2,8 +2,8 @@
 // digest after it differs, and which part differs says where to look.
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
+#include "src/state/state_fields.hpp"
 #include <cstdint>
 #include <cstring>
 
@@ -105,10 +105,9 @@ df::ReplayDigest digestNow(std::uint32_t frame) {
     d.frame = frame;
     d.rand = std::uint32_t(randState());
     Hash g;
-    for (const GlobalVar& v : allGlobals())
+    for (const StateField& v : stateFields())
         for (int i = 0; i < v.count; ++i)
-            g.i32(v.kind == GlobalVar::Flag ? int(static_cast<const flag_t*>(v.ptr)[i])
-                                            : static_cast<const int*>(v.ptr)[i]);
+            g.i32(v.get(gameState(), i));
     d.globals = std::uint32_t(g.value() ^ (g.value() >> 32));
     Hash s;
     df::SceneManager& e = df::engine();

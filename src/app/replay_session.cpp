@@ -2,8 +2,8 @@
 #include "engine/core/memory_storage.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/state/state_fields.hpp"
 #include <cstdlib>
 #include <memory>
 
@@ -41,11 +41,10 @@ void setRandState(std::uint64_t state) {
 
 GlobalValues snapshotGlobals() {
     GlobalValues out;
-    for (const GlobalVar& g : allGlobals()) {
+    for (const StateField& g : stateFields()) {
         std::vector<int> values;
         for (int i = 0; i < g.count; ++i)
-            values.push_back(g.kind == GlobalVar::Flag ? int(static_cast<flag_t*>(g.ptr)[i])
-                                                       : static_cast<int*>(g.ptr)[i]);
+            values.push_back(g.get(gameState(), i));
         out.emplace_back(g.name, std::move(values));
     }
     return out;
@@ -53,13 +52,9 @@ GlobalValues snapshotGlobals() {
 
 void restoreGlobals(const GlobalValues& values) {
     for (const auto& [name, v] : values) {
-        const GlobalVar* g = findGlobal(name);
-        for (int i = 0; g && i < g->count && i < int(v.size()); ++i) {
-            if (g->kind == GlobalVar::Flag)
-                static_cast<flag_t*>(g->ptr)[i] = flag_t(v[std::size_t(i)] != 0);
-            else
-                static_cast<int*>(g->ptr)[i] = v[std::size_t(i)];
-        }
+        const StateField* g = findStateField(name);
+        for (int i = 0; g && i < g->count && i < int(v.size()); ++i)
+            g->set(gameState(), i, v[std::size_t(i)]);
     }
 }
 
@@ -83,7 +78,7 @@ void Session::stopRecording() {
     if (m_mode != Mode::Recording)
         return;
     if (m_open)
-        closeGame("open", fish_jifen, -1);
+        closeGame("open", gameState().score, -1);
     m_mode = Mode::Off;
     m_finished = nullptr;
     if (df::engine().inputObserver() == this)
@@ -102,7 +97,7 @@ void Session::playSceneCreating() {
     m_file.globals = snapshotGlobals();
     m_file.store = e.settings().values();
     m_tally = Summary{};
-    m_lastLives = fishLife;
+    m_lastLives = gameState().lives;
     m_sceneBefore = e.runningScene();
     m_startSeen = false;
     m_open = true;
@@ -166,7 +161,7 @@ void Session::frameBegins(std::uint64_t frame) {
     // after its last one stops it.
     if (rel > m_recordedFrames) {
         m_tally.frames = rel - 1;
-        m_tally.score = fish_jifen;
+        m_tally.score = gameState().score;
         m_open = false;
         m_done = true;
         return;
@@ -192,9 +187,9 @@ void Session::inputDispatched(std::uint64_t frame, const df::InputEvent& event) 
 void Session::frameEnds(std::uint64_t frame) {
     if (!m_open)
         return;
-    if (fishLife < m_lastLives)
-        m_tally.livesLost += m_lastLives - fishLife;
-    m_lastLives = fishLife;
+    if (gameState().lives < m_lastLives)
+        m_tally.livesLost += m_lastLives - gameState().lives;
+    m_lastLives = gameState().lives;
     const std::uint32_t rel = relative(frame);
     if (m_frameHook && rel > 0)
         m_frameHook(rel);
@@ -207,7 +202,7 @@ void Session::frameEnds(std::uint64_t frame) {
     }
     if (m_mode == Mode::Playing && rel >= m_recordedFrames) {
         m_tally.frames = rel;
-        m_tally.score = fish_jifen;
+        m_tally.score = gameState().score;
         m_open = false;
         m_done = true;
     }
@@ -236,7 +231,7 @@ bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) 
     }
     for (std::size_t i = 0; i < replay.globals.size(); ++i) {
         const auto& [name, values] = replay.globals[i];
-        const GlobalVar* g = findGlobal(name);
+        const StateField* g = findStateField(name);
         if (!g || int(values.size()) != g->count) {
             why = {i < replay.globalLines.size() ? replay.globalLines[i] : 0,
                    g ? "global \"" + name + "\" takes " + std::to_string(g->count) + " values"
@@ -247,13 +242,13 @@ bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) 
     if (m_mode == Mode::Recording)
         stopRecording();
     df::SceneManager& e = df::engine();
-    resetGlobals();
+    resetGameState();
     restoreGlobals(replay.globals);
     e.settings().open(std::make_unique<df::MemoryStorage>(df::SettingsStore::format(replay.store)));
     m_file = replay;
     m_recordedFrames = frames;
     m_tally = Summary{};
-    m_lastLives = fishLife;
+    m_lastLives = gameState().lives;
     m_nextInput = m_nextDigest = 0;
     m_diffFrame = 0;
     m_diffField.clear();

@@ -1,10 +1,11 @@
 #include "src/audio/game_sound.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/game_state.hpp"
 
 namespace {
 constexpr int kRowLength = 100;
 
+// Rows in the order of Music and Effect.
 const char kMusicTable[2][kRowLength] = {
     "sound/menuMusic.mp3",
     "",
@@ -24,9 +25,10 @@ df::AudioEngine* audio() {
 }
 } // namespace
 
-void GameSound::MusicPlay(int id, bool loop) {
-    // A negative id would read before the table.
-    if (music_on_off != 1 || id < 0 || id >= kMusicRows)
+void GameSound::playMusic(Music music, bool loop) {
+    // A value outside the enum (a negative one would read before the table) plays nothing.
+    const int id = int(music);
+    if (gameState().musicOn != 1 || id < 0 || id >= kMusicRows)
         return;
     df::AudioEngine* a = audio();
     if (!a || a->isMusicPlaying())
@@ -37,19 +39,20 @@ void GameSound::MusicPlay(int id, bool loop) {
     a->playMusic(kMusicTable[id], loop);
 }
 
-void GameSound::StopMusic() {
+void GameSound::stopMusic() {
     if (df::AudioEngine* a = audio())
         a->stopMusic();
 }
 
-void GameSound::PlayEddects(int id) {
-    if (id < 0 || id >= kEffectRows || sound_on_off != 1)
+void GameSound::playEffect(Effect effect) {
+    const int id = int(effect);
+    if (id < 0 || id >= kEffectRows || gameState().soundOn != 1)
         return;
     if (df::AudioEngine* a = audio())
         a->playEffect(kEffectTable[id]);
 }
 
-void GameSound::StopAllEddects() {
+void GameSound::stopAllEffects() {
     if (df::AudioEngine* a = audio())
         a->stopAllEffects();
 }

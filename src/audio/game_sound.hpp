@@ -1,9 +1,29 @@
 #pragma once
-// The game's one door to the audio engine: music and effects by small ids.
+// The game's one door to the audio engine: music and effects by name. Each effect is named after
+// its sound, which several moments of the game may share (a button press and a card chosen both
+// play ButtonPress).
+enum class Music { Menu, Silence };
+
+enum class Effect {
+    MineExplode, // a mine goes off
+    ButtonPress,
+    PlayerEat,
+    PlayerGrow,
+    PlayerDie,
+    StarPickup,
+    StunBubble,
+    SpeedStart,
+    OysterPearl,
+    SchoolBonus,
+    LevelUp,
+};
+
 class GameSound {
   public:
-    static void MusicPlay(int id, bool loop);
-    static void StopMusic();
-    static void PlayEddects(int id);
-    static void StopAllEddects();
+    // Starts the music unless it is off or some music already plays.
+    static void playMusic(Music music, bool loop);
+    static void stopMusic();
+    // Plays the effect unless sound is off.
+    static void playEffect(Effect effect);
+    static void stopAllEffects();
 };

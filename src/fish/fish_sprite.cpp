@@ -2,7 +2,7 @@
 #include "engine/core/field_sink.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/game_state.hpp"
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,7 +19,7 @@ void SwimmingFish::FishInit() {
     stateTicks = 0;
     direction = int(df::rand48() % 6);
     kind = 0;
-    untouchable = ShengHua != 0;
+    untouchable = gameState().shengHuaCampaign != 0;
     guardTicks = 0;
 }
 
@@ -28,7 +28,7 @@ void SwimmingFish::activate() {
 }
 
 void SwimmingFish::wearOffGuard() {
-    if (ShengHua) {
+    if (gameState().shengHuaCampaign) {
         guardTicks += 1;
         if (guardTicks > 15) {
             untouchable = false;

@@ -1,10 +1,10 @@
 #include "src/menus/area_select_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/fish_select_layer.hpp"
 #include "src/menus/level_select_layer.hpp"
+#include "src/state/saved_state.hpp"
 #include <string>
 
 namespace {
@@ -23,7 +23,8 @@ df::Scene* AreaSelectLayer::scene() {
 }
 
 bool AreaSelectLayer::isAreaUnlocked(int area) {
-    const int progress = ShengHua ? level1_count : level_count;
+    const int progress =
+        gameState().shengHuaCampaign ? gameState().shengHuaUnlocked : gameState().normalUnlocked;
     return area <= 1 || progress > 10 * (area - 1);
 }
 
@@ -45,7 +46,7 @@ bool AreaSelectLayer::init() {
 
     strip.makeDots(this);
 
-    const int firstPicture = ShengHua ? 5 : 1;
+    const int firstPicture = gameState().shengHuaCampaign ? 5 : 1;
     for (int i = 0; i < 4; ++i) {
         df::Sprite* picture = df::Sprite::create("xuanguan/bg" + std::to_string(firstPicture + i) + ".png");
         addChild(picture);
@@ -58,24 +59,24 @@ bool AreaSelectLayer::init() {
         lock->setPosition(108.5f, 138);
     }
 
-    saved::level_count.load();
-    saved::level1_count.load();
+    saved::normalUnlocked.load();
+    saved::shengHuaUnlocked.load();
     for (int area = 2; area <= 4; ++area)
         if (!isAreaUnlocked(area))
             card(area)->addChild(locks[area - 2]);
 
     // Back from the level selection: the strip and the ring on the area left from.
     const int from = s_returnArea;
-    strip.placeAt(from >= 2 && from <= 4 && hasProgress() ? from : 1, h / 2);
+    strip.placeAt(from >= 2 && from <= 4 && gameState().hasProgress() ? from : 1, h / 2);
     s_returnArea = 0;
     strip.isOpen = &isAreaUnlocked;
     strip.enter = [](int area) {
-        BG_INDEX = area;
+        gameState().seaArea = area;
         if (df::Scene* next = LevelSelectLayer::scene())
             df::engine().replaceSceneWithSplitRows(next, 0.8f);
     };
 
-    if (isFirstRun())
+    if (gameState().isFirstRun())
         hint.glide(this, "yindao/yindao2.png", this, {400, -100}, {420, 140});
 
     setTouchEnabled(true);
@@ -89,8 +90,8 @@ void AreaSelectLayer::returnToArea(int area) {
 }
 
 void AreaSelectLayer::back(df::Object*) {
-    GameSound::PlayEddects(1);
-    FishSelectLayer::returnToFish(fish_type);
+    GameSound::playEffect(Effect::ButtonPress);
+    FishSelectLayer::returnToFish(gameState().playerFish);
     if (df::Scene* next = FishSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

@@ -1,8 +1,8 @@
 #include "src/menus/carousel.hpp"
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/state/game_state.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -149,7 +149,7 @@ void Carousel::turnTo(int page) {
 }
 
 void Carousel::touchMoved(df::Point at) {
-    if (!hasProgress())
+    if (!gameState().hasProgress())
         return;
     const int page = shownPage();
     const int dir = swipe::stepDirection(touchStart, at);
@@ -159,7 +159,7 @@ void Carousel::touchMoved(df::Point at) {
 }
 
 void Carousel::tap(int k) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (cardShown(k)) {
         if (isOpen(k))
             enter(k);
@@ -172,7 +172,7 @@ void Carousel::tap(int k) {
 void Carousel::touchEnded(df::Point at) {
     if (!swipe::isTap(touchStart, at))
         return;
-    const int last = hasProgress() ? cardCount() : 1;
+    const int last = gameState().hasProgress() ? cardCount() : 1;
     for (int k = 1; k <= last; ++k)
         if (swipe::hits(card(k), at))
             tap(k);
@@ -184,7 +184,7 @@ bool Carousel::key(df::Key key, bool down) {
         // The ring moves card by card; across a page's edge the page turns as a swipe's move does,
         // and only when a swipe could turn it.
         const int page = shownPage();
-        if (page == 0 || !hasProgress())
+        if (page == 0 || !gameState().hasProgress())
             break;
         m_ring = std::clamp(m_ring + swipe::keyStep(key), 1, cardCount());
         if (pageOf(m_ring) != page)
@@ -197,7 +197,7 @@ bool Carousel::key(df::Key key, bool down) {
                 tap(m_ring);
             break;
         }
-        GameSound::PlayEddects(1);
+        GameSound::playEffect(Effect::ButtonPress);
         if (isOpen(m_ring)) {
             enter(m_ring);
             return true;

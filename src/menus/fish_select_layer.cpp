@@ -1,9 +1,9 @@
 #include "src/menus/fish_select_layer.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/area_select_layer.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/state/saved_state.hpp"
 #include <string>
 
 namespace {
@@ -58,8 +58,8 @@ bool FishSelectLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    saved::level_count.load();
-    saved::level1_count.load();
+    saved::normalUnlocked.load();
+    saved::shengHuaUnlocked.load();
 
     for (int& f : wobbleBack)
         f = 0;
@@ -67,7 +67,7 @@ bool FishSelectLayer::init() {
     cache.addFramesFromFile("fishmenu/xuanyutubiao1.plist");
     cache.addFramesFromFile("fishmenu/xuanyutubiao2.plist");
 
-    const std::string prefix = ShengHua ? "sh" : "";
+    const std::string prefix = gameState().shengHuaCampaign ? "sh" : "";
     for (int i = 0; i < 5; ++i) {
         df::Sprite* normal = df::Sprite::createWithFrameName(prefix + kFish[i].normal);
         df::Sprite* selected = df::Sprite::createWithFrameName(prefix + kFish[i].selected);
@@ -94,7 +94,7 @@ bool FishSelectLayer::init() {
     }
 
     // The hand rides on the last fish, swaying with it.
-    if (isFirstRun())
+    if (gameState().isFirstRun())
         hint.glide(this, "yindao/yindao1.png", fishItems[4], {0, -100}, {-100, 100});
 
     returnFish = s_returnFish;
@@ -134,14 +134,14 @@ void FishSelectLayer::update(float) {
 }
 
 void FishSelectLayer::choose(int fish) {
-    GameSound::PlayEddects(1);
-    fish_type = fish;
+    GameSound::playEffect(Effect::ButtonPress);
+    gameState().playerFish = fish;
     if (df::Scene* next = AreaSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void FishSelectLayer::back(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (df::Scene* next = MainMenu::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

@@ -40,7 +40,7 @@ bool Help1Layer::init() {
 }
 
 void Help1Layer::OnBack(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (df::Scene* s = MainMenu::scene())
         df::engine().replaceScene(s);
 }

@@ -1,16 +1,16 @@
 #include "src/menus/level_select_layer.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/area_select_layer.hpp"
 #include "src/menus/loading_layer.hpp"
+#include "src/state/saved_state.hpp"
 #include <algorithm>
 #include <string>
 
 namespace {
 
 int area() {
-    return BG_INDEX >= 1 && BG_INDEX <= 4 ? BG_INDEX : 1;
+    return gameState().seaArea >= 1 && gameState().seaArea <= 4 ? gameState().seaArea : 1;
 }
 
 // Area 1 shows pictures 21..29 and 20, area 2 1..9 and 10, area 3 31..39 and 30, area 4 41..49 and 40.
@@ -18,7 +18,7 @@ std::string levelPictureName(int a, int slot) {
     static const int kTens[4] = {2, 0, 3, 4};
     const int tens = kTens[a - 1];
     const int number = slot == 10 ? (tens == 0 ? 10 : tens * 10) : tens * 10 + slot;
-    return std::string(ShengHua ? "sh" : "") + "t" + std::to_string(number) + ".png";
+    return std::string(gameState().shengHuaCampaign ? "sh" : "") + "t" + std::to_string(number) + ".png";
 }
 
 std::string levelLabelName(int a, int slot) {
@@ -51,7 +51,8 @@ int LevelSelectLayer::levelOfSlot(int slot) {
 }
 
 bool LevelSelectLayer::isSlotOpen(int slot) {
-    const int progress = ShengHua ? level1_count : level_count;
+    const int progress =
+        gameState().shengHuaCampaign ? gameState().shengHuaUnlocked : gameState().normalUnlocked;
     return slot == 1 || progress >= levelOfSlot(slot);
 }
 
@@ -96,8 +97,8 @@ bool LevelSelectLayer::init() {
         lock->setPosition(92.5f, 66);
     }
 
-    saved::level_count.load();
-    saved::level1_count.load();
+    saved::normalUnlocked.load();
+    saved::shengHuaUnlocked.load();
     for (int s = 2; s <= 10; ++s)
         if (!isSlotOpen(s))
             levelPictures[s - 1]->addChild(padlocks[s - 2]);
@@ -115,7 +116,7 @@ bool LevelSelectLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    if (isFirstRun())
+    if (gameState().isFirstRun())
         hint.glide(this, "yindao/yindao3.png", this, {400, -100}, {300, 140});
 
     setTouchEnabled(true);
@@ -125,20 +126,20 @@ bool LevelSelectLayer::init() {
 }
 
 void LevelSelectLayer::enterLevel(int levelNumber) {
-    if (ShengHua)
-        level1 = levelNumber;
+    if (gameState().shengHuaCampaign)
+        gameState().shengHuaLevel = levelNumber;
     else
-        level = levelNumber;
-    if (music_on_off)
-        GameSound::StopMusic();
-    Loading_type = 1;
+        gameState().normalLevel = levelNumber;
+    if (gameState().musicOn)
+        GameSound::stopMusic();
+    gameState().loadingDestination = 1;
     if (df::Scene* next = LoadingLayer::scene())
         df::engine().replaceScene(next);
 }
 
 void LevelSelectLayer::back(df::Object*) {
-    GameSound::PlayEddects(1);
-    AreaSelectLayer::returnToArea(BG_INDEX);
+    GameSound::playEffect(Effect::ButtonPress);
+    AreaSelectLayer::returnToArea(gameState().seaArea);
     if (df::Scene* next = AreaSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

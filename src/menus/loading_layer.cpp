@@ -1,8 +1,8 @@
 #include "src/menus/loading_layer.hpp"
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/state/game_state.hpp"
 #include <cstdio>
 #include <string>
 
@@ -54,7 +54,7 @@ bool LoadingLayer::init() {
     bg->setPosition(W / 2, H / 2);
     addChild(bg);
 
-    if (Loading_type == 1) {
+    if (gameState().loadingDestination == 1) {
         df::SpriteFrameCache& cache = df::engine().frameCache();
         char plist[64];
         for (const char* prefix : {"xiaoguan/xbg", "xiaoguan/shxbg", "xiaoguan/xzt"})
@@ -71,7 +71,7 @@ bool LoadingLayer::init() {
         frameRight->setPosition(W / 2 + 58.5f, H / 2 + 30);
         addChild(frameRight);
 
-        const LevelCard frames = levelCard(currentLevel(), ShengHua != 0);
+        const LevelCard frames = levelCard(gameState().currentLevel(), gameState().shengHuaCampaign != 0);
         df::Sprite* card = df::Sprite::createWithFrameName(frames.picture);
         df::Sprite* cardName = df::Sprite::createWithFrameName(frames.name);
         card->setPosition(W / 2, H / 2 + 80);
@@ -105,7 +105,9 @@ void LoadingLayer::update(float) {
     if (loadFrames > 96) {
         // The next screen is named through the registry, so the loading screen needs neither
         // the play screen's code nor the main menu's.
-        const char* screen = Loading_type == 1 ? "GameLayer" : Loading_type == 2 ? "MainMenu" : nullptr;
+        const char* screen = gameState().loadingDestination == 1   ? "GameLayer"
+                             : gameState().loadingDestination == 2 ? "MainMenu"
+                                                                   : nullptr;
         if (df::Scene* next = screen ? makeSceneForClass(screen) : nullptr)
             df::engine().replaceScene(next);
         DF_UNSCHEDULE(update);

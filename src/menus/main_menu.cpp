@@ -2,14 +2,14 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_host.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
 #include "src/menus/pai_hang_layer.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/scheme_select_layer.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/widgets/number_display.hpp"
 #include <cstdlib>
 #include <string>
 
@@ -69,8 +69,8 @@ bool MainMenu::init() {
     if (!df::Layer::init())
         return false;
     s_sharedMenu = this;
-    if (music_on_off)
-        GameSound::MusicPlay(0, true);
+    if (gameState().musicOn)
+        GameSound::playMusic(Music::Menu, true);
 
     const df::Size win = df::engine().winSize();
     winWidth = int(win.width);
@@ -110,14 +110,14 @@ bool MainMenu::init() {
     title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
                                           df::ScaleTo::create(0.08f, 1.0f)));
 
-    saved::g_fisegamg.load();
-    if (g_fisegamg == 0) {
+    saved::firstStartMark.load();
+    if (gameState().firstStartMark == 0) {
         // Not flushed here: the keys reach the file with the next flush.
-        g_fisegamg = 1;
-        saved::g_fisegamg.put();
-        saved::g_gamejinbinumj.put();
+        gameState().firstStartMark = 1;
+        saved::firstStartMark.put();
+        saved::coins.put();
     }
-    saved::g_gamejinbinumj.load();
+    saved::coins.load();
 
     const float h = float(winHeight);
     normalModeMenu =
@@ -143,10 +143,10 @@ bool MainMenu::init() {
     musicOffMenu = addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::OnYue);
     soundOnMenu = addButton("gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png", {755, 443}, &MainMenu::OnXiao);
     soundOffMenu = addButton("gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png", {755, 443}, &MainMenu::OnXiao);
-    musicOnMenu->setVisible(music_on_off != 0);
-    musicOffMenu->setVisible(music_on_off == 0);
-    soundOnMenu->setVisible(sound_on_off != 0);
-    soundOffMenu->setVisible(sound_on_off == 0);
+    musicOnMenu->setVisible(gameState().musicOn != 0);
+    musicOffMenu->setVisible(gameState().musicOn == 0);
+    soundOnMenu->setVisible(gameState().soundOn != 0);
+    soundOffMenu->setVisible(gameState().soundOn == 0);
 
     bubbleBatch = df::SpriteBatch::create("tx/paopao2.png");
     addChild(bubbleBatch);
@@ -158,9 +158,9 @@ bool MainMenu::init() {
     coinBack->setPosition(100, 475);
     addChild(coinBack);
 
-    CFontNumber* coins = CFontNumber::create();
-    coins->InitAttribute("gamemenu/levenum.png");
-    coins->SetNumber(g_gamejinbinumj);
+    NumberDisplay* coins = NumberDisplay::create();
+    coins->loadDigits("gamemenu/levenum.png");
+    coins->setNumber(gameState().coins);
     coins->digitWidth = 19;
     coins->digitHeight = 22;
     coins->setPosition(145, 450);
@@ -176,7 +176,7 @@ bool MainMenu::init() {
 // --- Tick ---
 
 void MainMenu::update(float) {
-    coinDisplay->SetNumber(g_gamejinbinumj);
+    coinDisplay->setNumber(gameState().coins);
 
     bubbleTick += 1;
     if (bubbleTick == 20) {
@@ -399,10 +399,10 @@ void MainMenu::stackDialog(df::Layer* dialog) {
 }
 
 void MainMenu::startCampaign(flag_t campaign) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     setButtonsEnabled(false);
     df::engine().pause();
-    ShengHua = campaign;
+    gameState().shengHuaCampaign = campaign;
     s_leftFromPicture = campaign ? "mainmenu/shenghuamoshi.png" : "mainmenu/putongmoshi.png";
     stackDialog(SchemeSelectLayer::create());
 }
@@ -423,28 +423,28 @@ void MainMenu::ShengHuaMoshi(df::Object*) {
 }
 
 void MainMenu::Help(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     s_leftFromPicture = "mainmenu/help.png";
     if (df::Scene* s = Help1Layer::scene())
         df::engine().replaceScene(s);
 }
 
 void MainMenu::About(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     s_leftFromPicture = "mainmenu/about.png";
     if (df::Scene* s = AboutLayer::scene())
         df::engine().replaceScene(s);
 }
 
 void MainMenu::PaiHang(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     s_leftFromPicture = "mainmenu/paihang.png";
     if (df::Scene* s = PaiHangLayer::scene())
         df::engine().replaceScene(s);
 }
 
 void MainMenu::Tuichu(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     QuitGame(0);
 }
 
@@ -452,7 +452,7 @@ void MainMenu::onBackKey() {
     // Where the host cannot quit (a web page), the main menu has nowhere to go back to.
     if (!isBackKeyEnabled() || !hostCanQuit())
         return;
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     setButtonsEnabled(false);
     // Frozen as under the control-scheme dialog: a question stands over a still screen.
     df::engine().pause();
@@ -477,15 +477,15 @@ df::Node* MainMenu::defaultFocus() {
 }
 
 void MainMenu::OnYue(df::Object*) {
-    GameSound::PlayEddects(1);
-    music_on_off = music_on_off ? 0 : 1;
+    GameSound::playEffect(Effect::ButtonPress);
+    gameState().musicOn = gameState().musicOn ? 0 : 1;
     saveSoundSwitches();
-    if (music_on_off) {
-        GameSound::MusicPlay(0, true);
+    if (gameState().musicOn) {
+        GameSound::playMusic(Music::Menu, true);
         musicOnMenu->setVisible(true);
         musicOffMenu->setVisible(false);
     } else {
-        GameSound::StopMusic();
+        GameSound::stopMusic();
         musicOnMenu->setVisible(false);
         musicOffMenu->setVisible(true);
     }
@@ -493,14 +493,14 @@ void MainMenu::OnYue(df::Object*) {
 }
 
 void MainMenu::OnXiao(df::Object*) {
-    sound_on_off = sound_on_off ? 0 : 1;
+    gameState().soundOn = gameState().soundOn ? 0 : 1;
     saveSoundSwitches();
-    if (sound_on_off) {
-        GameSound::PlayEddects(1);
+    if (gameState().soundOn) {
+        GameSound::playEffect(Effect::ButtonPress);
         soundOnMenu->setVisible(true);
         soundOffMenu->setVisible(false);
     } else {
-        GameSound::StopAllEddects();
+        GameSound::stopAllEffects();
         soundOnMenu->setVisible(false);
         soundOffMenu->setVisible(true);
     }

@@ -5,14 +5,14 @@
 #include "engine/core/object_array.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame_cache.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/menu_fish.hpp"
+#include "src/state/game_state.hpp"
 
-class CFontNumber;
+class NumberDisplay;
 
 class MainMenu : public df::Layer {
   public:
-    df::Ref<CFontNumber> coinDisplay;
+    df::Ref<NumberDisplay> coinDisplay;
     df::Ref<df::Menu> normalModeMenu;
     df::Ref<df::Menu> shengHuaModeMenu;
     df::Ref<df::Menu> helpMenu;

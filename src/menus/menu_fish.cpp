@@ -1,8 +1,8 @@
 #include "src/menus/menu_fish.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
+#include "src/state/game_state.hpp"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

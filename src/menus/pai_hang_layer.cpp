@@ -1,11 +1,11 @@
 #include "src/menus/pai_hang_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_library.hpp"
 #include "src/app/replay_watch.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
+#include "src/state/saved_state.hpp"
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -80,7 +80,7 @@ void PaiHangLayer::addWatchButton(int row, int slot, float y) {
     const float size = df::TextMenuItem::defaultFontSize();
     df::TextMenuItem::setDefaultFontSize(16);
     watchItems[row] = df::TextMenuItem::create("Watch", [replayFile](df::Object*) {
-        GameSound::PlayEddects(1);
+        GameSound::playEffect(Effect::ButtonPress);
         replay::Watch::instance().start(replayFile, replay::Watch::toScene("PaiHangLayer"));
     });
     df::TextMenuItem::setDefaultFontSize(size);

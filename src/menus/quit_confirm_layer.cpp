@@ -45,7 +45,7 @@ void QuitConfirmLayer::onYes(df::Object* sender) {
 }
 
 void QuitConfirmLayer::onNo(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (MainMenu* menu = MainMenu::shareMainMenuLayer())
         menu->closeDialog(this);
 }

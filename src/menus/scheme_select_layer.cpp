@@ -1,10 +1,10 @@
 #include "src/menus/scheme_select_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/fish_select_layer.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/state/game_state.hpp"
 
 SchemeSelectLayer* SchemeSelectLayer::create() {
     return df::createNode<SchemeSelectLayer>();
@@ -59,15 +59,15 @@ bool SchemeSelectLayer::init() {
 }
 
 void SchemeSelectLayer::onClose(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (MainMenu* menu = MainMenu::shareMainMenuLayer())
         menu->closeDialog(this);
 }
 
 void SchemeSelectLayer::choose(int scheme) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
-    CAOZUO_TYPE = scheme;
+    gameState().controlScheme = scheme;
     if (df::Scene* next = FishSelectLayer::scene())
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

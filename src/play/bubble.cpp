@@ -1,7 +1,7 @@
 #include "src/play/bubble.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/level_speed_band.hpp"
+#include "src/state/game_state.hpp"
 
 Bubble* Bubble::create(const std::string& file, float w, float h) {
     auto* bubble = df::createNode<Bubble>();
@@ -30,7 +30,7 @@ float Bubble::riseStep(int normalLevel) {
 
 void Bubble::update(float) {
     // Both campaigns follow the normal campaign's level here.
-    setPosition(x(), y() + riseStep(level));
+    setPosition(x(), y() + riseStep(gameState().normalLevel));
 }
 
 void Bubble::kill() {

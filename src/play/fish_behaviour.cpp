@@ -1,8 +1,8 @@
 // The enemy fish's own behaviour tick: cruise, flee, chase, stunned, and turning at the world's edges.
 #include "engine/core/rand48.hpp"
-#include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include <cmath>
 #include <cstdlib>
 
@@ -19,11 +19,11 @@ void FishSprite::doRandomAction(float) {
     case state_cruise:
         NormalMove();
         if (layer->player && EvadeRect(this, layer->player, 100) && sizeClass != 4 && !layer->invincible) {
-            if (ShengHua) {
-                state = sizeClass > shfishType_size ? state_chase : state_flee;
-            } else if (sizeClass > fishType_size) {
+            if (gameState().shengHuaCampaign) {
+                state = sizeClass > gameState().shengHuaSizeStage ? state_chase : state_flee;
+            } else if (sizeClass > gameState().normalSizeStage) {
                 state = state_chase;
-            } else if (level != 1 && level != 3) {
+            } else if (gameState().normalLevel != 1 && gameState().normalLevel != 3) {
                 state = state_flee;
             }
         }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class HRocker;
+class Joystick;
 class SpecialEffects;
 
 class GameLayer : public df::Layer {
@@ -43,7 +43,7 @@ class GameLayer : public df::Layer {
     Ref<df::ObjectArray> praiseList;
     bool gameOverPending = false;
     int slowTicks = 0;
-    Ref<HRocker> joystick;
+    Ref<Joystick> joystick;
     Ref<df::SpriteBatch> fishBatch1, fishBatch6, fishBatch2, fishBatch5, fishBatch8, fishBatch4, fishBatch12,
         fishBatch10, fishBatch3, fishBatch7, fishBatch9, fishBatch11, fishBatch13;
     Ref<df::ObjectArray> bubbleList;

@@ -2,11 +2,11 @@
 #include "engine/core/action.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/bubble.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/mine.hpp"
+#include "src/state/game_state.hpp"
 #include <cstdlib>
 #include <string>
 
@@ -19,8 +19,8 @@ const char* const kBubblePictures[7] = {
 
 // The art name of the player's fish, "" when fish_type names none.
 std::string playerArtName() {
-    const FishKind* kind = playerFishKind(fish_type);
-    return kind ? fishArt(*kind, ShengHua) : std::string();
+    const FishKind* kind = playerFishKind(gameState().playerFish);
+    return kind ? fishArt(*kind, gameState().shengHuaCampaign) : std::string();
 }
 
 // A node leaving play from inside its own callback stays alive until the frame ends.
@@ -79,7 +79,7 @@ void GameLayer::removeBubble(df::Node* node) {
     keepUntilFrameEnd(bubble); // the list may hold the last reference
     switch (bubble->bubbleKind) {
     case 1:
-        GameSound::PlayEddects(5);
+        GameSound::playEffect(Effect::StarPickup);
         if (growthProgress < 10.1f) {
             growthProgress += 0.5f;
             hud.showGrowth(growthProgress);
@@ -87,22 +87,22 @@ void GameLayer::removeBubble(df::Node* node) {
         createScoreText(player, 3);
         break;
     case 2:
-        GameSound::PlayEddects(7);
+        GameSound::playEffect(Effect::SpeedStart);
         skills.speedTicks = 0;
         startSpeed();
         break;
     case 3:
-        GameSound::PlayEddects(5);
+        GameSound::playEffect(Effect::StarPickup);
         skills.doubleTicks = 0;
         startDoubleGrowth();
         break;
     case 4:
-        GameSound::PlayEddects(5);
+        GameSound::playEffect(Effect::StarPickup);
         skills.clockTicks = 0;
         startClockHold();
         break;
     case 5:
-        GameSound::PlayEddects(6);
+        GameSound::playEffect(Effect::StunBubble);
         stunTick = 0;
         if (enemyList) {
             for (int i = 0; i < enemyList->count(); ++i) {
@@ -114,13 +114,13 @@ void GameLayer::removeBubble(df::Node* node) {
         runTimer(playtimer::kStun, &GameLayer::stunHoldTick, 1 / 30.f);
         break;
     case 6:
-        GameSound::PlayEddects(5);
+        GameSound::playEffect(Effect::StarPickup);
         createScoreText(player, 2);
         break;
     default:
         break;
     }
-    createPuffs(currentFishSize());
+    createPuffs(gameState().currentSizeStage());
     bubbleList->remove(bubble);
     if (world)
         world->removeChild(bubble, true);
@@ -249,7 +249,7 @@ void GameLayer::explodeTouchedMines() {
         const df::Point at = mine->position();
         bool exploded = false;
         if (player && !invincible && FishSprite::EvadeRect1(player, mine, 0)) {
-            GameSound::PlayEddects(0);
+            GameSound::playEffect(Effect::MineExplode);
             create_Particle(at, 3);
             growthProgress = 0;
             hud.showGrowth(growthProgress);
@@ -265,7 +265,7 @@ void GameLayer::explodeTouchedMines() {
                 auto* fish = enemyList->atAs<FishSprite>(j);
                 if (fish->sizeClass <= 1 || !FishSprite::EvadeRect1(fish, mine, 0))
                     continue;
-                GameSound::PlayEddects(0);
+                GameSound::playEffect(Effect::MineExplode);
                 create_Particle(at, 3);
                 if (!fish->untouchable) {
                     fish->untouchable = true;

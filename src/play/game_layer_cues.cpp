@@ -4,8 +4,8 @@
 // kept through a power-up tint. Nothing here touches the game's state or its random sequence: the
 // pulse follows the engine's frame count.
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -103,7 +103,7 @@ void GameLayer::markPlayer() {
 }
 
 bool GameLayer::canEatPlayer(const FishSprite* enemy) const {
-    return enemy && enemy->sizeClass > currentFishSize() && !invincible && !enemy->untouchable;
+    return enemy && enemy->sizeClass > gameState().currentSizeStage() && !invincible && !enemy->untouchable;
 }
 
 void GameLayer::updateCues() {

@@ -1,9 +1,9 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
+#include "src/state/saved_state.hpp"
 
 namespace {
 void openPauseMenu(GameLayer& play) {
@@ -15,7 +15,7 @@ void openPauseMenu(GameLayer& play) {
 } // namespace
 
 void GameLayer::onPauseButton(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     openPauseMenu(*this);
 }
 
@@ -27,32 +27,32 @@ void GameLayer::pauseOnComingBack() {
 }
 
 void GameLayer::onMusicButton(df::Object*) {
-    GameSound::PlayEddects(1);
-    music_on_off = !music_on_off;
+    GameSound::playEffect(Effect::ButtonPress);
+    gameState().musicOn = !gameState().musicOn;
     saveSoundSwitches();
-    if (music_on_off)
-        GameSound::MusicPlay(0, true);
+    if (gameState().musicOn)
+        GameSound::playMusic(Music::Menu, true);
     else
-        GameSound::StopMusic();
+        GameSound::stopMusic();
     if (hud.musicOnButton)
-        hud.musicOnButton->setVisible(music_on_off);
+        hud.musicOnButton->setVisible(gameState().musicOn);
     if (hud.musicOffButton)
-        hud.musicOffButton->setVisible(!music_on_off);
-    df::engine().focus().followToggle(hud.musicOnButton, hud.musicOffButton, music_on_off);
+        hud.musicOffButton->setVisible(!gameState().musicOn);
+    df::engine().focus().followToggle(hud.musicOnButton, hud.musicOffButton, gameState().musicOn);
 }
 
 void GameLayer::onSoundButton(df::Object*) {
-    sound_on_off = !sound_on_off;
+    gameState().soundOn = !gameState().soundOn;
     saveSoundSwitches();
-    if (sound_on_off)
-        GameSound::PlayEddects(1);
+    if (gameState().soundOn)
+        GameSound::playEffect(Effect::ButtonPress);
     else
-        GameSound::StopAllEddects();
+        GameSound::stopAllEffects();
     if (hud.soundOnButton)
-        hud.soundOnButton->setVisible(sound_on_off);
+        hud.soundOnButton->setVisible(gameState().soundOn);
     if (hud.soundOffButton)
-        hud.soundOffButton->setVisible(!sound_on_off);
-    df::engine().focus().followToggle(hud.soundOnButton, hud.soundOffButton, sound_on_off);
+        hud.soundOffButton->setVisible(!gameState().soundOn);
+    df::engine().focus().followToggle(hud.soundOnButton, hud.soundOffButton, gameState().soundOn);
 }
 
 void GameLayer::enablePlayButtons() {
@@ -66,7 +66,8 @@ void GameLayer::enablePlayButtons() {
                 item->setEnabled(was);
         return;
     }
-    bool growthIdleAtTop = (shfishType_size == 3 || fishType_size == 3) && skills.skillPercent2 == 100;
+    bool growthIdleAtTop = (gameState().shengHuaSizeStage == 3 || gameState().normalSizeStage == 3) &&
+                           skills.skillPercent2 == 100;
     if (hud.skillButton1)
         hud.skillButton1->setEnabled(true);
     if (hud.skillButton2)

@@ -2,7 +2,6 @@
 #include "engine/core/geometry.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/contact_grid.hpp"
 #include "src/play/floating_score_text.hpp"
@@ -10,7 +9,8 @@
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/play_ui.hpp"
 #include "src/play/revive_dialogs.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/widgets/number_display.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,20 +33,20 @@ void addToRunningScene(df::Node* dialog, int tag = -1) {
 
 void GameLayer::showBite(FishSprite* eater) {
     if (fishBitesAt(eater->kind, eater->sizeClass))
-        SetAction(eater, anim_bite, fishArt(kFishKinds[eater->kind], ShengHua).c_str());
+        SetAction(eater, anim_bite, fishArt(kFishKinds[eater->kind], gameState().shengHuaCampaign).c_str());
 }
 
 void GameLayer::isHit() {
     if (!player)
         return;
-    const int stage = currentFishSize();
+    const int stage = gameState().currentSizeStage();
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* enemy = enemyList->atAs<FishSprite>(i);
         if (!enemy)
             continue;
         if (FishSprite::EvadeRect1(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
-            if (const FishKind* kind = playerFishKind(fish_type))
-                SetAction(player, anim_bite, fishArt(*kind, ShengHua).c_str());
+            if (const FishKind* kind = playerFishKind(gameState().playerFish))
+                SetAction(player, anim_bite, fishArt(*kind, gameState().shengHuaCampaign).c_str());
             enemy->untouchable = true;
             enemy->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { enemy_delete(n); }));
             return;
@@ -185,11 +185,12 @@ void GameLayer::enemy_delete(df::Node* node) {
         return;
     df::Ref<FishSprite> keep(fish);
     const int size = fish->sizeClass;
-    int& stage = currentFishSize();
+    int& stage = gameState().currentSizeStage();
 
-    GameSound::PlayEddects(2);
+    GameSound::playEffect(Effect::PlayerEat);
 
-    float unit = ShengHua ? 0.5f + 0.2f * float(level1 - 1) : 0.5f + 0.1f * float(level - 1);
+    float unit = gameState().shengHuaCampaign ? 0.5f + 0.2f * float(gameState().shengHuaLevel - 1)
+                                              : 0.5f + 0.1f * float(gameState().normalLevel - 1);
     if (skills.doubleGrowth)
         unit /= 2;
     if (growthProgress < 10.1f) {
@@ -212,11 +213,11 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     if (stage == 3 && growthProgress > 10 && skills.growthSkillActive == 0 && claimLevelEnd()) {
         pauseForDialog();
-        if (currentLevel() <= 39) {
+        if (gameState().currentLevel() <= 39) {
             advanceLevel();
             addToRunningScene(GameGuoGuanLayer::create());
         } else {
-            GameSound::PlayEddects(10);
+            GameSound::playEffect(Effect::LevelUp);
             resetSizeStage();
             addToRunningScene(GameTongGuanLayer::create());
         }
@@ -225,7 +226,7 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     if (stage <= 2 && growthProgress > 10 && skills.growthSkillActive == 0) {
         stage += 1;
-        GameSound::PlayEddects(3);
+        GameSound::playEffect(Effect::PlayerGrow);
         growthProgress = 0;
     }
 
@@ -237,7 +238,7 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     praiseStreak(size, stage);
 
-    if (ShengHua && enemyList->count() <= 87 && (size == 2 || size == 3)) {
+    if (gameState().shengHuaCampaign && enemyList->count() <= 87 && (size == 2 || size == 3)) {
         const df::Point at = fish->position();
         const int kind = size == 2 ? smallKind : mediumKind;
         const int color = size == 2 ? smallColor : mediumColor;
@@ -279,18 +280,18 @@ void GameLayer::me_delete() {
     if (player)
         player->setPosition(playerPos);
     gameOverPending = true;
-    GameSound::PlayEddects(4);
-    fishLife -= 1;
-    saved::fishLife.save();
+    GameSound::playEffect(Effect::PlayerDie);
+    gameState().lives -= 1;
+    saved::lives.save();
     if (hud.livesNumber) {
-        hud.livesNumber->SetNumber(fishLife);
-        if (fishLife <= 0)
+        hud.livesNumber->setNumber(gameState().lives);
+        if (gameState().lives <= 0)
             hud.livesNumber->setPosition(222, 428);
     }
 }
 
 void GameLayer::gameover() {
-    if (fishLife > 0)
+    if (gameState().lives > 0)
         return;
     // Nothing after the level has ended; but a game over claims nothing, since a revive goes on
     // with the same level, which must still be able to end (or to end the game again).
@@ -308,7 +309,7 @@ void GameLayer::gameover() {
 void GameLayer::growing() {
     if (!player)
         return;
-    const int stage = currentFishSize();
+    const int stage = gameState().currentSizeStage();
     const float target = stage == 1 ? 0.4f : stage == 2 ? 0.8f : stage == 3 ? 1.2f : player->scale();
     float s = player->scale();
     if (s > target) {
@@ -456,11 +457,11 @@ void GameLayer::updateScoreTexts() {
             --i;
         } else if (kind == 2 && x >= 210 && y >= 420) {
             df::Ref<SpecialEffects> keep(text);
-            if (fishLife <= 98 && !gameEnded) {
-                fishLife += 1;
-                saved::fishLife.save();
+            if (gameState().lives <= 98 && !gameEnded) {
+                gameState().lives += 1;
+                saved::lives.save();
                 if (hud.livesNumber)
-                    hud.livesNumber->SetNumber(fishLife);
+                    hud.livesNumber->setNumber(gameState().lives);
             }
             scoreTextList->remove(text);
             takeOutOfPlay(text);
@@ -472,10 +473,10 @@ void GameLayer::updateScoreTexts() {
 void GameLayer::addScore() {
     if (gameEnded)
         return;
-    if (fish_jifen <= 9999879)
-        fish_jifen += lastPoints;
+    if (gameState().score <= 9999879)
+        gameState().score += lastPoints;
     if (hud.scoreNumber) {
-        hud.scoreNumber->SetNumber(fish_jifen);
+        hud.scoreNumber->setNumber(gameState().score);
         hud.scoreNumber->setPosition(524, 427);
     }
 }

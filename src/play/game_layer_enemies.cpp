@@ -1,8 +1,8 @@
 // Enemy fish: spawning from the world's edges and taking dead fish out of play.
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -66,7 +66,7 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
     if (!row)
         return;
     df::SpriteFrameCache& cache = frameCache ? *frameCache : df::engine().frameCache();
-    const std::string art = fishArt(*row, ShengHua);
+    const std::string art = fishArt(*row, gameState().shengHuaCampaign);
     for (int i = 0; i < count; ++i) {
         FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"));
         if (!fish)
@@ -78,7 +78,7 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
             batch->addChild(fish);
         attachDangerEdge(fish);
 
-        float speed = speedFor(type, currentLevel());
+        float speed = speedFor(type, gameState().currentLevel());
         if (speed > 0)
             fish->speed = speed;
 

@@ -1,19 +1,19 @@
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/number_display.hpp"
 
 namespace {
 using playui::addButton;
 
-CFontNumber* addNumber(df::Node* parent, const char* strip, int cellWidth, int cellHeight, int value,
-                       df::Point at) {
-    CFontNumber* number = CFontNumber::create();
-    number->InitAttribute(strip);
+NumberDisplay* addNumber(df::Node* parent, const char* strip, int cellWidth, int cellHeight, int value,
+                         df::Point at) {
+    NumberDisplay* number = NumberDisplay::create();
+    number->loadDigits(strip);
     number->digitWidth = cellWidth;
     number->digitHeight = cellHeight;
-    number->SetNumber(value);
+    number->setNumber(value);
     number->setPosition(at);
     parent->addChild(number);
     return number;
@@ -42,17 +42,18 @@ void GameLayer::createHudFirstGroup() {
     hud.progressBar->setPosition(361, H - 56);
     hud.progressFrameBatch->addChild(hud.progressBar);
 
-    hud.scoreNumber = addNumber(this, "gamemenu/jifennum.png", 15, 18, fish_jifen, {532, 427});
-    hud.livesNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, fishLife, {210, 428});
+    hud.scoreNumber = addNumber(this, "gamemenu/jifennum.png", 15, 18, gameState().score, {532, 427});
+    hud.livesNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, gameState().lives, {210, 428});
 
-    const int L = currentLevel();
+    const int L = gameState().currentLevel();
     const int area = L <= 10 ? 1 : L <= 20 ? 2 : L <= 30 ? 3 : 4;
-    CFontNumber* areaNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, area, {98, 428});
+    NumberDisplay* areaNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, area, {98, 428});
     // Either campaign's counter on a multiple of ten moves the dash.
     auto tenth = [](int l) { return l == 10 || l == 20 || l == 30 || l == 40; };
-    df::Sprite* dash =
-        addSprite(this, "gamemenu/gang.png", {tenth(level) || tenth(level1) ? 135.0f : 137.0f, 438});
-    CFontNumber* levelNumber =
+    df::Sprite* dash = addSprite(
+        this, "gamemenu/gang.png",
+        {tenth(gameState().normalLevel) || tenth(gameState().shengHuaLevel) ? 135.0f : 137.0f, 438});
+    NumberDisplay* levelNumber =
         addNumber(this, "gamemenu/levenum.png", 19, 22, L - 10 * (area - 1), {140, 428});
 
     hud.pauseButton = addButton(this, "gamemenu/uiPause0.png", "gamemenu/uiPause1.png",
@@ -120,26 +121,26 @@ void GameLayer::createLevelClock() {
 void GameLayer::createHudSecondGroup() {
     hud.musicOnButton = addButton(this, "gamemenu/yinyue1.png", "gamemenu/yinyue1.png",
                                   [this](df::Object* s) { onMusicButton(s); }, {693, 443});
-    hud.musicOnButton->setVisible(music_on_off == 1);
+    hud.musicOnButton->setVisible(gameState().musicOn == 1);
     hud.soundOnButton = addButton(this, "gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png",
                                   [this](df::Object* s) { onSoundButton(s); }, {755, 443});
-    hud.soundOnButton->setVisible(sound_on_off == 1);
+    hud.soundOnButton->setVisible(gameState().soundOn == 1);
     hud.musicOffButton = addButton(this, "gamemenu/yinyue2.png", "gamemenu/yinyue2.png",
                                    [this](df::Object* s) { onMusicButton(s); }, {693, 443});
-    hud.musicOffButton->setVisible(music_on_off == 0);
+    hud.musicOffButton->setVisible(gameState().musicOn == 0);
     hud.soundOffButton = addButton(this, "gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png",
                                    [this](df::Object* s) { onSoundButton(s); }, {755, 443});
-    hud.soundOffButton->setVisible(sound_on_off == 0);
+    hud.soundOffButton->setVisible(gameState().soundOn == 0);
     hud.addElement({hud.musicOnButton, hud.musicOffButton});
     hud.addElement({hud.soundOnButton, hud.soundOffButton});
 
     // On the badge at the button's lower right, clear of the icon.
     hud.skillCountNumbers[0] =
-        addNumber(hud.skillButton1, "gamemenu/levenum.png", 19, 22, skill1_count, {45, 5});
+        addNumber(hud.skillButton1, "gamemenu/levenum.png", 19, 22, gameState().speedSkillUses, {45, 5});
     hud.skillCountNumbers[1] =
-        addNumber(hud.skillButton2, "gamemenu/levenum.png", 19, 22, skill2_count, {45, 5});
-    hud.skillCountNumbers[2] =
-        addNumber(hud.skillButton3, "gamemenu/levenum.png", 19, 22, skill3_count, {45, 5});
+        addNumber(hud.skillButton2, "gamemenu/levenum.png", 19, 22, gameState().growthSkillUses, {45, 5});
+    hud.skillCountNumbers[2] = addNumber(hud.skillButton3, "gamemenu/levenum.png", 19, 22,
+                                         gameState().invincibilitySkillUses, {45, 5});
 }
 
 void GameLayer::pauseForDialog() {

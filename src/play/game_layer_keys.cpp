@@ -1,10 +1,10 @@
 // Keys and a controller in play: the pause key, and steering in each of the three schemes as a
 // finger or a tilt would.
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
-#include "src/widgets/h_rocker.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/joystick.hpp"
 #include <algorithm>
 #include <cmath>
 
@@ -134,7 +134,7 @@ void GameLayer::steerByKeys() {
     const df::Point before = keyDirection;
     keyDirection = clampedToUnit(keys + stickDirection);
     const bool still = keyDirection.x == 0 && keyDirection.y == 0;
-    switch (CAOZUO_TYPE) {
+    switch (gameState().controlScheme) {
     case 1:
         if (!still)
             keepTouchTargetAhead();
@@ -163,7 +163,7 @@ void GameLayer::steerByKeys() {
 }
 
 void GameLayer::keepTouchTargetAhead() {
-    if (CAOZUO_TYPE != 1 || !player || (keyDirection.x == 0 && keyDirection.y == 0))
+    if (gameState().controlScheme != 1 || !player || (keyDirection.x == 0 && keyDirection.y == 0))
         return;
     touchTargetX = player->x() + keyDirection.x * kTargetLead;
     touchTargetY = player->y() + keyDirection.y * kTargetLead;

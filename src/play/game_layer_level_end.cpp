@@ -1,13 +1,13 @@
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/app/scene_registry.hpp"
-#include "src/app/score_table.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/play_ui.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/state/score_table.hpp"
 #include <algorithm>
 #include <cstdio>
 
@@ -47,21 +47,21 @@ void GameLayer::levelClockTick(float) {
 }
 
 void GameLayer::advanceLevel() {
-    int& lvl = currentLevel();
-    int& unlocked = currentLevelCount();
+    int& lvl = gameState().currentLevel();
+    int& unlocked = gameState().currentUnlocked();
     lvl += 1;
     replay::Session::instance().levelCleared();
-    GameSound::PlayEddects(10);
+    GameSound::playEffect(Effect::LevelUp);
     if (unlocked < lvl) {
         unlocked += 1;
-        saved::currentLevelCount().save();
+        saved::currentUnlocked().save();
     }
     resetSizeStage();
 }
 
 void GameLayer::resetSizeStage() {
-    currentFishSize() = 1;
-    saved::currentFishSize().save();
+    gameState().currentSizeStage() = 1;
+    saved::currentSizeStage().save();
 }
 
 bool GameLayer::claimLevelEnd() {
@@ -86,7 +86,7 @@ void GameLayer::detachBatchesForLeaving() {
             world->removeChild(b, true);
     if (praiseBatch)
         world->removeChild(praiseBatch, true);
-    if (currentLevel() > 15) {
+    if (gameState().currentLevel() > 15) {
         if (mainBatch)
             world->removeChild(mainBatch, true);
         if (explosionBatch)
@@ -101,28 +101,29 @@ bool GameLayer::leavePlay(PlayExit destination) {
     const bool toMenu = destination != PlayExit::NextLevel;
     if (toMenu)
         gameEnded = true;
-    GameSound::PlayEddects(1);
-    if (toMenu && music_on_off)
-        GameSound::StopMusic();
+    GameSound::playEffect(Effect::ButtonPress);
+    if (toMenu && gameState().musicOn)
+        GameSound::stopMusic();
     // At game over the sea stays still under the card until the player goes on.
     if (df::engine().isPaused() && destination != PlayExit::GameOver)
         df::engine().resume();
     if (destination == PlayExit::GameOver) {
         // The score's flush takes the life to the file.
-        fishLife = 1;
-        saved::fishLife.put();
+        gameState().lives = 1;
+        saved::lives.put();
     }
     if (destination != PlayExit::NextLevel)
         stopPlayTimers();
     ScoreStanding standing;
-    const int score = fish_jifen;
+    const int score = gameState().score;
     if (toMenu) {
-        standing = recordScore(fish_jifen);
+        standing = recordScore(gameState().score);
         // A score written into the table is in the slot written last.
-        replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit", fish_jifen,
-                                              standing.place > 0 ? paihang_i : -1);
+        replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit",
+                                              gameState().score,
+                                              standing.place > 0 ? gameState().lastScoreSlot : -1);
         resetSizeStage();
-        fish_jifen = 0;
+        gameState().score = 0;
     }
     if (destination == PlayExit::GameOver) {
         // Everything the end of a game saves is saved already; the card only says how it went and
@@ -136,7 +137,7 @@ bool GameLayer::leavePlay(PlayExit destination) {
     }
     if (destination != PlayExit::Quit)
         detachBatchesForLeaving();
-    Loading_type = toMenu ? 2 : 1;
+    gameState().loadingDestination = toMenu ? 2 : 1;
     df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
     return true;
 }
@@ -145,11 +146,11 @@ bool GameLayer::leaveGameOver(bool playAgain) {
     if (!gameEnded || leftGameOver)
         return false;
     leftGameOver = true;
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
     detachBatchesForLeaving();
     // Play again is the same level, fish and scheme: the globals still hold them.
-    Loading_type = playAgain ? 1 : 2;
+    gameState().loadingDestination = playAgain ? 1 : 2;
     df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
     return true;
 }

@@ -1,9 +1,9 @@
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/widgets/c_font_number.hpp"
-#include "src/widgets/h_rocker.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/joystick.hpp"
+#include "src/widgets/number_display.hpp"
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -85,7 +85,8 @@ void GameLayer::update(float) {
     }
 
     // Each badge reads its count, 0 included: an empty badge looks like a number that failed to show.
-    const int counts[] = {skill1_count, skill2_count, skill3_count};
+    const int counts[] = {gameState().speedSkillUses, gameState().growthSkillUses,
+                          gameState().invincibilitySkillUses};
     for (int skill : {1, 2, 3})
         hud.showSkillCount(skill, counts[skill - 1]);
 
@@ -109,7 +110,7 @@ void GameLayer::fish_cs() {
         introTicks = 0;
         // The touch target still holds the previous tick's point, 15 units up; left there, the
         // landed fish would swim back up to it.
-        if (CAOZUO_TYPE == 1) {
+        if (gameState().controlScheme == 1) {
             touchTargetX = playerPos.x;
             touchTargetY = playerPos.y;
         }
@@ -124,7 +125,7 @@ void GameLayer::fishMove() {
     playerPos = player->position();
     const bool canSteer = introDone && !playerDying;
 
-    if (CAOZUO_TYPE == 2) {
+    if (gameState().controlScheme == 2) {
         if (canSteer && joystick && joystick->isVisible()) {
             const df::Point knob = joystick->knobPoint;
             const df::Point centre = joystick->centrePoint;
@@ -139,7 +140,7 @@ void GameLayer::fishMove() {
                 player->setPosition(px + stepX, py + stepY);
             }
         }
-    } else if (CAOZUO_TYPE == 1) {
+    } else if (gameState().controlScheme == 1) {
         if (canSteer)
             keepTouchTargetAhead();
         if (!canSteer) {
@@ -163,7 +164,7 @@ void GameLayer::fishMove() {
             }
             player->setPosition(px, py);
         }
-    } else if (CAOZUO_TYPE == 3) {
+    } else if (gameState().controlScheme == 3) {
         if (canSteer) {
             clampInto(px, py, playerBounds(player, playerSize, worldSize, 0));
             if (tiltVelocityX > 0)

@@ -1,14 +1,14 @@
 #include "engine/core/action.hpp"
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
-#include "src/widgets/c_font_number.hpp"
-#include "src/widgets/h_rocker.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/widgets/joystick.hpp"
+#include "src/widgets/number_display.hpp"
 #include <cstdio>
 #include <string>
 
@@ -68,24 +68,24 @@ GameLayer::~GameLayer() {
 void GameLayer::beginLevel() {
     df::SceneManager& sm = df::engine();
 
-    if (music_on_off == 1)
-        GameSound::MusicPlay(0, true);
+    if (gameState().musicOn == 1)
+        GameSound::playMusic(Music::Menu, true);
 
     winWidth = int(sm.winSize().width);
     winHeight = int(sm.winSize().height);
     worldOffsetX = 0;
     worldOffsetY = 0;
     leaving = false;
-    levelStartScore = fish_jifen;
+    levelStartScore = gameState().score;
 
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     df::TextMenuItem::setDefaultFontSize(26);
 
     for (const SavedInt& value :
-         {saved::skill1_count, saved::skill2_count, saved::skill3_count, saved::fishLife})
+         {saved::speedSkillUses, saved::growthSkillUses, saved::invincibilitySkillUses, saved::lives})
         value.load();
-    if (fishLife < 1)
-        fishLife = 1;
+    if (gameState().lives < 1)
+        gameState().lives = 1;
 
     s_sharedGameLayer = this;
 }
@@ -93,7 +93,7 @@ void GameLayer::beginLevel() {
 // The world picture with the fish, bubble and effect batches on it, in draw order, and the
 // joystick in its scheme.
 void GameLayer::createWorld() {
-    world = df::Sprite::create(worldPicture(currentLevel(), ShengHua != 0));
+    world = df::Sprite::create(worldPicture(gameState().currentLevel(), gameState().shengHuaCampaign != 0));
     world->setAnchorPoint({0, 0});
     world->setPosition(0, 0);
     worldSize = world->texture() ? world->texture()->size() : df::Size();
@@ -101,12 +101,12 @@ void GameLayer::createWorld() {
 
     enemyColor = 6;
 
-    if (CAOZUO_TYPE == 2) {
+    if (gameState().controlScheme == 2) {
         df::Sprite* knob = df::Sprite::create("t_u_0.png");
         knob->setOpacity(0);
         knob->runAction(df::FadeTo::create(0.8f, 220));
         df::Sprite* base = df::Sprite::create("t_d.png");
-        joystick = HRocker::HRockerWithCenter({80, 80}, 60, knob, base, true);
+        joystick = Joystick::create({80, 80}, 60, knob, base, true);
         addChild(joystick, 1);
     }
 
@@ -114,7 +114,8 @@ void GameLayer::createWorld() {
     // drawn in.
     auto makeBatch = [&](int kind) {
         const int atlas = kFishKinds[kind].atlas;
-        fishBatchOfAtlas(atlas) = df::SpriteBatch::create(fishAtlasFile(atlas, ShengHua, ".png"));
+        fishBatchOfAtlas(atlas) =
+            df::SpriteBatch::create(fishAtlasFile(atlas, gameState().shengHuaCampaign, ".png"));
         world->addChild(fishBatchOfAtlas(atlas), 0);
     };
     for (int kind : kPlayerFishKinds)
@@ -168,8 +169,8 @@ bool GameLayer::init() {
     lastPoints = 0;
     invincibleTicks = 0;
 
-    if (const FishKind* kind = playerFishKind(fish_type)) {
-        const std::string art = fishArt(*kind, ShengHua);
+    if (const FishKind* kind = playerFishKind(gameState().playerFish)) {
+        const std::string art = fishArt(*kind, gameState().shengHuaCampaign);
         create_fish(fishBatchOfAtlas(kind->atlas), art.c_str(), (art + "1.png").c_str());
     }
 
@@ -192,7 +193,7 @@ bool GameLayer::init() {
 
 void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName) {
     player = FishSprite::createFish(frameCache->frame(firstFrameName));
-    currentFishSize() = 1;
+    gameState().currentSizeStage() = 1;
     if (!player)
         return; // a missing frame: play goes on without a player fish
     player->setPosition(playerPos);
@@ -207,7 +208,7 @@ void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, c
 void GameLayer::registerWithTouchDispatcher() {
     // Only the touch scheme steers by touch; the button menus register later at the same
     // priority and so are asked first.
-    if (CAOZUO_TYPE == 1)
+    if (gameState().controlScheme == 1)
         df::engine().touchDispatcher().addTargetedHandler(this, -128, true);
 }
 

@@ -1,11 +1,11 @@
 // The three skill buttons, their saved uses and countdowns, and the timed effects (also from bubbles).
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/revive_dialogs.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/widgets/number_display.hpp"
 
 namespace {
 
@@ -40,8 +40,8 @@ void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
 // --- Buttons ---
 
 void GameLayer::openSkillRefill(int type) {
-    GameSound::PlayEddects(1);
-    skill_type = type;
+    GameSound::playEffect(Effect::ButtonPress);
+    gameState().refillSkill = type;
     pauseForDialog();
     if (DaoJuBuGouLayer* dialog = DaoJuBuGouLayer::create()) {
         if (df::Scene* scene = df::engine().runningScene())
@@ -60,10 +60,10 @@ void GameLayer::lockSkillButton(df::ImageMenuItem* button, df::RadialProgress* t
 void GameLayer::onSpeedButton(df::Object*) {
     if (playerDying)
         return;
-    if (skill1_count > 0) {
-        --skill1_count;
-        saved::skill1_count.save();
-        GameSound::PlayEddects(7);
+    if (gameState().speedSkillUses > 0) {
+        --gameState().speedSkillUses;
+        saved::speedSkillUses.save();
+        GameSound::playEffect(Effect::SpeedStart);
         skills.speedTicks = 0;
         startSpeed();
         lockSkillButton(hud.skillButton1, hud.skillTimer1);
@@ -71,14 +71,14 @@ void GameLayer::onSpeedButton(df::Object*) {
     } else {
         openSkillRefill(1);
     }
-    hud.showSkillCount(1, skill1_count);
+    hud.showSkillCount(1, gameState().speedSkillUses);
 }
 
 void GameLayer::onGrowthButton(df::Object*) {
     if (playerDying)
         return;
-    if (currentFishSize() == 3) {
-        GameSound::PlayEddects(1);
+    if (gameState().currentSizeStage() == 3) {
+        GameSound::playEffect(Effect::ButtonPress);
         if (df::Sprite* notice = df::Sprite::create("gamemenu/tishi1.png")) {
             notice->setPosition(float(winWidth / 2), float(winHeight / 2));
             notice->setScale(0.001f);
@@ -92,10 +92,10 @@ void GameLayer::onGrowthButton(df::Object*) {
             hud.skillButton2->setEnabled(false);
         return;
     }
-    if (skill2_count > 0) {
-        --skill2_count;
-        saved::skill2_count.save();
-        GameSound::PlayEddects(3);
+    if (gameState().growthSkillUses > 0) {
+        --gameState().growthSkillUses;
+        saved::growthSkillUses.save();
+        GameSound::playEffect(Effect::PlayerGrow);
         skills.growthSkillActive = 0;
         startGrowth();
         lockSkillButton(hud.skillButton2, hud.skillTimer2);
@@ -103,16 +103,16 @@ void GameLayer::onGrowthButton(df::Object*) {
     } else {
         openSkillRefill(2);
     }
-    hud.showSkillCount(2, skill2_count);
+    hud.showSkillCount(2, gameState().growthSkillUses);
 }
 
 void GameLayer::onInvincibleButton(df::Object*) {
     if (playerDying || invincible)
         return;
-    if (skill3_count > 0) {
-        --skill3_count;
-        saved::skill3_count.save();
-        GameSound::PlayEddects(8);
+    if (gameState().invincibilitySkillUses > 0) {
+        --gameState().invincibilitySkillUses;
+        saved::invincibilitySkillUses.save();
+        GameSound::playEffect(Effect::OysterPearl);
         invincibleTicks = 0;
         startInvincibility();
         lockSkillButton(hud.skillButton3, hud.skillTimer3);
@@ -120,7 +120,7 @@ void GameLayer::onInvincibleButton(df::Object*) {
     } else {
         openSkillRefill(3);
     }
-    hud.showSkillCount(3, skill3_count);
+    hud.showSkillCount(3, gameState().invincibilitySkillUses);
 }
 
 void GameLayer::removeNotice(df::Node* node) {
@@ -194,7 +194,7 @@ void GameLayer::speedTick(float) {
 // --- Growth ---
 
 void GameLayer::startGrowth() {
-    int& stage = currentFishSize();
+    int& stage = gameState().currentSizeStage();
     if (stage < 3)
         ++stage;
     showSkillEffect(skills.growthEffect, "tx/furybubble1.png", df::Point(30, 320));
@@ -218,7 +218,7 @@ void GameLayer::growthTick(float) {
 }
 
 void GameLayer::endGrowth() {
-    int& stage = currentFishSize();
+    int& stage = gameState().currentSizeStage();
     if (stage == 2) {
         createPuffs(2);
         stage = 1;
@@ -226,7 +226,7 @@ void GameLayer::endGrowth() {
         createPuffs(3);
         stage = 2;
     }
-    GameSound::PlayEddects(9);
+    GameSound::playEffect(Effect::SchoolBonus);
     skills.growthSkillActive = 0;
 }
 

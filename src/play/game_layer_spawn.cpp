@@ -2,8 +2,8 @@
 // 6-step wave cycle of schools and single fish by level; the stun release; the danger sign.
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include <cstdlib>
 
 namespace {
@@ -14,7 +14,9 @@ struct KindPick {
     int color;
     int swapFishType = 0;
     int swapKind = 0;
-    int resolve() const { return swapFishType != 0 && fish_type == swapFishType ? swapKind : kind; }
+    int resolve() const {
+        return swapFishType != 0 && gameState().playerFish == swapFishType ? swapKind : kind;
+    }
 };
 
 struct LevelKinds {
@@ -97,8 +99,8 @@ void takePick(const KindPick& pick, int& kind, int& color) {
 } // namespace
 
 void GameLayer::spawnTick(float) {
-    const int lv = currentLevel();
-    const int stage = currentFishSize();
+    const int lv = gameState().currentLevel();
+    const int stage = gameState().currentSizeStage();
     // Clock levels are quiet: no medium or large fish; time bubbles instead.
     const bool quiet = isClockLevel(lv);
     if (enemyList->count() <= 65 && bubbleList->count() <= 5)

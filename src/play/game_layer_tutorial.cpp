@@ -1,8 +1,8 @@
 // The first-play walk through the controls and the three skill buttons; the spawn schedule
 // starts when it ends.
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/number_display.hpp"
 
 namespace {
 
@@ -28,14 +28,15 @@ void setEnabled(df::ImageMenuItem* item, bool on) {
 } // namespace
 
 bool GameLayer::isFirstPlay() {
-    return isFirstRun();
+    return gameState().isFirstRun();
 }
 
 void GameLayer::createTutorial() {
     if (!isFirstPlay())
         return;
     // Every step needs one use of each skill; this is not saved.
-    int* counts[] = {&skill1_count, &skill2_count, &skill3_count};
+    int* counts[] = {&gameState().speedSkillUses, &gameState().growthSkillUses,
+                     &gameState().invincibilitySkillUses};
     for (int skill : {1, 2, 3}) {
         int& count = *counts[skill - 1];
         if (count < 1) {
@@ -114,8 +115,8 @@ void GameLayer::updateTutorial() {
         if (++tutorialTicks > kWaitTicks) {
             setShown(tutorialPanels[1], false);
             removeTutorialPanel(1);
-            if (CAOZUO_TYPE >= 1 && CAOZUO_TYPE <= 3)
-                setShown(tutorialPanels[1 + CAOZUO_TYPE], true);
+            if (gameState().controlScheme >= 1 && gameState().controlScheme <= 3)
+                setShown(tutorialPanels[1 + gameState().controlScheme], true);
             advanceTutorial(1);
         }
         break;

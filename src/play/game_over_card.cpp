@@ -1,13 +1,13 @@
 #include "src/play/game_over_card.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
+#include "src/state/game_state.hpp"
 
 namespace {
 
@@ -101,9 +101,9 @@ void GameOverCardLayer::leave(bool playAgain) {
         return;
     }
     // As the card over the game does, without a game to leave: everything is saved already.
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
-    Loading_type = playAgain ? 1 : 2;
+    gameState().loadingDestination = playAgain ? 1 : 2;
     df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
 }
 
@@ -116,7 +116,7 @@ void GameOverCardLayer::onPlayAgain(df::Object*) {
 void GameOverCardLayer::onWatchAgain(df::Object*) {
     if (!takesChoices())
         return;
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     const int gameScore = score;
     const ScoreStanding standing{best, place};
     replay::Watch::instance().watchAgain([gameScore, standing] { return sceneAlone(gameScore, standing); });

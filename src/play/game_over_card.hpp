@@ -3,7 +3,7 @@
 // the table, and the way on (the main menu, or the same level again).
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
-#include "src/app/score_table.hpp"
+#include "src/state/score_table.hpp"
 #include <cstdint>
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
@@ -10,6 +9,7 @@
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/play_ui.hpp"
+#include "src/state/game_state.hpp"
 
 using playui::addButton;
 using playui::addDialogBackdrop;
@@ -26,7 +26,7 @@ namespace {
 // The score this level added to the game's.
 int levelScore() {
     const GameLayer* layer = GameLayer::shareGameLayer();
-    return layer ? fish_jifen - layer->levelStartScore : fish_jifen;
+    return layer ? gameState().score - layer->levelStartScore : gameState().score;
 }
 
 } // namespace
@@ -59,10 +59,10 @@ void GameGuoGuanLayer::onNext(df::Object*) {
 }
 
 void GameGuoGuanLayer::onWatchAgain(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     // The level is cleared and saved; after watching, the game goes on as "next level" takes it.
     replay::Watch::instance().watchAgain([] {
-        Loading_type = 1;
+        gameState().loadingDestination = 1;
         return makeSceneForClass("LoadingLayer");
     });
 }
@@ -81,7 +81,7 @@ bool GameTongGuanLayer::init() {
     addPicture(this, "gamemenu/tongguan.png", {win.width / 2, 335});
     playui::addTextLine(this, "Level score  " + std::to_string(levelScore()), 24, playui::kMainLine,
                         {win.width / 2, 248});
-    playui::addTextLine(this, "Campaign total  " + std::to_string(fish_jifen), 26, playui::kGoldLine,
+    playui::addTextLine(this, "Campaign total  " + std::to_string(gameState().score), 26, playui::kGoldLine,
                         {win.width / 2, 212});
     // As low as the level-cleared dialog's buttons, clear of the lines above it.
     addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,

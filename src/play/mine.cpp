@@ -1,6 +1,6 @@
 #include "src/play/mine.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/level_speed_band.hpp"
+#include "src/state/game_state.hpp"
 
 Mine* Mine::create(df::SpriteFrame* frame) {
     if (!frame)
@@ -32,7 +32,7 @@ void Mine::update(float) {
     // The phases run in order, so a phase change takes effect within the same tick.
     if (phase == phase_sinking) {
         if (y > h - 250) {
-            y -= sinkStep(level);
+            y -= sinkStep(gameState().normalLevel);
             setPosition(x(), y);
         }
         if (y <= h - 250)

@@ -1,7 +1,6 @@
 #include "src/play/pause_menu.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
@@ -46,7 +45,7 @@ bool GameMenuLayer::init() {
 }
 
 void GameMenuLayer::OnBackGame(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     df::Ref<GameMenuLayer> keep(this);
     if (df::Scene* running = df::engine().runningScene())
         running->removeChildByTag(kPauseTag, true);
@@ -58,7 +57,7 @@ void GameMenuLayer::OnBackGame(df::Object*) {
 void GameMenuLayer::OnTCGame(df::Object*) {
     resumeItem->setEnabled(false);
     leaveItem->setEnabled(false);
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (df::Scene* running = df::engine().runningScene())
         if (SFFanZhuLayer* confirm = SFFanZhuLayer::create())
             running->addChild(confirm, 0, kConfirmTag);
@@ -86,7 +85,7 @@ bool SFFanZhuLayer::init() {
 }
 
 void SFFanZhuLayer::Back(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     if (GameMenuLayer* menu = GameMenuLayer::shareGameMenuLayer()) {
         menu->resumeItem->setEnabled(true);
         menu->leaveItem->setEnabled(true);

@@ -87,5 +87,5 @@ void PlayHud::showGrowth(float growthProgress) {
 
 void PlayHud::showSkillCount(int skill, int count) {
     if (skill >= 1 && skill <= 3 && skillCountNumbers[skill - 1])
-        skillCountNumbers[skill - 1]->SetNumber(count);
+        skillCountNumbers[skill - 1]->setNumber(count);
 }

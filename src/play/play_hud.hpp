@@ -6,7 +6,7 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/radial_progress.hpp"
 #include "engine/core/sprite.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/widgets/number_display.hpp"
 #include <initializer_list>
 #include <vector>
 
@@ -15,10 +15,10 @@ struct PlayHud {
 
     Ref<df::SpriteBatch> progressFrameBatch;
     Ref<df::Sprite> progressBar;
-    Ref<CFontNumber> scoreNumber;
-    Ref<CFontNumber> livesNumber;
+    Ref<NumberDisplay> scoreNumber;
+    Ref<NumberDisplay> livesNumber;
     // The uses left of each skill, on its button's badge: [0] speed, [1] growth, [2] invincibility.
-    Ref<CFontNumber> skillCountNumbers[3];
+    Ref<NumberDisplay> skillCountNumbers[3];
     Ref<df::TextMenuItem> clockLabel;
     // "Survive!" beside the clock of a timed level while it begins (null on other levels).
     Ref<df::Sprite> surviveCaption;

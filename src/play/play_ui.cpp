@@ -1,8 +1,8 @@
 #include "src/play/play_ui.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/number_display.hpp"
 
 namespace playui {
 
@@ -47,17 +47,17 @@ df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at) {
     return sprite;
 }
 
-CFontNumber* addCoinBalance(df::Node* dialog, df::Point topLeft) {
+NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft) {
     df::Sprite* plate = df::Sprite::create("jibibj.png");
     plate->setAnchorPoint({0, 1});
     plate->setScale(0.5f);
     plate->setPosition(topLeft);
     dialog->addChild(plate, 1);
-    CFontNumber* coins = CFontNumber::create();
-    coins->InitAttribute("gamemenu/levenum.png");
+    NumberDisplay* coins = NumberDisplay::create();
+    coins->loadDigits("gamemenu/levenum.png");
     coins->digitWidth = 19;
     coins->digitHeight = 22;
-    coins->SetNumber(g_gamejinbinumj);
+    coins->setNumber(gameState().coins);
     coins->setPosition(topLeft.x + 45, topLeft.y - 25);
     dialog->addChild(coins, 1);
     return coins;

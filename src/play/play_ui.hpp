@@ -4,7 +4,7 @@
 #include "engine/core/menu.hpp"
 #include <string>
 
-class CFontNumber;
+class NumberDisplay;
 
 namespace playui {
 
@@ -29,7 +29,7 @@ inline constexpr df::Color3B kMainLine{255, 255, 255}, kGoldLine{255, 230, 102},
 df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at);
 // The coins the player has, as the main menu shows them: the coin plate with its top left at
 // `topLeft` and the number on it. Returns the number.
-CFontNumber* addCoinBalance(df::Node* dialog, df::Point topLeft);
+NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft);
 // The black, 120-alpha shade over the whole window that every dialog of play starts with.
 void addDimming(df::Node* dialog);
 // The shade, then `framePicture` at the window centre.

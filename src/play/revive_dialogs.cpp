@@ -2,11 +2,11 @@
 
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/widgets/number_display.hpp"
 
 namespace {
 
@@ -47,18 +47,18 @@ void GameFHCGLayer::QueDing(df::Object* sender) {
     GameLayer* layer = GameLayer::shareGameLayer();
     if (!layer || layer->leaving)
         return;
-    if (g_gamejinbinumj < kCoinPrice) {
+    if (gameState().coins < kCoinPrice) {
         GameOverLayer::Back(sender);
         return;
     }
-    GameSound::PlayEddects(1);
-    g_gamejinbinumj -= kCoinPrice;
+    GameSound::playEffect(Effect::ButtonPress);
+    gameState().coins -= kCoinPrice;
     removeRunningChild(kReviveTag);
     df::engine().resume();
-    fishLife = 3;
-    saveTogether({saved::g_gamejinbinumj, saved::fishLife});
-    if (CFontNumber* lives = layer->hud.livesNumber) {
-        lives->SetNumber(3);
+    gameState().lives = 3;
+    saveTogether({saved::coins, saved::lives});
+    if (NumberDisplay* lives = layer->hud.livesNumber) {
+        lives->setNumber(3);
         lives->setPosition(211, 428);
     }
     layer->enablePlayButtons();
@@ -82,8 +82,8 @@ bool DaoJuBuGouLayer::init() {
     playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
     static const char* const titles[] = {"gamemenu/refill_speed.png", "gamemenu/refill_growth.png",
                                          "gamemenu/refill_invincible.png"};
-    if (skill_type >= 1 && skill_type <= 3)
-        playui::addPicture(this, titles[skill_type - 1], {win.width / 2, win.height / 2 - 26});
+    if (gameState().refillSkill >= 1 && gameState().refillSkill <= 3)
+        playui::addPicture(this, titles[gameState().refillSkill - 1], {win.width / 2, win.height / 2 - 26});
     playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
                       {win.width / 2, 106});
     playui::addCoinBalance(this, kCoinPlateAt);
@@ -95,25 +95,26 @@ bool DaoJuBuGouLayer::init() {
 }
 
 void DaoJuBuGouLayer::QueDing(df::Object*) {
-    GameSound::PlayEddects(1);
-    if (g_gamejinbinumj >= kCoinPrice) {
-        g_gamejinbinumj -= kCoinPrice;
-        const SavedInt* counts[] = {&saved::skill1_count, &saved::skill2_count, &saved::skill3_count};
-        if (skill_type >= 1 && skill_type <= 3) {
-            const SavedInt& count = *counts[skill_type - 1];
-            *count.value = 10;
+    GameSound::playEffect(Effect::ButtonPress);
+    if (gameState().coins >= kCoinPrice) {
+        gameState().coins -= kCoinPrice;
+        const SavedInt* counts[] = {&saved::speedSkillUses, &saved::growthSkillUses,
+                                    &saved::invincibilitySkillUses};
+        if (gameState().refillSkill >= 1 && gameState().refillSkill <= 3) {
+            const SavedInt& count = *counts[gameState().refillSkill - 1];
+            count.value() = 10;
             if (GameLayer* layer = GameLayer::shareGameLayer())
-                layer->hud.showSkillCount(skill_type, 10);
-            saveTogether({saved::g_gamejinbinumj, count});
+                layer->hud.showSkillCount(gameState().refillSkill, 10);
+            saveTogether({saved::coins, count});
         } else {
-            saved::g_gamejinbinumj.save();
+            saved::coins.save();
         }
     }
     close();
 }
 
 void DaoJuBuGouLayer::Back(df::Object*) {
-    GameSound::PlayEddects(1);
+    GameSound::playEffect(Effect::ButtonPress);
     close();
 }
 

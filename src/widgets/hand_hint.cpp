@@ -1,7 +1,7 @@
 #include "src/widgets/hand_hint.hpp"
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/game_state.hpp"
 
 void HandHint::glide(df::Node* screen, const char* caption, df::Node* parent, df::Point from, df::Point to) {
     const df::Size win = df::engine().winSize();
@@ -21,7 +21,7 @@ void HandHint::glide(df::Node* screen, const char* caption, df::Node* parent, df
 }
 
 void HandHint::press(df::Node* glided) {
-    if (!isFirstRun() || !glided || !pressed)
+    if (!gameState().isFirstRun() || !glided || !pressed)
         return;
     glided->setVisible(false);
     pressed->setPosition(hand->position());

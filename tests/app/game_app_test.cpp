@@ -1,6 +1,5 @@
 #include "src/app/game_app.hpp"
 #include "src/app/game_host.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
 #include "tests/support/test_support.hpp"
@@ -27,7 +26,7 @@ TEST_F(AppTest, StartSetsDesignResolutionAndFrameInterval) {
 
 TEST_F(AppTest, BackgroundStopsAnimationAndPausesMusicForegroundRestoresBoth) {
     GameApp app;
-    GameSound::MusicPlay(0, true);
+    GameSound::playMusic(Music::Menu, true);
     ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
 
     app.applicationDidEnterBackground();
@@ -55,7 +54,7 @@ TEST_F(AppTest, BackgroundAndForegroundLeaveTheGamesOwnPauseAlone) {
 TEST_F(AppTest, DestroyingTheApplicationShutsTheAudioDown) {
     {
         GameApp app;
-        GameSound::MusicPlay(0, true);
+        GameSound::playMusic(Music::Menu, true);
         ASSERT_TRUE(backend().audio().isMusicPlaying());
     }
     EXPECT_FALSE(backend().audio().isMusicPlaying());

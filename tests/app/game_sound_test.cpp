@@ -1,24 +1,30 @@
-#include "src/app/globals.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/test_support.hpp"
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using GameSoundTest = dftest::EngineFixture;
 
-TEST_F(GameSoundTest, EveryEffectIdPlaysItsFile) {
-    const std::vector<std::string> files = {
-        "sound/mineExplode.mp3", "sound/Quest_create.mp3", "sound/playerEat.mp3",  "sound/playerGrow.mp3",
-        "sound/playerDie.mp3",   "sound/starPickup.mp3",   "sound/stunBubble.mp3", "sound/speedStart.mp3",
-        "sound/oysterPearl.mp3", "sound/schoolBonus.mp3",  "sound/levelup.mp3",
+TEST_F(GameSoundTest, EveryEffectPlaysItsFile) {
+    const std::pair<Effect, const char*> effects[] = {
+        {Effect::MineExplode, "sound/mineExplode.mp3"}, {Effect::ButtonPress, "sound/Quest_create.mp3"},
+        {Effect::PlayerEat, "sound/playerEat.mp3"},     {Effect::PlayerGrow, "sound/playerGrow.mp3"},
+        {Effect::PlayerDie, "sound/playerDie.mp3"},     {Effect::StarPickup, "sound/starPickup.mp3"},
+        {Effect::StunBubble, "sound/stunBubble.mp3"},   {Effect::SpeedStart, "sound/speedStart.mp3"},
+        {Effect::OysterPearl, "sound/oysterPearl.mp3"}, {Effect::SchoolBonus, "sound/schoolBonus.mp3"},
+        {Effect::LevelUp, "sound/levelup.mp3"},
     };
-    for (int id = 0; id < int(files.size()); ++id) {
-        SCOPED_TRACE("effect " + std::to_string(id));
-        GameSound::PlayEddects(id);
-        EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{files[id]});
+    for (const auto& [effect, file] : effects) {
+        SCOPED_TRACE(file);
+        GameSound::playEffect(effect);
+        EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{file});
     }
+    GameSound::playEffect(Effect(int(Effect::LevelUp) + 1));
+    EXPECT_TRUE(backend().audio().takeEffects().empty()) << "LevelUp is the last effect";
 }
 
 TEST_F(GameSoundTest, EffectsOutsideTheTableOrWithSoundOffPlayNothing) {
@@ -33,15 +39,15 @@ TEST_F(GameSoundTest, EffectsOutsideTheTableOrWithSoundOffPlayNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id) + " sound " + std::to_string(c.sound));
-        sound_on_off = c.sound;
-        GameSound::PlayEddects(c.id);
+        gameState().soundOn = c.sound;
+        GameSound::playEffect(Effect(c.id));
         EXPECT_EQ(backend().audio().takeEffects().size(), c.plays ? 1u : 0u);
     }
 }
 
 TEST_F(GameSoundTest, MusicStartsOnceAndKeepsTheRunningTrack) {
-    GameSound::MusicPlay(0, true);
-    GameSound::MusicPlay(0, true);
+    GameSound::playMusic(Music::Menu, true);
+    GameSound::playMusic(Music::Menu, true);
     EXPECT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     EXPECT_TRUE(backend().audio().musicLoop);
     EXPECT_EQ(backend().audio().musicStarts, 1);
@@ -55,8 +61,8 @@ TEST_F(GameSoundTest, MusicOutsideTheTableOrWithMusicOffPlaysNothing) {
     const Case cases[] = {{0, 0}, {2, 1}, {-1, 1}, {1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id) + " music " + std::to_string(c.music));
-        music_on_off = c.music;
-        GameSound::MusicPlay(c.id, true);
+        gameState().musicOn = c.music;
+        GameSound::playMusic(Music(c.id), true);
         EXPECT_FALSE(backend().audio().isMusicPlaying());
         EXPECT_EQ(backend().audio().musicStarts, 0);
     }
@@ -64,23 +70,23 @@ TEST_F(GameSoundTest, MusicOutsideTheTableOrWithMusicOffPlaysNothing) {
 }
 
 TEST_F(GameSoundTest, SwitchingMusicOffAndOnRestartsTheTrack) {
-    GameSound::MusicPlay(0, true);
-    GameSound::StopMusic();
+    GameSound::playMusic(Music::Menu, true);
+    GameSound::stopMusic();
     EXPECT_FALSE(backend().audio().isMusicPlaying());
-    GameSound::MusicPlay(0, true);
+    GameSound::playMusic(Music::Menu, true);
     EXPECT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     EXPECT_EQ(backend().audio().musicStarts, 2);
 }
 
 TEST_F(GameSoundTest, StopAllEffectsReachesTheEngine) {
-    GameSound::StopAllEddects();
+    GameSound::stopAllEffects();
     EXPECT_EQ(backend().audio().stopAllEffectsCalls, 1);
 }
 
 TEST_F(GameSoundTest, EverySoundFileIsInTheAssetPack) {
-    GameSound::MusicPlay(0, false);
+    GameSound::playMusic(Music::Menu, false);
     for (int id = 0; id <= 10; ++id)
-        GameSound::PlayEddects(id);
+        GameSound::playEffect(Effect(id));
     EXPECT_TRUE(missing().empty()) << "first missing: " << (missing().empty() ? "" : *missing().begin());
 }
 

@@ -1,58 +1,113 @@
-// Saved globals: each key named once, put into the store, saved to the file, and trades whose
-// parts reach the file in one flush.
-#include "src/app/globals.hpp"
+// The saved part of the game state: every key named once beside its field, each one round-trips
+// through the store, and trades whose parts reach the file in one flush.
+#include "src/state/saved_state.hpp"
+#include "src/state/state_fields.hpp"
 #include "tests/support/test_support.hpp"
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
 
 using SavedTest = dftest::EngineFixture;
 
-TEST_F(SavedTest, EveryKeyIsItsGlobalsOwnName) {
-    for (const SavedInt& s :
-         {saved::level_count, saved::level1_count, saved::fishType_size, saved::shfishType_size,
-          saved::fishLife, saved::skill1_count, saved::skill2_count, saved::skill3_count,
-          saved::g_gamejinbinumj, saved::g_fisegamg, saved::paihang_i}) {
-        SCOPED_TRACE(s.key);
-        const GlobalVar* g = findGlobal(s.key);
-        ASSERT_NE(g, nullptr);
-        EXPECT_EQ(g->ptr, s.value);
+// The keys every player's save file holds, with the field each keeps: they may never change.
+struct KeyOfField {
+    const char* key;
+    int GameState::*field;
+};
+const KeyOfField kSaveFileKeys[] = {
+    {"level_count", &GameState::normalUnlocked},
+    {"level1_count", &GameState::shengHuaUnlocked},
+    {"fishType_size", &GameState::normalSizeStage},
+    {"shfishType_size", &GameState::shengHuaSizeStage},
+    {"fishLife", &GameState::lives},
+    {"skill1_count", &GameState::speedSkillUses},
+    {"skill2_count", &GameState::growthSkillUses},
+    {"skill3_count", &GameState::invincibilitySkillUses},
+    {"g_gamejinbinumj", &GameState::coins},
+    {"g_fisegamg", &GameState::firstStartMark},
+    {"paihang_i", &GameState::lastScoreSlot},
+};
+
+TEST_F(SavedTest, TheTableHoldsEverySaveFileKeyWithItsField) {
+    ASSERT_EQ(std::size(saved::kAll), std::size(kSaveFileKeys));
+    for (const KeyOfField& want : kSaveFileKeys) {
+        SCOPED_TRACE(want.key);
+        const SavedInt* found = nullptr;
+        for (const SavedInt& s : saved::kAll)
+            if (std::string(s.key) == want.key)
+                found = &s;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->field, want.field);
+        // The driver's `set` and the dump name the field by the same word.
+        const StateField* outside = findStateField(want.key);
+        ASSERT_NE(outside, nullptr);
+        EXPECT_EQ(outside->locate(gameState()), &(gameState().*want.field));
     }
     EXPECT_EQ(saved::scoreSlotKey(0), "jifen0");
     EXPECT_EQ(saved::scoreSlotKey(9), "jifen9");
 }
 
+TEST_F(SavedTest, EveryKeyRoundTripsThroughTheStore) {
+    int v = 100;
+    std::map<std::string, int> written;
+    for (const SavedInt& s : saved::kAll) {
+        SCOPED_TRACE(s.key);
+        gameState().*s.field = ++v;
+        s.save();
+        written[s.key] = v;
+        EXPECT_EQ(storeFile(), written) << "only this key joins the file, with its field's value";
+    }
+    resetGameState();
+    for (const SavedInt& s : saved::kAll) {
+        SCOPED_TRACE(s.key);
+        s.load();
+        EXPECT_EQ(gameState().*s.field, written[s.key]);
+    }
+}
+
 TEST_F(SavedTest, PutWaitsForAFlushSaveDoesNot) {
-    fishLife = 7;
-    saved::fishLife.put();
+    gameState().lives = 7;
+    saved::lives.put();
     EXPECT_EQ(storeFile().count("fishLife"), 0u);
-    skill2_count = 4;
-    saved::skill2_count.save();
+    gameState().growthSkillUses = 4;
+    saved::growthSkillUses.save();
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"fishLife", 7}, {"skill2_count", 4}}));
-    fishLife = 3;
-    saved::fishLife.load();
-    EXPECT_EQ(fishLife, 7);
-    g_fisegamg = 5;
-    saved::g_fisegamg.load(); // no such key: the global stays
-    EXPECT_EQ(g_fisegamg, 5);
+    gameState().lives = 3;
+    saved::lives.load();
+    EXPECT_EQ(gameState().lives, 7);
+    gameState().firstStartMark = 5;
+    saved::firstStartMark.load(); // no such key: the field stays
+    EXPECT_EQ(gameState().firstStartMark, 5);
 }
 
 TEST_F(SavedTest, ATradeReachesTheFileInOneFlush) {
-    g_gamejinbinumj = 40;
-    fishLife = 3;
-    saveTogether({saved::g_gamejinbinumj, saved::fishLife});
+    gameState().coins = 40;
+    gameState().lives = 3;
+    saveTogether({saved::coins, saved::lives});
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"fishLife", 3}, {"g_gamejinbinumj", 40}}));
 }
 
 TEST_F(SavedTest, TheRunningCampaignPicksItsKeys) {
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
-        ShengHua = campaign;
-        EXPECT_STREQ(saved::currentLevelCount().key, campaign ? "level1_count" : "level_count");
-        EXPECT_STREQ(saved::currentFishSize().key, campaign ? "shfishType_size" : "fishType_size");
-        EXPECT_EQ(saved::currentLevelCount().value, &currentLevelCount());
-        EXPECT_EQ(saved::currentFishSize().value, &currentFishSize());
+        gameState().shengHuaCampaign = campaign;
+        EXPECT_STREQ(saved::currentUnlocked().key, campaign ? "level1_count" : "level_count");
+        EXPECT_STREQ(saved::currentSizeStage().key, campaign ? "shfishType_size" : "fishType_size");
+        EXPECT_EQ(&saved::currentUnlocked().value(), &gameState().currentUnlocked());
+        EXPECT_EQ(&saved::currentSizeStage().value(), &gameState().currentSizeStage());
     }
+}
+
+TEST_F(SavedTest, TheSoundSwitchesRoundTripUnderTheirKeys) {
+    gameState().musicOn = 0;
+    gameState().soundOn = 1;
+    saveSoundSwitches();
+    EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"music_on_off", 0}, {"sound_on_off", 1}}));
+    resetGameState();
+    loadSoundSwitches();
+    EXPECT_EQ(gameState().musicOn, 0);
+    EXPECT_EQ(gameState().soundOn, 1);
 }
 
 } // namespace

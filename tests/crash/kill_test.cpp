@@ -5,8 +5,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/settings_store.hpp"
 #include "engine/headless/headless_backend.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/test_support.hpp"
 #include <csignal>
 #include <cstdlib>
@@ -47,18 +47,18 @@ void idle(df::HeadlessBackend& backend) {
         if (write(progress, &mark, 1) != 1)
             _exit(4);
     };
-    resetGlobals();
+    resetGameState();
     df::HeadlessOptions options;
     options.storePath = storePath;
     options.software = false;
     df::HeadlessBackend backend(options);
     backend.start();
-    level = 12;
-    level_count = 12;
-    fish_type = 1;
-    CAOZUO_TYPE = 1;
-    g_gamejinbinumj = kStartCoins;
-    skill1_count = skill2_count = skill3_count = 0;
+    gameState().normalLevel = 12;
+    gameState().normalUnlocked = 12;
+    gameState().playerFish = 1;
+    gameState().controlScheme = 1;
+    gameState().coins = kStartCoins;
+    gameState().speedSkillUses = gameState().growthSkillUses = gameState().invincibilitySkillUses = 0;
     df::engine().settings().setInt("skill1_count", 0);
     df::engine().settings().setInt("skill2_count", 0);
     df::engine().settings().setInt("skill3_count", 0);
@@ -67,7 +67,7 @@ void idle(df::HeadlessBackend& backend) {
     df::engine().replaceSceneNow(df::Scene::createWith(layer));
     backend.frames(64);
     for (int i = 0; i < 2; ++i) {
-        fishLife = 0;
+        gameState().lives = 0;
         layer->gameover();
         backend.frames(1);
         tapPicture(backend, "mainmenu/next0.png");

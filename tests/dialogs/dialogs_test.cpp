@@ -2,13 +2,13 @@
 #include "engine/core/label.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/widgets/number_display.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <map>
@@ -38,7 +38,7 @@ class Dialogs : public dftest::PlayFixture {
     }
     // The last life lost: the revive dialog opens as the play code hands over.
     void loseLastLife(GameLayer* l) {
-        fishLife = 0;
+        gameState().lives = 0;
         l->gameover();
         frames(1);
     }
@@ -48,7 +48,7 @@ class Dialogs : public dftest::PlayFixture {
         ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameOverCardLayer"});
         frames(90);
         ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
-        EXPECT_EQ(Loading_type, 2);
+        EXPECT_EQ(gameState().loadingDestination, 2);
         leaveThroughLoading();
     }
     // Each case of a table starts from an empty store, as a fresh installation would.
@@ -78,7 +78,7 @@ TEST_F(Dialogs, PauseStopsPlayAndResumeGivesTheButtonsBack) {
 
 TEST_F(Dialogs, ResumeAtTheLargestStageKeepsAnIdleGrowthButtonOff) {
     GameLayer* l = play();
-    fishType_size = 3;
+    gameState().normalSizeStage = 3;
     l->skills.skillPercent2 = 100;
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
@@ -90,12 +90,12 @@ TEST_F(Dialogs, SoundToggleClicksOnlyWhenSwitchedOn) {
     GameLayer* l = play();
     backend().audio().takeEffects();
     ASSERT_TRUE(press("gamemenu/yinxiao1.png"));
-    EXPECT_EQ(sound_on_off, 0);
+    EXPECT_EQ(gameState().soundOn, 0);
     EXPECT_TRUE(backend().audio().takeEffects().empty());
     EXPECT_FALSE(l->hud.soundOnButton->isVisible());
     EXPECT_TRUE(l->hud.soundOffButton->isVisible());
     ASSERT_TRUE(press("gamemenu/yinxiao2.png"));
-    EXPECT_EQ(sound_on_off, 1);
+    EXPECT_EQ(gameState().soundOn, 1);
     EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{"sound/Quest_create.mp3"});
 }
 
@@ -103,7 +103,7 @@ TEST_F(Dialogs, MusicToggleStopsAndRestartsTheTune) {
     play();
     ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     ASSERT_TRUE(press("gamemenu/yinyue1.png"));
-    EXPECT_EQ(music_on_off, 0);
+    EXPECT_EQ(gameState().musicOn, 0);
     EXPECT_FALSE(backend().audio().isMusicPlaying());
     long starts = backend().audio().musicStarts;
     ASSERT_TRUE(press("gamemenu/yinyue2.png"));
@@ -128,7 +128,7 @@ TEST_F(Dialogs, MusicAndSoundSwitchesAreRememberedAcrossLaunches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.inPlay ? "play " : "menu ") + c.picture);
         freshStore();
-        music_on_off = sound_on_off = 1;
+        gameState().musicOn = gameState().soundOn = 1;
         if (c.inPlay)
             play();
         else
@@ -140,15 +140,15 @@ TEST_F(Dialogs, MusicAndSoundSwitchesAreRememberedAcrossLaunches) {
         EXPECT_EQ(saved.at(c.key), 0);
 
         // The next launch: the globals start on, as in a fresh process; the store turns one off.
-        music_on_off = sound_on_off = 1;
+        gameState().musicOn = gameState().soundOn = 1;
         backend().audio().stopMusic();
         sm().settings().open(storePath());
         GameApp app;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         frames(2);
         const bool musicOff = std::string(c.key) == "music_on_off";
-        EXPECT_EQ(music_on_off, musicOff ? 0 : 1);
-        EXPECT_EQ(sound_on_off, musicOff ? 1 : 0);
+        EXPECT_EQ(gameState().musicOn, musicOff ? 0 : 1);
+        EXPECT_EQ(gameState().soundOn, musicOff ? 1 : 0);
         EXPECT_EQ(backend().audio().isMusicPlaying(), !musicOff) << "the menu's tune starts only if on";
         auto* menu = static_cast<MainMenu*>(baseLayer());
         EXPECT_EQ(menu->musicOnMenu->isVisible(), !musicOff);
@@ -162,10 +162,10 @@ TEST_F(Dialogs, DamagedSoundSwitchesInTheStoreLeaveThemOn) {
         freshStore();
         store("music_on_off", bad);
         store("sound_on_off", bad);
-        music_on_off = sound_on_off = 1;
+        gameState().musicOn = gameState().soundOn = 1;
         loadSoundSwitches();
-        EXPECT_EQ(music_on_off, 1);
-        EXPECT_EQ(sound_on_off, 1);
+        EXPECT_EQ(gameState().musicOn, 1);
+        EXPECT_EQ(gameState().soundOn, 1);
     }
 }
 
@@ -209,8 +209,8 @@ TEST_F(Dialogs, ComingBackFromTheBackgroundOpensThePauseMenuOnlyInLivePlay) {
 
 TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {
     play();
-    fish_jifen = 340;
-    fishType_size = 2;
+    gameState().score = 340;
+    gameState().normalSizeStage = 2;
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"GameMenuLayer", "SFFanZhuLayer"}));
@@ -219,9 +219,9 @@ TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/shi.png"));
-    EXPECT_EQ(fish_jifen, 0);
-    EXPECT_EQ(fishType_size, 1);
-    EXPECT_EQ(Loading_type, 2);
+    EXPECT_EQ(gameState().score, 0);
+    EXPECT_EQ(gameState().normalSizeStage, 1);
+    EXPECT_EQ(gameState().loadingDestination, 2);
     auto file = storeFile();
     EXPECT_EQ(file["paihang_i"], 0);
     EXPECT_EQ(file["jifen0"], 340);
@@ -240,10 +240,10 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
     const Case cases[] = {{60, true}, {20, true}, {0, false}, {19, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins");
-        resetGlobals();
+        resetGameState();
         freshStore();
-        g_gamejinbinumj = c.coins;
-        fish_jifen = 90;
+        gameState().coins = c.coins;
+        gameState().score = 90;
         GameLayer* l = play();
         loseLastLife(l);
         ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameSFFuHuoLayer"});
@@ -251,8 +251,8 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
         ASSERT_TRUE(press("mainmenu/next0.png"));
         auto file = storeFile();
         if (c.revived) {
-            EXPECT_EQ(g_gamejinbinumj, c.coins - 20);
-            EXPECT_EQ(fishLife, 3);
+            EXPECT_EQ(gameState().coins, c.coins - 20);
+            EXPECT_EQ(gameState().lives, 3);
             EXPECT_EQ(file["g_gamejinbinumj"], c.coins - 20);
             EXPECT_EQ(file["fishLife"], 3) << "the lives reach the file with the coins";
             EXPECT_FALSE(sm().isPaused());
@@ -260,13 +260,13 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
             EXPECT_EQ(dftest::shownDigits(l->hud.livesNumber), "3");
             EXPECT_EQ(l->hud.livesNumber->position(), df::Point(211, 428));
             EXPECT_TRUE(hudEnabled(l));
-            EXPECT_EQ(fish_jifen, 90) << "the game goes on";
+            EXPECT_EQ(gameState().score, 90) << "the game goes on";
         } else {
-            EXPECT_EQ(g_gamejinbinumj, c.coins);
+            EXPECT_EQ(gameState().coins, c.coins);
             EXPECT_EQ(file.count("g_gamejinbinumj"), 0u);
             EXPECT_EQ(file["fishLife"], 1);
             EXPECT_EQ(file["jifen0"], 90);
-            EXPECT_EQ(fish_jifen, 0);
+            EXPECT_EQ(gameState().score, 0);
             leaveGameOverCard();
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
         }
@@ -274,11 +274,11 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
 }
 
 TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
-    g_gamejinbinumj = 60;
-    fish_jifen = 1234;
-    shfishType_size = 1;
+    gameState().coins = 60;
+    gameState().score = 1234;
+    gameState().shengHuaSizeStage = 1;
     GameLayer* l = play();
-    fishType_size = 3;
+    gameState().normalSizeStage = 3;
     loseLastLife(l);
     ASSERT_TRUE(press("gamemenu/close.png"));
     auto file = storeFile();
@@ -286,7 +286,7 @@ TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
     EXPECT_EQ(file["fishType_size"], 1);
     EXPECT_EQ(file["jifen0"], 1234);
     EXPECT_EQ(file.count("g_gamejinbinumj"), 0u) << "closing costs nothing";
-    EXPECT_EQ(fish_jifen, 0);
+    EXPECT_EQ(gameState().score, 0);
     EXPECT_TRUE(l->leaving);
     leaveGameOverCard();
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
@@ -304,20 +304,21 @@ TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
                           {3, "gamemenu/sls_bright2.png", 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        resetGlobals();
+        resetGameState();
         freshStore();
-        skill1_count = skill2_count = skill3_count = 0;
+        gameState().speedSkillUses = gameState().growthSkillUses = gameState().invincibilitySkillUses = 0;
         store("skill1_count", 0);
         store("skill2_count", 0);
         store("skill3_count", 0);
-        g_gamejinbinumj = c.coins;
+        gameState().coins = c.coins;
         GameLayer* l = play();
         ASSERT_TRUE(press(c.button));
-        EXPECT_EQ(skill_type, c.skill);
+        EXPECT_EQ(gameState().refillSkill, c.skill);
         ASSERT_EQ(shownDialogs(), std::vector<std::string>{"DaoJuBuGouLayer"});
         EXPECT_TRUE(sm().isPaused());
         ASSERT_TRUE(press("mainmenu/next0.png"));
-        int* counts[] = {&skill1_count, &skill2_count, &skill3_count};
+        int* counts[] = {&gameState().speedSkillUses, &gameState().growthSkillUses,
+                         &gameState().invincibilitySkillUses};
         const char* keys[] = {"skill1_count", "skill2_count", "skill3_count"};
         auto file = storeFile();
         EXPECT_EQ(*counts[c.skill - 1], c.refilled ? 10 : 0);
@@ -332,14 +333,14 @@ TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
 }
 
 TEST_F(Dialogs, RefillCloseButtonChangesNothing) {
-    skill1_count = 0;
+    gameState().speedSkillUses = 0;
     store("skill1_count", 0);
-    g_gamejinbinumj = 60;
+    gameState().coins = 60;
     play();
     ASSERT_TRUE(press("gamemenu/sls_bright0.png"));
     ASSERT_TRUE(press("gamemenu/close.png"));
-    EXPECT_EQ(skill1_count, 0);
-    EXPECT_EQ(g_gamejinbinumj, 60);
+    EXPECT_EQ(gameState().speedSkillUses, 0);
+    EXPECT_EQ(gameState().coins, 60);
     EXPECT_TRUE(shownDialogs().empty());
     EXPECT_FALSE(sm().isPaused());
 }
@@ -366,10 +367,10 @@ TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
     frames(72);
     EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(0));
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
-    EXPECT_EQ(level, 3);
+    EXPECT_EQ(gameState().normalLevel, 3);
     EXPECT_TRUE(sm().isPaused());
     auto file = storeFile();
-    EXPECT_EQ(level_count, 3);
+    EXPECT_EQ(gameState().normalUnlocked, 3);
     EXPECT_EQ(file["level_count"], 3);
     EXPECT_EQ(file["fishType_size"], 1);
     EXPECT_EQ(backend().audio().takeEffects().back(), "sound/levelup.mp3");
@@ -414,21 +415,21 @@ TEST_F(Dialogs, SurviveCaptionShowsBesideTheClockWhileATimedLevelBegins) {
 }
 
 TEST_F(Dialogs, NextLevelGoesThroughTheLoadingScreenIntoTheNextLevel) {
-    fish_jifen = 500;
+    gameState().score = 500;
     GameLayer* l = play(2);
     l->clockSeconds = 1;
     frames(72);
     ASSERT_TRUE(press("gamemenu/xiaguan1.png"));
     EXPECT_TRUE(l->leaving);
-    EXPECT_EQ(Loading_type, 1);
+    EXPECT_EQ(gameState().loadingDestination, 1);
     frames(2);
     ASSERT_STREQ(baseLayer()->className(), "LoadingLayer");
     frames(100);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
     GameLayer* next = static_cast<GameLayer*>(baseLayer());
-    EXPECT_EQ(level, 3);
+    EXPECT_EQ(gameState().normalLevel, 3);
     EXPECT_EQ(next->hud.clockLabel, nullptr) << "level 3 has no clock";
-    EXPECT_EQ(fish_jifen, 500) << "the score carries over";
+    EXPECT_EQ(gameState().score, 500) << "the score carries over";
     EXPECT_TRUE(missing().empty());
 }
 
@@ -441,9 +442,9 @@ std::vector<std::string> labelTexts(df::Node* dialog) {
 }
 
 TEST_F(Dialogs, LevelClearedShowsTheLevelsScoreAndOffersTheMainMenuBesideNextLevel) {
-    fish_jifen = 500; // carried in from the levels before
+    gameState().score = 500; // carried in from the levels before
     GameLayer* l = play(2);
-    fish_jifen += 120;
+    gameState().score += 120;
     l->clockSeconds = 1;
     frames(72);
     ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
@@ -459,16 +460,16 @@ TEST_F(Dialogs, LevelClearedShowsTheLevelsScoreAndOffersTheMainMenuBesideNextLev
     // The main menu ends the game here as leaving play does: the whole game's score is recorded.
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     EXPECT_EQ(storeFile()["jifen0"], 620);
-    EXPECT_EQ(fish_jifen, 0);
-    EXPECT_EQ(level, 3) << "the cleared level stays cleared";
+    EXPECT_EQ(gameState().score, 0);
+    EXPECT_EQ(gameState().normalLevel, 3) << "the cleared level stays cleared";
     leaveThroughLoading();
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
 }
 
 TEST_F(Dialogs, LastLevelClearedShowsTheLevelsScoreAndTheCampaignTotal) {
-    fish_jifen = 9000;
+    gameState().score = 9000;
     GameLayer* l = play(40, 40);
-    fish_jifen += 340;
+    gameState().score += 340;
     ASSERT_EQ(l->levelStartScore, 9000);
     auto* dialog = GameTongGuanLayer::create();
     sm().runningScene()->addChild(dialog);
@@ -481,40 +482,40 @@ TEST_F(Dialogs, ASecondLevelEndInTheSameLevelDoesNothing) {
     GameLayer* l = play(2);
     l->clockSeconds = 1;
     frames(72);
-    ASSERT_EQ(level, 3);
-    fishLife = 0;
+    ASSERT_EQ(gameState().normalLevel, 3);
+    gameState().lives = 0;
     l->gameover();
     l->clockSeconds = 1;
     l->levelClockTick(0);
-    EXPECT_EQ(level, 3) << "the level advances once";
+    EXPECT_EQ(gameState().normalLevel, 3) << "the level advances once";
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
 }
 
 TEST_F(Dialogs, ScoreTextsInFlightAddNothingOnceTheGameHasEnded) {
     GameLayer* l = play();
-    fish_jifen = 100;
+    gameState().score = 100;
     l->lastPoints = 30;
     l->createScoreText(nullptr, 3);
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/shi.png"));
-    ASSERT_EQ(fish_jifen, 0);
+    ASSERT_EQ(gameState().score, 0);
     for (int i = 0; i < 20 && baseLayer() == l; ++i)
         l->updateScoreTexts();
-    EXPECT_EQ(fish_jifen, 0);
+    EXPECT_EQ(gameState().score, 0);
 }
 
 TEST_F(Dialogs, HandlersReachingAGoneLayerDoNothing) {
-    g_gamejinbinumj = 60;
+    gameState().coins = 60;
     GameLayer* l = play();
     loseLastLife(l);
     runLayer(MainMenu::create());
     frames(1);
     ASSERT_EQ(GameLayer::shareGameLayer(), nullptr);
-    int coins = g_gamejinbinumj;
+    int coins = gameState().coins;
     GameFHCGLayer::QueDing(nullptr);
     GameOverLayer::Back(nullptr);
-    EXPECT_EQ(g_gamejinbinumj, coins);
+    EXPECT_EQ(gameState().coins, coins);
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
 }
 
@@ -524,15 +525,15 @@ TEST_F(Dialogs, EveryDialogFindsAllItsPictures) {
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/fou.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
-    fishLife = 0;
+    gameState().lives = 0;
     l->gameover();
     ASSERT_TRUE(press("mainmenu/next0.png"));
     for (int s = 1; s <= 3; ++s) {
-        skill_type = s;
+        gameState().refillSkill = s;
         sm().runningScene()->addChild(DaoJuBuGouLayer::create(), 0, 1);
         ASSERT_TRUE(press("gamemenu/close.png"));
     }
-    fishLife = 0;
+    gameState().lives = 0;
     l->gameover();
     ASSERT_TRUE(press("gamemenu/close.png"));
     frames(90);

@@ -1,8 +1,8 @@
 // The end of a game as a player meets it: the last life goes, the revive is declined (or cannot
 // be paid), the card tells the score, the table's best and the place, and leads on.
 #include "engine/core/label.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_over_card.hpp"
+#include "src/state/saved_state.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <map>
@@ -63,20 +63,20 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGlobals();
+        resetGameState();
         freshStore();
         for (auto [slot, v] : c.table)
             store(saved::scoreSlotKey(slot), v);
         if (!c.table.empty())
             store("paihang_i", std::min(8, int(c.table.size()) - 1) + (c.table.size() == 10 ? 1 : 0));
-        g_gamejinbinumj = c.byCoins ? 10 : 60;
+        gameState().coins = c.byCoins ? 10 : 60;
         GameLayer* l = startPlay({.level = 7, .fish = 3, .scheme = 2, .unlocked = 9});
         finishDropIn();
-        fishType_size = 2;
-        fish_jifen = c.score;
+        gameState().normalSizeStage = 2;
+        gameState().score = c.score;
         const std::map<std::string, int> before = storeFile();
 
-        fishLife = 0;
+        gameState().lives = 0;
         l->gameover();
         frames(1);
         ASSERT_TRUE(press(c.byCoins ? "mainmenu/next0.png" : "gamemenu/close.png"));
@@ -100,7 +100,7 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
         const std::string key = saved::scoreSlotKey(slot);
         expected[key] = slot < 9 ? c.score : std::max(c.score, before.count(key) ? before.at(key) : 0);
         EXPECT_EQ(storeFile(), expected);
-        EXPECT_EQ(fish_jifen, 0);
+        EXPECT_EQ(gameState().score, 0);
 
         // No choice is taken while the card holds, then the button leads on.
         const char* button = c.playAgain ? "gamemenu/again1.png" : "gamemenu/fanzhu1menu.png";
@@ -115,10 +115,10 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
         frames(100);
         if (c.playAgain) {
             ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-            EXPECT_EQ(level, 7);
-            EXPECT_EQ(fish_type, 3);
-            EXPECT_EQ(CAOZUO_TYPE, 2);
-            EXPECT_EQ(fishLife, 1) << "a new game starts with the one life the end saved";
+            EXPECT_EQ(gameState().normalLevel, 7);
+            EXPECT_EQ(gameState().playerFish, 3);
+            EXPECT_EQ(gameState().controlScheme, 2);
+            EXPECT_EQ(gameState().lives, 1) << "a new game starts with the one life the end saved";
         } else {
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
         }
@@ -131,7 +131,7 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
 TEST_F(GameOver, BackKeyOnTheCardIsTheMainMenuOnceItTakesChoices) {
     GameLayer* l = startPlay({.level = 3});
     finishDropIn();
-    fishLife = 0;
+    gameState().lives = 0;
     l->gameover();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));
@@ -142,7 +142,7 @@ TEST_F(GameOver, BackKeyOnTheCardIsTheMainMenuOnceItTakesChoices) {
     backKey();
     frames(3);
     EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
-    EXPECT_EQ(Loading_type, 2);
+    EXPECT_EQ(gameState().loadingDestination, 2);
 }
 
 } // namespace

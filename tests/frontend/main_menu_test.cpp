@@ -1,10 +1,10 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/rand48.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/scheme_select_layer.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/number_display.hpp"
 #include "tests/frontend/front_support.hpp"
 #include <algorithm>
 #include <map>
@@ -39,7 +39,7 @@ class MainMenuTest : public dftest::EngineFixture {
     }
 
     // Shown digits of a number display, most significant first.
-    static std::string shownDigits(const CFontNumber* n) {
+    static std::string shownDigits(const NumberDisplay* n) {
         std::map<float, int> byX;
         for (df::Sprite* s : n->digitSprites)
             if (s && s->isVisible())
@@ -56,8 +56,8 @@ class MainMenuTest : public dftest::EngineFixture {
 TEST_F(MainMenuTest, FreshStoreWritesFirstStartKeysThatReachTheFileWithTheNextFlush) {
     MainMenu* m = startMenu();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(g_fisegamg, 1);
-    EXPECT_EQ(g_gamejinbinumj, 60);
+    EXPECT_EQ(gameState().firstStartMark, 1);
+    EXPECT_EQ(gameState().coins, 60);
     const auto& mem = sm().settings().values();
     EXPECT_EQ(mem.at("g_fisegamg"), 1);
     EXPECT_EQ(mem.at("g_gamejinbinumj"), 60);
@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, SecondStartKeepsSpentCoinsAndShowsThem) {
     store("g_fisegamg", 1);
     store("g_gamejinbinumj", 35);
     MainMenu* m = startMenu();
-    EXPECT_EQ(g_gamejinbinumj, 35);
+    EXPECT_EQ(gameState().coins, 35);
     EXPECT_EQ(sm().settings().values().at("g_gamejinbinumj"), 35);
     frames(4);
     EXPECT_EQ(shownDigits(m->coinDisplay), "35");
@@ -84,7 +84,7 @@ TEST_F(MainMenuTest, SecondStartKeepsSpentCoinsAndShowsThem) {
 // --- Layout ---
 
 TEST_F(MainMenuTest, TitlePopsInAndTogglesShowTheSwitches) {
-    music_on_off = 0;
+    gameState().musicOn = 0;
     MainMenu* m = startMenu();
     EXPECT_TRUE(backend().audio().music.empty()) << "music is off: nothing starts";
     EXPECT_FALSE(m->musicOnMenu->isVisible());
@@ -296,13 +296,13 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         SCOPED_TRACE(c.button);
         front::RecordingHost host;
         setGameHost(&host);
-        ShengHua = c.before;
+        gameState().shengHuaCampaign = c.before;
         sm().resume();
         MainMenu* m = startMenu();
         frames(2);
         backend().audio().takeEffects();
         ASSERT_TRUE(press(c.button));
-        EXPECT_EQ(ShengHua, c.after);
+        EXPECT_EQ(gameState().shengHuaCampaign, c.after);
         EXPECT_TRUE(sm().isPaused());
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         auto d = dialogs();
@@ -485,15 +485,15 @@ TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        music_on_off = c.music;
-        sound_on_off = c.sound;
+        gameState().musicOn = c.music;
+        gameState().soundOn = c.sound;
         backend().audio().stopMusic();
         MainMenu* m = startMenu();
         frames(1);
         backend().audio().takeEffects();
         ASSERT_TRUE(press(c.press));
-        EXPECT_EQ(music_on_off, c.musicAfter);
-        EXPECT_EQ(sound_on_off, c.soundAfter);
+        EXPECT_EQ(gameState().musicOn, c.musicAfter);
+        EXPECT_EQ(gameState().soundOn, c.soundAfter);
         EXPECT_EQ(backend().audio().takeEffects(), c.effects);
         EXPECT_EQ(backend().audio().music, c.musicPlaying);
         EXPECT_EQ(m->musicOnMenu->isVisible(), c.musicAfter != 0);
@@ -531,7 +531,7 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
         auto* again = dynamic_cast<MainMenu*>(baseLayer());
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(MainMenu::shareMainMenuLayer(), again);
-        EXPECT_EQ(g_gamejinbinumj, 44) << "coins read again";
+        EXPECT_EQ(gameState().coins, 44) << "coins read again";
         EXPECT_EQ(again->menuFish->count(), 0);
         df::Node* title = front::byPicture(again, "mainmenu/titlefish.png").at(0);
         EXPECT_LT(title->scale(), 0.1f) << "the title pops in again";

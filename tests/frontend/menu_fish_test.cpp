@@ -1,7 +1,7 @@
 // The main menu's aquarium fish on their own: the cruise tick, turning at the design screen's
 // edges, the second campaign's guard and the mouth contact.
-#include "src/app/globals.hpp"
 #include "src/menus/menu_fish.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <vector>
@@ -66,7 +66,7 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
 }
 
 TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick) {
-    ShengHua = 1;
+    gameState().shengHuaCampaign = 1;
     MenuFish* f = makeFish();
     EXPECT_TRUE(f->untouchable);
     for (int i = 0; i < 15; ++i)
@@ -75,7 +75,7 @@ TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick)
     f->doRandomAction(0);
     EXPECT_FALSE(f->untouchable);
     EXPECT_EQ(f->guardTicks, 0);
-    ShengHua = 0;
+    gameState().shengHuaCampaign = 0;
     MenuFish* g = makeFish();
     EXPECT_FALSE(g->untouchable);
 }

@@ -1,8 +1,8 @@
 // Two main-menu buttons let go of in the same frame (two fingers): a page that replaces the menu
 // wins over a dialog stacked on it, and no screen is left paused with nothing to unpause it.
 #include "engine/core/menu.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/frontend/front_support.hpp"
 #include <string>
 
@@ -37,8 +37,8 @@ TEST_F(SameFrameTest, EveryPairOfMenuButtonsInOneFrameLeavesAScreenThatMoves) {
                 continue;
             SCOPED_TRACE(std::string(first.name) + " then " + second.name);
             sm().resume();
-            music_on_off = 1;
-            sound_on_off = 1;
+            gameState().musicOn = 1;
+            gameState().soundOn = 1;
             MainMenu* menu = run(MainMenu::create());
             ASSERT_NE(menu, nullptr);
             frames(30);

@@ -1,11 +1,11 @@
 #include "engine/core/menu.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/area_select_layer.hpp"
 #include "src/menus/carousel.hpp"
 #include "src/menus/fish_select_layer.hpp"
 #include "src/menus/level_select_layer.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/scheme_select_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/frontend/front_support.hpp"
 #include <algorithm>
 #include <string>
@@ -36,7 +36,7 @@ TEST_F(SelectionTest, ControlSchemeButtonsResumeSetTheSchemeAndSplitIntoFishSele
         ASSERT_TRUE(press(c.button));
         EXPECT_FALSE(sm().isPaused()) << "resumed before the scene is replaced";
         frames(1);
-        EXPECT_EQ(CAOZUO_TYPE, c.scheme);
+        EXPECT_EQ(gameState().controlScheme, c.scheme);
         EXPECT_EQ(front::incomingClass(), "XuanFishLayer");
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         frames(50);
@@ -59,7 +59,7 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.campaign));
-        ShengHua = c.campaign;
+        gameState().shengHuaCampaign = c.campaign;
         store("level_count", c.levels);
         auto* f = run(FishSelectLayer::create());
         for (int i = 0; i < 5; ++i) {
@@ -103,13 +103,13 @@ TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
         SCOPED_TRACE(std::to_string(c.normal) + "/" + std::to_string(c.shenghua));
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        level_count = level1_count = 1;
+        gameState().normalUnlocked = gameState().shengHuaUnlocked = 1;
         auto* fish = run(FishSelectLayer::create());
         EXPECT_EQ(front::byPicture(fish, "yindao/yindao1.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(bool(fish->hint.hand), c.hint);
         auto* bg = run(AreaSelectLayer::create());
         EXPECT_EQ(front::byPicture(bg, "yindao/yindao2.png").size(), c.hint ? 1u : 0u);
-        BG_INDEX = 1;
+        gameState().seaArea = 1;
         auto* guan = run(LevelSelectLayer::create());
         EXPECT_EQ(front::byPicture(guan, "yindao/yindao3.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(front::byPicture(guan, "shou1.png").size(), c.hint ? 1u : 0u);
@@ -140,17 +140,17 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
                           {"mainmenu/btn_back0.png", 0, "MainMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
-        fish_type = 0;
-        CAOZUO_TYPE = 2;
+        gameState().playerFish = 0;
+        gameState().controlScheme = 2;
         run(FishSelectLayer::create());
         frames(1);
         ASSERT_TRUE(press(c.press));
-        EXPECT_EQ(fish_type, c.fish);
+        EXPECT_EQ(gameState().playerFish, c.fish);
         frames(1);
         EXPECT_EQ(front::incomingClass(), c.next);
         frames(50);
         EXPECT_STREQ(baseLayer()->className(), c.next);
-        EXPECT_EQ(CAOZUO_TYPE, 2);
+        EXPECT_EQ(gameState().controlScheme, 2);
     }
 }
 
@@ -189,12 +189,12 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " " + std::to_string(c.normal) + "/" +
                      std::to_string(c.shenghua));
-        ShengHua = c.campaign;
+        gameState().shengHuaCampaign = c.campaign;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         auto* l = run(AreaSelectLayer::create());
-        EXPECT_EQ(level_count, c.normal);
-        EXPECT_EQ(level1_count, c.shenghua);
+        EXPECT_EQ(gameState().normalUnlocked, c.normal);
+        EXPECT_EQ(gameState().shengHuaUnlocked, c.shenghua);
         for (int k = 1; k <= 4; ++k) {
             EXPECT_EQ(card(l, k)->pictureName(),
                       "xuanguan/bg" + std::to_string(c.firstPicture + k - 1) + ".png");
@@ -256,8 +256,8 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ShengHua = c.campaign;
-        BG_INDEX = 0;
+        gameState().shengHuaCampaign = c.campaign;
+        gameState().seaArea = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         auto* l = run(AreaSelectLayer::create());
@@ -271,7 +271,7 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
         touchUp(c.endX, 240);
         frames(2);
         EXPECT_EQ(front::incomingClass(), c.opens ? "XuanGuanLayer" : "");
-        EXPECT_EQ(BG_INDEX, c.opens ? 1 : 0);
+        EXPECT_EQ(gameState().seaArea, c.opens ? 1 : 0);
         if (c.opens)
             continue;
         frames(20);
@@ -296,8 +296,8 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " card " + std::to_string(c.cardTapped));
-        ShengHua = c.campaign;
-        BG_INDEX = 0;
+        gameState().shengHuaCampaign = c.campaign;
+        gameState().seaArea = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         auto* l = run(AreaSelectLayer::create());
@@ -319,7 +319,7 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         frames(1);
         EXPECT_EQ(front::incomingClass(), c.opens ? "XuanGuanLayer" : "");
-        EXPECT_EQ(BG_INDEX, c.opens ? c.cardTapped : 0);
+        EXPECT_EQ(gameState().seaArea, c.opens ? c.cardTapped : 0);
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(SelectionTest, SwipeHandlerSwallowsAtMenuPriorityYetTheBackButtonWorks) {
     } probe;
     for (int screen = 0; screen < 2; ++screen) {
         SCOPED_TRACE(screen == 0 ? "area selection" : "level selection");
-        BG_INDEX = 1;
+        gameState().seaArea = 1;
         df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(AreaSelectLayer::create()))
                                    : static_cast<df::Layer*>(run(LevelSelectLayer::create()));
         bool found = false;
@@ -378,7 +378,7 @@ TEST(SwipeScheme, TapTravelIsTruncatedBeforeItIsCompared) {
 // --- Level selection ---
 
 TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
-    BG_INDEX = 1;
+    gameState().seaArea = 1;
     auto* l = run(LevelSelectLayer::create());
     const float xs[10] = {283, 517, 698.2f, 791.8f, 1043.2f, 1136.8f, 1388.2f, 1481.8f, 1733.2f, 1826.8f};
     for (int s = 1; s <= 10; ++s) {
@@ -418,8 +418,8 @@ TEST_F(SelectionTest, LevelPicturesAndNamesByAreaAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
-        ShengHua = c.campaign;
-        BG_INDEX = c.area;
+        gameState().shengHuaCampaign = c.campaign;
+        gameState().seaArea = c.area;
         auto* l = run(LevelSelectLayer::create());
         EXPECT_EQ(l->levelPictures[0]->pictureName(), c.first);
         EXPECT_EQ(l->levelPictures[9]->pictureName(), c.tenth);
@@ -443,8 +443,8 @@ TEST_F(SelectionTest, PadlocksMarkEveryLockedLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
-        ShengHua = c.campaign;
-        BG_INDEX = c.area;
+        gameState().shengHuaCampaign = c.campaign;
+        gameState().seaArea = c.area;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         auto* l = run(LevelSelectLayer::create());
@@ -479,11 +479,11 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShengHua = c.campaign;
-        BG_INDEX = c.area;
-        level = level1 = 1;
-        Loading_type = 2;
-        music_on_off = 1;
+        gameState().shengHuaCampaign = c.campaign;
+        gameState().seaArea = c.area;
+        gameState().normalLevel = gameState().shengHuaLevel = 1;
+        gameState().loadingDestination = 2;
+        gameState().musicOn = 1;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         run(MainMenu::create()); // starts the menu music
@@ -496,9 +496,10 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
         ASSERT_EQ(l->shownPage(), c.page);
         ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
         tap(c.tapX, 240);
-        EXPECT_EQ(c.campaign ? level1 : level, c.want);
-        EXPECT_EQ(c.campaign ? level : level1, 1) << "the other campaign's level is untouched";
-        EXPECT_EQ(Loading_type, 1);
+        EXPECT_EQ(c.campaign ? gameState().shengHuaLevel : gameState().normalLevel, c.want);
+        EXPECT_EQ(c.campaign ? gameState().normalLevel : gameState().shengHuaLevel, 1)
+            << "the other campaign's level is untouched";
+        EXPECT_EQ(gameState().loadingDestination, 1);
         EXPECT_EQ(backend().audio().music, "") << "menu music stops before loading";
         frames(1);
         EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
@@ -507,12 +508,12 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
 }
 
 TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
-    BG_INDEX = 1;
+    gameState().seaArea = 1;
     store("level_count", 4);
     auto* l = run(LevelSelectLayer::create());
     frames(1);
     tap(698.2f, 240); // slot 3 is small: shows page 2, enters nothing
-    EXPECT_EQ(level, 1);
+    EXPECT_EQ(gameState().normalLevel, 1);
     frames(20);
     EXPECT_EQ(l->shownPage(), 2);
     tap(698.2f, 240); // slot 5 small again: page 3
@@ -523,12 +524,12 @@ TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
     frames(1);
     EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
     EXPECT_STREQ(baseLayer()->className(), "XuanGuanLayer");
-    EXPECT_EQ(level, 1);
+    EXPECT_EQ(gameState().normalLevel, 1);
     EXPECT_EQ(l->strip.pageDot()->position(), df::Point(400, 30));
 }
 
 TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
-    BG_INDEX = 1;
+    gameState().seaArea = 1;
     auto* l = run(LevelSelectLayer::create());
     frames(1);
     touchDown(600, 240);
@@ -548,14 +549,14 @@ TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
 }
 
 TEST_F(SelectionTest, EnteringWithMusicOffLeavesTheAudioAlone) {
-    BG_INDEX = 1;
-    music_on_off = 0;
+    gameState().seaArea = 1;
+    gameState().musicOn = 0;
     run(LevelSelectLayer::create());
     frames(1);
     const long starts = backend().audio().musicStarts;
     tap(283, 240);
-    EXPECT_EQ(level, 1);
-    EXPECT_EQ(Loading_type, 1);
+    EXPECT_EQ(gameState().normalLevel, 1);
+    EXPECT_EQ(gameState().loadingDestination, 1);
     EXPECT_EQ(backend().audio().musicStarts, starts);
     EXPECT_EQ(backend().audio().music, "");
 }

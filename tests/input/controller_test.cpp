@@ -3,9 +3,9 @@
 #include "engine/sdl/sdl_input.hpp"
 #include "engine/sdl/sdl_tilt_source.hpp"
 #include "src/app/game_host.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
 #include <functional>
@@ -144,7 +144,7 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
         std::vector<std::string> dialogs;
     };
     auto menu = [this] {
-        resetGlobals();
+        resetGameState();
         store("level_count", 15);
         run(MainMenu::create());
         frames(30);
@@ -167,8 +167,8 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
     };
     auto play = [&] {
         menu();
-        level = 3;
-        level_count = 15;
+        gameState().normalLevel = 3;
+        gameState().normalUnlocked = 15;
         run(GameLayer::create());
         frames(90);
     };
@@ -218,7 +218,7 @@ TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothC
         button(SDL_CONTROLLER_BUTTON_A);
         frames(3);
         EXPECT_EQ(dialogClasses(), std::vector<std::string>{"XuanCaoZuoLayer"});
-        EXPECT_EQ(int(ShengHua), campaign);
+        EXPECT_EQ(int(gameState().shengHuaCampaign), campaign);
         // Scheme, fish, area, level: each the focus's first choice.
         const char* screens[] = {"XuanFishLayer", "XuanBGLayer", "XuanGuanLayer"};
         for (const char* screen : screens) {
@@ -229,7 +229,7 @@ TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothC
         button(SDL_CONTROLLER_BUTTON_A);
         frames(260);
         ASSERT_EQ(sceneClass(), "GameLayer");
-        EXPECT_EQ(campaign ? level1 : level, 1);
+        EXPECT_EQ(campaign ? gameState().shengHuaLevel : gameState().normalLevel, 1);
 
         // The stick steers the fish in the touch scheme the first choice picked.
         const float before = playerX();

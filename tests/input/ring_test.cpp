@@ -1,8 +1,8 @@
 // The focus ring on the two swipe screens tells the truth: after any number of steps, by key or
 // by swipe, it sits on a card in the middle of the screen, and Return enters exactly that card.
-#include "src/app/globals.hpp"
 #include "src/menus/area_select_layer.hpp"
 #include "src/menus/level_select_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <cmath>
@@ -59,8 +59,8 @@ class Ring : public dftest::EngineFixture {
                                  << (campaign ? "ShengHua" : "normal") << ", "
                                  << (way == Way::Key ? "keys" : "swipes") << ", "
                                  << (long(dirs.size()) - left) << " right then " << left << " left");
-                    resetGlobals();
-                    ShengHua = flag_t(campaign);
+                    resetGameState();
+                    gameState().shengHuaCampaign = flag_t(campaign);
                     walk(campaign, way, dirs);
                 }
     }
@@ -68,7 +68,7 @@ class Ring : public dftest::EngineFixture {
 
 TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
     forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
-        BG_INDEX = 1;
+        gameState().seaArea = 1;
         // Levels 1..7 open, 8..10 locked.
         store(campaign ? "level1_count" : "level_count", 7);
         LevelSelectLayer* screen = run(LevelSelectLayer::create());
@@ -91,15 +91,17 @@ TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
         EXPECT_LT(std::fabs(ring->x() - 400), 150.0f) << "a shown card, not a clipped side card";
         EXPECT_EQ(screen->shownPage(), (slot + 1) / 2);
 
-        const int levelBefore = campaign ? level1 : level;
+        const int levelBefore = campaign ? gameState().shengHuaLevel : gameState().normalLevel;
         key(df::Key::Return);
         frames(2);
         const bool open = slot <= 7;
         if (open) {
-            EXPECT_EQ(campaign ? level1 : level, slot) << "Return entered the ringed level";
+            EXPECT_EQ(campaign ? gameState().shengHuaLevel : gameState().normalLevel, slot)
+                << "Return entered the ringed level";
             EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
         } else {
-            EXPECT_EQ(campaign ? level1 : level, levelBefore) << "a locked level stays shut";
+            EXPECT_EQ(campaign ? gameState().shengHuaLevel : gameState().normalLevel, levelBefore)
+                << "a locked level stays shut";
             EXPECT_EQ(baseLayer(), screen);
             EXPECT_EQ(sm().focus().node(), screen->levelFrame(slot)) << "the ring stays";
         }
@@ -126,10 +128,10 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
         key(df::Key::Return);
         frames(2);
         if (card <= 3) {
-            EXPECT_EQ(BG_INDEX, card) << "Return entered the ringed area";
+            EXPECT_EQ(gameState().seaArea, card) << "Return entered the ringed area";
             EXPECT_NE(sm().transition(), nullptr) << "on its way to the level selection";
         } else {
-            EXPECT_NE(BG_INDEX, card) << "a locked area stays shut";
+            EXPECT_NE(gameState().seaArea, card) << "a locked area stays shut";
             EXPECT_EQ(sm().transition(), nullptr);
             EXPECT_EQ(baseLayer(), screen);
         }
@@ -138,7 +140,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
 
 // A tap on a side card turns to it and the ring goes with it, to the card tapped.
 TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
-    BG_INDEX = 1;
+    gameState().seaArea = 1;
     store("level_count", 10);
     LevelSelectLayer* screen = run(LevelSelectLayer::create());
     frames(5);
@@ -154,8 +156,8 @@ TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
 TEST_F(Ring, ReturnWhileTheStripTurns) {
     for (bool areaScreen : {true, false}) {
         SCOPED_TRACE(areaScreen ? "area screen" : "level screen");
-        resetGlobals();
-        BG_INDEX = 1;
+        resetGameState();
+        gameState().seaArea = 1;
         store("level_count", 25);
         CarouselScreen* screen = areaScreen ? static_cast<CarouselScreen*>(run(AreaSelectLayer::create()))
                                             : static_cast<CarouselScreen*>(run(LevelSelectLayer::create()));
@@ -167,14 +169,14 @@ TEST_F(Ring, ReturnWhileTheStripTurns) {
         key(df::Key::Return);
         frames(2);
         if (areaScreen) {
-            EXPECT_EQ(BG_INDEX, 1);
+            EXPECT_EQ(gameState().seaArea, 1);
             EXPECT_EQ(sm().transition(), nullptr);
             frames(24);
             key(df::Key::Return);
             frames(2);
-            EXPECT_EQ(BG_INDEX, 2) << "once in the middle, Return enters it";
+            EXPECT_EQ(gameState().seaArea, 2) << "once in the middle, Return enters it";
         } else {
-            EXPECT_EQ(level, 3);
+            EXPECT_EQ(gameState().normalLevel, 3);
             EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
         }
     }

@@ -31,16 +31,21 @@ const std::vector<Layer> kLayers = {
      {"engine/core/", "engine/headless/", "engine/sdl/sdl_renderer.hpp", "engine/sdl/sdl_media_loader.hpp",
       "engine/sdl/sdl_audio.hpp"},
      false},
-    // Play and the menus reach each other's screens only through the screen registry (src/app);
-    // what both show (the fish) lives in src/fish.
+    // The game's layers, bottom up: the state; the widgets, the sound and the fish on it; play and
+    // the menus, which reach each other's screens only through the screen registry (src/app); the
+    // application root, the one folder that knows every screen. The state knows no screen, no
+    // sound and no widget.
+    {"src/state/", {"engine/core/", "src/state/"}, false},
+    {"src/widgets/", {"engine/core/", "src/state/", "src/widgets/"}, false},
+    {"src/audio/", {"engine/core/", "src/state/", "src/audio/"}, false},
+    {"src/fish/", {"engine/core/", "src/state/", "src/fish/"}, false},
     {"src/play/",
-     {"engine/core/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/play/"},
+     {"engine/core/", "src/state/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/play/"},
      false},
     {"src/menus/",
-     {"engine/core/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/menus/"},
+     {"engine/core/", "src/state/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/menus/"},
      false},
-    {"src/fish/", {"engine/core/", "src/app/", "src/fish/"}, false},
-    {"src/", {"engine/core/", "src/"}, false},
+    {"src/app/", {"engine/core/", "src/"}, false},
     {"platform/", {"engine/", "src/", "platform/"}, true},
     {"tools/", {"engine/", "src/", "tools/"}, false},
     // The driver's dump is checked field by field in a test program of its own.
@@ -163,6 +168,10 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
     write("src/app/globals.hpp", "#pragma once\n#include \"engine/core/node.hpp\"\n");
     write("src/play/game_layer.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");
     write("src/menus/main_menu.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");
+    write("src/state/game_state.hpp", "#pragma once\n#include \"engine/core/node.hpp\"\n");
+    write("src/audio/game_sound.hpp", "#pragma once\n#include \"src/state/game_state.hpp\"\n");
+    write("src/app/scene_registry.cpp",
+          "#include \"src/play/game_layer.hpp\"\n#include \"src/menus/main_menu.hpp\"\n");
     write("engine/sdl/sdl_renderer.cpp", "#include \"engine/sdl/sdl_renderer.hpp\"\n#include <SDL.h>\n");
     write("engine/headless/headless_backend.cpp",
           "#include \"engine/headless/headless_backend.hpp\"\n#include \"engine/sdl/sdl_renderer.hpp\"\n");
@@ -189,6 +198,13 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
         {"tools/sim/i.cpp", "#include <SDL_image.h>\n", "SDL header <SDL_image.h>"},
         {"src/menus/j.cpp", "#include \"src/play/game_layer.hpp\"\n", "reaches src/play/game_layer.hpp"},
         {"src/play/k.cpp", "#include \"../menus/main_menu.hpp\"\n", "reaches src/menus/main_menu.hpp"},
+        {"src/state/l.cpp", "#include \"src/menus/main_menu.hpp\"\n", "reaches src/menus/main_menu.hpp"},
+        {"src/state/m.cpp", "#include \"src/app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
+        {"src/widgets/n.cpp", "#include \"src/play/game_layer.hpp\"\n", "reaches src/play/game_layer.hpp"},
+        {"src/audio/o.cpp", "#include \"src/menus/main_menu.hpp\"\n", "reaches src/menus/main_menu.hpp"},
+        {"src/fish/p.cpp", "#include \"src/app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
+        {"src/widgets/q.cpp", "#include \"src/audio/game_sound.hpp\"\n", "reaches src/audio/game_sound.hpp"},
+        {"engine/core/r.cpp", "#include \"src/state/game_state.hpp\"\n", "reaches src/state/game_state.hpp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

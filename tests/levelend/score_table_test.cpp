@@ -1,5 +1,5 @@
-#include "src/app/globals.hpp"
-#include "src/app/score_table.hpp"
+#include "src/state/game_state.hpp"
+#include "src/state/score_table.hpp"
 #include "tests/support/test_support.hpp"
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ class ScoreTable : public dftest::EngineFixture {
   protected:
     // A new start of the application on the same store: memory back to its start values.
     void restart() {
-        resetGlobals();
+        resetGameState();
         sm().settings().open(storePath());
     }
 };

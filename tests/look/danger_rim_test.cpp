@@ -4,7 +4,6 @@
 // rim at all on a fish the player may eat. Who carries it is canEatPlayer's answer and nothing else.
 #include "engine/core/rand48.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
-#include "src/app/globals.hpp"
 #include "src/fish/fish_kinds.hpp"
 #include "tests/support/play_fixture.hpp"
 #include "tests/support/test_support.hpp"

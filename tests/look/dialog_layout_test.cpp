@@ -1,14 +1,14 @@
 // No two things a dialog shows sit on each other, and the revive and refill offers show the coins
 // the player has. Rectangles are where each item's ink is on the screen.
 #include "engine/core/menu.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/scheme_select_layer.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/number_display.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
@@ -88,7 +88,7 @@ std::vector<Item> itemsOf(df::Node* dialog) {
     return out;
 }
 
-std::string shownDigits(const CFontNumber* n) {
+std::string shownDigits(const NumberDisplay* n) {
     std::map<float, int> byX;
     for (df::Sprite* s : n->digitSprites)
         if (s && s->isVisible())
@@ -124,7 +124,7 @@ TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        skill_type = c.skill;
+        gameState().refillSkill = c.skill;
         df::Node* dialog = c.make();
         ASSERT_NE(dialog, nullptr);
         runLayer(dialog);
@@ -146,15 +146,15 @@ TEST_F(DialogLayout, ReviveAndRefillShowTheCoinsThePlayerHas) {
     for (int coins : {0, 20, 7345}) {
         for (int skill = 0; skill <= 3; ++skill) {
             SCOPED_TRACE(::testing::Message() << coins << " coins, " << (skill ? "refill" : "revive"));
-            g_gamejinbinumj = coins;
-            skill_type = skill;
+            gameState().coins = coins;
+            gameState().refillSkill = skill;
             df::Node* dialog = skill ? static_cast<df::Node*>(DaoJuBuGouLayer::create())
                                      : static_cast<df::Node*>(GameSFFuHuoLayer::create());
             runLayer(dialog);
             frames(1);
-            std::vector<CFontNumber*> numbers;
+            std::vector<NumberDisplay*> numbers;
             for (df::Node* c : dialog->children())
-                if (auto* n = dynamic_cast<CFontNumber*>(c))
+                if (auto* n = dynamic_cast<NumberDisplay*>(c))
                     numbers.push_back(n);
             ASSERT_EQ(numbers.size(), 1u);
             EXPECT_EQ(shownDigits(numbers[0]), std::to_string(coins));
@@ -165,7 +165,7 @@ TEST_F(DialogLayout, ReviveAndRefillShowTheCoinsThePlayerHas) {
 TEST_F(DialogLayout, OfferButtonsAreCentred) {
     for (int skill = 0; skill <= 1; ++skill) {
         SCOPED_TRACE(skill ? "refill" : "revive");
-        skill_type = skill;
+        gameState().refillSkill = skill;
         df::Node* dialog = skill ? static_cast<df::Node*>(DaoJuBuGouLayer::create())
                                  : static_cast<df::Node*>(GameSFFuHuoLayer::create());
         runLayer(dialog);

@@ -2,8 +2,8 @@
 // both campaigns, measured on the screen against the player's fish at each stage; and the danger
 // rim shows under exactly the fish that could eat the player.
 #include "engine/core/rand48.hpp"
-#include "src/app/globals.hpp"
 #include "src/fish/fish_kinds.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/play_fixture.hpp"
 #include "tests/support/test_support.hpp"
 #include <algorithm>
@@ -51,7 +51,7 @@ class Footprint : public dftest::PlayFixture {
 
     // The player's length and area at a stage, once the game has grown it there.
     std::pair<float, float> playerAt(GameLayer* gl, int stage) {
-        currentFishSize() = stage;
+        gameState().currentSizeStage() = stage;
         for (int i = 0; i < 40; ++i)
             gl->growing();
         const float s = gl->player->scale();
@@ -135,7 +135,7 @@ TEST_F(Footprint, DangerRimShowsUnderExactlyTheFishThatCouldEatThePlayer) {
                 for (int guarded = 0; guarded < 2; ++guarded) {
                     SCOPED_TRACE(::testing::Message() << "stage " << stage << " invincible " << invincible
                                                       << " every other fish guarded " << guarded);
-                    currentFishSize() = stage;
+                    gameState().currentSizeStage() = stage;
                     gl->invincible = invincible;
                     for (int i = 0; i < gl->enemyList->count(); ++i)
                         gl->enemyList->atAs<FishSprite>(i)->untouchable = guarded && i % 2 == 0;

@@ -1,8 +1,8 @@
 // Where things sit on the screen: level cards, praise pictures, score texts. Rectangles come from
 // the running layers and from the pack's own pictures, so a change to either side is caught.
-#include "src/app/globals.hpp"
 #include "src/menus/level_select_layer.hpp"
 #include "src/play/floating_score_text.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/play_fixture.hpp"
 #include "tests/support/test_support.hpp"
 #include <SDL.h>
@@ -69,8 +69,8 @@ TEST_F(Layout, LevelCardsCentreTheirPictureAndKeepTheirNameOnThePlaque) {
         ASSERT_FALSE(plaque.empty());
         for (int campaign = 0; campaign < 2; ++campaign)
             for (int area = 1; area <= 4; ++area) {
-                ShengHua = campaign;
-                BG_INDEX = area;
+                gameState().shengHuaCampaign = campaign;
+                gameState().seaArea = area;
                 auto* l = run(LevelSelectLayer::create());
                 ASSERT_NE(l, nullptr);
                 for (int s = 1 + (mirrored ? 1 : 0); s <= 10; s += 2) {

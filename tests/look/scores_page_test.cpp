@@ -1,7 +1,6 @@
 // The best-scores page: reached from its own main-menu button, it shows the ten saved slots and
 // goes back like the help and about pages.
 #include "engine/core/menu.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/pai_hang_layer.hpp"
 #include "tests/support/test_support.hpp"

@@ -69,7 +69,7 @@ TEST_F(KindTableTest, ThePlayersFishComesFromItsKindsRow) {
         SCOPED_TRACE(type);
         ASSERT_NE(playerFishKind(type), nullptr);
         EXPECT_STREQ(playerFishKind(type)->art, expected[type - 1]);
-        fish_type = type;
+        gameState().playerFish = type;
         GameLayer* layer = run(GameLayer::create());
         ASSERT_NE(layer->player, nullptr);
         EXPECT_EQ(layer->player->parent(), layer->fishBatchOfAtlas(playerFishKind(type)->atlas).get());

@@ -21,7 +21,7 @@ class FishSpriteTest : public dftest::PlayFixture {
 TEST_F(FishSpriteTest, FishInitSetsEveryField) {
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
         SCOPED_TRACE("campaign " + std::to_string(campaign));
-        ShengHua = campaign;
+        gameState().shengHuaCampaign = campaign;
         df::seedRand48(77);
         const long direction = df::rand48() % 6;
         df::seedRand48(77);

@@ -23,15 +23,15 @@ df::Node* childWithPicture(const df::Node* layer, const std::string& picture) {
 }
 
 // The number display placed at `at` on the layer.
-CFontNumber* numberAt(const df::Node* layer, df::Point at) {
+NumberDisplay* numberAt(const df::Node* layer, df::Point at) {
     for (df::Node* c : layer->children())
         if (std::string(c->className()) == "CFontNumber" && c->position() == at)
-            return static_cast<CFontNumber*>(c);
+            return static_cast<NumberDisplay*>(c);
     return nullptr;
 }
 
 TEST_F(HudTest, CaptionsBarAndNumbersSitWhereTheyBelong) {
-    fish_jifen = 345;
+    gameState().score = 345;
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     struct Pic {
         const char* picture;
@@ -82,12 +82,12 @@ TEST_F(HudTest, AreaLevelAndDashFollowBothCampaignCounters) {
     for (const Case& c : cases) {
         SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.normal) +
                      " level1 " + std::to_string(c.shenghua));
-        level = c.normal;
-        level1 = c.shenghua;
-        ShengHua = c.campaign;
-        fish_type = 1;
-        CAOZUO_TYPE = 1;
-        level_count = 2;
+        gameState().normalLevel = c.normal;
+        gameState().shengHuaLevel = c.shenghua;
+        gameState().shengHuaCampaign = c.campaign;
+        gameState().playerFish = 1;
+        gameState().controlScheme = 1;
+        gameState().normalUnlocked = 2;
         GameLayer* layer = GameLayer::create();
         runLayer(layer);
         df::Node* dash = childWithPicture(layer, "gamemenu/gang.png");
@@ -142,8 +142,8 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
                                                            &layer->hud.skillTimer3};
     const df::ImageMenuItem* skills[3] = {layer->hud.skillButton1, layer->hud.skillButton2,
                                           layer->hud.skillButton3};
-    CFontNumber* counts[3] = {layer->hud.skillCountNumbers[0], layer->hud.skillCountNumbers[1],
-                              layer->hud.skillCountNumbers[2]};
+    NumberDisplay* counts[3] = {layer->hud.skillCountNumbers[0], layer->hud.skillCountNumbers[1],
+                                layer->hud.skillCountNumbers[2]};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("skill " + std::to_string(i + 1));
         df::RadialProgress* t = *timers[i];
@@ -167,8 +167,8 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
 }
 
 TEST_F(HudTest, MusicAndSoundOffShowTheOffPictures) {
-    music_on_off = 0;
-    sound_on_off = 0;
+    gameState().musicOn = 0;
+    gameState().soundOn = 0;
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     EXPECT_FALSE(layer->hud.musicOnButton->isVisible());
     EXPECT_TRUE(layer->hud.musicOffButton->isVisible());
@@ -219,15 +219,15 @@ TEST_F(HudTest, EachBadgeReadsItsCountZeroIncludedFromTheFirstTick) {
     store("skill3_count", 12);
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     frames(2);
-    for (CFontNumber* badge :
+    for (NumberDisplay* badge :
          {layer->hud.skillCountNumbers[0], layer->hud.skillCountNumbers[1], layer->hud.skillCountNumbers[2]})
         EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[0]), "3");
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[1]), "0")
         << "an empty badge reads as a missing number";
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[2]), "12");
-    skill2_count = 4;
-    skill3_count = 0;
+    gameState().growthSkillUses = 4;
+    gameState().invincibilitySkillUses = 0;
     frames(2);
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[1]), "4");
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[2]), "0");

@@ -1,6 +1,6 @@
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
-#include "src/widgets/h_rocker.hpp"
+#include "src/widgets/joystick.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <cmath>
@@ -231,7 +231,7 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
     const df::Point frozen = layer->player->position();
     const int ticks = layer->introTicks;
     const float bob = layer->hud.skillButton1->x();
-    skill1_count = 0;
+    gameState().speedSkillUses = 0;
     touchDown(100, 100);
     frames(20);
     touchUp(100, 100);

@@ -1,7 +1,7 @@
 #include "engine/core/menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
-#include "src/widgets/h_rocker.hpp"
+#include "src/widgets/joystick.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <string>
@@ -93,8 +93,8 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstFrame);
-        fishType_size = 3;
-        shfishType_size = 3;
+        gameState().normalSizeStage = 3;
+        gameState().shengHuaSizeStage = 3;
         GameLayer* layer = startPlay({.campaign = c.campaign, .level = 12, .fish = c.fish, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
         ASSERT_TRUE(layer->player);
@@ -107,8 +107,8 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
         EXPECT_EQ(p->speed, 14);
         EXPECT_EQ(layer->playerSize, p->contentSize());
         EXPECT_GT(layer->playerSize.width, 0);
-        EXPECT_EQ(c.campaign ? shfishType_size : fishType_size, 1);
-        EXPECT_EQ(c.campaign ? fishType_size : shfishType_size, 3);
+        EXPECT_EQ(c.campaign ? gameState().shengHuaSizeStage : gameState().normalSizeStage, 1);
+        EXPECT_EQ(c.campaign ? gameState().normalSizeStage : gameState().shengHuaSizeStage, 3);
         EXPECT_FALSE(layer->enemyList->contains(p));
         frames(9); // one swim frame lasts 0.15 s
         EXPECT_EQ(p->displayFrame()->name(), c.secondFrame);
@@ -140,22 +140,22 @@ TEST_F(SetupTest, SavedCountsAreReadAndALifeCountBelowOneBecomesOne) {
         store("skill3_count", 9);
         GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(fishLife, c.lives);
-        EXPECT_EQ(skill1_count, 0);
-        EXPECT_EQ(skill2_count, 5);
-        EXPECT_EQ(skill3_count, 9);
+        EXPECT_EQ(gameState().lives, c.lives);
+        EXPECT_EQ(gameState().speedSkillUses, 0);
+        EXPECT_EQ(gameState().growthSkillUses, 5);
+        EXPECT_EQ(gameState().invincibilitySkillUses, 9);
         ASSERT_NE(layer->hud.livesNumber, nullptr);
         EXPECT_EQ(dftest::shownDigits(layer->hud.livesNumber), std::to_string(c.lives));
     }
 }
 
 TEST_F(SetupTest, MissingKeysLeaveTheCountsUnchanged) {
-    fishLife = 4;
-    skill2_count = 2;
+    gameState().lives = 4;
+    gameState().growthSkillUses = 2;
     startPlay({.level = 12, .unlocked = 12});
-    EXPECT_EQ(fishLife, 4);
-    EXPECT_EQ(skill2_count, 2);
-    EXPECT_EQ(skill1_count, 3);
+    EXPECT_EQ(gameState().lives, 4);
+    EXPECT_EQ(gameState().growthSkillUses, 2);
+    EXPECT_EQ(gameState().speedSkillUses, 3);
 }
 
 TEST_F(SetupTest, ShareGameLayerIsClearedOnlyByTheLayerItPointsAt) {
@@ -180,7 +180,7 @@ TEST_F(SetupTest, ShareGameLayerIsClearedOnlyByTheLayerItPointsAt) {
 TEST_F(SetupTest, JoystickSchemeMakesAFloatingJoystick) {
     GameLayer* layer = startPlay({.level = 12, .scheme = 2, .unlocked = 12});
     ASSERT_TRUE(layer->joystick);
-    HRocker* j = layer->joystick;
+    Joystick* j = layer->joystick;
     EXPECT_EQ(j->parent(), layer);
     EXPECT_EQ(j->zOrder(), 1);
     EXPECT_TRUE(j->followTouch);
@@ -233,7 +233,7 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
 }
 
 TEST_F(SetupTest, NoMusicWhenMusicIsOff) {
-    music_on_off = 0;
+    gameState().musicOn = 0;
     startPlay({.level = 12, .unlocked = 12});
     EXPECT_FALSE(backend().audio().isMusicPlaying());
 }

@@ -1,8 +1,8 @@
 // The player's fish never hides under the HUD: the element it is under fades to about a third and
 // comes back when it leaves; a faded button still presses.
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <algorithm>
 #include <string>
@@ -119,7 +119,7 @@ TEST_F(HudFadeRows, EachElementFadesUnderThePlayerAndComesBack) {
 TEST_F(HudFadeTest, AFadedButtonStillPresses) {
     GameLayer* gl = startPlay({.level = 12, .scheme = 3, .unlocked = 12});
     dropIn();
-    skill1_count = 3;
+    gameState().speedSkillUses = 3;
     auto hold = [&](df::Point screen, int n) {
         for (int i = 0; i < n; ++i) {
             placePlayer(player()->parent()->convertToNodeSpace(screen), true);
@@ -130,7 +130,7 @@ TEST_F(HudFadeTest, AFadedButtonStillPresses) {
     hold(skill, 10);
     ASSERT_EQ(gl->hud.skillButton1->opacity(), kFaded);
     tap(skill.x, skill.y);
-    EXPECT_EQ(skill1_count, 2) << "the faded speed skill was used";
+    EXPECT_EQ(gameState().speedSkillUses, 2) << "the faded speed skill was used";
 
     const df::Point pause = itemCentre(gl->hud.pauseButton);
     hold(pause, 10);

@@ -32,9 +32,9 @@ TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " " + c.name);
-        ShengHua = c.campaign;
-        (c.campaign ? level1 : level) = c.lvl;
-        Loading_type = 1;
+        gameState().shengHuaCampaign = c.campaign;
+        (c.campaign ? gameState().shengHuaLevel : gameState().normalLevel) = c.lvl;
+        gameState().loadingDestination = 1;
         LoadingLayer* layer = run(LoadingLayer::create());
         ASSERT_NE(layer, nullptr);
         df::Node* card = childWithPicture(layer, c.picture);
@@ -49,7 +49,7 @@ TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
 }
 
 TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
-    Loading_type = 1;
+    gameState().loadingDestination = 1;
     LoadingLayer* layer = run(LoadingLayer::create());
     std::vector<df::Node*> frames_;
     for (df::Node* c : layer->children())
@@ -84,11 +84,11 @@ TEST_F(LoadingTest, StripAndFishAdvanceEachFrame) {
 }
 
 TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
-    level = 12;
-    level_count = 12;
-    fish_type = 1;
-    CAOZUO_TYPE = 1;
-    Loading_type = 1;
+    gameState().normalLevel = 12;
+    gameState().normalUnlocked = 12;
+    gameState().playerFish = 1;
+    gameState().controlScheme = 1;
+    gameState().loadingDestination = 1;
     const std::uint64_t start = sm().frameCount();
     LoadingLayer* layer = run(LoadingLayer::create());
     layer->retain();
@@ -113,7 +113,7 @@ TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
 }
 
 TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
-    Loading_type = 2;
+    gameState().loadingDestination = 2;
     const std::size_t framesBefore = sm().frameCache().size();
     LoadingLayer* layer = run(LoadingLayer::create());
     df::Ref<LoadingLayer> keep = layer;
@@ -135,9 +135,9 @@ TEST_F(LoadingTest, NoMissingAssetsOnTheLoadingScreenForAnyLevel) {
     for (flag_t campaign : {flag_t(0), flag_t(1)})
         for (int lvl = 1; lvl <= 40; ++lvl) {
             SCOPED_TRACE("campaign " + std::to_string(campaign) + " level " + std::to_string(lvl));
-            ShengHua = campaign;
-            (campaign ? level1 : level) = lvl;
-            Loading_type = 1;
+            gameState().shengHuaCampaign = campaign;
+            (campaign ? gameState().shengHuaLevel : gameState().normalLevel) = lvl;
+            gameState().loadingDestination = 1;
             run(LoadingLayer::create());
             frames(2);
             ASSERT_TRUE(missing().empty()) << *missing().begin();

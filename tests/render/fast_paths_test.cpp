@@ -3,8 +3,8 @@
 // batches kept when nothing needs cutting) draw exactly the pixels of the general paths.
 #include "engine/core/layer.hpp"
 #include "engine/core/rand48.hpp"
-#include "src/app/globals.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/render/render_fixture.hpp"
 #include <cstdlib>
 #include <cstring>
@@ -180,11 +180,11 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
 }
 
 TEST_F(FastPaths, ThePlayScreenDrawsTheSamePixelsEitherWay) {
-    ShengHua = 0;
-    level = 30;
-    level_count = 30;
-    fish_type = 1;
-    CAOZUO_TYPE = 1;
+    gameState().shengHuaCampaign = 0;
+    gameState().normalLevel = 30;
+    gameState().normalUnlocked = 30;
+    gameState().playerFish = 1;
+    gameState().controlScheme = 1;
     df::seedRand48(3);
     GameLayer* gl = GameLayer::create();
     ASSERT_NE(gl, nullptr);

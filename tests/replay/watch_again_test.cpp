@@ -2,11 +2,11 @@
 // recorded (its start digests agree), never writes the save, and leaving it comes back to the card
 // (alone, with its two ways on) or goes on to the next level as "next level" does.
 #include "engine/core/menu.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/app/replay_watch.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
+#include "src/state/game_state.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <fstream>
 #include <iterator>
@@ -47,10 +47,10 @@ class WatchAgain : public dftest::PlayFixture {
     // A play scene made as the selection screens make it (so that it is recorded), at once. Level 2
     // has a clock, which the tests run down to clear it.
     GameLayer* playRecorded(int lvl) {
-        level = lvl;
-        level_count = 9;
-        fish_type = 3;
-        CAOZUO_TYPE = 2;
+        gameState().normalLevel = lvl;
+        gameState().normalUnlocked = 9;
+        gameState().playerFish = 3;
+        gameState().controlScheme = 2;
         sm().replaceSceneNow(GameLayer::scene());
         layer = GameLayer::shareGameLayer();
         EXPECT_NE(layer, nullptr);
@@ -87,8 +87,8 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         record();
         GameLayer* l = playRecorded(7);
         frames(kPlainFrames);
-        fish_jifen = 1234;
-        fishLife = 0;
+        gameState().score = 1234;
+        gameState().lives = 0;
         l->gameover();
         frames(1);
         ASSERT_TRUE(press("gamemenu/close.png"));
@@ -106,9 +106,9 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         ASSERT_TRUE(replay::Watch::instance().isWatching());
         frames(1);
         ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-        EXPECT_EQ(level, 7) << "the game recorded, from its start";
-        EXPECT_EQ(fish_type, 3);
-        EXPECT_EQ(fish_jifen, 0);
+        EXPECT_EQ(gameState().normalLevel, 7) << "the game recorded, from its start";
+        EXPECT_EQ(gameState().playerFish, 3);
+        EXPECT_EQ(gameState().score, 0);
         watchToTheEnd();
         const replay::Verdict v = replay::Session::instance().verdict();
         EXPECT_GT(v.frame, std::uint32_t(kPlainFrames / 60 * 60)) << "departs at " << v.field;
@@ -133,9 +133,9 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         frames(100);
         if (playAgain) {
             ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-            EXPECT_EQ(level, 7);
-            EXPECT_EQ(fish_type, 3);
-            EXPECT_EQ(CAOZUO_TYPE, 2);
+            EXPECT_EQ(gameState().normalLevel, 7);
+            EXPECT_EQ(gameState().playerFish, 3);
+            EXPECT_EQ(gameState().controlScheme, 2);
             EXPECT_TRUE(replay::Session::instance().isGameOpen()) << "the new game is recorded";
         } else {
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
@@ -149,14 +149,14 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     record();
     GameLayer* l = playRecorded(2);
     frames(kPlainFrames);
-    fish_jifen += 120;
+    gameState().score += 120;
     l->clockSeconds = 1;
     frames(72);
     ASSERT_EQ(dialogs().size(), 1u);
     auto* dialog = dynamic_cast<GameGuoGuanLayer*>(dialogs()[0]);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->watchAgainItem, nullptr);
-    EXPECT_EQ(level, 3) << "the cleared level is counted";
+    EXPECT_EQ(gameState().normalLevel, 3) << "the cleared level is counted";
     const std::string saved = readAll(storePath());
 
     tapItem(dialog->watchAgainItem);
@@ -166,7 +166,7 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     EXPECT_EQ(summaryField(kept[0], "cleared"), "1");
     frames(1);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-    EXPECT_EQ(level, 2) << "from the game's start";
+    EXPECT_EQ(gameState().normalLevel, 2) << "from the game's start";
     EXPECT_FALSE(replay::Watch::instance().watchAgain(nullptr)) << "not while a replay plays";
     watchToTheEnd();
     EXPECT_GT(replay::Session::instance().verdict().frame, std::uint32_t(kPlainFrames / 60 * 60));
@@ -177,8 +177,8 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     ASSERT_STREQ(baseLayer()->className(), "LoadingLayer");
     frames(100);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-    EXPECT_EQ(level, 3) << "the next level, as the way on takes it";
-    EXPECT_EQ(fish_jifen, 120) << "the game's score goes on with it";
+    EXPECT_EQ(gameState().normalLevel, 3) << "the next level, as the way on takes it";
+    EXPECT_EQ(gameState().score, 120) << "the game's score goes on with it";
     EXPECT_TRUE(replay::Session::instance().isGameOpen()) << "the rest of the game is recorded";
     EXPECT_EQ(readAll(storePath()), saved);
 }
@@ -197,7 +197,7 @@ TEST_F(WatchAgain, NotOfferedWithoutARecording) {
 
     l = playRecorded(2);
     frames(62);
-    fishLife = 0;
+    gameState().lives = 0;
     l->gameover();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));

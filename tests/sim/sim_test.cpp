@@ -1,6 +1,6 @@
 // The headless driver as scripts use it: commands, errors, the dump, the store across processes,
 // shots.
-#include "src/app/globals.hpp"
+#include "src/state/state_fields.hpp"
 #include "tests/support/test_support.hpp"
 #include <cstdint>
 #include <filesystem>
@@ -367,16 +367,16 @@ TEST(Sim, DumpHasEveryFieldWithItsType) {
     }
 
     // Every global by name, flags as 0/1 numbers, the score slots as a list.
-    for (const GlobalVar& g : allGlobals()) {
+    for (const StateField& g : stateFields()) {
         SCOPED_TRACE(g.name);
         ASSERT_TRUE(d["globals"].contains(g.name));
         const json& v = d["globals"][g.name];
-        if (g.kind == GlobalVar::IntArray) {
+        if (g.kind == StateField::IntArray) {
             ASSERT_TRUE(v.is_array());
             EXPECT_EQ(v.size(), size_t(g.count));
         } else {
             EXPECT_TRUE(v.is_number_integer());
-            if (g.kind == GlobalVar::Flag) {
+            if (g.kind == StateField::Flag) {
                 EXPECT_TRUE(v == 0 || v == 1) << v;
             }
         }

@@ -38,7 +38,9 @@ const char* const kPictures[4] = {nullptr, "gamemenu/sls_bright0.png", "gamemenu
                                   "gamemenu/sls_bright2.png"};
 const char* const kKeys[4] = {nullptr, "skill1_count", "skill2_count", "skill3_count"};
 int* counts(int i) {
-    return i == 1 ? &skill1_count : i == 2 ? &skill2_count : &skill3_count;
+    return i == 1   ? &gameState().speedSkillUses
+           : i == 2 ? &gameState().growthSkillUses
+                    : &gameState().invincibilitySkillUses;
 }
 
 TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
@@ -51,7 +53,7 @@ TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
         {1, "sound/speedStart.mp3", [](GameLayer* l) { EXPECT_FLOAT_EQ(l->player->speed, 28); }},
         {2, "sound/playerGrow.mp3",
          [](GameLayer* l) {
-             EXPECT_EQ(fishType_size, 2);
+             EXPECT_EQ(gameState().normalSizeStage, 2);
              ASSERT_TRUE(l->skills.growthEffect);
              EXPECT_EQ(l->skills.growthEffect->pictureName(), "tx/furybubble1.png");
          }},
@@ -185,17 +187,17 @@ TEST_F(Skills, SpeedCancelsABrineShrimpSlowDownThatHasTicked) {
 
 TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     startReady();
-    fishType_size = 2;
+    gameState().normalSizeStage = 2;
     settleScale();
     backend().audio().takeEffects();
     const auto storeBefore = storeFile();
     layer->onGrowthButton(nullptr);
-    EXPECT_EQ(fishType_size, 3);
+    EXPECT_EQ(gameState().normalSizeStage, 3);
     df::Ref<df::Sprite> picture(layer->skills.growthEffect.get());
     EXPECT_EQ(picture->position(), df::Point(30, 320));
     ticks(151);
     EXPECT_EQ(picture->parent(), nullptr);
-    EXPECT_EQ(fishType_size, 3) << "the warning runs first";
+    EXPECT_EQ(gameState().normalSizeStage, 3) << "the warning runs first";
     EXPECT_NE(layer->skills.growthSkillActive, 0);
     ticks(30);
     EXPECT_GT(player()->color().r, player()->color().g) << "tinted towards red";
@@ -203,7 +205,7 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     for (int f = 0; f < 200 && layer->skills.growthSkillActive != 0; ++f)
         frames(1);
     EXPECT_EQ(layer->skills.growthSkillActive, 0);
-    EXPECT_EQ(fishType_size, 2);
+    EXPECT_EQ(gameState().normalSizeStage, 2);
     EXPECT_EQ(layer->puffList->count(), puffs + 1);
     EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/schoolBonus.mp3"), 1);
     EXPECT_EQ(player()->color(), (df::Color3B{255, 255, 255}));
@@ -213,11 +215,11 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
 
 TEST_F(Skills, GrowthAtTheLargestStageSpendsNothingAndShowsTheNotice) {
     startReady();
-    fishType_size = 3;
-    skill2_count = 2;
+    gameState().normalSizeStage = 3;
+    gameState().growthSkillUses = 2;
     store("skill2_count", 2);
     ASSERT_TRUE(press(kPictures[2]));
-    EXPECT_EQ(skill2_count, 2);
+    EXPECT_EQ(gameState().growthSkillUses, 2);
     EXPECT_EQ(storeFile()["skill2_count"], 2);
     EXPECT_EQ(childrenWithPicture(layer, "gamemenu/tishi1.png"), 1);
     EXPECT_FALSE(layer->hud.skillButton2->isEnabled());
@@ -255,7 +257,7 @@ TEST_F(Skills, NoUsesLeftOpensTheRefillDialogForThatSkill) {
         startReady();
         *counts(s) = 0;
         ASSERT_TRUE(press(kPictures[s]));
-        EXPECT_EQ(skill_type, s);
+        EXPECT_EQ(gameState().refillSkill, s);
         EXPECT_TRUE(df::engine().isPaused());
         EXPECT_EQ(*counts(s), 0);
         EXPECT_GE(countEffect(backend().audio().takeEffects(), "sound/Quest_create.mp3"), 1);

@@ -3,12 +3,12 @@
 // helpers to place the player, bubbles, mines and fish exactly and to read the HUD.
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/play/bubble.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/mine.hpp"
-#include "src/widgets/c_font_number.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/number_display.hpp"
 #include "tests/support/test_support.hpp"
 #include <optional>
 #include <string>
@@ -45,7 +45,7 @@ inline float sizeScale(int kind, int size) {
 }
 
 // The digits a number display shows, most significant first ("" when none is visible).
-inline std::string shownDigits(const CFontNumber* n) {
+inline std::string shownDigits(const NumberDisplay* n) {
     std::string out;
     for (int p = 9; p >= 0; --p) {
         const df::Sprite* s = n->digitSprites[p];
@@ -70,17 +70,17 @@ class PlayFixture : public EngineFixture {
 
     // Sets the globals from `o` and runs a new play layer at once.
     GameLayer* startPlay(const PlayOptions& o = {}) {
-        ShengHua = flag_t(o.campaign);
-        (o.campaign ? level1 : level) = o.level;
-        (o.campaign ? level1_count : level_count) = o.unlocked;
+        gameState().shengHuaCampaign = flag_t(o.campaign);
+        (o.campaign ? gameState().shengHuaLevel : gameState().normalLevel) = o.level;
+        (o.campaign ? gameState().shengHuaUnlocked : gameState().normalUnlocked) = o.unlocked;
         if (o.otherLevel)
-            (o.campaign ? level : level1) = *o.otherLevel;
+            (o.campaign ? gameState().normalLevel : gameState().shengHuaLevel) = *o.otherLevel;
         if (o.otherUnlocked)
-            (o.campaign ? level_count : level1_count) = *o.otherUnlocked;
-        fish_type = o.fish;
-        CAOZUO_TYPE = o.scheme;
+            (o.campaign ? gameState().normalUnlocked : gameState().shengHuaUnlocked) = *o.otherUnlocked;
+        gameState().playerFish = o.fish;
+        gameState().controlScheme = o.scheme;
         if (o.lives) {
-            fishLife = *o.lives;
+            gameState().lives = *o.lives;
             store("fishLife", *o.lives);
         }
         layer = GameLayer::create();
@@ -107,14 +107,14 @@ class PlayFixture : public EngineFixture {
     }
     // Until the player has eased to the scale of its stage.
     void settleScale() {
-        const float target = stageScale(currentFishSize());
+        const float target = stageScale(gameState().currentSizeStage());
         for (int i = 0; i < 100 && layer->player->scale() != target; ++i)
             ticks(1);
         ASSERT_FLOAT_EQ(layer->player->scale(), target);
     }
     // Sets the player's size stage and the scale that goes with it.
     void setStage(GameLayer* gl, int stage) {
-        currentFishSize() = stage;
+        gameState().currentSizeStage() = stage;
         if (gl->player)
             gl->player->setScale(stageScale(stage));
     }

@@ -3,7 +3,7 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/transition.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/game_state.hpp"
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -75,7 +75,7 @@ std::string makeTempDir() {
 // --- EngineFixture ---
 
 void EngineFixture::SetUp() {
-    resetGlobals();
+    resetGameState();
     df::seedRand48(1);
     m_storePath = makeTempDir() + "/store.txt";
     df::HeadlessOptions options;

@@ -8,10 +8,10 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_library.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/game_state.hpp"
 #include "tools/script/interpreter.hpp"
 #include <GLES2/gl2.h>
 #include <cstdlib>
@@ -108,7 +108,7 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
         return g_answer.c_str();
     }
     if (seed >= 0) {
-        resetGlobals();
+        resetGameState();
         df::seedRand48(seed);
     }
     PageHost host;

@@ -6,8 +6,8 @@
 #include "engine/core/sprite.hpp"
 #include "engine/core/transition.hpp"
 #include "engine/headless/headless_backend.hpp"
-#include "src/app/globals.hpp"
 #include "src/menus/main_menu.hpp"
+#include "src/state/state_fields.hpp"
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -245,23 +245,16 @@ template <class M> json menuFishOf(const M* menu) {
 
 json globalsJson() {
     json g = json::object();
-    for (const GlobalVar& v : allGlobals()) {
-        switch (v.kind) {
-        case GlobalVar::Int:
-            g[v.name] = *static_cast<const int*>(v.ptr);
-            break;
-        case GlobalVar::Flag:
-            g[v.name] = int(*static_cast<const unsigned char*>(v.ptr));
-            break;
-        case GlobalVar::IntArray: {
-            json list = json::array();
-            const int* values = static_cast<const int*>(v.ptr);
-            for (int i = 0; i < v.count; ++i)
-                list.push_back(values[i]);
-            g[v.name] = std::move(list);
-            break;
+    const GameState& state = gameState();
+    for (const StateField& v : stateFields()) {
+        if (v.kind != StateField::IntArray) {
+            g[v.name] = v.get(state);
+            continue;
         }
-        }
+        json list = json::array();
+        for (int i = 0; i < v.count; ++i)
+            list.push_back(v.get(state, i));
+        g[v.name] = std::move(list);
     }
     return g;
 }

@@ -1,6 +1,6 @@
 #include "tools/script/script.hpp"
 #include "engine/core/settings_store.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/state_fields.hpp"
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -69,12 +69,12 @@ void parseSet(const std::vector<std::string>& w, Command& c) {
         name.resize(open);
         index = int(parseInteger(inner, "index", 0, std::numeric_limits<int>::max()));
     }
-    const GlobalVar* g = findGlobal(name);
+    const StateField* g = findStateField(name);
     if (!g)
         throw LineError{"no global variable named \"" + name + "\""};
     c.name = name;
     c.index = index;
-    if (g->kind == GlobalVar::IntArray) {
+    if (g->kind == StateField::IntArray) {
         if (index >= g->count)
             throw LineError{name + " has " + std::to_string(g->count) + " elements, index " +
                             std::to_string(index) + " is out of range"};
@@ -90,7 +90,7 @@ void parseSet(const std::vector<std::string>& w, Command& c) {
             throw LineError{"expected \"set " + name + " VALUE\""};
     }
     for (size_t i = 2; i < w.size(); ++i) {
-        if (g->kind == GlobalVar::Flag)
+        if (g->kind == StateField::Flag)
             c.values.push_back(int(parseInteger(w[i], "a flag", 0, 1)));
         else
             c.values.push_back(parseInt32(w[i], "the value"));
@@ -250,19 +250,12 @@ bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error
 }
 
 void setGlobal(const Command& c) {
-    GlobalVar* g = findGlobal(c.name);
-    if (g->kind == GlobalVar::Flag) {
-        *static_cast<unsigned char*>(g->ptr) = static_cast<unsigned char>(c.values[0]);
-    } else if (g->kind == GlobalVar::Int) {
-        *static_cast<int*>(g->ptr) = c.values[0];
-    } else {
-        int* slots = static_cast<int*>(g->ptr);
-        if (c.index >= 0)
-            slots[c.index] = c.values[0];
-        else
-            for (int i = 0; i < g->count; ++i)
-                slots[i] = c.values[size_t(i)];
-    }
+    const StateField* g = findStateField(c.name);
+    if (c.index >= 0)
+        g->set(gameState(), c.index, c.values[0]);
+    else
+        for (int i = 0; i < int(c.values.size()); ++i)
+            g->set(gameState(), i, c.values[size_t(i)]);
 }
 
 } // namespace sim

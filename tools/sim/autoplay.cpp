@@ -6,12 +6,13 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/utf8_path.hpp"
 #include "engine/headless/headless_backend.hpp"
-#include "src/app/globals.hpp"
 #include "src/app/replay_session.hpp"
 #include "src/fish/fish_sprite.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/play/floating_score_text.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/state/saved_state.hpp"
+#include "src/state/state_fields.hpp"
 #include "tools/sim/replays.hpp"
 #include <algorithm>
 #include <chrono>
@@ -69,11 +70,17 @@ float radiusOf(const df::Node* n) {
     return std::max(s.width * std::fabs(n->scaleX()), s.height * std::fabs(n->scaleY())) / 2;
 }
 
+// The options' scheme as the state numbers it; touch for a name the table does not hold.
+int schemeOf(const AutoplayOptions& o) {
+    const int scheme = valueNamed(kSchemeNames, o.scheme);
+    return scheme > 0 ? scheme : 1;
+}
+
 class Bot {
   public:
     Bot(const AutoplayOptions& o, GameLayer* layer) : m_layer(layer) {
         collectButtonRects(df::engine().runningScene(), m_buttons);
-        m_scheme = o.scheme == "joystick" ? 2 : o.scheme == "tilt" ? 3 : 1;
+        m_scheme = schemeOf(o);
     }
 
     // Called every second frame, before the frame that runs the play tick.
@@ -125,7 +132,7 @@ class Bot {
     df::Point chooseHeading() {
         GameLayer* gl = m_layer;
         const df::Point p = gl->player->position();
-        const int stage = currentFishSize();
+        const int stage = gameState().currentSizeStage();
         const float myRadius = radiusOf(gl->player);
         const float W = gl->worldSize.width, H = gl->worldSize.height;
         const bool safe = gl->invincible;
@@ -230,9 +237,10 @@ class Bot {
         GameLayer* gl = m_layer;
         if (gl->invincible || gl->playerDying)
             return;
-        if (skill3_count > 0 && gl->hud.skillButton3 && gl->hud.skillButton3->isEnabled())
+        if (gameState().invincibilitySkillUses > 0 && gl->hud.skillButton3 &&
+            gl->hud.skillButton3->isEnabled())
             tapButton(gl->hud.skillButton3);
-        else if (skill1_count > 0 && gl->skills.speedTicks == 0 && gl->hud.skillButton1 &&
+        else if (gameState().speedSkillUses > 0 && gl->skills.speedTicks == 0 && gl->hud.skillButton1 &&
                  gl->hud.skillButton1->isEnabled())
             tapButton(gl->hud.skillButton1);
     }
@@ -341,7 +349,7 @@ void reportLoss(GameLayer* gl, long frame, df::Point p) {
     const FishSprite* killer = nullptr;
     for (int i = 0; i < gl->enemyList->count(); ++i) {
         auto* e = gl->enemyList->atAs<FishSprite>(i);
-        if (e->sizeClass <= currentFishSize())
+        if (e->sizeClass <= gameState().currentSizeStage())
             continue;
         const float d = df::distance(e->position(), p);
         if (d < best)
@@ -353,7 +361,7 @@ void reportLoss(GameLayer* gl, long frame, df::Point p) {
     std::fprintf(stderr,
                  "loss at frame %ld stage %d player (%.0f,%.0f): bigger fish d=%.0f size %d speed %.0f state "
                  "%d; mine d=%.0f\n",
-                 frame, currentFishSize(), p.x, p.y, best, killer ? killer->sizeClass : 0,
+                 frame, gameState().currentSizeStage(), p.x, p.y, best, killer ? killer->sizeClass : 0,
                  killer ? killer->speed : 0, killer ? killer->state : -1, mine);
 }
 
@@ -363,38 +371,31 @@ bool onlyThePlayLayer() {
     return scene && scene->children().size() == 1;
 }
 
-void saveInt(const char* key, int value) {
-    df::engine().settings().setInt(key, value);
-}
-
 // What the selection screens leave behind before the loading screen starts a level.
 void setUpLevel(const AutoplayOptions& o, int lv) {
-    const bool sh = o.campaign == "shenghua";
-    ShengHua = sh ? 1 : 0;
-    CAOZUO_TYPE = o.scheme == "joystick" ? 2 : o.scheme == "tilt" ? 3 : 1;
-    fish_type = 1;
-    BG_INDEX = (lv - 1) / 10 + 1;
-    level_count = df::engine().settings().getInt("level_count", level_count);
-    level1_count = df::engine().settings().getInt("level1_count", level1_count);
+    GameState& state = gameState();
+    state.shengHuaCampaign = valueNamed(kCampaignNames, o.campaign) == 1 ? 1 : 0;
+    state.controlScheme = schemeOf(o);
+    state.playerFish = 1;
+    state.seaArea = (lv - 1) / 10 + 1;
+    saved::normalUnlocked.load();
+    saved::shengHuaUnlocked.load();
     // The selection offers only unlocked levels: a later level in a run implies its unlock.
-    int& unlocked = sh ? level1_count : level_count;
-    if (unlocked < lv) {
-        unlocked = lv;
-        saveInt(sh ? "level1_count" : "level_count", lv);
+    if (state.currentUnlocked() < lv) {
+        state.currentUnlocked() = lv;
+        saved::currentUnlocked().put();
     }
-    (sh ? level1 : level) = lv;
+    state.currentLevel() = lv;
     // Each level is judged on its own: a fresh game of three lives, three uses of each skill, no score.
-    fishLife = 3;
-    saveInt("fishLife", 3);
-    fish_jifen = 0;
-    skill1_count = skill2_count = skill3_count = 3;
-    saveInt("skill1_count", 3);
-    saveInt("skill2_count", 3);
-    saveInt("skill3_count", 3);
-    fishType_size = shfishType_size = 1;
-    saveInt(sh ? "shfishType_size" : "fishType_size", 1);
+    state.lives = 3;
+    state.score = 0;
+    state.speedSkillUses = state.growthSkillUses = state.invincibilitySkillUses = 3;
+    state.normalSizeStage = state.shengHuaSizeStage = 1;
+    for (const SavedInt& s : {saved::lives, saved::speedSkillUses, saved::growthSkillUses,
+                              saved::invincibilitySkillUses, saved::currentSizeStage()})
+        s.put();
     df::engine().settings().flush();
-    Loading_type = 1;
+    state.loadingDestination = 1;
     df::engine().replaceSceneNow(LoadingLayer::scene());
 }
 
@@ -414,7 +415,7 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
 
     Bot bot(o, gl);
     std::set<std::uint64_t> textsSeen;
-    int lives = fishLife;
+    int lives = gameState().lives;
     df::Point playerWas;
     for (long frame = 0; frame < maxFrames; ++frame) {
         if (frame % 2 == 0)
@@ -435,28 +436,30 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
             if (points >= 10 && points <= 30)
                 r.eatenBySize[points / 10 - 1] += 1;
         }
-        if (fishLife < lives) {
-            r.livesLost += lives - fishLife;
+        if (gameState().lives < lives) {
+            r.livesLost += lives - gameState().lives;
             if (std::getenv("DEEPFEAST_AUTOPLAY_DEBUG"))
                 reportLoss(gl, frame, lastPos);
         }
-        lives = fishLife;
-        if (currentLevel() != lv || hasDialog("GameGuoGuanLayer") || hasDialog("GameTongGuanLayer")) {
+        lives = gameState().lives;
+        if (gameState().currentLevel() != lv || hasDialog("GameGuoGuanLayer") ||
+            hasDialog("GameTongGuanLayer")) {
             r.cleared = true;
             break;
         }
         if (hasDialog("GameSFFuHuoLayer") ||
-            (fishLife <= 0 && (gl->gameOverPending || df::engine().isPaused())))
+            (gameState().lives <= 0 && (gl->gameOverPending || df::engine().isPaused())))
             break;
         // The last level ends on the all-cleared dialog; should it be missing, the stop tells.
-        if (lv == 40 && df::engine().isPaused() && fishLife > 0 && currentFishSize() == 1 &&
-            gl->growthProgress == 0 && !gl->playerDying && onlyThePlayLayer()) {
+        if (lv == 40 && df::engine().isPaused() && gameState().lives > 0 &&
+            gameState().currentSizeStage() == 1 && gl->growthProgress == 0 && !gl->playerDying &&
+            onlyThePlayLayer()) {
             r.cleared = true;
             break;
         }
     }
     bot.release();
-    r.score = fish_jifen;
+    r.score = gameState().score;
     df::engine().resume();
     return r;
 }

@@ -2,7 +2,7 @@
 #include "engine/core/asset_pack.hpp"
 #include "engine/core/utf8_path.hpp"
 #include "engine/core/whole_number.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/state_fields.hpp"
 #include "tools/script/script.hpp"
 #include "tools/sim/autoplay.hpp"
 #include "tools/sim/driver.hpp"
@@ -88,12 +88,12 @@ std::string parseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--campaign") {
-            if (!value(v) || (v != "normal" && v != "shenghua"))
+            if (!value(v) || valueNamed(kCampaignNames, v) < 0)
                 return "--campaign takes normal or shenghua";
             o.autoplayOptions.campaign = v;
             autoplayOnly = a;
         } else if (a == "--scheme") {
-            if (!value(v) || (v != "touch" && v != "joystick" && v != "tilt"))
+            if (!value(v) || valueNamed(kSchemeNames, v) < 0)
                 return "--scheme takes touch, joystick or tilt";
             o.autoplayOptions.scheme = v;
             autoplayOnly = a;

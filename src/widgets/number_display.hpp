@@ -3,17 +3,17 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 
-class CFontNumber : public df::Layer {
+class NumberDisplay : public df::Layer {
   public:
     df::Sprite* digitSprites[10] = {};
     df::Size stripSize;
     int digitWidth = 0;
     int digitHeight = 0;
 
-    static CFontNumber* create();
-    bool InitAttribute(const char* picture);
-    void SetNumber(int value);
-    void SetOnceNumber(int digit, int position);
+    static NumberDisplay* create();
+    bool loadDigits(const char* picture);
+    void setNumber(int value);
+    void setDigit(int digit, int position);
     const char* className() const override { return "CFontNumber"; }
     void describeFields(df::FieldSink& out) const override;
 };

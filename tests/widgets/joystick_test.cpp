@@ -1,5 +1,5 @@
 #include "engine/core/layer.hpp"
-#include "src/widgets/h_rocker.hpp"
+#include "src/widgets/joystick.hpp"
 #include "tests/support/test_support.hpp"
 #include <cmath>
 
@@ -7,10 +7,10 @@ namespace {
 
 class HRockerTest : public dftest::EngineFixture {
   protected:
-    HRocker* makeRocker(bool follow, df::Point centre = {100, 100}, float radius = 60) {
+    Joystick* makeRocker(bool follow, df::Point centre = {100, 100}, float radius = 60) {
         knob = df::Sprite::create("t_u_0.png");
         base = df::Sprite::create("t_d.png");
-        HRocker* r = HRocker::HRockerWithCenter(centre, radius, knob, base, follow);
+        Joystick* r = Joystick::create(centre, radius, knob, base, follow);
         df::Layer* host = df::Layer::create();
         host->addChild(r, 1);
         runLayer(host);
@@ -21,7 +21,7 @@ class HRockerTest : public dftest::EngineFixture {
 };
 
 TEST_F(HRockerTest, FloatingJoystickAppearsUnderTheFingerAndClampsToItsRadius) {
-    HRocker* r = makeRocker(true);
+    Joystick* r = makeRocker(true);
     EXPECT_EQ(r->centrePoint, df::Point(0, 0)); // the given centre is ignored
     EXPECT_FALSE(r->isVisible());
     EXPECT_TRUE(r->active);
@@ -50,7 +50,7 @@ TEST_F(HRockerTest, FloatingJoystickAppearsUnderTheFingerAndClampsToItsRadius) {
 }
 
 TEST_F(HRockerTest, KnobGlidesHalfTheRemainingDistanceEachFrame) {
-    HRocker* r = makeRocker(true);
+    Joystick* r = makeRocker(true);
     touchDown(300, 300);
     frames(1);
     touchMove(300, 360);
@@ -69,7 +69,7 @@ TEST_F(HRockerTest, KnobGlidesHalfTheRemainingDistanceEachFrame) {
 }
 
 TEST_F(HRockerTest, FixedJoystickIgnoresTouchesOutsideItsCircle) {
-    HRocker* r = makeRocker(false, {100, 100}, 50);
+    Joystick* r = makeRocker(false, {100, 100}, 50);
     EXPECT_TRUE(r->isVisible());
     EXPECT_EQ(r->centrePoint, df::Point(100, 100));
 
@@ -95,7 +95,7 @@ TEST_F(HRockerTest, FixedJoystickIgnoresTouchesOutsideItsCircle) {
 }
 
 TEST_F(HRockerTest, TouchesAreNotClaimedWhileTheGameIsPaused) {
-    HRocker* r = makeRocker(true);
+    Joystick* r = makeRocker(true);
     sm().pause();
     touchDown(400, 200);
     frames(1);
@@ -110,8 +110,8 @@ TEST_F(HRockerTest, TouchesAreNotClaimedWhileTheGameIsPaused) {
 }
 
 TEST_F(HRockerTest, ActiveTwiceRegistersOnce) {
-    HRocker* r = makeRocker(true);
-    r->Active();
+    Joystick* r = makeRocker(true);
+    r->activate();
     int handlers = 0;
     for (const auto& e : sm().touchDispatcher().entries())
         if (e.alive && e.handler == static_cast<df::TouchHandler*>(r)) {

@@ -3,7 +3,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 
-class HRocker : public df::Layer {
+class Joystick : public df::Layer {
   public:
     df::Point centrePoint;
     df::Point knobPoint;
@@ -14,10 +14,10 @@ class HRocker : public df::Layer {
     df::Point homePoint; // where a key- or stick-driven drag starts (the centre it was made with)
     bool steeredByKeys = false;
 
-    static HRocker* HRockerWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
-                                      bool followTouch);
-    void initWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base, bool followTouch);
-    void Active();
+    static Joystick* create(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
+                            bool followTouch);
+    void initWithCentre(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base, bool followTouch);
+    void activate();
     void updatePos(float dt);
     bool onTouchBegan(df::Touch& t) override;
     void onTouchMoved(df::Touch& t) override;

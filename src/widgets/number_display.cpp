@@ -1,15 +1,15 @@
-#include "src/widgets/c_font_number.hpp"
+#include "src/widgets/number_display.hpp"
 #include "engine/core/field_sink.hpp"
 
 namespace {
 constexpr int kPositions = 10;
 }
 
-CFontNumber* CFontNumber::create() {
-    return df::createNode<CFontNumber>();
+NumberDisplay* NumberDisplay::create() {
+    return df::createNode<NumberDisplay>();
 }
 
-bool CFontNumber::InitAttribute(const char* picture) {
+bool NumberDisplay::loadDigits(const char* picture) {
     for (int p = 0; p < kPositions; ++p) {
         df::Sprite* digit = df::Sprite::create(picture);
         digit->setAnchorPoint({0, 0});
@@ -20,11 +20,11 @@ bool CFontNumber::InitAttribute(const char* picture) {
     stripSize = strip ? strip->size() : df::Size();
     digitWidth = int(stripSize.width / 10);
     digitHeight = int(stripSize.height);
-    SetNumber(0);
+    setNumber(0);
     return true;
 }
 
-void CFontNumber::SetNumber(int value) {
+void NumberDisplay::setNumber(int value) {
     if (!digitSprites[0])
         return; // not set up yet
     if (value < 0)
@@ -39,17 +39,17 @@ void CFontNumber::SetNumber(int value) {
     if (n > 0) {
         const int half = digitWidth * n / 2;
         for (int p = 0; p < n; ++p) {
-            SetOnceNumber(digits[p], p);
+            setDigit(digits[p], p);
             digitSprites[p]->setPosition(float(half - digitWidth * p), 0);
         }
     } else {
         digitSprites[0]->setVisible(true);
         digitSprites[0]->setPosition(0, 0);
-        SetOnceNumber(0, 0);
+        setDigit(0, 0);
     }
 }
 
-void CFontNumber::SetOnceNumber(int digit, int position) {
+void NumberDisplay::setDigit(int digit, int position) {
     if (position < 0 || position >= kPositions || !digitSprites[position])
         return;
     const int d = ((digit % 10) + 10) % 10;
@@ -58,7 +58,7 @@ void CFontNumber::SetOnceNumber(int digit, int position) {
     s->setVisible(true);
 }
 
-void CFontNumber::describeFields(df::FieldSink& out) const {
+void NumberDisplay::describeFields(df::FieldSink& out) const {
     out.field("stripSize", stripSize);
     out.field("digitWidth", digitWidth);
     out.field("digitHeight", digitHeight);

@@ -1,4 +1,4 @@
-#include "src/widgets/h_rocker.hpp"
+#include "src/widgets/joystick.hpp"
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
 
@@ -6,15 +6,15 @@ namespace {
 constexpr int kBaseTag = 88;
 }
 
-HRocker* HRocker::HRockerWithCenter(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
-                                    bool followTouch) {
-    HRocker* rocker = df::createNode<HRocker>();
+Joystick* Joystick::create(df::Point centre, float radius, df::Sprite* knob, df::Sprite* base,
+                           bool followTouch) {
+    Joystick* rocker = df::createNode<Joystick>();
     if (rocker)
-        rocker->initWithCenter(centre, radius, knob, base, followTouch);
+        rocker->initWithCentre(centre, radius, knob, base, followTouch);
     return rocker;
 }
 
-void HRocker::initWithCenter(df::Point centre, float r, df::Sprite* knob, df::Sprite* base, bool follow) {
+void Joystick::initWithCentre(df::Point centre, float r, df::Sprite* knob, df::Sprite* base, bool follow) {
     followTouch = follow;
     homePoint = centre;
     active = false;
@@ -32,10 +32,10 @@ void HRocker::initWithCenter(df::Point centre, float r, df::Sprite* knob, df::Sp
         addChild(knobSprite);
     if (followTouch)
         setVisible(false);
-    Active();
+    activate();
 }
 
-void HRocker::Active() {
+void Joystick::activate() {
     if (active)
         return;
     active = true;
@@ -43,19 +43,19 @@ void HRocker::Active() {
     setTouchEnabled(true);
 }
 
-void HRocker::registerWithTouchDispatcher() {
+void Joystick::registerWithTouchDispatcher() {
     // Below the menus and not swallowing, so the buttons keep working while the stick is held.
     df::engine().touchDispatcher().addTargetedHandler(this, 0, false);
 }
 
-void HRocker::updatePos(float) {
+void Joystick::updatePos(float) {
     if (!knobSprite)
         return;
     const df::Point p = knobSprite->position();
     knobSprite->setPosition(p + (knobPoint - p) * 0.5f);
 }
 
-bool HRocker::onTouchBegan(df::Touch& t) {
+bool Joystick::onTouchBegan(df::Touch& t) {
     if (!active || df::engine().isPaused())
         return false;
     setVisible(true);
@@ -73,7 +73,7 @@ bool HRocker::onTouchBegan(df::Touch& t) {
     return true;
 }
 
-void HRocker::onTouchMoved(df::Touch& t) {
+void Joystick::onTouchMoved(df::Touch& t) {
     const df::Point p = t.location;
     if (df::distance(p, centrePoint) > radius)
         knobPoint = centrePoint + df::normalize(p - centrePoint) * radius;
@@ -81,13 +81,13 @@ void HRocker::onTouchMoved(df::Touch& t) {
         knobPoint = p;
 }
 
-void HRocker::onTouchEnded(df::Touch&) {
+void Joystick::onTouchEnded(df::Touch&) {
     knobPoint = centrePoint;
     if (followTouch)
         setVisible(false);
 }
 
-void HRocker::steer(df::Point direction) {
+void Joystick::steer(df::Point direction) {
     if (direction.x == 0 && direction.y == 0) {
         if (steeredByKeys) {
             steeredByKeys = false;
@@ -109,7 +109,7 @@ void HRocker::steer(df::Point direction) {
     onTouchMoved(drag);
 }
 
-void HRocker::describeFields(df::FieldSink& out) const {
+void Joystick::describeFields(df::FieldSink& out) const {
     out.field("centrePoint", centrePoint);
     out.field("knobPoint", knobPoint);
     out.field("active", active);

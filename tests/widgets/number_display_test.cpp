@@ -1,4 +1,4 @@
-#include "src/widgets/c_font_number.hpp"
+#include "src/widgets/number_display.hpp"
 #include "tests/support/test_support.hpp"
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ struct Cell {
     float x;
     int digit;
 };
-std::vector<Cell> shownCells(const CFontNumber* n) {
+std::vector<Cell> shownCells(const NumberDisplay* n) {
     std::vector<Cell> cells;
     for (const df::Sprite* s : n->digitSprites)
         if (s && s->isVisible())
@@ -20,17 +20,17 @@ std::vector<Cell> shownCells(const CFontNumber* n) {
     return cells;
 }
 
-CFontNumber* makeNumber(const char* strip, int w, int h) {
-    CFontNumber* n = CFontNumber::create();
-    n->InitAttribute(strip);
+NumberDisplay* makeNumber(const char* strip, int w, int h) {
+    NumberDisplay* n = NumberDisplay::create();
+    n->loadDigits(strip);
     n->digitWidth = w;
     n->digitHeight = h;
     return n;
 }
 
 TEST_F(CFontNumberTest, InitAttributeCutsTheStripIntoTenCellsAndShowsZero) {
-    CFontNumber* n = CFontNumber::create();
-    ASSERT_TRUE(n->InitAttribute("gamemenu/levenum.png"));
+    NumberDisplay* n = NumberDisplay::create();
+    ASSERT_TRUE(n->loadDigits("gamemenu/levenum.png"));
     ASSERT_NE(n->digitSprites[0], nullptr);
     const df::Size strip = n->digitSprites[0]->texture()->size();
     EXPECT_EQ(n->stripSize, strip);
@@ -66,8 +66,8 @@ TEST_F(CFontNumberTest, DigitsArePlacedUnitsRightmost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value));
-        CFontNumber* n = makeNumber("gamemenu/jifennum.png", c.cellWidth, 18);
-        n->SetNumber(c.value);
+        NumberDisplay* n = makeNumber("gamemenu/jifennum.png", c.cellWidth, 18);
+        n->setNumber(c.value);
         auto cells = shownCells(n);
         ASSERT_EQ(cells.size(), c.cells.size());
         for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -80,10 +80,10 @@ TEST_F(CFontNumberTest, DigitsArePlacedUnitsRightmost) {
 }
 
 TEST_F(CFontNumberTest, AShorterNumberHidesTheSpritesNoLongerUsed) {
-    CFontNumber* n = makeNumber("gamemenu/levenum.png", 19, 22);
-    n->SetNumber(100);
+    NumberDisplay* n = makeNumber("gamemenu/levenum.png", 19, 22);
+    n->setNumber(100);
     ASSERT_EQ(shownCells(n).size(), 3u);
-    n->SetNumber(5);
+    n->setNumber(5);
     EXPECT_TRUE(n->digitSprites[0]->isVisible());
     EXPECT_FALSE(n->digitSprites[1]->isVisible());
     EXPECT_FALSE(n->digitSprites[2]->isVisible());
@@ -91,12 +91,12 @@ TEST_F(CFontNumberTest, AShorterNumberHidesTheSpritesNoLongerUsed) {
 }
 
 TEST_F(CFontNumberTest, SetOnceNumberShowsOneDigitAtOnePosition) {
-    CFontNumber* n = makeNumber("gamemenu/levenum.png", 19, 22);
-    n->SetOnceNumber(13, 4); // the digit is taken mod 10
+    NumberDisplay* n = makeNumber("gamemenu/levenum.png", 19, 22);
+    n->setDigit(13, 4); // the digit is taken mod 10
     EXPECT_TRUE(n->digitSprites[4]->isVisible());
     EXPECT_EQ(n->digitSprites[4]->textureRect(), df::Rect(57, 0, 19, 22));
-    n->SetOnceNumber(1, 10); // no such position: nothing happens
-    n->SetOnceNumber(1, -1);
+    n->setDigit(1, 10); // no such position: nothing happens
+    n->setDigit(1, -1);
 }
 
 } // namespace

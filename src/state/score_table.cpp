@@ -1,7 +1,7 @@
-#include "src/app/score_table.hpp"
+#include "src/state/score_table.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "src/app/globals.hpp"
+#include "src/state/saved_state.hpp"
 #include <algorithm>
 #include <string>
 
@@ -26,24 +26,24 @@ ScoreStanding standingOf(int score, bool written) {
 ScoreStanding recordScore(int score) {
     df::SettingsStore& store = df::engine().settings();
     bool written = false;
-    saved::paihang_i.load();
-    if (paihang_i <= 8)
-        paihang_i += 1;
-    saved::paihang_i.save();
-    if (paihang_i >= 0 && paihang_i <= 8) {
-        jifen_array[paihang_i] = score;
-        store.setInt(saved::scoreSlotKey(paihang_i), score);
+    saved::lastScoreSlot.load();
+    if (gameState().lastScoreSlot <= 8)
+        gameState().lastScoreSlot += 1;
+    saved::lastScoreSlot.save();
+    if (gameState().lastScoreSlot >= 0 && gameState().lastScoreSlot <= 8) {
+        gameState().scoreSlots[gameState().lastScoreSlot] = score;
+        store.setInt(saved::scoreSlotKey(gameState().lastScoreSlot), score);
         store.flush();
         written = true;
-    } else if (paihang_i == 9) {
+    } else if (gameState().lastScoreSlot == 9) {
         // Compare with what the file holds: the in-memory slot is 0 after every start, and would
         // let the first game of a run overwrite a higher saved score.
-        jifen_array[9] = store.getInt(saved::scoreSlotKey(9), jifen_array[9]);
-        if (score > jifen_array[9]) {
-            jifen_array[9] = score;
+        gameState().scoreSlots[9] = store.getInt(saved::scoreSlotKey(9), gameState().scoreSlots[9]);
+        if (score > gameState().scoreSlots[9]) {
+            gameState().scoreSlots[9] = score;
             written = true;
         }
-        store.setInt(saved::scoreSlotKey(9), jifen_array[9]);
+        store.setInt(saved::scoreSlotKey(9), gameState().scoreSlots[9]);
         store.flush();
     }
     return standingOf(score, written);

@@ -20,7 +20,7 @@ bool GameApp::applicationDidFinishLaunching() {
     df::SceneManager& sm = df::engine();
     configureEngine();
     // Before the menu starts its music: a player who turned it off does not hear it begin.
-    loadSoundSwitches();
+    loadSoundSwitches(gameState());
     // Until the main menu is built its factory gives nothing, and there is nothing to run.
     if (df::Scene* first = MainMenu::scene())
         sm.runWithScene(first);

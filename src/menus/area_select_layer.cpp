@@ -59,8 +59,8 @@ bool AreaSelectLayer::init() {
         lock->setPosition(108.5f, 138);
     }
 
-    saved::normalUnlocked.load();
-    saved::shengHuaUnlocked.load();
+    saved::normalUnlocked.load(gameState());
+    saved::shengHuaUnlocked.load(gameState());
     for (int area = 2; area <= 4; ++area)
         if (!isAreaUnlocked(area))
             card(area)->addChild(locks[area - 2]);

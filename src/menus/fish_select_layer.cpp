@@ -58,8 +58,8 @@ bool FishSelectLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    saved::normalUnlocked.load();
-    saved::shengHuaUnlocked.load();
+    saved::normalUnlocked.load(gameState());
+    saved::shengHuaUnlocked.load(gameState());
 
     for (int& f : wobbleBack)
         f = 0;

@@ -97,8 +97,8 @@ bool LevelSelectLayer::init() {
         lock->setPosition(92.5f, 66);
     }
 
-    saved::normalUnlocked.load();
-    saved::shengHuaUnlocked.load();
+    saved::normalUnlocked.load(gameState());
+    saved::shengHuaUnlocked.load(gameState());
     for (int s = 2; s <= 10; ++s)
         if (!isSlotOpen(s))
             levelPictures[s - 1]->addChild(padlocks[s - 2]);

@@ -110,14 +110,14 @@ bool MainMenu::init() {
     title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
                                           df::ScaleTo::create(0.08f, 1.0f)));
 
-    saved::firstStartMark.load();
+    saved::firstStartMark.load(gameState());
     if (gameState().firstStartMark == 0) {
         // Not flushed here: the keys reach the file with the next flush.
         gameState().firstStartMark = 1;
-        saved::firstStartMark.put();
-        saved::coins.put();
+        saved::firstStartMark.put(gameState());
+        saved::coins.put(gameState());
     }
-    saved::coins.load();
+    saved::coins.load(gameState());
 
     const float h = float(winHeight);
     normalModeMenu =
@@ -479,7 +479,7 @@ df::Node* MainMenu::defaultFocus() {
 void MainMenu::OnYue(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     gameState().musicOn = gameState().musicOn ? 0 : 1;
-    saveSoundSwitches();
+    saveSoundSwitches(gameState());
     if (gameState().musicOn) {
         GameSound::playMusic(Music::Menu, true);
         musicOnMenu->setVisible(true);
@@ -494,7 +494,7 @@ void MainMenu::OnYue(df::Object*) {
 
 void MainMenu::OnXiao(df::Object*) {
     gameState().soundOn = gameState().soundOn ? 0 : 1;
-    saveSoundSwitches();
+    saveSoundSwitches(gameState());
     if (gameState().soundOn) {
         GameSound::playEffect(Effect::ButtonPress);
         soundOnMenu->setVisible(true);

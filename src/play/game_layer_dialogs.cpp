@@ -29,7 +29,7 @@ void GameLayer::pauseOnComingBack() {
 void GameLayer::onMusicButton(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     gameState().musicOn = !gameState().musicOn;
-    saveSoundSwitches();
+    saveSoundSwitches(gameState());
     if (gameState().musicOn)
         GameSound::playMusic(Music::Menu, true);
     else
@@ -43,7 +43,7 @@ void GameLayer::onMusicButton(df::Object*) {
 
 void GameLayer::onSoundButton(df::Object*) {
     gameState().soundOn = !gameState().soundOn;
-    saveSoundSwitches();
+    saveSoundSwitches(gameState());
     if (gameState().soundOn)
         GameSound::playEffect(Effect::ButtonPress);
     else

@@ -282,7 +282,7 @@ void GameLayer::me_delete() {
     gameOverPending = true;
     GameSound::playEffect(Effect::PlayerDie);
     gameState().lives -= 1;
-    saved::lives.save();
+    saved::lives.save(gameState());
     if (hud.livesNumber) {
         hud.livesNumber->setNumber(gameState().lives);
         if (gameState().lives <= 0)
@@ -459,7 +459,7 @@ void GameLayer::updateScoreTexts() {
             df::Ref<SpecialEffects> keep(text);
             if (gameState().lives <= 98 && !gameEnded) {
                 gameState().lives += 1;
-                saved::lives.save();
+                saved::lives.save(gameState());
                 if (hud.livesNumber)
                     hud.livesNumber->setNumber(gameState().lives);
             }

@@ -54,14 +54,14 @@ void GameLayer::advanceLevel() {
     GameSound::playEffect(Effect::LevelUp);
     if (unlocked < lvl) {
         unlocked += 1;
-        saved::currentUnlocked().save();
+        saved::currentUnlocked(gameState()).save(gameState());
     }
     resetSizeStage();
 }
 
 void GameLayer::resetSizeStage() {
     gameState().currentSizeStage() = 1;
-    saved::currentSizeStage().save();
+    saved::currentSizeStage(gameState()).save(gameState());
 }
 
 bool GameLayer::claimLevelEnd() {
@@ -110,14 +110,14 @@ bool GameLayer::leavePlay(PlayExit destination) {
     if (destination == PlayExit::GameOver) {
         // The score's flush takes the life to the file.
         gameState().lives = 1;
-        saved::lives.put();
+        saved::lives.put(gameState());
     }
     if (destination != PlayExit::NextLevel)
         stopPlayTimers();
     ScoreStanding standing;
     const int score = gameState().score;
     if (toMenu) {
-        standing = recordScore(gameState().score);
+        standing = recordScore(gameState(), gameState().score);
         // A score written into the table is in the slot written last.
         replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit",
                                               gameState().score,

@@ -83,7 +83,7 @@ void GameLayer::beginLevel() {
 
     for (const SavedInt& value :
          {saved::speedSkillUses, saved::growthSkillUses, saved::invincibilitySkillUses, saved::lives})
-        value.load();
+        value.load(gameState());
     if (gameState().lives < 1)
         gameState().lives = 1;
 

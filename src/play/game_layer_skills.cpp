@@ -62,7 +62,7 @@ void GameLayer::onSpeedButton(df::Object*) {
         return;
     if (gameState().speedSkillUses > 0) {
         --gameState().speedSkillUses;
-        saved::speedSkillUses.save();
+        saved::speedSkillUses.save(gameState());
         GameSound::playEffect(Effect::SpeedStart);
         skills.speedTicks = 0;
         startSpeed();
@@ -94,7 +94,7 @@ void GameLayer::onGrowthButton(df::Object*) {
     }
     if (gameState().growthSkillUses > 0) {
         --gameState().growthSkillUses;
-        saved::growthSkillUses.save();
+        saved::growthSkillUses.save(gameState());
         GameSound::playEffect(Effect::PlayerGrow);
         skills.growthSkillActive = 0;
         startGrowth();
@@ -111,7 +111,7 @@ void GameLayer::onInvincibleButton(df::Object*) {
         return;
     if (gameState().invincibilitySkillUses > 0) {
         --gameState().invincibilitySkillUses;
-        saved::invincibilitySkillUses.save();
+        saved::invincibilitySkillUses.save(gameState());
         GameSound::playEffect(Effect::OysterPearl);
         invincibleTicks = 0;
         startInvincibility();

@@ -56,7 +56,7 @@ void GameFHCGLayer::QueDing(df::Object* sender) {
     removeRunningChild(kReviveTag);
     df::engine().resume();
     gameState().lives = 3;
-    saveTogether({saved::coins, saved::lives});
+    saveTogether(gameState(), {saved::coins, saved::lives});
     if (NumberDisplay* lives = layer->hud.livesNumber) {
         lives->setNumber(3);
         lives->setPosition(211, 428);
@@ -102,12 +102,12 @@ void DaoJuBuGouLayer::QueDing(df::Object*) {
                                     &saved::invincibilitySkillUses};
         if (gameState().refillSkill >= 1 && gameState().refillSkill <= 3) {
             const SavedInt& count = *counts[gameState().refillSkill - 1];
-            count.value() = 10;
+            count.value(gameState()) = 10;
             if (GameLayer* layer = GameLayer::shareGameLayer())
                 layer->hud.showSkillCount(gameState().refillSkill, 10);
-            saveTogether({saved::coins, count});
+            saveTogether(gameState(), {saved::coins, count});
         } else {
-            saved::coins.save();
+            saved::coins.save(gameState());
         }
     }
     close();

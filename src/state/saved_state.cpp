@@ -1,16 +1,16 @@
 #include "src/state/saved_state.hpp"
 #include "engine/core/scene_manager.hpp"
 
-void SavedInt::load() const {
-    value() = df::engine().settings().getInt(key, value());
+void SavedInt::load(GameState& state) const {
+    value(state) = df::engine().settings().getInt(key, value(state));
 }
 
-void SavedInt::put() const {
-    df::engine().settings().setInt(key, value());
+void SavedInt::put(const GameState& state) const {
+    df::engine().settings().setInt(key, value(state));
 }
 
-void SavedInt::save() const {
-    put();
+void SavedInt::save(const GameState& state) const {
+    put(state);
     df::engine().settings().flush();
 }
 
@@ -18,9 +18,8 @@ std::string saved::scoreSlotKey(int slot) {
     return "jifen" + std::to_string(slot);
 }
 
-void loadSoundSwitches() {
+void loadSoundSwitches(GameState& state) {
     df::SettingsStore& store = df::engine().settings();
-    GameState& state = gameState();
     for (auto [key, field] : saved::kSoundSwitches) {
         const int v = store.getInt(key, state.*field);
         if (v == 0 || v == 1)
@@ -28,15 +27,15 @@ void loadSoundSwitches() {
     }
 }
 
-void saveSoundSwitches() {
+void saveSoundSwitches(const GameState& state) {
     df::SettingsStore& store = df::engine().settings();
     for (auto [key, field] : saved::kSoundSwitches)
-        store.setInt(key, gameState().*field);
+        store.setInt(key, state.*field);
     store.flush();
 }
 
-void saveTogether(std::initializer_list<SavedInt> parts) {
+void saveTogether(const GameState& state, std::initializer_list<SavedInt> parts) {
     for (const SavedInt& part : parts)
-        part.put();
+        part.put(state);
     df::engine().settings().flush();
 }

@@ -12,12 +12,13 @@ struct SavedInt {
     int GameState::*field;
 
     // The field from the store; unchanged when the store has no such key.
-    void load() const;
+    void load(GameState& state) const;
     // The field into the store; it reaches the file with the next flush.
-    void put() const;
+    void put(const GameState& state) const;
     // The field into the store and the file.
-    void save() const;
-    int& value() const { return gameState().*field; }
+    void save(const GameState& state) const;
+    int& value(GameState& state) const { return state.*field; }
+    int value(const GameState& state) const { return state.*field; }
 };
 
 namespace saved {
@@ -39,11 +40,11 @@ inline constexpr SavedInt kAll[] = {normalUnlocked, shengHuaUnlocked, normalSize
                                     coins,          firstStartMark,   lastScoreSlot};
 
 // The running campaign's unlocked count and size stage.
-inline const SavedInt& currentUnlocked() {
-    return gameState().shengHuaCampaign ? shengHuaUnlocked : normalUnlocked;
+inline const SavedInt& currentUnlocked(const GameState& state) {
+    return state.shengHuaCampaign ? shengHuaUnlocked : normalUnlocked;
 }
-inline const SavedInt& currentSizeStage() {
-    return gameState().shengHuaCampaign ? shengHuaSizeStage : normalSizeStage;
+inline const SavedInt& currentSizeStage(const GameState& state) {
+    return state.shengHuaCampaign ? shengHuaSizeStage : normalSizeStage;
 }
 // Score slot 0..9 ("jifen0".."jifen9"); in memory, scoreSlots holds what this run wrote.
 std::string scoreSlotKey(int slot);
@@ -59,9 +60,9 @@ inline constexpr SavedSwitch kSoundSwitches[] = {{"music_on_off", &GameState::mu
 
 // Music and sound on/off: read once at launch (a missing or out-of-range key keeps the switch on),
 // written at each switch, so every platform remembers them with the rest of the save.
-void loadSoundSwitches();
-void saveSoundSwitches();
+void loadSoundSwitches(GameState& state);
+void saveSoundSwitches(const GameState& state);
 
 // The parts of one trade (coins paid for lives or for skill uses) into the store and the file in
 // one flush, so a crash keeps all of it or none.
-void saveTogether(std::initializer_list<SavedInt> parts);
+void saveTogether(const GameState& state, std::initializer_list<SavedInt> parts);

@@ -23,27 +23,27 @@ ScoreStanding standingOf(int score, bool written) {
 
 } // namespace
 
-ScoreStanding recordScore(int score) {
+ScoreStanding recordScore(GameState& state, int score) {
     df::SettingsStore& store = df::engine().settings();
     bool written = false;
-    saved::lastScoreSlot.load();
-    if (gameState().lastScoreSlot <= 8)
-        gameState().lastScoreSlot += 1;
-    saved::lastScoreSlot.save();
-    if (gameState().lastScoreSlot >= 0 && gameState().lastScoreSlot <= 8) {
-        gameState().scoreSlots[gameState().lastScoreSlot] = score;
-        store.setInt(saved::scoreSlotKey(gameState().lastScoreSlot), score);
+    saved::lastScoreSlot.load(state);
+    if (state.lastScoreSlot <= 8)
+        state.lastScoreSlot += 1;
+    saved::lastScoreSlot.save(state);
+    if (state.lastScoreSlot >= 0 && state.lastScoreSlot <= 8) {
+        state.scoreSlots[state.lastScoreSlot] = score;
+        store.setInt(saved::scoreSlotKey(state.lastScoreSlot), score);
         store.flush();
         written = true;
-    } else if (gameState().lastScoreSlot == 9) {
+    } else if (state.lastScoreSlot == 9) {
         // Compare with what the file holds: the in-memory slot is 0 after every start, and would
         // let the first game of a run overwrite a higher saved score.
-        gameState().scoreSlots[9] = store.getInt(saved::scoreSlotKey(9), gameState().scoreSlots[9]);
-        if (score > gameState().scoreSlots[9]) {
-            gameState().scoreSlots[9] = score;
+        state.scoreSlots[9] = store.getInt(saved::scoreSlotKey(9), state.scoreSlots[9]);
+        if (score > state.scoreSlots[9]) {
+            state.scoreSlots[9] = score;
             written = true;
         }
-        store.setInt(saved::scoreSlotKey(9), gameState().scoreSlots[9]);
+        store.setInt(saved::scoreSlotKey(9), state.scoreSlots[9]);
         store.flush();
     }
     return standingOf(score, written);

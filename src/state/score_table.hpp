@@ -7,5 +7,8 @@ struct ScoreStanding {
     int place = 0; // 1..10 when this score was written into a slot, 0 when it was not
 };
 
-// Records the score of a finished game (run before the score is reset).
-ScoreStanding recordScore(int score);
+struct GameState;
+
+// Records the score of a finished game (run before the score is reset) into the table, the
+// state's slots and the store.
+ScoreStanding recordScore(GameState& state, int score);

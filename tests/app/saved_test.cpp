@@ -52,60 +52,62 @@ TEST_F(SavedTest, TheTableHoldsEverySaveFileKeyWithItsField) {
 TEST_F(SavedTest, EveryKeyRoundTripsThroughTheStore) {
     int v = 100;
     std::map<std::string, int> written;
+    GameState state;
     for (const SavedInt& s : saved::kAll) {
         SCOPED_TRACE(s.key);
-        gameState().*s.field = ++v;
-        s.save();
+        state.*s.field = ++v;
+        s.save(state);
         written[s.key] = v;
         EXPECT_EQ(storeFile(), written) << "only this key joins the file, with its field's value";
     }
-    resetGameState();
+    GameState loaded;
     for (const SavedInt& s : saved::kAll) {
         SCOPED_TRACE(s.key);
-        s.load();
-        EXPECT_EQ(gameState().*s.field, written[s.key]);
+        s.load(loaded);
+        EXPECT_EQ(loaded.*s.field, written[s.key]);
     }
 }
 
 TEST_F(SavedTest, PutWaitsForAFlushSaveDoesNot) {
     gameState().lives = 7;
-    saved::lives.put();
+    saved::lives.put(gameState());
     EXPECT_EQ(storeFile().count("fishLife"), 0u);
     gameState().growthSkillUses = 4;
-    saved::growthSkillUses.save();
+    saved::growthSkillUses.save(gameState());
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"fishLife", 7}, {"skill2_count", 4}}));
     gameState().lives = 3;
-    saved::lives.load();
+    saved::lives.load(gameState());
     EXPECT_EQ(gameState().lives, 7);
     gameState().firstStartMark = 5;
-    saved::firstStartMark.load(); // no such key: the field stays
+    saved::firstStartMark.load(gameState()); // no such key: the field stays
     EXPECT_EQ(gameState().firstStartMark, 5);
 }
 
 TEST_F(SavedTest, ATradeReachesTheFileInOneFlush) {
     gameState().coins = 40;
     gameState().lives = 3;
-    saveTogether({saved::coins, saved::lives});
+    saveTogether(gameState(), {saved::coins, saved::lives});
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"fishLife", 3}, {"g_gamejinbinumj", 40}}));
 }
 
 TEST_F(SavedTest, TheRunningCampaignPicksItsKeys) {
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
         gameState().shengHuaCampaign = campaign;
-        EXPECT_STREQ(saved::currentUnlocked().key, campaign ? "level1_count" : "level_count");
-        EXPECT_STREQ(saved::currentSizeStage().key, campaign ? "shfishType_size" : "fishType_size");
-        EXPECT_EQ(&saved::currentUnlocked().value(), &gameState().currentUnlocked());
-        EXPECT_EQ(&saved::currentSizeStage().value(), &gameState().currentSizeStage());
+        EXPECT_STREQ(saved::currentUnlocked(gameState()).key, campaign ? "level1_count" : "level_count");
+        EXPECT_STREQ(saved::currentSizeStage(gameState()).key,
+                     campaign ? "shfishType_size" : "fishType_size");
+        EXPECT_EQ(&saved::currentUnlocked(gameState()).value(gameState()), &gameState().currentUnlocked());
+        EXPECT_EQ(&saved::currentSizeStage(gameState()).value(gameState()), &gameState().currentSizeStage());
     }
 }
 
 TEST_F(SavedTest, TheSoundSwitchesRoundTripUnderTheirKeys) {
     gameState().musicOn = 0;
     gameState().soundOn = 1;
-    saveSoundSwitches();
+    saveSoundSwitches(gameState());
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"music_on_off", 0}, {"sound_on_off", 1}}));
     resetGameState();
-    loadSoundSwitches();
+    loadSoundSwitches(gameState());
     EXPECT_EQ(gameState().musicOn, 0);
     EXPECT_EQ(gameState().soundOn, 1);
 }

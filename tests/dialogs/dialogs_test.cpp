@@ -163,7 +163,7 @@ TEST_F(Dialogs, DamagedSoundSwitchesInTheStoreLeaveThemOn) {
         store("music_on_off", bad);
         store("sound_on_off", bad);
         gameState().musicOn = gameState().soundOn = 1;
-        loadSoundSwitches();
+        loadSoundSwitches(gameState());
         EXPECT_EQ(gameState().musicOn, 1);
         EXPECT_EQ(gameState().soundOn, 1);
     }

@@ -73,7 +73,7 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
         for (const Game& g : c.games) {
             if (g.restartBefore)
                 restart();
-            recordScore(g.score);
+            recordScore(gameState(), g.score);
         }
         auto file = storeFile();
         for (const auto& [key, value] : c.expectFile) {
@@ -89,7 +89,7 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
 
 TEST_F(ScoreTable, StoredIndexOutsideTheRangeWritesNoSlot) {
     store("paihang_i", 42);
-    recordScore(500);
+    recordScore(gameState(), 500);
     auto file = storeFile();
     EXPECT_EQ(file["paihang_i"], 42);
     for (int i = 0; i < 10; ++i)

@@ -378,12 +378,12 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
     state.controlScheme = schemeOf(o);
     state.playerFish = 1;
     state.seaArea = (lv - 1) / 10 + 1;
-    saved::normalUnlocked.load();
-    saved::shengHuaUnlocked.load();
+    saved::normalUnlocked.load(gameState());
+    saved::shengHuaUnlocked.load(gameState());
     // The selection offers only unlocked levels: a later level in a run implies its unlock.
     if (state.currentUnlocked() < lv) {
         state.currentUnlocked() = lv;
-        saved::currentUnlocked().put();
+        saved::currentUnlocked(gameState()).put(gameState());
     }
     state.currentLevel() = lv;
     // Each level is judged on its own: a fresh game of three lives, three uses of each skill, no score.
@@ -392,8 +392,8 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
     state.speedSkillUses = state.growthSkillUses = state.invincibilitySkillUses = 3;
     state.normalSizeStage = state.shengHuaSizeStage = 1;
     for (const SavedInt& s : {saved::lives, saved::speedSkillUses, saved::growthSkillUses,
-                              saved::invincibilitySkillUses, saved::currentSizeStage()})
-        s.put();
+                              saved::invincibilitySkillUses, saved::currentSizeStage(gameState())})
+        s.put(state);
     df::engine().settings().flush();
     state.loadingDestination = 1;
     df::engine().replaceSceneNow(LoadingLayer::scene());

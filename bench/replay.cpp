@@ -11,7 +11,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

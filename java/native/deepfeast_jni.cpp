@@ -6,7 +6,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/game_host.hpp"
+#include "src/host/game_host.hpp"
 #include <jni.h>
 #include <memory>
 #include <string>

@@ -18,11 +18,12 @@
 #include "platform/desktop/replay_controls.hpp"
 #include "platform/desktop/start_error.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/game_host.hpp"
-#include "src/app/replay_library.hpp"
-#include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/host/game_host.hpp"
+#include "src/replay/replay_library.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "src/state/game_state.hpp"
+#include "src/widgets/design_size.hpp"
 #include <SDL.h>
 #include <cerrno>
 #include <climits>
@@ -88,8 +89,8 @@ bool Launcher::createWindow() {
     const df::PresentationChoice choice = df::choosePresentation(
         m_options.renderer, automatic ? m_probe.answer(kProbeTimeoutMs) : std::nullopt);
     df::SdlPresentation p;
-    if (!df::openPresentation("deepfeast", GameApp::kDesignWidth, GameApp::kDesignHeight,
-                              m_options.fullscreen, choice.software, p)) {
+    if (!df::openPresentation("deepfeast", kDesignWidth, kDesignHeight, m_options.fullscreen, choice.software,
+                              p)) {
         std::fprintf(stderr, "deepfeast: cannot open a window to draw into: %s\n", SDL_GetError());
         return false;
     }
@@ -260,7 +261,7 @@ bool Launcher::openFirstScene(GameApp& app) {
         if (!setScheme && gameState().controlScheme == 0)
             gameState().controlScheme = 1;
     }
-    df::Scene* s = makeSceneForClass(m_options.scene);
+    df::Scene* s = makeSceneForClass(m_options.scene, gameState());
     if (!s) {
         std::fprintf(stderr, "deepfeast: --scene: \"%s\" is not a screen of this build\n",
                      m_options.scene.c_str());
@@ -306,8 +307,8 @@ int Launcher::run() {
         int dw = 0, dh = 0;
         if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &dw, &dh) != 0)
             dw = dh = 0;
-        const df::PackChoice pack = df::choosePack(m_options.assets, m_options.pack, dw, dh,
-                                                   GameApp::kDesignWidth, GameApp::kDesignHeight);
+        const df::PackChoice pack =
+            df::choosePack(m_options.assets, m_options.pack, dw, dh, kDesignWidth, kDesignHeight);
         if (m_options.pack == df::PackRequest::TwoX && pack.contentScale == 1)
             std::fprintf(stderr, "deepfeast: no 2x pack beside %s; drawing with the 1x pack\n",
                          pack.root.c_str());

@@ -1,5 +1,5 @@
 #include "platform/desktop/replay_controls.hpp"
-#include "src/app/replay_watch.hpp"
+#include "src/replay/replay_watch.hpp"
 
 namespace desktop {
 

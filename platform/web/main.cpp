@@ -18,10 +18,12 @@
 #include "platform/web/web_input.hpp"
 #include "platform/web/web_storage.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/game_host.hpp"
-#include "src/app/replay_library.hpp"
-#include "src/app/replay_watch.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/host/game_host.hpp"
+#include "src/replay/replay_library.hpp"
+#include "src/replay/replay_watch.hpp"
+#include "src/state/game_state.hpp"
+#include "src/widgets/design_size.hpp"
 #include <SDL.h>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +52,7 @@ class WebHost : public QuitAfterFrameHost {
   protected:
     void endGame() override {
         df::SceneManager& sm = df::engine();
-        if (df::Scene* menu = makeSceneForClass("MainMenu")) {
+        if (df::Scene* menu = makeSceneForClass("MainMenu", gameState())) {
             sm.resume();
             sm.replaceSceneNow(menu);
         }
@@ -190,8 +192,7 @@ bool WebLauncher::open() {
     // The canvas is its CSS size times devicePixelRatio from the window's creation on.
     if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &m_drawableW, &m_drawableH) != 0)
         m_drawableW = m_drawableH = 0;
-    fetchPack(df::wants2xPack(m_options.pack, m_drawableW, m_drawableH, GameApp::kDesignWidth,
-                              GameApp::kDesignHeight));
+    fetchPack(df::wants2xPack(m_options.pack, m_drawableW, m_drawableH, kDesignWidth, kDesignHeight));
     return true;
 }
 
@@ -264,8 +265,8 @@ bool WebLauncher::start() {
 
     // Only the fetched pack is in the file system, so this is the pack fetched, or the 1x one
     // when the 2x pack could not be.
-    const df::PackChoice pack = df::choosePack(kAssets, m_options.pack, m_drawableW, m_drawableH,
-                                               GameApp::kDesignWidth, GameApp::kDesignHeight);
+    const df::PackChoice pack =
+        df::choosePack(kAssets, m_options.pack, m_drawableW, m_drawableH, kDesignWidth, kDesignHeight);
     df::EngineConfig config;
     config.assetRoot = pack.root;
     config.contentScale = pack.contentScale;

@@ -3,7 +3,7 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/desktop/replay_controls.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/replay_watch.hpp"
+#include "src/replay/replay_watch.hpp"
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>

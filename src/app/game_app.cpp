@@ -1,9 +1,10 @@
 #include "src/app/game_app.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_session.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/replay/replay_session.hpp"
 #include "src/state/saved_state.hpp"
+#include "src/widgets/design_size.hpp"
 
 GameApp::~GameApp() {
     if (df::AudioEngine* audio = df::engine().audio())
@@ -41,8 +42,4 @@ void GameApp::applicationWillEnterForeground() {
         audio->resumeMusic();
     if (GameLayer* play = GameLayer::shareGameLayer())
         play->pauseOnComingBack();
-}
-
-void exitApp() {
-    df::engine().end();
 }

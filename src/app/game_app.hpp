@@ -9,8 +9,6 @@ class GameApp {
     // Shuts the audio engine down.
     virtual ~GameApp();
 
-    // The game's design screen in design units, which every platform maps onto its window.
-    static constexpr int kDesignWidth = 800, kDesignHeight = 480;
     // The design resolution (exact fit) and frames of 1/60 s: what any start needs.
     static void configureEngine();
     // configureEngine(), then the main menu. Returns true.
@@ -20,6 +18,3 @@ class GameApp {
     // Starts drawing and timers again, resumes the music.
     virtual void applicationWillEnterForeground();
 };
-
-// Ends the application through the scene manager (its loop stops, its scenes are released).
-void exitApp();

@@ -1,4 +1,5 @@
 #include "src/app/scene_registry.hpp"
+#include "src/host/screen_opener.hpp"
 #include "src/menus/area_select_layer.hpp"
 #include "src/menus/fish_select_layer.hpp"
 #include "src/menus/help_about.hpp"
@@ -17,15 +18,22 @@ namespace {
 
 struct Entry {
     std::string name;
-    df::Node* (*create)();
-    df::Scene* (*scene)(); // nullptr: a scene holding the layer from create()
+    df::Node* (*create)(GameState&);
+    df::Scene* (*scene)(GameState&); // nullptr: a scene holding the layer from create()
 };
 
-template <class T> df::Node* createLayer() {
-    return T::create();
+// Screens take the state when made; those not yet handed it read the one the game keeps.
+template <class T> df::Node* createLayer(GameState& state) {
+    if constexpr (requires { T::create(state); })
+        return T::create(state);
+    else
+        return T::create();
 }
-template <class T> df::Scene* sceneOf() {
-    return T::scene();
+template <class T> df::Scene* sceneOf(GameState& state) {
+    if constexpr (requires { T::scene(state); })
+        return T::scene(state);
+    else
+        return T::scene();
 }
 
 const std::vector<Entry>& entries() {
@@ -59,23 +67,27 @@ const Entry* find(const std::string& name) {
     return nullptr;
 }
 
+// Installed as the screen opener before anything runs: screens opening one another and replays
+// opening their play scene reach this table through it, in every program that links it.
+[[maybe_unused]] const bool kInstalled = (setScreenMaker(&makeSceneForClass), true);
+
 } // namespace
 
-df::Node* makeLayerForClass(const std::string& className) {
+df::Node* makeLayerForClass(const std::string& className, GameState& state) {
     const Entry* e = find(className);
     if (!e || !e->create)
         return nullptr;
-    return e->create();
+    return e->create(state);
 }
 
-df::Scene* makeSceneForClass(const std::string& className) {
+df::Scene* makeSceneForClass(const std::string& className, GameState& state) {
     const Entry* e = find(className);
     if (!e)
         return nullptr;
     if (e->scene)
-        if (df::Scene* s = e->scene())
+        if (df::Scene* s = e->scene(state))
             return s;
-    if (df::Node* layer = makeLayerForClass(className))
+    if (df::Node* layer = makeLayerForClass(className, state))
         return df::Scene::createWith(layer);
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "src/menus/loading_layer.hpp"
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/scene_registry.hpp"
+#include "src/host/screen_opener.hpp"
 #include "src/state/game_state.hpp"
 #include <cstdio>
 #include <string>
@@ -108,7 +108,7 @@ void LoadingLayer::update(float) {
         const char* screen = gameState().loadingDestination == 1   ? "GameLayer"
                              : gameState().loadingDestination == 2 ? "MainMenu"
                                                                    : nullptr;
-        if (df::Scene* next = screen ? makeSceneForClass(screen) : nullptr)
+        if (df::Scene* next = screen ? openScreen(screen, gameState()) : nullptr)
             df::engine().replaceScene(next);
         DF_UNSCHEDULE(update);
         loadFrames = 0;

@@ -1,10 +1,10 @@
 #include "src/menus/pai_hang_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_library.hpp"
-#include "src/app/replay_watch.hpp"
 #include "src/audio/game_sound.hpp"
 #include "src/menus/help_about.hpp"
+#include "src/replay/replay_library.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "src/state/saved_state.hpp"
 #include <algorithm>
 #include <functional>

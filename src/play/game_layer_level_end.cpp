@@ -1,11 +1,11 @@
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_session.hpp"
-#include "src/app/scene_registry.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/host/screen_opener.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/play_ui.hpp"
+#include "src/replay/replay_session.hpp"
 #include "src/state/saved_state.hpp"
 #include "src/state/score_table.hpp"
 #include <algorithm>
@@ -138,7 +138,7 @@ bool GameLayer::leavePlay(PlayExit destination) {
     if (destination != PlayExit::Quit)
         detachBatchesForLeaving();
     gameState().loadingDestination = toMenu ? 2 : 1;
-    df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
+    df::engine().replaceScene(openScreen("LoadingLayer", gameState()));
     return true;
 }
 
@@ -151,6 +151,6 @@ bool GameLayer::leaveGameOver(bool playAgain) {
     detachBatchesForLeaving();
     // Play again is the same level, fish and scheme: the globals still hold them.
     gameState().loadingDestination = playAgain ? 1 : 2;
-    df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
+    df::engine().replaceScene(openScreen("LoadingLayer", gameState()));
     return true;
 }

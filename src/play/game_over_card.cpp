@@ -1,12 +1,12 @@
 #include "src/play/game_over_card.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_session.hpp"
-#include "src/app/replay_watch.hpp"
-#include "src/app/scene_registry.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/host/screen_opener.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/play_ui.hpp"
+#include "src/replay/replay_session.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "src/state/game_state.hpp"
 
 namespace {
@@ -104,7 +104,7 @@ void GameOverCardLayer::leave(bool playAgain) {
     GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
     gameState().loadingDestination = playAgain ? 1 : 2;
-    df::engine().replaceScene(makeSceneForClass("LoadingLayer"));
+    df::engine().replaceScene(openScreen("LoadingLayer", gameState()));
 }
 
 void GameOverCardLayer::onMainMenu(df::Object*) {

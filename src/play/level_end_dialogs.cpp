@@ -2,13 +2,13 @@
 
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_session.hpp"
-#include "src/app/replay_watch.hpp"
-#include "src/app/scene_registry.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/host/screen_opener.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/play_ui.hpp"
+#include "src/replay/replay_session.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "src/state/game_state.hpp"
 
 using playui::addButton;
@@ -63,7 +63,7 @@ void GameGuoGuanLayer::onWatchAgain(df::Object*) {
     // The level is cleared and saved; after watching, the game goes on as "next level" takes it.
     replay::Watch::instance().watchAgain([] {
         gameState().loadingDestination = 1;
-        return makeSceneForClass("LoadingLayer");
+        return openScreen("LoadingLayer", gameState());
     });
 }
 

@@ -1,7 +1,7 @@
 #include "src/app/game_app.hpp"
-#include "src/app/game_host.hpp"
-#include "src/app/quit_game.hpp"
 #include "src/audio/game_sound.hpp"
+#include "src/host/game_host.hpp"
+#include "src/host/quit_game.hpp"
 #include "tests/support/test_support.hpp"
 #include <cstring>
 #include <string>

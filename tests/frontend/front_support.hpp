@@ -4,7 +4,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transition.hpp"
-#include "src/app/game_host.hpp"
+#include "src/host/game_host.hpp"
 #include "tests/support/test_support.hpp"
 #include <functional>
 #include <nlohmann/json.hpp>

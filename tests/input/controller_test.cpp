@@ -2,7 +2,7 @@
 // buttons, SDL turns them into events, the launcher's mapping queues them into the running game.
 #include "engine/sdl/sdl_input.hpp"
 #include "engine/sdl/sdl_tilt_source.hpp"
-#include "src/app/game_host.hpp"
+#include "src/host/game_host.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/state/game_state.hpp"

@@ -31,19 +31,24 @@ const std::vector<Layer> kLayers = {
      {"engine/core/", "engine/headless/", "engine/sdl/sdl_renderer.hpp", "engine/sdl/sdl_media_loader.hpp",
       "engine/sdl/sdl_audio.hpp"},
      false},
-    // The game's layers, bottom up: the state; the widgets, the sound and the fish on it; play and
-    // the menus, which reach each other's screens only through the screen registry (src/app); the
-    // application root, the one folder that knows every screen. The state knows no screen, no
-    // sound and no widget.
+    // The game's layers, bottom up: the state; the widgets, the sound and the fish on it; the
+    // narrow interfaces the screens are given (the host, the screen opener) and the replays on
+    // those; play and the menus, each apart from the other, which open each other's screens only
+    // through the opener; the application root, the one folder that knows every screen. The state
+    // knows no screen, no sound and no widget.
     {"src/state/", {"engine/core/", "src/state/"}, false},
     {"src/widgets/", {"engine/core/", "src/state/", "src/widgets/"}, false},
     {"src/audio/", {"engine/core/", "src/state/", "src/audio/"}, false},
     {"src/fish/", {"engine/core/", "src/state/", "src/fish/"}, false},
+    {"src/host/", {"engine/core/", "src/state/", "src/host/"}, false},
+    {"src/replay/", {"engine/core/", "src/state/", "src/host/", "src/replay/"}, false},
     {"src/play/",
-     {"engine/core/", "src/state/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/play/"},
+     {"engine/core/", "src/state/", "src/host/", "src/replay/", "src/audio/", "src/widgets/", "src/fish/",
+      "src/play/"},
      false},
     {"src/menus/",
-     {"engine/core/", "src/state/", "src/app/", "src/audio/", "src/widgets/", "src/fish/", "src/menus/"},
+     {"engine/core/", "src/state/", "src/host/", "src/replay/", "src/audio/", "src/widgets/", "src/fish/",
+      "src/menus/"},
      false},
     {"src/app/", {"engine/core/", "src/"}, false},
     {"platform/", {"engine/", "src/", "platform/"}, true},
@@ -166,9 +171,13 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
     write("engine/sdl/sdl_input.hpp", "#pragma once\n");
     write("engine/headless/headless_backend.hpp", "#pragma once\n");
     write("src/app/globals.hpp", "#pragma once\n#include \"engine/core/node.hpp\"\n");
-    write("src/play/game_layer.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");
-    write("src/menus/main_menu.hpp", "#pragma once\n#include \"src/app/globals.hpp\"\n");
     write("src/state/game_state.hpp", "#pragma once\n#include \"engine/core/node.hpp\"\n");
+    write("src/host/screen_opener.hpp", "#pragma once\n#include \"src/state/game_state.hpp\"\n");
+    write("src/replay/replay_session.hpp", "#pragma once\n#include \"src/host/screen_opener.hpp\"\n");
+    write("src/play/game_layer.hpp", "#pragma once\n#include \"src/host/screen_opener.hpp\"\n#include "
+                                     "\"src/replay/replay_session.hpp\"\n");
+    write("src/menus/main_menu.hpp", "#pragma once\n#include \"src/host/screen_opener.hpp\"\n#include "
+                                     "\"src/replay/replay_session.hpp\"\n");
     write("src/audio/game_sound.hpp", "#pragma once\n#include \"src/state/game_state.hpp\"\n");
     write("src/app/scene_registry.cpp",
           "#include \"src/play/game_layer.hpp\"\n#include \"src/menus/main_menu.hpp\"\n");
@@ -205,6 +214,18 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound) {
         {"src/fish/p.cpp", "#include \"src/app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
         {"src/widgets/q.cpp", "#include \"src/audio/game_sound.hpp\"\n", "reaches src/audio/game_sound.hpp"},
         {"engine/core/r.cpp", "#include \"src/state/game_state.hpp\"\n", "reaches src/state/game_state.hpp"},
+        {"src/play/s.cpp", "#include \"src/app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
+        {"src/menus/t.cpp", "#include \"src/app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
+        {"src/menus/u.cpp", "#include \"../app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
+        {"src/replay/v.cpp", "#include \"src/play/game_layer.hpp\"\n", "reaches src/play/game_layer.hpp"},
+        {"src/replay/w.cpp", "#include \"src/app/globals.hpp\"\n", "reaches src/app/globals.hpp"},
+        {"src/host/x.cpp", "#include \"src/replay/replay_session.hpp\"\n",
+         "reaches src/replay/replay_session.hpp"},
+        {"src/host/y.cpp", "#include \"src/menus/main_menu.hpp\"\n", "reaches src/menus/main_menu.hpp"},
+        {"src/widgets/z.cpp", "#include \"src/host/screen_opener.hpp\"\n",
+         "reaches src/host/screen_opener.hpp"},
+        {"src/state/za.cpp", "#include \"src/host/screen_opener.hpp\"\n",
+         "reaches src/host/screen_opener.hpp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -3,8 +3,8 @@
 // the folder keeps the last games and the best of each level within its budget.
 #include "engine/core/replay_file.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_library.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_library.hpp"
+#include "src/replay/replay_session.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/support/x_server.hpp"
 #include <chrono>

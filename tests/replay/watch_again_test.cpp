@@ -2,10 +2,10 @@
 // recorded (its start digests agree), never writes the save, and leaving it comes back to the card
 // (alone, with its two ways on) or goes on to the next level as "next level" does.
 #include "engine/core/menu.hpp"
-#include "src/app/replay_session.hpp"
-#include "src/app/replay_watch.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
+#include "src/replay/replay_session.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "src/state/game_state.hpp"
 #include "tests/support/play_fixture.hpp"
 #include <fstream>

@@ -8,9 +8,9 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
-#include "src/app/replay_library.hpp"
-#include "src/app/replay_session.hpp"
 #include "src/play/game_layer.hpp"
+#include "src/replay/replay_library.hpp"
+#include "src/replay/replay_session.hpp"
 #include "src/state/game_state.hpp"
 #include "tools/script/interpreter.hpp"
 #include <GLES2/gl2.h>

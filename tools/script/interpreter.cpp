@@ -2,6 +2,7 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/scene_registry.hpp"
+#include "src/state/game_state.hpp"
 
 namespace sim {
 namespace {
@@ -44,7 +45,7 @@ void key(ScriptHost& host, const Command& c) {
 }
 
 bool run(const std::string& className, std::string& error) {
-    df::Scene* scene = makeSceneForClass(className);
+    df::Scene* scene = makeSceneForClass(className, gameState());
     if (!scene) {
         error = "run: " + whyNoScene(className);
         return false;

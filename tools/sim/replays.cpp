@@ -2,7 +2,7 @@
 #include "engine/core/replay_file.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include "tools/sim/sim_app.hpp"
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "tools/sim/sim_app.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/game_host.hpp"
+#include "src/host/game_host.hpp"
 
 namespace sim {
 

@@ -1,8 +1,8 @@
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include "engine/core/memory_storage.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/scene_registry.hpp"
+#include "src/host/screen_opener.hpp"
 #include "src/state/state_fields.hpp"
 #include <cstdlib>
 #include <memory>
@@ -260,7 +260,7 @@ bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) 
     e.startAnimation();
     e.setFrameCount(replay.startFrame);
     setRandState(replay.rand);
-    df::Scene* scene = makeSceneForClass(kPlayScene);
+    df::Scene* scene = openScreen(kPlayScene, gameState());
     if (replay.startsNow)
         e.replaceSceneNow(scene);
     else

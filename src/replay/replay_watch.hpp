@@ -9,7 +9,7 @@
 #include "engine/core/label.hpp"
 #include "engine/core/replay_file.hpp"
 #include "engine/core/settings_store.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include <cstdint>
 #include <functional>
 #include <string>

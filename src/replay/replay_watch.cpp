@@ -1,7 +1,8 @@
-#include "src/app/replay_watch.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/game_app.hpp"
-#include "src/app/scene_registry.hpp"
+#include "src/host/game_host.hpp"
+#include "src/host/screen_opener.hpp"
+#include "src/state/game_state.hpp"
 
 namespace replay {
 
@@ -11,7 +12,7 @@ Watch& Watch::instance() {
 }
 
 Watch::ReturnTo Watch::toScene(const std::string& className) {
-    return [className] { return makeSceneForClass(className); };
+    return [className] { return openScreen(className, gameState()); };
 }
 
 bool Watch::start(const std::string& path, ReturnTo returnTo) {

@@ -1,8 +1,8 @@
-#include "src/app/replay_library.hpp"
+#include "src/replay/replay_library.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/settings_store.hpp"
 #include "engine/core/utf8_path.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,5 @@
-#include "src/app/game_host.hpp"
+#include "src/host/game_host.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/game_app.hpp"
 
 namespace {
 GameHost* g_host = nullptr;
@@ -33,4 +32,8 @@ GameHost* gameHost() {
 
 bool hostCanQuit() {
     return !g_host || g_host->canQuit();
+}
+
+void exitApp() {
+    df::engine().end();
 }

@@ -2,7 +2,7 @@
 // digest after it differs, and which part differs says where to look.
 #include "engine/core/field_sink.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include "src/state/state_fields.hpp"
 #include <cstdint>
 #include <cstring>

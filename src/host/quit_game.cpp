@@ -1,5 +1,5 @@
-#include "src/app/quit_game.hpp"
-#include "src/app/game_host.hpp"
+#include "src/host/quit_game.hpp"
+#include "src/host/game_host.hpp"
 
 void QuitGame(int code) {
     if (GameHost* host = gameHost())

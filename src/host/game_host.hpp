@@ -36,3 +36,6 @@ void setGameHost(GameHost* host);
 GameHost* gameHost();
 // True unless the host says the platform cannot close the game (no host: true).
 bool hostCanQuit();
+
+// Ends the application through the scene manager (its loop stops, its scenes are released).
+void exitApp();

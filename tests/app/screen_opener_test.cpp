@@ -1,0 +1,64 @@
+// Screens below the application open one another through the screen opener; the application's
+// registry is what stands behind it in every program.
+#include "src/app/scene_registry.hpp"
+#include "src/host/screen_opener.hpp"
+#include "src/state/game_state.hpp"
+#include "tests/support/test_support.hpp"
+#include <string>
+
+namespace {
+
+using ScreenOpenerTest = dftest::EngineFixture;
+
+// The class of the layer a scene was made for.
+std::string screenOf(df::Scene* scene) {
+    if (!scene || scene->children().empty())
+        return "";
+    return scene->children().front()->className();
+}
+
+TEST_F(ScreenOpenerTest, EveryScreenTheRegistryKnowsOpensByItsNameThroughTheOpener) {
+    gameState().playerFish = 1; // a level needs a fish and a control scheme
+    gameState().controlScheme = 1;
+    ASSERT_FALSE(sceneClassNames().empty());
+    for (const std::string& name : sceneClassNames()) {
+        SCOPED_TRACE(name);
+        df::Scene* opened = openScreen(name, gameState());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(screenOf(opened), name);
+        EXPECT_EQ(screenOf(makeSceneForClass(name, gameState())), name);
+    }
+}
+
+TEST_F(ScreenOpenerTest, ANameNoScreenHasOpensNothing) {
+    EXPECT_EQ(openScreen("NoSuchLayer", gameState()), nullptr);
+    EXPECT_EQ(openScreen("", gameState()), nullptr);
+}
+
+// A stand-in for the registry: what it was asked for, and with which state.
+std::string g_askedFor;
+GameState* g_askedWith = nullptr;
+df::Scene* recordingMaker(const std::string& className, GameState& state) {
+    g_askedFor = className;
+    g_askedWith = &state;
+    return nullptr;
+}
+
+TEST_F(ScreenOpenerTest, TheOpenerPassesTheNameAndStateToWhatIsInstalledAndOpensNothingWithout) {
+    struct PutBack {
+        ~PutBack() { setScreenMaker(&makeSceneForClass); } // as the registry installs itself
+    } putBack;
+    GameState own;
+    setScreenMaker(&recordingMaker);
+    EXPECT_EQ(openScreen("LoadingLayer", own), nullptr);
+    EXPECT_EQ(g_askedFor, "LoadingLayer");
+    EXPECT_EQ(g_askedWith, &own);
+
+    setScreenMaker(nullptr);
+    EXPECT_EQ(openScreen("MainMenu", own), nullptr);
+
+    setScreenMaker(&makeSceneForClass);
+    EXPECT_EQ(screenOf(openScreen("MainMenu", own)), "MainMenu");
+}
+
+} // namespace

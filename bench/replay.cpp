@@ -47,7 +47,8 @@ double playBack(const df::ReplayFile& r, double& startSeconds) {
                                                     .storePath = {},
                                                     .memoryStore = true,
                                                     .software = false,
-                                                    .drawEachFrame = false});
+                                                    .drawEachFrame = false,
+                                                    .lazyTextures = true});
     backend.start();
     GameApp app;
     replay::Session& session = replay::Session::instance();

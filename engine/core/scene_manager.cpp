@@ -45,6 +45,7 @@ void SceneManager::configure(EngineConfig config) {
     if (std::string why; m_assetRoot.empty() || !m_pack.load(m_assetRoot, why))
         m_pack = PackManifest();
     m_textures.setLazy(config.lazyTextures);
+    m_drawing = true;
     m_contentScale = config.contentScale > 0 ? config.contentScale : 1;
     m_settings = SettingsStore();
     if (config.storage)
@@ -488,7 +489,7 @@ void SceneManager::stepFrame() {
         m_focus.validate(m_running);
     if (m_observer)
         m_observer->frameEnds(m_frame);
-    if (m_renderer)
+    if (m_renderer && m_drawing)
         drawScene();
 }
 

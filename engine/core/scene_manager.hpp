@@ -122,6 +122,12 @@ class SceneManager {
     void stepFrame();
     // Draws the current scene to the renderer (also used for shots).
     void drawScene();
+    // Off: frames draw nothing, not even a walk of the scene (shots still draw). The game plays the
+    // same: a draw changes nothing of its state. Even the draw order it leaves sorted is sorted
+    // again by whoever walks the children next (by z, then a never reused arrival count: one order
+    // whenever it is sorted). On again at configure().
+    void setDrawing(bool on) { m_drawing = on; }
+    bool isDrawing() const { return m_drawing; }
     // Releases every object autoreleased so far (also done at the end of each frame).
     void drainAutoreleasePool();
     void addToAutoreleasePool(Object* o);
@@ -190,6 +196,7 @@ class SceneManager {
     bool m_paused = false;
     bool m_animating = true;
     bool m_ended = false;
+    bool m_drawing = true;
 
     void drawBars(const Viewport& v);
     void dispatchBackKey();

@@ -157,6 +157,7 @@ void HeadlessBackend::start() {
     if (m_options.memoryStore)
         config.storage = std::make_unique<MemoryStorage>("");
     config.renderer = renderer;
+    config.lazyTextures = m_options.lazyTextures;
     config.media = m_impl->media.get();
     auto audio = std::make_unique<RecordingAudio>();
     if (m_options.checkSounds) {
@@ -171,6 +172,7 @@ void HeadlessBackend::start() {
     e.configure(std::move(config));
     e.setDesignResolution(800, 480);
     e.setFrameInterval(1.0 / 60.0);
+    e.setDrawing(m_options.drawEachFrame);
     m_impl->started = true;
 }
 
@@ -190,6 +192,7 @@ bool HeadlessBackend::shot(const std::string& pngPath) {
 
 void HeadlessBackend::setDrawEachFrame(bool on) {
     m_options.drawEachFrame = on;
+    engine().setDrawing(on);
     if (m_impl->gate)
         m_impl->gate->setDrawing(on);
 }

@@ -47,9 +47,11 @@ struct HeadlessOptions {
     bool software = true;          // false: draw nothing (fastest; shots unavailable)
     int width = 800, height = 480; // surface size for the software renderer
     float contentScale = 1;        // the pack's pixels per design unit (2 for assets@2x)
-    // With software drawing: false skips drawing in frames (about ten times faster); shots
-    // still draw the current frame.
+    // False: frames draw nothing (with software drawing about ten times faster), only keeping
+    // what a draw leaves in the game's nodes; shots still draw the current frame.
     bool drawEachFrame = true;
+    // Pictures decoded when first drawn, as the launcher does: with nothing drawn, none is.
+    bool lazyTextures = false;
     // Decode each sound once, as the launcher does, so a damaged one is named (the sim does).
     bool checkSounds = false;
 };

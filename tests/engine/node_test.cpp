@@ -4,6 +4,7 @@
 #include "tests/engine/engine_test_util.hpp"
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace df;
@@ -186,4 +187,46 @@ TEST_F(DrawTest, DrawContextMapsDesignToWindowExactFit) {
         EXPECT_NEAR(f.size.height, 10.0f * float(c.h) / 480, 1e-3);
         EXPECT_NEAR(f.origin.y + f.size.height, float(c.h), 1e-3) << "bottom of the design is the bottom row";
     }
+}
+
+namespace {
+
+// A node that says when it goes: a parent lets its children go in the order it holds them.
+std::vector<int>* g_gone = nullptr;
+class Noted : public Node {
+  public:
+    ~Noted() override {
+        if (g_gone)
+            g_gone->push_back(tag());
+    }
+};
+
+} // namespace
+
+// A frame that draws nothing leaves the game the children in the order a drawn one does (the draw
+// sorts them, but so does whoever walks them next), so a game plays the same drawn or not.
+TEST_F(DrawTest, AFrameLeavesTheSameChildOrderDrawnOrNot) {
+    std::vector<int> gone[2];
+    for (bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+        configure(true);
+        sm().setDrawing(drawing);
+        const int framesBefore = renderer.frames;
+        renderer.fills.clear();
+        Layer* layer = runLayer();
+        layer->addChild(ColorLayer::create({0, 0, 255, 255}));
+        Node* parent = createNode<Noted>();
+        layer->addChild(parent, 0, 10);
+        for (auto [z, tag] : {std::pair{1, 1}, {-1, 2}, {0, 3}})
+            parent->addChild(createNode<Noted>(), z, tag);
+        frames(1);
+        EXPECT_EQ(renderer.frames - framesBefore, drawing ? 1 : 0);
+        EXPECT_EQ(renderer.fills.empty(), !drawing);
+        g_gone = &gone[drawing ? 0 : 1];
+        layer->removeChild(parent);
+        g_gone = nullptr;
+        sm().shutdown();
+    }
+    EXPECT_EQ(gone[0], (std::vector<int>{10, 2, 3, 1}));
+    EXPECT_EQ(gone[1], gone[0]);
 }

@@ -93,7 +93,8 @@ int runVerify(const std::string& file, const std::string& assets, const std::str
                                                     .width = pack2x ? 1600 : 800,
                                                     .height = pack2x ? 960 : 480,
                                                     .contentScale = pack2x ? 2.0f : 1.0f,
-                                                    .drawEachFrame = false});
+                                                    .drawEachFrame = false,
+                                                    .lazyTextures = true});
     backend.start();
     auto app = std::make_unique<SimApp>();
     replay::Session& session = replay::Session::instance();

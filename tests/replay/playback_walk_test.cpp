@@ -6,7 +6,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "src/app/game_app.hpp"
-#include "src/app/replay_session.hpp"
+#include "src/replay/replay_session.hpp"
 #include "tests/support/test_support.hpp"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -28,13 +28,16 @@ void PrintTo(const Recorded& r, std::ostream* os) {
 std::vector<Recorded> recordings() {
     std::vector<Recorded> out;
     for (const char* scheme : {"touch", "joystick", "tilt"}) {
-        out.push_back({scheme, {"--autoplay", "--campaign", "normal", "--levels", "12-12", "--scheme", scheme,
-                                "--max-seconds", "60"}});
-        out.push_back({scheme, {"--autoplay", "--campaign", "shenghua", "--levels", "29-29", "--scheme",
-                                scheme, "--max-seconds", "60"}});
+        out.push_back({scheme,
+                       {"--autoplay", "--campaign", "normal", "--levels", "12-12", "--scheme", scheme,
+                        "--max-seconds", "60"}});
+        out.push_back({scheme,
+                       {"--autoplay", "--campaign", "shenghua", "--levels", "29-29", "--scheme", scheme,
+                        "--max-seconds", "60"}});
     }
-    out.push_back({"person", {"--null-render", "--store", dftest::makeTempDir() + "/store.txt", "--script",
-                              dftest::sourceDir() + "/tests/replay/human_game.sim"}});
+    out.push_back({"person",
+                   {"--null-render", "--store", dftest::makeTempDir() + "/store.txt", "--script",
+                    dftest::sourceDir() + "/tests/replay/human_game.sim"}});
     return out;
 }
 
@@ -67,7 +70,8 @@ Played playBack(const df::ReplayFile& r, bool drawing) {
             else
                 app.applicationWillEnterForeground();
         });
-        session.setFrameHook([&out](std::uint32_t frame) { out.everyFrame.push_back(replay::digestNow(frame)); });
+        session.setFrameHook(
+            [&out](std::uint32_t frame) { out.everyFrame.push_back(replay::digestNow(frame)); });
         df::ReplayError error;
         EXPECT_TRUE(session.startPlayback(r, error)) << error.describe();
         for (long i = 0; i < 400000 && !session.playbackDone() && !df::engine().hasEnded(); ++i)

@@ -170,6 +170,17 @@ template <class T, class... Args> T* createNode(Args&&... args) {
     return n;
 }
 
+// The same for a T constructed from `args` (a screen handed what it works on), with a bool init().
+template <class T, class... Args> T* createNodeWith(Args&&... args) {
+    T* n = new T(std::forward<Args>(args)...);
+    if (!n->init()) {
+        n->release();
+        return nullptr;
+    }
+    n->autorelease();
+    return n;
+}
+
 } // namespace df
 
 // Schedules a method of this object by its own name, so the dump can show it.

@@ -23,7 +23,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // Before the menu starts its music: a player who turned it off does not hear it begin.
     loadSoundSwitches(gameState());
     // Until the main menu is built its factory gives nothing, and there is nothing to run.
-    if (df::Scene* first = MainMenu::scene())
+    if (df::Scene* first = MainMenu::scene(gameState()))
         sm.runWithScene(first);
     return true;
 }

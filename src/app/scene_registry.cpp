@@ -36,13 +36,22 @@ template <class T> df::Scene* sceneOf(GameState& state) {
         return T::scene();
 }
 
+// Opened by name (a script's `run LoadingLayer`), the loading screen goes where the state's
+// outside field Loading_type says, which scripts set first.
+df::Node* createLoading(GameState& state) {
+    return LoadingLayer::create(state, LoadingDestination(state.loadingDestination));
+}
+df::Scene* loadingScene(GameState& state) {
+    return LoadingLayer::scene(state, LoadingDestination(state.loadingDestination));
+}
+
 const std::vector<Entry>& entries() {
     // Screens with a scene wrapper, then the dialogs, which the game stacks on a running scene
     // and the driver can also show alone.
     static const std::vector<Entry> list{
         {"MainMenu", &createLayer<MainMenu>, &sceneOf<MainMenu>},
         {"GameLayer", &createLayer<GameLayer>, &sceneOf<GameLayer>},
-        {"LoadingLayer", &createLayer<LoadingLayer>, &sceneOf<LoadingLayer>},
+        {"LoadingLayer", &createLoading, &loadingScene},
         {outside_name::kSchemeSelect, &createLayer<SchemeSelectLayer>, &sceneOf<SchemeSelectLayer>},
         {outside_name::kFishSelect, &createLayer<FishSelectLayer>, &sceneOf<FishSelectLayer>},
         {outside_name::kAreaSelect, &createLayer<AreaSelectLayer>, &sceneOf<AreaSelectLayer>},
@@ -69,7 +78,8 @@ const Entry* find(const std::string& name) {
 
 // Installed as the screen opener before anything runs: screens opening one another and replays
 // opening their play scene reach this table through it, in every program that links it.
-[[maybe_unused]] const bool kInstalled = (setScreenMaker(&makeSceneForClass), true);
+[[maybe_unused]] const bool kInstalled =
+    (setScreenMaker(&makeSceneForClass), setLoadingScreenMaker(&LoadingLayer::scene), true);
 
 } // namespace
 

@@ -13,18 +13,17 @@ int s_returnArea = 0; // set by the level selection's back, read by the next are
 
 } // namespace
 
-AreaSelectLayer* AreaSelectLayer::create() {
-    return df::createNode<AreaSelectLayer>();
+AreaSelectLayer* AreaSelectLayer::create(GameState& state) {
+    return df::createNodeWith<AreaSelectLayer>(state);
 }
 
-df::Scene* AreaSelectLayer::scene() {
-    AreaSelectLayer* layer = create();
+df::Scene* AreaSelectLayer::scene(GameState& state) {
+    AreaSelectLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-bool AreaSelectLayer::isAreaUnlocked(int area) {
-    const int progress =
-        gameState().shengHuaCampaign ? gameState().shengHuaUnlocked : gameState().normalUnlocked;
+bool AreaSelectLayer::isAreaUnlocked(int area) const {
+    const int progress = m_state.shengHuaCampaign ? m_state.shengHuaUnlocked : m_state.normalUnlocked;
     return area <= 1 || progress > 10 * (area - 1);
 }
 
@@ -46,7 +45,7 @@ bool AreaSelectLayer::init() {
 
     strip.makeDots(this);
 
-    const int firstPicture = gameState().shengHuaCampaign ? 5 : 1;
+    const int firstPicture = m_state.shengHuaCampaign ? 5 : 1;
     for (int i = 0; i < 4; ++i) {
         df::Sprite* picture = df::Sprite::create("xuanguan/bg" + std::to_string(firstPicture + i) + ".png");
         addChild(picture);
@@ -59,24 +58,24 @@ bool AreaSelectLayer::init() {
         lock->setPosition(108.5f, 138);
     }
 
-    saved::normalUnlocked.load(gameState());
-    saved::shengHuaUnlocked.load(gameState());
+    saved::normalUnlocked.load(m_state);
+    saved::shengHuaUnlocked.load(m_state);
     for (int area = 2; area <= 4; ++area)
         if (!isAreaUnlocked(area))
             card(area)->addChild(locks[area - 2]);
 
     // Back from the level selection: the strip and the ring on the area left from.
     const int from = s_returnArea;
-    strip.placeAt(from >= 2 && from <= 4 && gameState().hasProgress() ? from : 1, h / 2);
+    strip.placeAt(from >= 2 && from <= 4 && m_state.hasProgress() ? from : 1, h / 2);
     s_returnArea = 0;
-    strip.isOpen = &isAreaUnlocked;
-    strip.enter = [](int area) {
-        gameState().seaArea = area;
-        if (df::Scene* next = LevelSelectLayer::scene())
+    strip.isOpen = [this](int area) { return isAreaUnlocked(area); };
+    strip.enter = [this](int area) {
+        m_state.seaArea = area;
+        if (df::Scene* next = LevelSelectLayer::scene(m_state))
             df::engine().replaceSceneWithSplitRows(next, 0.8f);
     };
 
-    if (gameState().isFirstRun())
+    if (m_state.isFirstRun())
         hint.glide(this, "yindao/yindao2.png", this, {400, -100}, {420, 140});
 
     setTouchEnabled(true);
@@ -91,8 +90,8 @@ void AreaSelectLayer::returnToArea(int area) {
 
 void AreaSelectLayer::back(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    FishSelectLayer::returnToFish(gameState().playerFish);
-    if (df::Scene* next = FishSelectLayer::scene())
+    FishSelectLayer::returnToFish(m_state.playerFish);
+    if (df::Scene* next = FishSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 

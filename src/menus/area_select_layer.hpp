@@ -13,10 +13,11 @@ class AreaSelectLayer : public CarouselScreen {
     df::Size winSize;
 
     // One area a page; Return waits for the card to come to the middle.
-    AreaSelectLayer() : CarouselScreen({4, 1, kSelectedScale, 1.0f, 0, 0, true}) {}
+    explicit AreaSelectLayer(GameState& state)
+        : CarouselScreen({4, 1, kSelectedScale, 1.0f, 0, 0, true}, state) {}
 
-    static AreaSelectLayer* create();
-    static df::Scene* scene();
+    static AreaSelectLayer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
     bool init() override;
 
     void back(df::Object* sender);
@@ -26,7 +27,7 @@ class AreaSelectLayer : public CarouselScreen {
     // The card (1..4) at its exact selected scale, or 0 while a zoom runs.
     int selectedCard() const { return strip.shownPage(); }
     // The campaign's progress has opened area 1..4.
-    static bool isAreaUnlocked(int area);
+    bool isAreaUnlocked(int area) const;
     // The next area selection opens on `area` (the level selection's back).
     static void returnToArea(int area);
     int ringedCard() const { return strip.ringCard(); }

@@ -2,7 +2,6 @@
 #include "engine/core/action.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/audio/game_sound.hpp"
-#include "src/state/game_state.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -149,7 +148,7 @@ void Carousel::turnTo(int page) {
 }
 
 void Carousel::touchMoved(df::Point at) {
-    if (!gameState().hasProgress())
+    if (!m_state.hasProgress())
         return;
     const int page = shownPage();
     const int dir = swipe::stepDirection(touchStart, at);
@@ -172,7 +171,7 @@ void Carousel::tap(int k) {
 void Carousel::touchEnded(df::Point at) {
     if (!swipe::isTap(touchStart, at))
         return;
-    const int last = gameState().hasProgress() ? cardCount() : 1;
+    const int last = m_state.hasProgress() ? cardCount() : 1;
     for (int k = 1; k <= last; ++k)
         if (swipe::hits(card(k), at))
             tap(k);
@@ -184,7 +183,7 @@ bool Carousel::key(df::Key key, bool down) {
         // The ring moves card by card; across a page's edge the page turns as a swipe's move does,
         // and only when a swipe could turn it.
         const int page = shownPage();
-        if (page == 0 || !gameState().hasProgress())
+        if (page == 0 || !m_state.hasProgress())
             break;
         m_ring = std::clamp(m_ring + swipe::keyStep(key), 1, cardCount());
         if (pageOf(m_ring) != page)

@@ -7,6 +7,7 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/sprite.hpp"
 #include "engine/core/touch.hpp"
+#include "src/state/game_state.hpp"
 #include <functional>
 #include <vector>
 
@@ -80,7 +81,8 @@ class Carousel {
     std::function<bool(int card)> isOpen;
     std::function<void(int card)> enter;
 
-    explicit Carousel(CarouselShape shape) : m_shape(shape) {}
+    // The state says whether any progress was made (before it, only the first card answers).
+    Carousel(CarouselShape shape, const GameState& state) : m_shape(shape), m_state(state) {}
 
     // Card 1, 2, ... up to cardCount(), in order; the screen has made it and given it its parent.
     void addCard(df::Sprite* card) { m_cards.push_back(card); }
@@ -114,6 +116,7 @@ class Carousel {
 
   private:
     CarouselShape m_shape;
+    const GameState& m_state;
     std::vector<df::Sprite*> m_cards; // children of the screen
     df::Sprite* m_pageDot = nullptr;  // child of the screen
     int m_ring = 1;
@@ -129,7 +132,7 @@ class Carousel {
 // A screen around one strip: its touches and keys drive the strip, its focus starts on the ring.
 class CarouselScreen : public df::Layer {
   public:
-    explicit CarouselScreen(CarouselShape shape) : strip(shape) {}
+    CarouselScreen(CarouselShape shape, GameState& state) : strip(shape, state), m_state(state) {}
     Carousel strip;
 
     void registerWithTouchDispatcher() override;
@@ -138,4 +141,7 @@ class CarouselScreen : public df::Layer {
     void onTouchEnded(df::Touch& t) override;
     bool onKey(df::Key key, bool down) override;
     df::Node* defaultFocus() override;
+
+  protected:
+    GameState& m_state;
 };

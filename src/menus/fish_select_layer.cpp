@@ -30,12 +30,12 @@ int s_returnFish = 0; // set by the area selection's back, read by the next fish
 
 } // namespace
 
-FishSelectLayer* FishSelectLayer::create() {
-    return df::createNode<FishSelectLayer>();
+FishSelectLayer* FishSelectLayer::create(GameState& state) {
+    return df::createNodeWith<FishSelectLayer>(state);
 }
 
-df::Scene* FishSelectLayer::scene() {
-    FishSelectLayer* layer = create();
+df::Scene* FishSelectLayer::scene(GameState& state) {
+    FishSelectLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
@@ -58,8 +58,8 @@ bool FishSelectLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    saved::normalUnlocked.load(gameState());
-    saved::shengHuaUnlocked.load(gameState());
+    saved::normalUnlocked.load(m_state);
+    saved::shengHuaUnlocked.load(m_state);
 
     for (int& f : wobbleBack)
         f = 0;
@@ -67,7 +67,7 @@ bool FishSelectLayer::init() {
     cache.addFramesFromFile("fishmenu/xuanyutubiao1.plist");
     cache.addFramesFromFile("fishmenu/xuanyutubiao2.plist");
 
-    const std::string prefix = gameState().shengHuaCampaign ? "sh" : "";
+    const std::string prefix = m_state.shengHuaCampaign ? "sh" : "";
     for (int i = 0; i < 5; ++i) {
         df::Sprite* normal = df::Sprite::createWithFrameName(prefix + kFish[i].normal);
         df::Sprite* selected = df::Sprite::createWithFrameName(prefix + kFish[i].selected);
@@ -94,7 +94,7 @@ bool FishSelectLayer::init() {
     }
 
     // The hand rides on the last fish, swaying with it.
-    if (gameState().isFirstRun())
+    if (m_state.isFirstRun())
         hint.glide(this, "yindao/yindao1.png", fishItems[4], {0, -100}, {-100, 100});
 
     returnFish = s_returnFish;
@@ -135,14 +135,14 @@ void FishSelectLayer::update(float) {
 
 void FishSelectLayer::choose(int fish) {
     GameSound::playEffect(Effect::ButtonPress);
-    gameState().playerFish = fish;
-    if (df::Scene* next = AreaSelectLayer::scene())
+    m_state.playerFish = fish;
+    if (df::Scene* next = AreaSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void FishSelectLayer::back(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    if (df::Scene* next = MainMenu::scene())
+    if (df::Scene* next = MainMenu::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/menu.hpp"
 #include "engine/core/sprite.hpp"
 #include "src/menus/outside_names.hpp"
+#include "src/state/game_state.hpp"
 #include "src/widgets/hand_hint.hpp"
 
 class FishSelectLayer : public df::Layer {
@@ -13,8 +14,9 @@ class FishSelectLayer : public df::Layer {
     int wobbleBack[5] = {};
     df::Menu* fishMenus[5] = {}; // children of the layer
 
-    static FishSelectLayer* create();
-    static df::Scene* scene();
+    explicit FishSelectLayer(GameState& state) : m_state(state) {}
+    static FishSelectLayer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
     bool init() override;
 
     // Every frame: the fish buttons sway sideways.
@@ -30,6 +32,7 @@ class FishSelectLayer : public df::Layer {
     static void returnToFish(int fish);
 
   private:
+    GameState& m_state;
     int returnFish = 0;
     void choose(int fish);
 };

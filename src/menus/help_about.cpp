@@ -6,55 +6,57 @@
 
 namespace {
 
-void buildPage(df::Layer* page, const char* picture) {
-    const df::Size win = df::engine().winSize();
-    df::Sprite* s = df::Sprite::create(picture);
-    s->setPosition(win.width / 2, win.height / 2);
-    page->addChild(s);
-    auto* item =
-        df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png", &Help1Layer::OnBack);
-    df::Menu* menu = df::Menu::createWithItem(item);
-    menu->setPosition(51, win.height - 36);
-    page->addChild(menu, 1);
-    page->setBackKeyEnabled(true);
-}
-
 template <class T> df::Scene* sceneOf(T* layer) {
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
 } // namespace
 
-Help1Layer* Help1Layer::create() {
-    return df::createNode<Help1Layer>();
+void MenuPage::buildPage(const char* picture) {
+    const df::Size win = df::engine().winSize();
+    if (picture) {
+        df::Sprite* s = df::Sprite::create(picture);
+        s->setPosition(win.width / 2, win.height / 2);
+        addChild(s);
+    }
+    auto* item = df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png",
+                                           [this](df::Object*) { backToMenu(); });
+    df::Menu* menu = df::Menu::createWithItem(item);
+    menu->setPosition(51, win.height - 36);
+    addChild(menu, 1);
+    setBackKeyEnabled(true);
 }
-df::Scene* Help1Layer::scene() {
-    return sceneOf(create());
+
+void MenuPage::backToMenu() {
+    GameSound::playEffect(Effect::ButtonPress);
+    if (df::Scene* s = MainMenu::scene(m_state))
+        df::engine().replaceScene(s);
+}
+
+Help1Layer* Help1Layer::create(GameState& state) {
+    return df::createNodeWith<Help1Layer>(state);
+}
+df::Scene* Help1Layer::scene(GameState& state) {
+    return sceneOf(create(state));
 }
 
 bool Help1Layer::init() {
     if (!df::Layer::init())
         return false;
-    buildPage(this, "help-img2.jpg");
+    buildPage("help-img2.jpg");
     return true;
 }
 
-void Help1Layer::OnBack(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
-    if (df::Scene* s = MainMenu::scene())
-        df::engine().replaceScene(s);
+AboutLayer* AboutLayer::create(GameState& state) {
+    return df::createNodeWith<AboutLayer>(state);
 }
-
-AboutLayer* AboutLayer::create() {
-    return df::createNode<AboutLayer>();
-}
-df::Scene* AboutLayer::scene() {
-    return sceneOf(create());
+df::Scene* AboutLayer::scene(GameState& state) {
+    return sceneOf(create(state));
 }
 
 bool AboutLayer::init() {
     if (!df::Layer::init())
         return false;
-    buildPage(this, "guanyu.png");
+    buildPage("guanyu.png");
     return true;
 }

@@ -1,25 +1,39 @@
 #pragma once
 // The help and about pages: one picture each and a back button to a new main menu.
 #include "engine/core/layer.hpp"
+#include "src/state/game_state.hpp"
 
-class Help1Layer : public df::Layer {
+// A page of the main menu's that its back button and the back key leave for a new main menu.
+class MenuPage : public df::Layer {
   public:
-    static Help1Layer* create();
-    static df::Scene* scene();
+    explicit MenuPage(GameState& state) : m_state(state) {}
+    // Back to a freshly built main menu.
+    void backToMenu();
+
+  protected:
+    // The picture, centred, and the back button.
+    void buildPage(const char* picture);
+    GameState& m_state;
+};
+
+class Help1Layer : public MenuPage {
+  public:
+    using MenuPage::MenuPage;
+    static Help1Layer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
     bool init() override;
-    // Back to a freshly built main menu. Uses nothing of a layer, so the about page shares it.
-    static void OnBack(df::Object* sender);
-    void onBackKey() override { OnBack(nullptr); }
+    void onBackKey() override { backToMenu(); }
     const char* className() const override { return "Help1Layer"; }
     void describeFields(df::FieldSink&) const override {}
 };
 
-class AboutLayer : public df::Layer {
+class AboutLayer : public MenuPage {
   public:
-    static AboutLayer* create();
-    static df::Scene* scene();
+    using MenuPage::MenuPage;
+    static AboutLayer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
     bool init() override;
-    void onBackKey() override { Help1Layer::OnBack(nullptr); }
+    void onBackKey() override { backToMenu(); }
     const char* className() const override { return "AboutLayer"; }
     void describeFields(df::FieldSink&) const override {}
 };

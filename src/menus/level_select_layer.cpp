@@ -9,16 +9,12 @@
 
 namespace {
 
-int area() {
-    return gameState().seaArea >= 1 && gameState().seaArea <= 4 ? gameState().seaArea : 1;
-}
-
 // Area 1 shows pictures 21..29 and 20, area 2 1..9 and 10, area 3 31..39 and 30, area 4 41..49 and 40.
-std::string levelPictureName(int a, int slot) {
+std::string levelPictureName(int a, int slot, bool shengHua) {
     static const int kTens[4] = {2, 0, 3, 4};
     const int tens = kTens[a - 1];
     const int number = slot == 10 ? (tens == 0 ? 10 : tens * 10) : tens * 10 + slot;
-    return std::string(gameState().shengHuaCampaign ? "sh" : "") + "t" + std::to_string(number) + ".png";
+    return std::string(shengHua ? "sh" : "") + "t" + std::to_string(number) + ".png";
 }
 
 std::string levelLabelName(int a, int slot) {
@@ -37,22 +33,25 @@ constexpr df::Point kLabelCentre{117, 104};
 
 } // namespace
 
-LevelSelectLayer* LevelSelectLayer::create() {
-    return df::createNode<LevelSelectLayer>();
+LevelSelectLayer* LevelSelectLayer::create(GameState& state) {
+    return df::createNodeWith<LevelSelectLayer>(state);
 }
 
-df::Scene* LevelSelectLayer::scene() {
-    LevelSelectLayer* layer = create();
+df::Scene* LevelSelectLayer::scene(GameState& state) {
+    LevelSelectLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-int LevelSelectLayer::levelOfSlot(int slot) {
+int LevelSelectLayer::area() const {
+    return m_state.seaArea >= 1 && m_state.seaArea <= 4 ? m_state.seaArea : 1;
+}
+
+int LevelSelectLayer::levelOfSlot(int slot) const {
     return 10 * (area() - 1) + slot;
 }
 
-bool LevelSelectLayer::isSlotOpen(int slot) {
-    const int progress =
-        gameState().shengHuaCampaign ? gameState().shengHuaUnlocked : gameState().normalUnlocked;
+bool LevelSelectLayer::isSlotOpen(int slot) const {
+    const int progress = m_state.shengHuaCampaign ? m_state.shengHuaUnlocked : m_state.normalUnlocked;
     return slot == 1 || progress >= levelOfSlot(slot);
 }
 
@@ -79,12 +78,13 @@ bool LevelSelectLayer::init() {
         strip.addCard(frame);
     }
     strip.placeAt(1, h / 2);
-    strip.isOpen = &isSlotOpen;
-    strip.enter = [](int slot) { enterLevel(levelOfSlot(slot)); };
+    strip.isOpen = [this](int slot) { return isSlotOpen(slot); };
+    strip.enter = [this](int slot) { enterLevel(levelOfSlot(slot)); };
 
     const int a = area();
     for (int s = 1; s <= 10; ++s) {
-        df::Sprite* picture = df::Sprite::createWithFrameName(levelPictureName(a, s));
+        df::Sprite* picture =
+            df::Sprite::createWithFrameName(levelPictureName(a, s, m_state.shengHuaCampaign != 0));
         picture->setPosition(kPictureCentre);
         levelFrame(s)->addChild(picture);
         levelPictures[s - 1] = picture;
@@ -97,8 +97,8 @@ bool LevelSelectLayer::init() {
         lock->setPosition(92.5f, 66);
     }
 
-    saved::normalUnlocked.load(gameState());
-    saved::shengHuaUnlocked.load(gameState());
+    saved::normalUnlocked.load(m_state);
+    saved::shengHuaUnlocked.load(m_state);
     for (int s = 2; s <= 10; ++s)
         if (!isSlotOpen(s))
             levelPictures[s - 1]->addChild(padlocks[s - 2]);
@@ -116,7 +116,7 @@ bool LevelSelectLayer::init() {
     backMenu->setPosition(51, h - 36);
     addChild(backMenu, 1);
 
-    if (gameState().isFirstRun())
+    if (m_state.isFirstRun())
         hint.glide(this, "yindao/yindao3.png", this, {400, -100}, {300, 140});
 
     setTouchEnabled(true);
@@ -126,21 +126,20 @@ bool LevelSelectLayer::init() {
 }
 
 void LevelSelectLayer::enterLevel(int levelNumber) {
-    if (gameState().shengHuaCampaign)
-        gameState().shengHuaLevel = levelNumber;
+    if (m_state.shengHuaCampaign)
+        m_state.shengHuaLevel = levelNumber;
     else
-        gameState().normalLevel = levelNumber;
-    if (gameState().musicOn)
+        m_state.normalLevel = levelNumber;
+    if (m_state.musicOn)
         GameSound::stopMusic();
-    gameState().loadingDestination = 1;
-    if (df::Scene* next = LoadingLayer::scene())
+    if (df::Scene* next = LoadingLayer::scene(m_state, LoadingDestination::Play))
         df::engine().replaceScene(next);
 }
 
 void LevelSelectLayer::back(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    AreaSelectLayer::returnToArea(gameState().seaArea);
-    if (df::Scene* next = AreaSelectLayer::scene())
+    AreaSelectLayer::returnToArea(m_state.seaArea);
+    if (df::Scene* next = AreaSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 

@@ -19,10 +19,11 @@ class LevelSelectLayer : public CarouselScreen {
     df::ImageMenuItem* backItem = nullptr;
 
     // Five pages of two frames, the even ones mirrored; Return enters the ringed level at once.
-    LevelSelectLayer() : CarouselScreen({5, 2, kShownScale, kSideScale, 117, 46.8f, false}) {}
+    explicit LevelSelectLayer(GameState& state)
+        : CarouselScreen({5, 2, kShownScale, kSideScale, 117, 46.8f, false}, state) {}
 
-    static LevelSelectLayer* create();
-    static df::Scene* scene();
+    static LevelSelectLayer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
     bool init() override;
 
     void back(df::Object* sender);
@@ -34,12 +35,14 @@ class LevelSelectLayer : public CarouselScreen {
     int shownPage() const { return strip.shownPage(); }
     int ringedSlot() const { return strip.ringCard(); }
     // Level of slot 1..10 in the chosen area, and whether the running campaign has opened it.
-    static int levelOfSlot(int slot);
-    static bool isSlotOpen(int slot);
+    int levelOfSlot(int slot) const;
+    bool isSlotOpen(int slot) const;
 
     const char* className() const override { return outside_name::kLevelSelect; }
     void describeFields(df::FieldSink& out) const override;
 
   private:
-    static void enterLevel(int levelNumber);
+    void enterLevel(int levelNumber);
+    // The chosen area, 1..4 (1 when none is chosen).
+    int area() const;
 };

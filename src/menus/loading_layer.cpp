@@ -36,12 +36,12 @@ LevelCard levelCard(int L, bool shengHua) {
 }
 } // namespace
 
-LoadingLayer* LoadingLayer::create() {
-    return df::createNode<LoadingLayer>();
+LoadingLayer* LoadingLayer::create(GameState& state, LoadingDestination destination) {
+    return df::createNodeWith<LoadingLayer>(state, destination);
 }
 
-df::Scene* LoadingLayer::scene() {
-    LoadingLayer* layer = create();
+df::Scene* LoadingLayer::scene(GameState& state, LoadingDestination destination) {
+    LoadingLayer* layer = create(state, destination);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
@@ -54,7 +54,8 @@ bool LoadingLayer::init() {
     bg->setPosition(W / 2, H / 2);
     addChild(bg);
 
-    if (gameState().loadingDestination == 1) {
+    m_state.loadingDestination = int(m_destination);
+    if (m_destination == LoadingDestination::Play) {
         df::SpriteFrameCache& cache = df::engine().frameCache();
         char plist[64];
         for (const char* prefix : {"xiaoguan/xbg", "xiaoguan/shxbg", "xiaoguan/xzt"})
@@ -71,7 +72,7 @@ bool LoadingLayer::init() {
         frameRight->setPosition(W / 2 + 58.5f, H / 2 + 30);
         addChild(frameRight);
 
-        const LevelCard frames = levelCard(gameState().currentLevel(), gameState().shengHuaCampaign != 0);
+        const LevelCard frames = levelCard(m_state.currentLevel(), m_state.shengHuaCampaign != 0);
         df::Sprite* card = df::Sprite::createWithFrameName(frames.picture);
         df::Sprite* cardName = df::Sprite::createWithFrameName(frames.name);
         card->setPosition(W / 2, H / 2 + 80);
@@ -105,10 +106,10 @@ void LoadingLayer::update(float) {
     if (loadFrames > 96) {
         // The next screen is named through the registry, so the loading screen needs neither
         // the play screen's code nor the main menu's.
-        const char* screen = gameState().loadingDestination == 1   ? "GameLayer"
-                             : gameState().loadingDestination == 2 ? "MainMenu"
-                                                                   : nullptr;
-        if (df::Scene* next = screen ? openScreen(screen, gameState()) : nullptr)
+        const char* screen = m_destination == LoadingDestination::Play       ? "GameLayer"
+                             : m_destination == LoadingDestination::MainMenu ? "MainMenu"
+                                                                             : nullptr;
+        if (df::Scene* next = screen ? openScreen(screen, m_state) : nullptr)
             df::engine().replaceScene(next);
         DF_UNSCHEDULE(update);
         loadFrames = 0;

@@ -15,7 +15,6 @@
 
 namespace {
 
-MainMenu* s_sharedMenu = nullptr;
 // The picture of the button the player last left the main menu by (Help, a campaign ...).
 std::string s_leftFromPicture;
 
@@ -34,25 +33,18 @@ float speedOf(int sizeClass, float current) {
 
 } // namespace
 
-MainMenu::MainMenu() : menuFish(df::ObjectArray::create()), bubbles(df::ObjectArray::create()) {}
+MainMenu::MainMenu(GameState& state)
+    : menuFish(df::ObjectArray::create()), bubbles(df::ObjectArray::create()), m_state(state) {}
 
-MainMenu::~MainMenu() {
-    // The shared pointer must never outlive the menu it names.
-    if (s_sharedMenu == this)
-        s_sharedMenu = nullptr;
+MainMenu::~MainMenu() = default;
+
+MainMenu* MainMenu::create(GameState& state) {
+    return df::createNodeWith<MainMenu>(state);
 }
 
-MainMenu* MainMenu::create() {
-    return df::createNode<MainMenu>();
-}
-
-df::Scene* MainMenu::scene() {
-    MainMenu* layer = create();
+df::Scene* MainMenu::scene(GameState& state) {
+    MainMenu* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
-}
-
-MainMenu* MainMenu::shareMainMenuLayer() {
-    return s_sharedMenu;
 }
 
 df::Menu* MainMenu::addButton(const char* normal, const char* pressed, df::Point at,
@@ -68,8 +60,7 @@ df::Menu* MainMenu::addButton(const char* normal, const char* pressed, df::Point
 bool MainMenu::init() {
     if (!df::Layer::init())
         return false;
-    s_sharedMenu = this;
-    if (gameState().musicOn)
+    if (m_state.musicOn)
         GameSound::playMusic(Music::Menu, true);
 
     const df::Size win = df::engine().winSize();
@@ -110,14 +101,14 @@ bool MainMenu::init() {
     title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
                                           df::ScaleTo::create(0.08f, 1.0f)));
 
-    saved::firstStartMark.load(gameState());
-    if (gameState().firstStartMark == 0) {
+    saved::firstStartMark.load(m_state);
+    if (m_state.firstStartMark == 0) {
         // Not flushed here: the keys reach the file with the next flush.
-        gameState().firstStartMark = 1;
-        saved::firstStartMark.put(gameState());
-        saved::coins.put(gameState());
+        m_state.firstStartMark = 1;
+        saved::firstStartMark.put(m_state);
+        saved::coins.put(m_state);
     }
-    saved::coins.load(gameState());
+    saved::coins.load(m_state);
 
     const float h = float(winHeight);
     normalModeMenu =
@@ -143,10 +134,10 @@ bool MainMenu::init() {
     musicOffMenu = addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::OnYue);
     soundOnMenu = addButton("gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png", {755, 443}, &MainMenu::OnXiao);
     soundOffMenu = addButton("gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png", {755, 443}, &MainMenu::OnXiao);
-    musicOnMenu->setVisible(gameState().musicOn != 0);
-    musicOffMenu->setVisible(gameState().musicOn == 0);
-    soundOnMenu->setVisible(gameState().soundOn != 0);
-    soundOffMenu->setVisible(gameState().soundOn == 0);
+    musicOnMenu->setVisible(m_state.musicOn != 0);
+    musicOffMenu->setVisible(m_state.musicOn == 0);
+    soundOnMenu->setVisible(m_state.soundOn != 0);
+    soundOffMenu->setVisible(m_state.soundOn == 0);
 
     bubbleBatch = df::SpriteBatch::create("tx/paopao2.png");
     addChild(bubbleBatch);
@@ -160,7 +151,7 @@ bool MainMenu::init() {
 
     NumberDisplay* coins = NumberDisplay::create();
     coins->loadDigits("gamemenu/levenum.png");
-    coins->setNumber(gameState().coins);
+    coins->setNumber(m_state.coins);
     coins->digitWidth = 19;
     coins->digitHeight = 22;
     coins->setPosition(145, 450);
@@ -176,7 +167,7 @@ bool MainMenu::init() {
 // --- Tick ---
 
 void MainMenu::update(float) {
-    coinDisplay->setNumber(gameState().coins);
+    coinDisplay->setNumber(m_state.coins);
 
     bubbleTick += 1;
     if (bubbleTick == 20) {
@@ -402,9 +393,9 @@ void MainMenu::startCampaign(flag_t campaign) {
     GameSound::playEffect(Effect::ButtonPress);
     setButtonsEnabled(false);
     df::engine().pause();
-    gameState().shengHuaCampaign = campaign;
+    m_state.shengHuaCampaign = campaign;
     s_leftFromPicture = campaign ? "mainmenu/shenghuamoshi.png" : "mainmenu/putongmoshi.png";
-    stackDialog(SchemeSelectLayer::create());
+    stackDialog(SchemeSelectLayer::create(m_state, this));
 }
 
 void MainMenu::closeDialog(df::Layer* dialog) {
@@ -425,21 +416,21 @@ void MainMenu::ShengHuaMoshi(df::Object*) {
 void MainMenu::Help(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     s_leftFromPicture = "mainmenu/help.png";
-    if (df::Scene* s = Help1Layer::scene())
+    if (df::Scene* s = Help1Layer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::About(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     s_leftFromPicture = "mainmenu/about.png";
-    if (df::Scene* s = AboutLayer::scene())
+    if (df::Scene* s = AboutLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::PaiHang(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     s_leftFromPicture = "mainmenu/paihang.png";
-    if (df::Scene* s = PaiHangLayer::scene())
+    if (df::Scene* s = PaiHangLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
@@ -456,7 +447,7 @@ void MainMenu::onBackKey() {
     setButtonsEnabled(false);
     // Frozen as under the control-scheme dialog: a question stands over a still screen.
     df::engine().pause();
-    QuitConfirmLayer* ask = QuitConfirmLayer::create();
+    QuitConfirmLayer* ask = QuitConfirmLayer::create(*this);
     stackDialog(ask);
     if (ask && ask->isRunning()) {
         // Opened by a key: the ring starts on "No", so a second press keeps the game.
@@ -478,9 +469,9 @@ df::Node* MainMenu::defaultFocus() {
 
 void MainMenu::OnYue(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    gameState().musicOn = gameState().musicOn ? 0 : 1;
-    saveSoundSwitches(gameState());
-    if (gameState().musicOn) {
+    m_state.musicOn = m_state.musicOn ? 0 : 1;
+    saveSoundSwitches(m_state);
+    if (m_state.musicOn) {
         GameSound::playMusic(Music::Menu, true);
         musicOnMenu->setVisible(true);
         musicOffMenu->setVisible(false);
@@ -493,9 +484,9 @@ void MainMenu::OnYue(df::Object*) {
 }
 
 void MainMenu::OnXiao(df::Object*) {
-    gameState().soundOn = gameState().soundOn ? 0 : 1;
-    saveSoundSwitches(gameState());
-    if (gameState().soundOn) {
+    m_state.soundOn = m_state.soundOn ? 0 : 1;
+    saveSoundSwitches(m_state);
+    if (m_state.soundOn) {
         GameSound::playEffect(Effect::ButtonPress);
         soundOnMenu->setVisible(true);
         soundOffMenu->setVisible(false);

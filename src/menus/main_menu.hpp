@@ -40,14 +40,12 @@ class MainMenu : public df::Layer {
     df::Ref<df::ObjectArray> bubbles; // live bubbles, Sprite
     df::Ref<df::SpriteBatch> bubbleBatch;
 
-    MainMenu();
+    explicit MainMenu(GameState& state);
     ~MainMenu() override;
     // nullptr when the layer cannot be set up. Autoreleased.
-    static MainMenu* create();
+    static MainMenu* create(GameState& state);
     // A new scene holding a new main menu.
-    static df::Scene* scene();
-    // The most recently created main menu (nullptr once it is gone).
-    static MainMenu* shareMainMenuLayer();
+    static df::Scene* scene(GameState& state);
     bool init() override;
 
     // Every 1/30 s: coins, bubbles, fish releases, one eating pass.
@@ -80,6 +78,7 @@ class MainMenu : public df::Layer {
     void describeFields(df::FieldSink& out) const override;
 
   private:
+    GameState& m_state;
     df::Menu* addButton(const char* normal, const char* pressed, df::Point at,
                         void (MainMenu::*handler)(df::Object*));
     df::SpriteBatch* batchForKind(int kind) const;

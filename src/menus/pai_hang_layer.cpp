@@ -18,12 +18,12 @@ constexpr float kBoardX = 400, kBoardY = 230, kFirstRowY = kBoardY + 205 - 93, k
 
 } // namespace
 
-PaiHangLayer* PaiHangLayer::create() {
-    return df::createNode<PaiHangLayer>();
+PaiHangLayer* PaiHangLayer::create(GameState& state) {
+    return df::createNodeWith<PaiHangLayer>(state);
 }
 
-df::Scene* PaiHangLayer::scene() {
-    PaiHangLayer* layer = create();
+df::Scene* PaiHangLayer::scene(GameState& state) {
+    PaiHangLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
@@ -64,12 +64,7 @@ bool PaiHangLayer::init() {
             addWatchButton(r, scores[r].second, y);
     }
 
-    auto* back =
-        df::ImageMenuItem::create("mainmenu/btn_back0.png", "mainmenu/btn_back1.png", &Help1Layer::OnBack);
-    df::Menu* menu = df::Menu::createWithItem(back);
-    menu->setPosition(51, win.height - 36);
-    addChild(menu, 1);
-    setBackKeyEnabled(true);
+    buildPage(nullptr);
     return true;
 }
 
@@ -79,9 +74,11 @@ void PaiHangLayer::addWatchButton(int row, int slot, float y) {
         return;
     const float size = df::TextMenuItem::defaultFontSize();
     df::TextMenuItem::setDefaultFontSize(16);
-    watchItems[row] = df::TextMenuItem::create("Watch", [replayFile](df::Object*) {
+    // Leaving the replay builds this page again on the same state, which outlives every screen.
+    GameState& state = m_state;
+    watchItems[row] = df::TextMenuItem::create("Watch", [replayFile, &state](df::Object*) {
         GameSound::playEffect(Effect::ButtonPress);
-        replay::Watch::instance().start(replayFile, replay::Watch::toScene("PaiHangLayer"));
+        replay::Watch::instance().start(replayFile, [&state] { return PaiHangLayer::scene(state); });
     });
     df::TextMenuItem::setDefaultFontSize(size);
     watchItems[row]->setColor({176, 70, 0});
@@ -92,5 +89,5 @@ void PaiHangLayer::addWatchButton(int row, int slot, float y) {
 
 void PaiHangLayer::onBackKey() {
     if (isBackKeyEnabled())
-        Help1Layer::OnBack(nullptr);
+        backToMenu();
 }

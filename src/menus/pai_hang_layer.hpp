@@ -4,12 +4,14 @@
 #include "engine/core/label.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
+#include "src/menus/help_about.hpp"
 #include <array>
 
-class PaiHangLayer : public df::Layer {
+class PaiHangLayer : public MenuPage {
   public:
-    static PaiHangLayer* create();
-    static df::Scene* scene();
+    using MenuPage::MenuPage;
+    static PaiHangLayer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
     bool init() override;
     void onBackKey() override;
     void addWatchButton(int row, int slot, float y);

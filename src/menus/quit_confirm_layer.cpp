@@ -3,8 +3,8 @@
 #include "src/audio/game_sound.hpp"
 #include "src/menus/main_menu.hpp"
 
-QuitConfirmLayer* QuitConfirmLayer::create() {
-    return df::createNode<QuitConfirmLayer>();
+QuitConfirmLayer* QuitConfirmLayer::create(MainMenu& menu) {
+    return df::createNodeWith<QuitConfirmLayer>(menu);
 }
 
 namespace {
@@ -40,12 +40,10 @@ bool QuitConfirmLayer::init() {
 
 void QuitConfirmLayer::onYes(df::Object* sender) {
     // The Exit button's own path: its click, then the launcher's quit.
-    if (MainMenu* menu = MainMenu::shareMainMenuLayer())
-        menu->Tuichu(sender);
+    m_menu.Tuichu(sender);
 }
 
 void QuitConfirmLayer::onNo(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    if (MainMenu* menu = MainMenu::shareMainMenuLayer())
-        menu->closeDialog(this);
+    m_menu.closeDialog(this);
 }

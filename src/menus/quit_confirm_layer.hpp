@@ -4,10 +4,14 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
 
+class MainMenu;
+
 class QuitConfirmLayer : public df::Layer {
   public:
-    // nullptr when the layer cannot be set up. Autoreleased.
-    static QuitConfirmLayer* create();
+    explicit QuitConfirmLayer(MainMenu& menu) : m_menu(menu) {}
+    // Over `menu`, which it gives back or quits by. nullptr when the layer cannot be set up.
+    // Autoreleased.
+    static QuitConfirmLayer* create(MainMenu& menu);
     bool init() override;
     void onYes(df::Object* sender);
     void onNo(df::Object* sender);
@@ -19,4 +23,7 @@ class QuitConfirmLayer : public df::Layer {
 
     df::ImageMenuItem* yesItem = nullptr; // grandchildren: each in its own menu
     df::ImageMenuItem* noItem = nullptr;
+
+  private:
+    MainMenu& m_menu; // a sibling in the same scene, which goes with it
 };

@@ -6,12 +6,12 @@
 #include "src/menus/main_menu.hpp"
 #include "src/state/game_state.hpp"
 
-SchemeSelectLayer* SchemeSelectLayer::create() {
-    return df::createNode<SchemeSelectLayer>();
+SchemeSelectLayer* SchemeSelectLayer::create(GameState& state, MainMenu* menu) {
+    return df::createNodeWith<SchemeSelectLayer>(state, menu);
 }
 
-df::Scene* SchemeSelectLayer::scene() {
-    SchemeSelectLayer* layer = create();
+df::Scene* SchemeSelectLayer::scene(GameState& state) {
+    SchemeSelectLayer* layer = create(state, nullptr);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
@@ -60,14 +60,14 @@ bool SchemeSelectLayer::init() {
 
 void SchemeSelectLayer::onClose(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    if (MainMenu* menu = MainMenu::shareMainMenuLayer())
-        menu->closeDialog(this);
+    if (m_menu)
+        m_menu->closeDialog(this);
 }
 
 void SchemeSelectLayer::choose(int scheme) {
     GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
-    gameState().controlScheme = scheme;
-    if (df::Scene* next = FishSelectLayer::scene())
+    m_state.controlScheme = scheme;
+    if (df::Scene* next = FishSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

@@ -137,8 +137,8 @@ bool GameLayer::leavePlay(PlayExit destination) {
     }
     if (destination != PlayExit::Quit)
         detachBatchesForLeaving();
-    gameState().loadingDestination = toMenu ? 2 : 1;
-    df::engine().replaceScene(openScreen("LoadingLayer", gameState()));
+    df::engine().replaceScene(
+        openLoadingScreen(gameState(), toMenu ? LoadingDestination::MainMenu : LoadingDestination::Play));
     return true;
 }
 
@@ -150,7 +150,7 @@ bool GameLayer::leaveGameOver(bool playAgain) {
     df::engine().resume();
     detachBatchesForLeaving();
     // Play again is the same level, fish and scheme: the globals still hold them.
-    gameState().loadingDestination = playAgain ? 1 : 2;
-    df::engine().replaceScene(openScreen("LoadingLayer", gameState()));
+    df::engine().replaceScene(
+        openLoadingScreen(gameState(), playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
     return true;
 }

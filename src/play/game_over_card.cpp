@@ -103,8 +103,8 @@ void GameOverCardLayer::leave(bool playAgain) {
     // As the card over the game does, without a game to leave: everything is saved already.
     GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
-    gameState().loadingDestination = playAgain ? 1 : 2;
-    df::engine().replaceScene(openScreen("LoadingLayer", gameState()));
+    df::engine().replaceScene(
+        openLoadingScreen(gameState(), playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
 }
 
 void GameOverCardLayer::onMainMenu(df::Object*) {

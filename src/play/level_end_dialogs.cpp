@@ -61,10 +61,8 @@ void GameGuoGuanLayer::onNext(df::Object*) {
 void GameGuoGuanLayer::onWatchAgain(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     // The level is cleared and saved; after watching, the game goes on as "next level" takes it.
-    replay::Watch::instance().watchAgain([] {
-        gameState().loadingDestination = 1;
-        return openScreen("LoadingLayer", gameState());
-    });
+    replay::Watch::instance().watchAgain(
+        [] { return openLoadingScreen(gameState(), LoadingDestination::Play); });
 }
 
 // --- All levels cleared ---

@@ -7,6 +7,9 @@
 
 using flag_t = unsigned char; // one byte, 0 or 1
 
+// Where a loading screen goes. The values are those of the outside field Loading_type.
+enum class LoadingDestination : int { Play = 1, MainMenu = 2 };
+
 struct GameState {
     // --- The choice made on the menus before a level ---
     flag_t shengHuaCampaign = 0; // 0 the normal campaign, 1 ShengHua
@@ -32,8 +35,10 @@ struct GameState {
 
     // --- The game in progress ---
     int score = 0;
-    int refillSkill = 0;        // the skill pressed with no uses left, 1..3, for the refill dialog
-    int loadingDestination = 1; // where the loading screen goes: 1 play, 2 the main menu
+    int refillSkill = 0; // the skill pressed with no uses left, 1..3, for the refill dialog
+    // Where the last loading screen went, a LoadingDestination: the loading screen takes its
+    // destination when made and only records it here, for the dump and the replay files.
+    int loadingDestination = 1;
 
     // --- Sound switches (saved) ---
     flag_t musicOn = 1;

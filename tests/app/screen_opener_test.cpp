@@ -2,6 +2,7 @@
 // registry is what stands behind it in every program.
 #include "src/app/scene_registry.hpp"
 #include "src/host/screen_opener.hpp"
+#include "src/menus/loading_layer.hpp"
 #include "src/state/game_state.hpp"
 #include "tests/support/test_support.hpp"
 #include <string>
@@ -59,6 +60,22 @@ TEST_F(ScreenOpenerTest, TheOpenerPassesTheNameAndStateToWhatIsInstalledAndOpens
 
     setScreenMaker(&makeSceneForClass);
     EXPECT_EQ(screenOf(openScreen("MainMenu", own)), "MainMenu");
+}
+
+// Play opens the loading screen with where it goes, not by leaving it in the state first.
+TEST_F(ScreenOpenerTest, TheLoadingScreenOpensWithTheDestinationItIsGivenOnTheStateItIsGiven) {
+    for (const LoadingDestination d : {LoadingDestination::Play, LoadingDestination::MainMenu}) {
+        SCOPED_TRACE(int(d));
+        GameState own;
+        own.loadingDestination = d == LoadingDestination::Play ? 2 : 1; // left by an earlier one
+        df::Scene* opened = openLoadingScreen(own, d);
+        ASSERT_NE(opened, nullptr);
+        ASSERT_FALSE(opened->children().empty());
+        auto* layer = dynamic_cast<LoadingLayer*>(opened->children().front());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->destination(), d);
+        EXPECT_EQ(own.loadingDestination, int(d)) << "recorded in the state it was given";
+    }
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(Dialogs, MusicAndSoundSwitchesAreRememberedAcrossLaunches) {
         if (c.inPlay)
             play();
         else
-            run(MainMenu::create());
+            run(MainMenu::create(gameState()));
         frames(2);
         ASSERT_TRUE(press(c.picture));
         const std::map<std::string, int> saved = storeFile();
@@ -199,7 +199,7 @@ TEST_F(Dialogs, ComingBackFromTheBackgroundOpensThePauseMenuOnlyInLivePlay) {
     EXPECT_EQ(shownDialogs(), before);
 
     // Not in play at all: the main menu stays as it was.
-    run(MainMenu::create());
+    run(MainMenu::create(gameState()));
     frames(2);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
@@ -509,7 +509,7 @@ TEST_F(Dialogs, HandlersReachingAGoneLayerDoNothing) {
     gameState().coins = 60;
     GameLayer* l = play();
     loseLastLife(l);
-    runLayer(MainMenu::create());
+    runLayer(MainMenu::create(gameState()));
     frames(1);
     ASSERT_EQ(GameLayer::shareGameLayer(), nullptr);
     int coins = gameState().coins;

@@ -21,7 +21,7 @@ class MainMenuTest : public dftest::EngineFixture {
         dftest::EngineFixture::TearDown();
     }
     MainMenu* startMenu() {
-        MainMenu* m = run(MainMenu::create());
+        MainMenu* m = run(MainMenu::create(gameState()));
         EXPECT_NE(m, nullptr);
         return m;
     }
@@ -515,14 +515,14 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
     for (const Case& c : {Case{"mainmenu/help.png", "Help1Layer", "help-img2.jpg"},
                           Case{"mainmenu/about.png", "AboutLayer", "guanyu.png"}}) {
         SCOPED_TRACE(c.page);
-        MainMenu* first = startMenu();
+        const df::Ref<MainMenu> first = startMenu();
         frames(30);
         ASSERT_TRUE(press(c.button));
         frames(1);
         ASSERT_STREQ(baseLayer()->className(), c.page);
         EXPECT_EQ(front::incomingClass(), "") << "no transition";
         EXPECT_EQ(front::byPicture(baseLayer(), c.picture).size(), 1u);
-        EXPECT_EQ(MainMenu::shareMainMenuLayer(), nullptr) << "the old menu is gone, and so is its pointer";
+        EXPECT_FALSE(first->isRunning()) << "the old menu left with its scene";
         store("g_gamejinbinumj", 44);
         backend().audio().takeEffects();
         ASSERT_TRUE(press("mainmenu/btn_back0.png"));
@@ -530,14 +530,14 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         auto* again = dynamic_cast<MainMenu*>(baseLayer());
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(MainMenu::shareMainMenuLayer(), again);
+        EXPECT_NE(again, first.get()) << "a new menu, not the old one again";
+        EXPECT_TRUE(again->isRunning());
         EXPECT_EQ(gameState().coins, 44) << "coins read again";
         EXPECT_EQ(again->menuFish->count(), 0);
         df::Node* title = front::byPicture(again, "mainmenu/titlefish.png").at(0);
         EXPECT_LT(title->scale(), 0.1f) << "the title pops in again";
         frames(40);
         EXPECT_EQ(title->scale(), 1.0f);
-        (void)first;
         EXPECT_TRUE(missing().empty());
     }
 }

@@ -39,7 +39,7 @@ TEST_F(SameFrameTest, EveryPairOfMenuButtonsInOneFrameLeavesAScreenThatMoves) {
             sm().resume();
             gameState().musicOn = 1;
             gameState().soundOn = 1;
-            MainMenu* menu = run(MainMenu::create());
+            MainMenu* menu = run(MainMenu::create(gameState()));
             ASSERT_NE(menu, nullptr);
             frames(30);
             df::MenuItem* a = df::findPressableItem(sm().runningScene(), first.picture);

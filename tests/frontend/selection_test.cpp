@@ -3,6 +3,7 @@
 #include "src/menus/carousel.hpp"
 #include "src/menus/fish_select_layer.hpp"
 #include "src/menus/level_select_layer.hpp"
+#include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/menus/scheme_select_layer.hpp"
 #include "src/state/game_state.hpp"
@@ -28,7 +29,7 @@ TEST_F(SelectionTest, ControlSchemeButtonsResumeSetTheSchemeAndSplitIntoFishSele
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         sm().resume();
-        run(MainMenu::create());
+        run(MainMenu::create(gameState()));
         frames(1);
         ASSERT_TRUE(press("mainmenu/putongmoshi.png"));
         ASSERT_TRUE(sm().isPaused());
@@ -61,7 +62,7 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
         SCOPED_TRACE(int(c.campaign));
         gameState().shengHuaCampaign = c.campaign;
         store("level_count", c.levels);
-        auto* f = run(FishSelectLayer::create());
+        auto* f = run(FishSelectLayer::create(gameState()));
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(f->fishItems[i]->pictureName(), c.frames[i]);
             EXPECT_TRUE(f->fishItems[i]->isEnabled());
@@ -73,7 +74,7 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
 }
 
 TEST_F(SelectionTest, FishButtonsSwayAtTheirOwnPaceFishTwoStartingLeft) {
-    auto* f = run(FishSelectLayer::create());
+    auto* f = run(FishSelectLayer::create(gameState()));
     frames(1);
     const float expected[5] = {0.2f, -0.3f, 0.25f, 0.3f, 0.2f};
     for (int i = 0; i < 5; ++i)
@@ -104,20 +105,20 @@ TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
         gameState().normalUnlocked = gameState().shengHuaUnlocked = 1;
-        auto* fish = run(FishSelectLayer::create());
+        auto* fish = run(FishSelectLayer::create(gameState()));
         EXPECT_EQ(front::byPicture(fish, "yindao/yindao1.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(bool(fish->hint.hand), c.hint);
-        auto* bg = run(AreaSelectLayer::create());
+        auto* bg = run(AreaSelectLayer::create(gameState()));
         EXPECT_EQ(front::byPicture(bg, "yindao/yindao2.png").size(), c.hint ? 1u : 0u);
         gameState().seaArea = 1;
-        auto* guan = run(LevelSelectLayer::create());
+        auto* guan = run(LevelSelectLayer::create(gameState()));
         EXPECT_EQ(front::byPicture(guan, "yindao/yindao3.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(front::byPicture(guan, "shou1.png").size(), c.hint ? 1u : 0u);
     }
 }
 
 TEST_F(SelectionTest, HintHandTurnsIntoThePressingHandAfterItsMove) {
-    auto* f = run(FishSelectLayer::create());
+    auto* f = run(FishSelectLayer::create(gameState()));
     ASSERT_TRUE(f->hint.hand);
     EXPECT_EQ(f->hint.hand->parent(), f->fishItems[4]);
     EXPECT_FALSE(f->hint.pressed->isVisible());
@@ -142,7 +143,7 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
         SCOPED_TRACE(c.press);
         gameState().playerFish = 0;
         gameState().controlScheme = 2;
-        run(FishSelectLayer::create());
+        run(FishSelectLayer::create(gameState()));
         frames(1);
         ASSERT_TRUE(press(c.press));
         EXPECT_EQ(gameState().playerFish, c.fish);
@@ -192,7 +193,7 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
         gameState().shengHuaCampaign = c.campaign;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(AreaSelectLayer::create());
+        auto* l = run(AreaSelectLayer::create(gameState()));
         EXPECT_EQ(gameState().normalUnlocked, c.normal);
         EXPECT_EQ(gameState().shengHuaUnlocked, c.shenghua);
         for (int k = 1; k <= 4; ++k) {
@@ -260,7 +261,7 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
         gameState().seaArea = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(AreaSelectLayer::create());
+        auto* l = run(AreaSelectLayer::create(gameState()));
         frames(1);
         touchDown(400, 240);
         frames(1);
@@ -300,7 +301,7 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
         gameState().seaArea = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(AreaSelectLayer::create());
+        auto* l = run(AreaSelectLayer::create(gameState()));
         frames(1);
         // Bring the card next to the selected one into reach by tapping it, then tap it centred.
         const bool firstRun = c.normal == 1 && c.shenghua == 1;
@@ -334,8 +335,8 @@ TEST_F(SelectionTest, SwipeHandlerSwallowsAtMenuPriorityYetTheBackButtonWorks) {
     for (int screen = 0; screen < 2; ++screen) {
         SCOPED_TRACE(screen == 0 ? "area selection" : "level selection");
         gameState().seaArea = 1;
-        df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(AreaSelectLayer::create()))
-                                   : static_cast<df::Layer*>(run(LevelSelectLayer::create()));
+        df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(AreaSelectLayer::create(gameState())))
+                                   : static_cast<df::Layer*>(run(LevelSelectLayer::create(gameState())));
         bool found = false;
         for (const auto& e : sm().touchDispatcher().entries())
             if (e.alive && e.handler == static_cast<df::TouchHandler*>(l)) {
@@ -379,7 +380,7 @@ TEST(SwipeScheme, TapTravelIsTruncatedBeforeItIsCompared) {
 
 TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
     gameState().seaArea = 1;
-    auto* l = run(LevelSelectLayer::create());
+    auto* l = run(LevelSelectLayer::create(gameState()));
     const float xs[10] = {283, 517, 698.2f, 791.8f, 1043.2f, 1136.8f, 1388.2f, 1481.8f, 1733.2f, 1826.8f};
     for (int s = 1; s <= 10; ++s) {
         SCOPED_TRACE(s);
@@ -420,7 +421,7 @@ TEST_F(SelectionTest, LevelPicturesAndNamesByAreaAndCampaign) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
         gameState().shengHuaCampaign = c.campaign;
         gameState().seaArea = c.area;
-        auto* l = run(LevelSelectLayer::create());
+        auto* l = run(LevelSelectLayer::create(gameState()));
         EXPECT_EQ(l->levelPictures[0]->pictureName(), c.first);
         EXPECT_EQ(l->levelPictures[9]->pictureName(), c.tenth);
         EXPECT_EQ(l->levelLabels[0]->pictureName(), c.firstName);
@@ -447,7 +448,7 @@ TEST_F(SelectionTest, PadlocksMarkEveryLockedLevel) {
         gameState().seaArea = c.area;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(LevelSelectLayer::create());
+        auto* l = run(LevelSelectLayer::create(gameState()));
         for (int s = 1; s <= 10; ++s) {
             auto locks = front::byPicture(l->levelPictures[s - 1], "xuanguan/suo.png");
             EXPECT_EQ(locks.size(), s >= c.firstLockedSlot ? 1u : 0u) << "slot " << s;
@@ -486,8 +487,8 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
         gameState().musicOn = 1;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        run(MainMenu::create()); // starts the menu music
-        auto* l = run(LevelSelectLayer::create());
+        run(MainMenu::create(gameState())); // starts the menu music
+        auto* l = run(LevelSelectLayer::create(gameState()));
         frames(1);
         for (int p = 2; p <= c.page; ++p) {
             tap(698.2f, 240); // the small frame right of the shown page
@@ -503,6 +504,9 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
         EXPECT_EQ(backend().audio().music, "") << "menu music stops before loading";
         frames(1);
         EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
+        auto* loading = dynamic_cast<LoadingLayer*>(baseLayer());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->destination(), LoadingDestination::Play);
         EXPECT_EQ(front::incomingClass(), "");
     }
 }
@@ -510,7 +514,7 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
 TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
     gameState().seaArea = 1;
     store("level_count", 4);
-    auto* l = run(LevelSelectLayer::create());
+    auto* l = run(LevelSelectLayer::create(gameState()));
     frames(1);
     tap(698.2f, 240); // slot 3 is small: shows page 2, enters nothing
     EXPECT_EQ(gameState().normalLevel, 1);
@@ -530,7 +534,7 @@ TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
 
 TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
     gameState().seaArea = 1;
-    auto* l = run(LevelSelectLayer::create());
+    auto* l = run(LevelSelectLayer::create(gameState()));
     frames(1);
     touchDown(600, 240);
     frames(1);
@@ -551,7 +555,7 @@ TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
 TEST_F(SelectionTest, EnteringWithMusicOffLeavesTheAudioAlone) {
     gameState().seaArea = 1;
     gameState().musicOn = 0;
-    run(LevelSelectLayer::create());
+    run(LevelSelectLayer::create(gameState()));
     frames(1);
     const long starts = backend().audio().musicStarts;
     tap(283, 240);

@@ -146,7 +146,7 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
     auto menu = [this] {
         resetGameState();
         store("level_count", 15);
-        run(MainMenu::create());
+        run(MainMenu::create(gameState()));
         frames(30);
     };
     auto fish = [&] {
@@ -210,7 +210,7 @@ TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothC
         store("level_count", 3);
         store("level1_count", 3);
         sm().focus().hide(); // the first pass left it up, on the main menu it returned to
-        run(MainMenu::create());
+        run(MainMenu::create(gameState()));
         frames(30);
         button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // brings the focus up on the first campaign
         if (campaign)

@@ -71,7 +71,7 @@ TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
         gameState().seaArea = 1;
         // Levels 1..7 open, 8..10 locked.
         store(campaign ? "level1_count" : "level_count", 7);
-        LevelSelectLayer* screen = run(LevelSelectLayer::create());
+        LevelSelectLayer* screen = run(LevelSelectLayer::create(gameState()));
         frames(5);
         // The model: keys walk the slots, a swipe turns the page and keeps the ring's side.
         int slot = 1;
@@ -112,7 +112,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
     forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
         // Areas 1..3 open, 4 locked.
         store(campaign ? "level1_count" : "level_count", 25);
-        AreaSelectLayer* screen = run(AreaSelectLayer::create());
+        AreaSelectLayer* screen = run(AreaSelectLayer::create(gameState()));
         frames(5);
         int card = 1;
         for (int dir : dirs) {
@@ -142,7 +142,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
 TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
     gameState().seaArea = 1;
     store("level_count", 10);
-    LevelSelectLayer* screen = run(LevelSelectLayer::create());
+    LevelSelectLayer* screen = run(LevelSelectLayer::create(gameState()));
     frames(5);
     const df::Point side = screen->levelFrame(4)->position(); // slot 4, page 2's right card
     tap(side.x, side.y);
@@ -159,8 +159,9 @@ TEST_F(Ring, ReturnWhileTheStripTurns) {
         resetGameState();
         gameState().seaArea = 1;
         store("level_count", 25);
-        CarouselScreen* screen = areaScreen ? static_cast<CarouselScreen*>(run(AreaSelectLayer::create()))
-                                            : static_cast<CarouselScreen*>(run(LevelSelectLayer::create()));
+        CarouselScreen* screen =
+            areaScreen ? static_cast<CarouselScreen*>(run(AreaSelectLayer::create(gameState())))
+                       : static_cast<CarouselScreen*>(run(LevelSelectLayer::create(gameState())));
         frames(5);
         // Onto the second page's first card: one step on the area strip, two on the level strip.
         for (int i = areaScreen ? 1 : 2; i > 0; --i)

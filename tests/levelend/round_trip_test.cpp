@@ -53,7 +53,7 @@ class RoundTrip : public dftest::EngineFixture {
 TEST_F(RoundTrip, ClearLevelOneGoOnToTwoLeaveAndFindTwoOpen) {
     for (bool shengHua : {false, true}) {
         SCOPED_TRACE(shengHua ? "ShengHua campaign" : "normal campaign");
-        runLayer(MainMenu::create());
+        runLayer(MainMenu::create(gameState()));
         frames(2);
         toLevelSelection(shengHua);
         tap(283, 240); // level 1

@@ -1,6 +1,7 @@
 // No two things a dialog shows sit on each other, and the revive and refill offers show the coins
 // the player has. Rectangles are where each item's ink is on the screen.
 #include "engine/core/menu.hpp"
+#include "src/menus/main_menu.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/scheme_select_layer.hpp"
 #include "src/play/game_over_card.hpp"
@@ -109,6 +110,7 @@ TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
         int skill;
         std::function<df::Node*()> make;
     };
+    df::Ref<MainMenu> menuUnder; // what the quit question stands over
     const Case cases[] = {
         {"level cleared", 0, [] { return GameGuoGuanLayer::create(); }},
         {"all cleared", 0, [] { return GameTongGuanLayer::create(); }},
@@ -118,9 +120,13 @@ TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
         {"refill speed", 1, [] { return DaoJuBuGouLayer::create(); }},
         {"refill growth", 2, [] { return DaoJuBuGouLayer::create(); }},
         {"refill invincibility", 3, [] { return DaoJuBuGouLayer::create(); }},
-        {"controls", 0, [] { return SchemeSelectLayer::create(); }},
+        {"controls", 0, [] { return SchemeSelectLayer::create(gameState(), nullptr); }},
         {"game over", 0, [] { return GameOverCardLayer::create(123456, {.best = 9999999, .place = 10}); }},
-        {"quit question", 0, [] { return QuitConfirmLayer::create(); }},
+        {"quit question", 0,
+         [&menuUnder] {
+             menuUnder = MainMenu::create(gameState());
+             return QuitConfirmLayer::create(*menuUnder);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

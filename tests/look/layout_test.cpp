@@ -71,7 +71,7 @@ TEST_F(Layout, LevelCardsCentreTheirPictureAndKeepTheirNameOnThePlaque) {
             for (int area = 1; area <= 4; ++area) {
                 gameState().shengHuaCampaign = campaign;
                 gameState().seaArea = area;
-                auto* l = run(LevelSelectLayer::create());
+                auto* l = run(LevelSelectLayer::create(gameState()));
                 ASSERT_NE(l, nullptr);
                 for (int s = 1 + (mirrored ? 1 : 0); s <= 10; s += 2) {
                     SCOPED_TRACE(::testing::Message()

@@ -1,3 +1,4 @@
+#include "src/app/scene_registry.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
@@ -34,8 +35,7 @@ TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
         SCOPED_TRACE(std::string(c.picture) + " " + c.name);
         gameState().shengHuaCampaign = c.campaign;
         (c.campaign ? gameState().shengHuaLevel : gameState().normalLevel) = c.lvl;
-        gameState().loadingDestination = 1;
-        LoadingLayer* layer = run(LoadingLayer::create());
+        LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
         ASSERT_NE(layer, nullptr);
         df::Node* card = childWithPicture(layer, c.picture);
         df::Node* name = childWithPicture(layer, c.name);
@@ -49,8 +49,7 @@ TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
 }
 
 TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
-    gameState().loadingDestination = 1;
-    LoadingLayer* layer = run(LoadingLayer::create());
+    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
     std::vector<df::Node*> frames_;
     for (df::Node* c : layer->children())
         if (c->pictureName() == "xuanguan/xiaokuang.png")
@@ -73,7 +72,7 @@ TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
 }
 
 TEST_F(LoadingTest, StripAndFishAdvanceEachFrame) {
-    LoadingLayer* layer = run(LoadingLayer::create());
+    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
     frames(1);
     EXPECT_EQ(layer->loadFrames, 1);
     EXPECT_EQ(layer->stripFish->position(), df::Point(7.42f, 60));
@@ -88,9 +87,8 @@ TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
     gameState().normalUnlocked = 12;
     gameState().playerFish = 1;
     gameState().controlScheme = 1;
-    gameState().loadingDestination = 1;
     const std::uint64_t start = sm().frameCount();
-    LoadingLayer* layer = run(LoadingLayer::create());
+    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
     layer->retain();
     frames(96);
     EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
@@ -113,9 +111,8 @@ TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
 }
 
 TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
-    gameState().loadingDestination = 2;
     const std::size_t framesBefore = sm().frameCache().size();
-    LoadingLayer* layer = run(LoadingLayer::create());
+    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::MainMenu));
     df::Ref<LoadingLayer> keep = layer;
     EXPECT_EQ(sm().frameCache().size(), framesBefore);
     std::vector<std::string> pictures;
@@ -131,14 +128,59 @@ TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
     EXPECT_TRUE(missing().empty()) << *missing().begin();
 }
 
+TEST_F(LoadingTest, GoesWhereItWasToldWhenMadeWhateverTheStateSaidBefore) {
+    struct Case {
+        LoadingDestination destination;
+        int fieldBefore;     // a value left by an earlier loading screen or a script's `set`
+        const char* arrives; // the screen it goes on to
+        bool showsCard;
+    };
+    const Case cases[] = {
+        {LoadingDestination::Play, 2, "GameLayer", true},
+        {LoadingDestination::MainMenu, 1, "MainMenu", false},
+        {LoadingDestination::Play, 1, "GameLayer", true},
+        {LoadingDestination::MainMenu, 2, "MainMenu", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrives);
+        gameState().normalLevel = 3;
+        gameState().playerFish = 1;
+        gameState().controlScheme = 1;
+        gameState().loadingDestination = c.fieldBefore;
+        LoadingLayer* layer = run(LoadingLayer::create(gameState(), c.destination));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->destination(), c.destination);
+        // The dump's and the replay files' Loading_type follow the screen made last.
+        EXPECT_EQ(gameState().loadingDestination, int(c.destination));
+        EXPECT_EQ(childWithPicture(layer, "xuanguan/xiaokuang.png") != nullptr, c.showsCard);
+        gameState().loadingDestination = c.fieldBefore; // changed under it: read no more
+        frames(98);
+        ASSERT_NE(baseLayer(), nullptr);
+        EXPECT_STREQ(baseLayer()->className(), c.arrives);
+        EXPECT_TRUE(missing().empty()) << *missing().begin();
+    }
+}
+
+TEST_F(LoadingTest, OpenedByNameItGoesWhereTheOutsideFieldSays) {
+    // A script's `set Loading_type N` then `run LoadingLayer`.
+    for (const LoadingDestination d : {LoadingDestination::Play, LoadingDestination::MainMenu}) {
+        gameState().loadingDestination = int(d);
+        df::Scene* scene = makeSceneForClass("LoadingLayer", gameState());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->children().size(), 1u);
+        auto* layer = dynamic_cast<LoadingLayer*>(scene->children()[0]);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->destination(), d);
+    }
+}
+
 TEST_F(LoadingTest, NoMissingAssetsOnTheLoadingScreenForAnyLevel) {
     for (flag_t campaign : {flag_t(0), flag_t(1)})
         for (int lvl = 1; lvl <= 40; ++lvl) {
             SCOPED_TRACE("campaign " + std::to_string(campaign) + " level " + std::to_string(lvl));
             gameState().shengHuaCampaign = campaign;
             (campaign ? gameState().shengHuaLevel : gameState().normalLevel) = lvl;
-            gameState().loadingDestination = 1;
-            run(LoadingLayer::create());
+            run(LoadingLayer::create(gameState(), LoadingDestination::Play));
             frames(2);
             ASSERT_TRUE(missing().empty()) << *missing().begin();
         }

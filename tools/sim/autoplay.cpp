@@ -395,8 +395,7 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
                               saved::invincibilitySkillUses, saved::currentSizeStage(gameState())})
         s.put(state);
     df::engine().settings().flush();
-    state.loadingDestination = 1;
-    df::engine().replaceSceneNow(LoadingLayer::scene());
+    df::engine().replaceSceneNow(LoadingLayer::scene(state, LoadingDestination::Play));
 }
 
 LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, int lv, long maxFrames) {

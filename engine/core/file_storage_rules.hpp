@@ -37,6 +37,15 @@ class FileStorageRules : public StoreStorage {
     // False where the test hook fails the write at `step`.
     bool stepAllowed(const char* step) const { return !m_faultHook || m_faultHook(step); }
 
+    // What writing a file that must not exist yet came to.
+    enum class NewFile { Written, NameTaken, Failed };
+    using WriteNew = std::function<NewFile(const std::string& path, std::string& why)>;
+    // Keeps a damaged file's copy under the first free name of `base`, `base-2`, ... `base-99`
+    // (never over another copy): true with the name in `where`; false with why when a write
+    // failed otherwise or every name is taken.
+    static bool writeUnderFreeName(const std::string& base, const WriteNew& writeNew, std::string& where,
+                                   std::string& why);
+
     std::string m_path;
     bool m_makeFolder = false;
 

@@ -356,24 +356,19 @@ bool PosixFileStorage::keepCopy(const std::string& text, std::string& where, std
     std::tm utc{};
     gmtime_r(&now, &utc);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = m_target + ".damaged-" + stamp;
-    for (int n = 1; n < 100; ++n) {
-        const std::string path = n == 1 ? base : base + "-" + std::to_string(n);
+    auto writeNew = [&](const std::string& path, std::string& failure) {
         if (writeNewFile(path, text, st.st_mode & 0666)) {
-            if (!syncFolder(folderOf(m_target))) {
-                why = std::string("fsync of the folder: ") + std::strerror(errno);
-                return false;
-            }
-            where = path;
-            return true;
+            if (syncFolder(folderOf(m_target)))
+                return NewFile::Written;
+            failure = std::string("fsync of the folder: ") + std::strerror(errno);
+            return NewFile::Failed;
         }
-        if (errno != EEXIST) {
-            why = "cannot write " + path + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    why = "too many copies named " + base + "-N already";
-    return false;
+        if (errno == EEXIST)
+            return NewFile::NameTaken;
+        failure = "cannot write " + path + ": " + std::strerror(errno);
+        return NewFile::Failed;
+    };
+    return writeUnderFreeName(m_target + ".damaged-" + stamp, writeNew, where, why);
 }
 
 std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path, bool makeFolder) {

@@ -364,21 +364,16 @@ bool WindowsFileStorage::keepCopy(const std::string& text, std::string& where, s
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", unsigned(utc.wYear), unsigned(utc.wMonth),
                   unsigned(utc.wDay), unsigned(utc.wHour), unsigned(utc.wMinute), unsigned(utc.wSecond));
-    const std::string base = m_path + ".damaged-" + stamp;
-    for (int n = 1; n < 100; ++n) {
-        const std::string path = n == 1 ? base : base + "-" + std::to_string(n);
+    auto writeNew = [&](const std::string& path, std::string& failure) {
         DWORD error = 0;
-        if (writeNewFile(path, text, error)) {
-            where = path;
-            return true;
-        }
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            why = "cannot write " + path + ": " + describe(error);
-            return false;
-        }
-    }
-    why = "too many copies named " + base + "-N already";
-    return false;
+        if (writeNewFile(path, text, error))
+            return NewFile::Written;
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return NewFile::NameTaken;
+        failure = "cannot write " + path + ": " + describe(error);
+        return NewFile::Failed;
+    };
+    return writeUnderFreeName(m_path + ".damaged-" + stamp, writeNew, where, why);
 }
 
 std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path, bool makeFolder) {

@@ -152,16 +152,7 @@ void Launcher::goBackground(bool on) {
     if (on == m_background || !m_app)
         return;
     m_background = on;
-    // A watched replay plays its own going to the background and back; the window's only pause it.
-    if (replay::Watch::instance().isWatching()) {
-        if (on)
-            replay::Watch::instance().pause();
-        return;
-    }
-    if (on)
-        m_app->applicationDidEnterBackground();
-    else
-        m_app->applicationWillEnterForeground();
+    m_app->platformBackground(on);
 }
 
 void Launcher::toggleFullscreen() {
@@ -223,12 +214,7 @@ bool Launcher::openFirstScene(GameApp& app) {
         setFish = setFish || name == "fish_type";
         setScheme = setScheme || name == "CAOZUO_TYPE";
     }
-    replay::Watch::instance().setLifecycleHandler([&app](bool background) {
-        if (background)
-            app.applicationDidEnterBackground();
-        else
-            app.applicationWillEnterForeground();
-    });
+    replay::Watch::instance().setLifecycleHandler([&app](bool background) { app.setBackground(background); });
     if (!m_options.replay.empty()) {
         GameApp::configureEngine();
         // Refused (damaged, another version): said on stderr, and nothing is played.

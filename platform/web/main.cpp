@@ -288,12 +288,8 @@ bool WebLauncher::start() {
     replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));
     replay::Library::instance().setWrittenHook([] { EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave()); });
     m_app = std::make_unique<GameApp>();
-    replay::Watch::instance().setLifecycleHandler([app = m_app.get()](bool background) {
-        if (background)
-            app->applicationDidEnterBackground();
-        else
-            app->applicationWillEnterForeground();
-    });
+    replay::Watch::instance().setLifecycleHandler(
+        [app = m_app.get()](bool background) { app->setBackground(background); });
     m_input.setApp(m_app.get());
     m_app->applicationDidFinishLaunching();
     if (!sm.runningScene()) {

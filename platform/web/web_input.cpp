@@ -3,7 +3,6 @@
 #include "engine/sdl/sdl_renderer.hpp"
 #include "platform/desktop/replay_controls.hpp"
 #include "src/app/game_app.hpp"
-#include "src/replay/replay_watch.hpp"
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -91,16 +90,7 @@ void WebInput::setBackground(bool on) {
     if (on == m_background || !m_app)
         return;
     m_background = on;
-    // A watched replay plays its own going to the background and back; the page's only pause it.
-    if (replay::Watch::instance().isWatching()) {
-        if (on)
-            replay::Watch::instance().pause();
-        return;
-    }
-    if (on)
-        m_app->applicationDidEnterBackground();
-    else
-        m_app->applicationWillEnterForeground();
+    m_app->platformBackground(on);
 }
 
 void WebInput::windowEvent(const SDL_WindowEvent& e) {

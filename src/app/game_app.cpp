@@ -3,6 +3,7 @@
 #include "src/menus/main_menu.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/replay/replay_session.hpp"
+#include "src/replay/replay_watch.hpp"
 #include "src/state/saved_state.hpp"
 #include "src/widgets/design_size.hpp"
 
@@ -29,13 +30,36 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
+    enterBackground();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    enterForeground();
+}
+
+void GameApp::setBackground(bool background) {
+    if (background)
+        applicationDidEnterBackground();
+    else
+        applicationWillEnterForeground();
+}
+
+void GameApp::platformBackground(bool background) {
+    replay::Watch& watch = replay::Watch::instance();
+    if (!watch.isWatching())
+        setBackground(background);
+    else if (background)
+        watch.pause();
+}
+
+void GameApp::enterBackground() {
     replay::Session::instance().applicationLifecycle(true);
     df::engine().stopAnimation();
     if (df::AudioEngine* audio = df::engine().audio())
         audio->pauseMusic();
 }
 
-void GameApp::applicationWillEnterForeground() {
+void GameApp::enterForeground() {
     replay::Session::instance().applicationLifecycle(false);
     df::engine().startAnimation();
     if (df::AudioEngine* audio = df::engine().audio())

@@ -17,4 +17,15 @@ class GameApp {
     virtual void applicationDidEnterBackground();
     // Starts drawing and timers again, resumes the music.
     virtual void applicationWillEnterForeground();
+
+    // Going to the background (true) or coming back: one of the two above.
+    void setBackground(bool background);
+    // The platform's window or page went to the background or came back. A watched replay plays
+    // its own going to the background and back, as it was recorded: the platform's only pause it.
+    void platformBackground(bool background);
+
+    // What the two handlers above do, for a program that runs the game without an application object of
+    // its own (the test page's hook).
+    static void enterBackground();
+    static void enterForeground();
 };

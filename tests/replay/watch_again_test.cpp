@@ -2,6 +2,7 @@
 // recorded (its start digests agree), never writes the save, and leaving it comes back to the card
 // (alone, with its two ways on) or goes on to the next level as "next level" does.
 #include "engine/core/menu.hpp"
+#include "src/app/game_app.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/replay/replay_session.hpp"
@@ -184,6 +185,32 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
 }
 
 // Without a recording there is nothing to watch again: the card and the dialog are as they were.
+// The window or page going to the background stops the game and comes back to it, except while a
+// replay is watched: the replay plays its own going to the background and back, as recorded, and
+// the platform's only pause it until the player goes on.
+TEST_F(WatchAgain, ThePlatformsBackgroundPausesAWatchedReplayAndOtherwiseStopsTheGame) {
+    GameApp app;
+    record();
+    playRecorded(1);
+    frames(30);
+    app.platformBackground(true);
+    EXPECT_FALSE(sm().isAnimating());
+    app.platformBackground(false);
+    EXPECT_TRUE(sm().isAnimating());
+    frames(30);
+
+    ASSERT_TRUE(replay::Watch::instance().watchAgain(replay::Watch::toScene("MainMenu")));
+    frames(2);
+    ASSERT_TRUE(replay::Watch::instance().isWatching());
+    ASSERT_FALSE(replay::Watch::instance().isPaused());
+    app.platformBackground(true);
+    EXPECT_TRUE(replay::Watch::instance().isPaused());
+    EXPECT_TRUE(sm().isAnimating()) << "the replay's own background is what stops it";
+    app.platformBackground(false);
+    EXPECT_TRUE(replay::Watch::instance().isPaused()) << "it waits for the player";
+    EXPECT_TRUE(sm().isAnimating());
+}
+
 TEST_F(WatchAgain, NotOfferedWithoutARecording) {
     GameLayer* l = playRecorded(2);
     frames(62);

@@ -2,13 +2,12 @@
 // with the same dumps the sim prints, so a browser run can be compared with a native one frame
 // by frame. Only the test page links it, opened with --manual so that only the script advances
 // frames; the last frame of each run is drawn, so the canvas shows it.
-#include "engine/core/audio_engine.hpp"
 #include "engine/core/gated_renderer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
-#include "src/play/game_layer.hpp"
+#include "src/app/game_app.hpp"
 #include "src/replay/replay_library.hpp"
 #include "src/replay/replay_session.hpp"
 #include "src/state/game_state.hpp"
@@ -54,29 +53,14 @@ void stepFrames(long n) {
         g->setDrawing(true);
 }
 
-// As the application object does, without owning the audio as it does.
-void setBackground(bool on) {
-    df::SceneManager& e = df::engine();
-    if (on) {
-        e.stopAnimation();
-        if (df::AudioEngine* audio = e.audio())
-            audio->pauseMusic();
-    } else {
-        e.startAnimation();
-        if (df::AudioEngine* audio = e.audio())
-            audio->resumeMusic();
-        if (GameLayer* play = GameLayer::shareGameLayer())
-            play->pauseOnComingBack();
-    }
-}
-
 // The page as the scripts' host: its frames are the launcher's, drawn as above; its dumps are the
 // answer's lines; its picture is the canvas.
 class PageHost : public sim::ScriptHost {
   public:
     void frames(long n) override { stepFrames(n); }
-    void enterBackground() override { setBackground(true); }
-    void enterForeground() override { setBackground(false); }
+    // As the application object does, without owning the audio as it does.
+    void enterBackground() override { GameApp::enterBackground(); }
+    void enterForeground() override { GameApp::enterForeground(); }
     sim::DumpSources dumpSources() override { return {.audio = nullptr, .quitCodes = &m_noQuits}; }
     void writeDump(const std::string& line) override {
         g_answer += line;

@@ -2,8 +2,8 @@
 
 namespace df {
 
-bool FileStorageRules::writeUnderFreeName(const std::string& base, const WriteNew& writeNew, std::string& where,
-                                          std::string& why) {
+bool FileStorageRules::writeUnderFreeName(const std::string& base, const WriteNew& writeNew,
+                                          std::string& where, std::string& why) {
     for (int n = 1; n < 100; ++n) {
         const std::string path = n == 1 ? base : base + "-" + std::to_string(n);
         switch (writeNew(path, why)) {

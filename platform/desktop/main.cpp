@@ -53,6 +53,13 @@ class Launcher : public df::SdlEventHost {
     void setWindowIcon();
     void startWhatCanWait();
     bool openFirstScene(GameApp& app);
+    // The steps of run(), in order.
+    bool startSdl();
+    void startEngine();
+    void runFrames();
+    void stepFrame(bool drawn);
+    int takeShot();
+    void shutDown();
     void handle(const SDL_Event& e);
     void goBackground(bool on);
     // What the desktop does with SDL's events that are not the game's input.
@@ -260,17 +267,14 @@ bool Launcher::openFirstScene(GameApp& app) {
     return true;
 }
 
-// Over 80 lines by choice: the launcher's whole life in the order it happens (SDL, settings,
-// window, engine, the frame loop, the shot, shutdown), each step that stands alone a method above;
-// cut in two, the order a start needs would be read across functions.
-int Launcher::run() {
-    // The child asking OpenGL what draws it runs while this process starts SDL and reads its
-    // settings.
+// SDL, the display settings (the scale mode is the engine's from the start) and the child asking
+// OpenGL what draws it, which runs meanwhile.
+bool Launcher::startSdl() {
     if (m_options.renderer == df::RendererRequest::Auto)
         m_probe.start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "deepfeast: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
     m_settingsPath =
         df::displaySettingsPath(m_options.store.empty() ? df::SettingsStore::defaultPath() : m_options.store);
@@ -278,29 +282,24 @@ int Launcher::run() {
     m_options.fullscreen = m_options.fullscreen || m_settings.fullscreen;
     m_settings.scale = m_options.scale.value_or(m_settings.scale);
     df::engine().setScaleMode(m_settings.scale);
-    if (!createWindow()) {
-        SDL_Quit();
-        return 1;
-    }
-    if (m_options.seeded)
-        df::seedRand48(m_options.seed);
-    else
-        df::seedRand48(std::int64_t(std::time(nullptr)));
-    m_media = std::make_unique<df::SdlMediaLoader>();
+    return true;
+}
 
+// The engine on the window: the pack the window's pixels want, the store, the renderer, the
+// pictures and the sound, and the launcher as the game's host.
+void Launcher::startEngine() {
+    m_media = std::make_unique<df::SdlMediaLoader>();
     df::EngineConfig config;
-    {
-        int dw = 0, dh = 0;
-        if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &dw, &dh) != 0)
-            dw = dh = 0;
-        const df::PackChoice pack =
-            df::choosePack(m_options.assets, m_options.pack, dw, dh, kDesignWidth, kDesignHeight);
-        if (m_options.pack == df::PackRequest::TwoX && pack.contentScale == 1)
-            std::fprintf(stderr, "deepfeast: no 2x pack beside %s; drawing with the 1x pack\n",
-                         pack.root.c_str());
-        config.assetRoot = pack.root;
-        config.contentScale = pack.contentScale;
-    }
+    int dw = 0, dh = 0;
+    if (SDL_GetRendererOutputSize(m_renderer->sdlRenderer(), &dw, &dh) != 0)
+        dw = dh = 0;
+    const df::PackChoice pack =
+        df::choosePack(m_options.assets, m_options.pack, dw, dh, kDesignWidth, kDesignHeight);
+    if (m_options.pack == df::PackRequest::TwoX && pack.contentScale == 1)
+        std::fprintf(stderr, "deepfeast: no 2x pack beside %s; drawing with the 1x pack\n",
+                     pack.root.c_str());
+    config.assetRoot = pack.root;
+    config.contentScale = pack.contentScale;
     config.storePath = m_options.store;
     config.renderer = m_gate.get();
     config.media = m_media.get();
@@ -310,76 +309,79 @@ int Launcher::run() {
     m_audio = audio.get();
     config.audio = std::move(audio);
     config.lazyTextures = true;
-    df::SceneManager& sm = df::engine();
-    sm.configure(std::move(config));
+    df::engine().configure(std::move(config));
     setGameHost(&m_host);
+}
 
-    int status = 0;
-    {
-        GameApp app;
-        m_app = &app;
-        if (!openFirstScene(app)) {
-            status = 2;
+// Fixed 1/60 s logic frames drawn at the display's pace, until the player or the game ends it
+// (or --frames have run).
+void Launcher::runFrames() {
+    df::SceneManager& sm = df::engine();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto clock = [&] { return double(SDL_GetPerformanceCounter() - start) / freq; };
+    df::FrameStepper stepper; // 60 Hz steps, at most four caught up after a stall
+    long framesRun = 0;
+    while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
+        if (framesRun > 0)
+            startWhatCanWait();
+        SDL_Event e;
+        if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+            handle(e);
+            while (SDL_PollEvent(&e))
+                handle(e);
+        }
+        int due = stepper.advance(clock());
+        if (m_options.frames >= 0 && due > m_options.frames - framesRun)
+            due = int(m_options.frames - framesRun);
+        for (int i = 0; i < due && !sm.hasEnded(); ++i) {
+            ++framesRun;
+            stepFrame(i == due - 1); // only the last frame of a catch-up is drawn
+        }
+        m_gate->setDrawing(true);
+        if (sm.hasEnded())
+            break;
+        if (due > 0) {
+            presented(clock());
+        } else if (!m_background && presentsPaceTheLoop()) {
+            sm.drawScene(); // waits for the display
+            presented(clock());
         } else {
-            const Uint64 start = SDL_GetPerformanceCounter();
-            const double freq = double(SDL_GetPerformanceFrequency());
-            auto clock = [&] { return double(SDL_GetPerformanceCounter() - start) / freq; };
-            df::FrameStepper stepper; // 60 Hz steps, at most four caught up after a stall
-            long framesRun = 0;
-            while (!m_quit && !sm.hasEnded() && (m_options.frames < 0 || framesRun < m_options.frames)) {
-                if (framesRun > 0)
-                    startWhatCanWait();
-                SDL_Event e;
-                if (m_background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
-                    handle(e);
-                    while (SDL_PollEvent(&e))
-                        handle(e);
-                }
-                int due = stepper.advance(clock());
-                if (m_options.frames >= 0 && due > m_options.frames - framesRun)
-                    due = int(m_options.frames - framesRun);
-                for (int i = 0; i < due && !sm.hasEnded(); ++i) {
-                    ++framesRun;
-                    // Only the last frame of a catch-up is drawn.
-                    m_gate->setDrawing(i == due - 1);
-                    if (stepWatched(i == due - 1))
-                        continue;
-                    double x, y, z;
-                    m_events.tilt().read(x, y, z);
-                    sm.queueAccelerometer(x, y, z);
-                    sm.stepFrame();
-                    m_host.afterFrame();
-                }
-                m_gate->setDrawing(true);
-                if (sm.hasEnded())
-                    break;
-                if (due > 0) {
-                    presented(clock());
-                } else if (!m_background && presentsPaceTheLoop()) {
-                    sm.drawScene(); // waits for the display
-                    presented(clock());
-                } else {
-                    df::sleepUntilCounter(start + Uint64(stepper.nextStepAt() * freq));
-                }
-            }
+            df::sleepUntilCounter(start + Uint64(stepper.nextStepAt() * freq));
         }
-        if (status == 0 && !m_options.shot.empty() && !sm.hasEnded()) {
-            m_gate->setPresenting(false);
-            sm.drawScene();
-            m_gate->setPresenting(true);
-            if (!m_renderer->savePng(m_options.shot)) {
-                std::fprintf(stderr, "deepfeast: cannot write %s: %s\n", m_options.shot.c_str(),
-                             SDL_GetError());
-                status = 1;
-            }
-        }
-        setGameHost(nullptr);
-        // A game still open is kept as it stands.
-        replay::Library::instance().close();
-        if (!sm.hasEnded())
-            exitApp();
-        m_app = nullptr;
-    } // the app shuts the audio down
+    }
+}
+
+void Launcher::stepFrame(bool drawn) {
+    m_gate->setDrawing(drawn);
+    if (stepWatched(drawn))
+        return;
+    double x, y, z;
+    m_events.tilt().read(x, y, z);
+    df::SceneManager& sm = df::engine();
+    sm.queueAccelerometer(x, y, z);
+    sm.stepFrame();
+    m_host.afterFrame();
+}
+
+// --shot: the last frame drawn again into the file, not onto the window. 0, or 1 when the file
+// cannot be written.
+int Launcher::takeShot() {
+    df::SceneManager& sm = df::engine();
+    if (m_options.shot.empty() || sm.hasEnded())
+        return 0;
+    m_gate->setPresenting(false);
+    sm.drawScene();
+    m_gate->setPresenting(true);
+    if (m_renderer->savePng(m_options.shot))
+        return 0;
+    std::fprintf(stderr, "deepfeast: cannot write %s: %s\n", m_options.shot.c_str(), SDL_GetError());
+    return 1;
+}
+
+// What the pack lacked is said once the game is over; then the engine, the window and SDL go.
+void Launcher::shutDown() {
+    df::SceneManager& sm = df::engine();
     if (!sm.missingAssets().empty()) {
         std::fprintf(stderr, "deepfeast: %zu assets were missing or damaged:", sm.missingAssets().size());
         for (const std::string& name : sm.missingAssets())
@@ -393,6 +395,37 @@ int Launcher::run() {
     m_media.reset();
     SDL_DestroyWindow(m_window);
     df::quitSdl();
+}
+
+// The launcher's whole life in the order it happens: SDL and the settings, the window, the engine,
+// the frames, the shot, the game's end, shutdown.
+int Launcher::run() {
+    if (!startSdl())
+        return 1;
+    if (!createWindow()) {
+        SDL_Quit();
+        return 1;
+    }
+    df::seedRand48(m_options.seeded ? m_options.seed : std::int64_t(std::time(nullptr)));
+    startEngine();
+    int status = 0;
+    {
+        GameApp app;
+        m_app = &app;
+        if (openFirstScene(app)) {
+            runFrames();
+            status = takeShot();
+        } else {
+            status = 2;
+        }
+        setGameHost(nullptr);
+        // A game still open is kept as it stands.
+        replay::Library::instance().close();
+        if (!df::engine().hasEnded())
+            exitApp();
+        m_app = nullptr;
+    } // the app shuts the audio down
+    shutDown();
     return status;
 }
 

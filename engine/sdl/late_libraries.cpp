@@ -1,4 +1,5 @@
 #include "engine/sdl/late_libraries.hpp"
+#include "engine/sdl/text_libraries.hpp"
 #include <SDL.h>
 
 namespace df {
@@ -16,7 +17,7 @@ template <class F> bool take(void* so, const char* name, F& slot) {
 template <class Table, class Fill>
 const Table* loadTable(const char* what, const char* library, Table& into, std::string& why, Fill fill) {
     into = Table{};
-    // Kept open to the end: its sounds, device and pictures live as long as the process.
+    // Kept open to the end: its sounds, device, pictures and fonts live as long as the process.
     void* so = SDL_LoadObject(library);
     if (!so) {
         why = std::string(what) + " could not be loaded (" + SDL_GetError() + ")";
@@ -55,27 +56,52 @@ Once<MixerCalls>& mixerOnce() {
 
 } // namespace
 
+// Each call `prefix name` of a table from the library open as `so` into `into.name`; the first
+// one missing is returned.
+#define DF_TAKE_AS(prefix, name)                                                                             \
+    if (!take(so, prefix #name, into.name))                                                                  \
+        return prefix #name;
+#define DF_TAKE_MIX(name) DF_TAKE_AS("Mix_", name)
+#define DF_TAKE_IMG(name) DF_TAKE_AS("IMG_", name)
+#define DF_TAKE_TTF(name) DF_TAKE_AS("TTF_", name)
+#define DF_TAKE_FC(name) DF_TAKE_AS("Fc", name)
+
 const MixerCalls* loadMixer(const char* library, MixerCalls& into, std::string& why) {
     return loadTable("SDL_mixer", library, into, why, [&](void* so) -> const char* {
-#define DF_TAKE(name)                                                                                        \
-    if (!take(so, "Mix_" #name, into.name))                                                                  \
-        return "Mix_" #name;
-        DF_MIXER_CALLS(DF_TAKE)
-#undef DF_TAKE
+        DF_MIXER_CALLS(DF_TAKE_MIX)
         return nullptr;
     });
 }
 
 const ImageCalls* loadImages(const char* library, ImageCalls& into, std::string& why) {
     return loadTable("SDL_image", library, into, why, [&](void* so) -> const char* {
-#define DF_TAKE(name)                                                                                        \
-    if (!take(so, "IMG_" #name, into.name))                                                                  \
-        return "IMG_" #name;
-        DF_IMAGE_CALLS(DF_TAKE)
-#undef DF_TAKE
+        DF_IMAGE_CALLS(DF_TAKE_IMG)
         return nullptr;
     });
 }
+
+const TextCalls* loadText(const char* library, TextCalls& into, std::string& why) {
+    return loadTable("SDL_ttf", library, into, why, [&](void* so) -> const char* {
+        DF_TEXT_CALLS(DF_TAKE_TTF)
+        return nullptr;
+    });
+}
+
+#ifndef DF_NO_FONTCONFIG
+const FontConfigCalls* loadFontConfig(const char* library, FontConfigCalls& into, std::string& why) {
+    return loadTable("fontconfig", library, into, why, [&](void* so) -> const char* {
+        DF_FONTCONFIG_CALLS(DF_TAKE_FC)
+        return nullptr;
+    });
+}
+#endif
+
+// The table of a library linked into the program: its calls taken as they are.
+#define DF_LINKED_AS(prefix, name) calls.name = &prefix##name;
+#define DF_LINKED_MIX(name) DF_LINKED_AS(Mix_, name)
+#define DF_LINKED_IMG(name) DF_LINKED_AS(IMG_, name)
+#define DF_LINKED_TTF(name) DF_LINKED_AS(TTF_, name)
+#define DF_LINKED_FC(name) DF_LINKED_AS(Fc, name)
 
 const MixerCalls* mixer(std::string* why) {
     return mixerOnce().get(why, [](MixerCalls& calls, std::string& failure) -> const MixerCalls* {
@@ -83,9 +109,7 @@ const MixerCalls* mixer(std::string* why) {
         return loadMixer(DF_MIXER_LIBRARY, calls, failure);
 #else
         (void)failure;
-#define DF_LINKED(name) calls.name = &Mix_##name;
-        DF_MIXER_CALLS(DF_LINKED)
-#undef DF_LINKED
+        DF_MIXER_CALLS(DF_LINKED_MIX)
         return &calls;
 #endif
     });
@@ -98,9 +122,7 @@ const ImageCalls* images(std::string* why) {
         const ImageCalls* got = loadImages(DF_IMAGE_LIBRARY, calls, failure);
 #else
         (void)failure;
-#define DF_LINKED(name) calls.name = &IMG_##name;
-        DF_IMAGE_CALLS(DF_LINKED)
-#undef DF_LINKED
+        DF_IMAGE_CALLS(DF_LINKED_IMG)
         const ImageCalls* got = &calls;
 #endif
         if (got)
@@ -108,6 +130,34 @@ const ImageCalls* images(std::string* why) {
         return got;
     });
 }
+
+const TextCalls* text(std::string* why) {
+    static Once<TextCalls> once;
+    return once.get(why, [](TextCalls& calls, std::string& failure) -> const TextCalls* {
+#ifdef DF_TEXT_LIBRARY
+        return loadText(DF_TEXT_LIBRARY, calls, failure);
+#else
+        (void)failure;
+        DF_TEXT_CALLS(DF_LINKED_TTF)
+        return &calls;
+#endif
+    });
+}
+
+#ifndef DF_NO_FONTCONFIG
+const FontConfigCalls* fontConfig(std::string* why) {
+    static Once<FontConfigCalls> once;
+    return once.get(why, [](FontConfigCalls& calls, std::string& failure) -> const FontConfigCalls* {
+#ifdef DF_FONTCONFIG_LIBRARY
+        return loadFontConfig(DF_FONTCONFIG_LIBRARY, calls, failure);
+#else
+        (void)failure;
+        DF_FONTCONFIG_CALLS(DF_LINKED_FC)
+        return &calls;
+#endif
+    });
+}
+#endif
 
 bool mixerLoaded() {
     return mixerOnce().ready != nullptr;

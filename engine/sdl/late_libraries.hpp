@@ -5,7 +5,8 @@
 // their toolkits), SDL_image those of every format it reads (TIFF, WebP and their compressors),
 // whose loading would otherwise come before the first frame. Pictures of the pack are decoded by
 // libpng and libjpeg directly; SDL_image reads the other formats, writes shots and the window's
-// icon. Elsewhere the tables hold the linked functions.
+// icon. Elsewhere the tables hold the linked functions. The text libraries are loaded the same
+// way (text_libraries.hpp).
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <string>

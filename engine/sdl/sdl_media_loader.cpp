@@ -3,15 +3,12 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/sdl/direct_decode.hpp"
 #include "engine/sdl/late_libraries.hpp"
+#include "engine/sdl/text_libraries.hpp"
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#ifndef DF_NO_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <vector>
 
@@ -101,20 +98,42 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
-SdlMediaLoader::SdlMediaLoader() {
-    m_ttfReady = TTF_Init() == 0;
+SdlMediaLoader::SdlMediaLoader(TextLibraries libraries) : m_libraries(libraries) {
+    if (!m_libraries.text)
+        m_libraries.text = text;
+#ifndef DF_NO_FONTCONFIG
+    if (!m_libraries.fontConfig)
+        m_libraries.fontConfig = fontConfig;
+#endif
 }
 
 SdlMediaLoader::~SdlMediaLoader() {
     for (auto& [key, f] : m_fonts)
         if (f)
-            TTF_CloseFont(f);
+            m_ttf->CloseFont(f);
     if (m_ttfReady)
-        TTF_Quit();
+        m_ttf->Quit();
 #ifndef DF_NO_FONTCONFIG
     if (m_fontConfig)
-        FcConfigDestroy(m_fontConfig);
+        m_fc->ConfigDestroy(m_fontConfig);
 #endif
+}
+
+bool SdlMediaLoader::textReady() {
+    if (m_ttfTried)
+        return m_ttfReady;
+    m_ttfTried = true;
+    // Only when text is first drawn: the first frame (the main menu's pictures) draws none.
+    std::string why;
+    m_ttf = m_libraries.text(&why);
+    if (!m_ttf) {
+        logWarning(why + "; the game shows no text");
+        return false;
+    }
+    m_ttfReady = m_ttf->Init() == 0;
+    if (!m_ttfReady)
+        logWarning(std::string("SDL_ttf would not start (") + SDL_GetError() + "); the game shows no text");
+    return m_ttfReady;
 }
 
 bool SdlMediaLoader::loadImage(const std::string& path, Image& out) {
@@ -176,22 +195,29 @@ std::string SdlMediaLoader::fontPathFor(const std::string& family) {
         return it->second;
     std::string path;
 #ifndef DF_NO_FONTCONFIG
-    // Our own configuration rather than fontconfig's process-wide one, so it is freed with us.
-    if (!m_fontConfig)
-        m_fontConfig = FcInitLoadConfigAndFonts();
+    if (!m_fcTried) {
+        m_fcTried = true;
+        std::string why;
+        m_fc = m_libraries.fontConfig(&why);
+        if (!m_fc)
+            logWarning(why + "; text is drawn in the pack's font or DejaVu Sans");
+        // Our own configuration rather than fontconfig's process-wide one, so it is freed with us.
+        else
+            m_fontConfig = m_fc->InitLoadConfigAndFonts();
+    }
     if (m_fontConfig) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPattern* pattern = m_fc->NameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
         if (pattern) {
-            FcConfigSubstitute(m_fontConfig, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
+            m_fc->ConfigSubstitute(m_fontConfig, pattern, FcMatchPattern);
+            m_fc->DefaultSubstitute(pattern);
             FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(m_fontConfig, pattern, &result);
+            FcPattern* match = m_fc->FontMatch(m_fontConfig, pattern, &result);
             FcChar8* file = nullptr;
-            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            if (match && m_fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
                 path = reinterpret_cast<const char*>(file);
             if (match)
-                FcPatternDestroy(match);
-            FcPatternDestroy(pattern);
+                m_fc->PatternDestroy(match);
+            m_fc->PatternDestroy(pattern);
         }
     }
 #endif
@@ -214,9 +240,9 @@ TTF_Font* SdlMediaLoader::font(const std::string& path, int pixelSize) {
     auto it = m_fonts.find(key);
     if (it != m_fonts.end())
         return it->second;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* f = path.empty() ? nullptr : m_ttf->OpenFont(path.c_str(), pixelSize);
     if (!f && path != kFallbackFont)
-        f = TTF_OpenFont(kFallbackFont, pixelSize);
+        f = m_ttf->OpenFont(kFallbackFont, pixelSize);
     if (!f)
         logWarning("no font to draw text with at " + std::to_string(pixelSize) + " px (looked for \"" + path +
                    "\" and \"" + kFallbackFont + "\", which fonts-dejavu-core installs)");
@@ -227,7 +253,7 @@ TTF_Font* SdlMediaLoader::font(const std::string& path, int pixelSize) {
 bool SdlMediaLoader::renderText(const std::string& text, const std::string& fontName, float pointSize,
                                 Image& out) {
     out = Image{};
-    if (!m_ttfReady || text.empty())
+    if (text.empty() || !textReady())
         return false;
     int size = std::max(1, int(std::lround(pointSize)));
     TTF_Font* f = font(fontPathFor(fontName.empty() ? "DejaVu Sans" : fontName), size);
@@ -236,11 +262,11 @@ bool SdlMediaLoader::renderText(const std::string& text, const std::string& font
 
     std::vector<Image> lines;
     int width = 0;
-    const int skip = TTF_FontLineSkip(f);
+    const int skip = m_ttf->FontLineSkip(f);
     for (const std::string& line : splitLines(text)) {
         Image img;
         if (!line.empty()) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = m_ttf->RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
             if (s) {
                 surfaceToImage(s, img);
                 SDL_FreeSurface(s);

@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package-deb checks it).
 # Dependencies come from the program's shared libraries (dpkg-shlibdeps) plus the fonts the game
-# draws its text with, which it finds through fontconfig and does not link, and SDL_mixer and
-# SDL_image, which it loads when first needed.
+# draws its text with, which it looks up and does not link, and SDL_mixer, SDL_image, SDL_ttf and
+# fontconfig, which it loads when first needed.
 set(CPACK_PACKAGE_NAME deepfeast)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${DF_MAINTAINER}")
@@ -21,5 +21,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1")
 include(CPack)

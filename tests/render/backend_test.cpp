@@ -6,10 +6,12 @@
 #include "engine/sdl/late_libraries.hpp"
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
+#include "engine/sdl/text_libraries.hpp"
 #include "tests/render/render_fixture.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +337,16 @@ TEST(LateLibraries, LoadEveryCallOrNoneAndSayWhy) {
         {"libdf-no-such-image.so.0", "SDL_image could not be loaded"},
         {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so.0 has no IMG_Init"},
     };
+    const Case texts[] = {
+        {"libSDL2_ttf-2.0.so.0", ""},
+        {"libdf-no-such-ttf.so.0", "SDL_ttf could not be loaded"},
+        {"libSDL2_image-2.0.so.0", "libSDL2_image-2.0.so.0 has no TTF_Init"},
+    };
+    const Case fontConfigs[] = {
+        {"libfontconfig.so.1", ""},
+        {"libdf-no-such-fontconfig.so.1", "fontconfig could not be loaded"},
+        {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so.0 has no FcInitLoadConfigAndFonts"},
+    };
     // Every call there, or none: a half-loaded table is never handed out.
     auto check = [](const auto* got, int present, int all, const Case& c, const std::string& why) {
         const bool loads = *c.why == '\0';
@@ -359,6 +371,24 @@ TEST(LateLibraries, LoadEveryCallOrNoneAndSayWhy) {
         const df::ImageCalls* got = df::loadImages(c.library, calls, why);
         int present = 0, all = 0;
         DF_IMAGE_CALLS(DF_COUNT)
+        check(got, present, all, c, why);
+    }
+    for (const Case& c : texts) {
+        SCOPED_TRACE(c.library);
+        df::TextCalls calls;
+        std::string why;
+        const df::TextCalls* got = df::loadText(c.library, calls, why);
+        int present = 0, all = 0;
+        DF_TEXT_CALLS(DF_COUNT)
+        check(got, present, all, c, why);
+    }
+    for (const Case& c : fontConfigs) {
+        SCOPED_TRACE(c.library);
+        df::FontConfigCalls calls;
+        std::string why;
+        const df::FontConfigCalls* got = df::loadFontConfig(c.library, calls, why);
+        int present = 0, all = 0;
+        DF_FONTCONFIG_CALLS(DF_COUNT)
 #undef DF_COUNT
         check(got, present, all, c, why);
     }
@@ -370,6 +400,55 @@ TEST(LateLibraries, LoadEveryCallOrNoneAndSayWhy) {
     const df::ImageCalls* img = df::images();
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(reinterpret_cast<void*>(img->Load_RW), reinterpret_cast<void*>(&IMG_Load_RW));
+    const df::TextCalls* ttf = df::text();
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(ttf->RenderUTF8_Blended),
+              reinterpret_cast<void*>(&TTF_RenderUTF8_Blended));
+    const df::FontConfigCalls* fc = df::fontConfig();
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(fc->FontMatch), reinterpret_cast<void*>(&FcFontMatch));
+}
+
+// Without SDL_ttf there is no text, said once in the game's words; without fontconfig every family
+// is the pack's font or DejaVu Sans, also said once, and text is still drawn.
+class SdlMediaLoaderLog : public dftest::EngineFixture {}; // the log sink the notice strip reads
+
+TEST_F(SdlMediaLoaderLog, MissingTextLibrariesAreSaidOnceAndTheGameGoesOn) {
+    std::vector<std::string> lines;
+    sm().setLogSink([&](df::LogLevel, const std::string& line) { lines.push_back(line); });
+    df::TextLibraries noText;
+    noText.text = [](std::string* why) -> const df::TextCalls* {
+        *why = "SDL_ttf could not be loaded (test)";
+        return nullptr;
+    };
+    {
+        df::SdlMediaLoader media(noText);
+        df::Image out;
+        EXPECT_FALSE(media.renderText("Level 12", "DejaVu Sans", 24, out));
+        EXPECT_FALSE(media.renderText("Score 40", "DejaVu Sans", 24, out));
+        EXPECT_TRUE(out.empty());
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "SDL_ttf could not be loaded (test); the game shows no text");
+
+    lines.clear();
+    df::TextLibraries noFontConfig;
+    noFontConfig.fontConfig = [](std::string* why) -> const df::FontConfigCalls* {
+        *why = "fontconfig could not be loaded (test)";
+        return nullptr;
+    };
+    df::SdlMediaLoader media(noFontConfig), withFontConfig;
+    EXPECT_EQ(media.fontPathFor("Marker Felt"), df::SdlMediaLoader::kFallbackFont);
+    EXPECT_EQ(media.fontPathFor("DejaVu Sans"), df::SdlMediaLoader::kFallbackFont);
+    df::Image without, with;
+    ASSERT_TRUE(media.renderText("Level 12", "DejaVu Sans", 24, without));
+    ASSERT_TRUE(withFontConfig.renderText("Level 12", "DejaVu Sans", 24, with));
+    EXPECT_EQ(without.width, with.width);
+    EXPECT_EQ(without.rgba, with.rgba) << "DejaVu Sans is the same font found either way";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "fontconfig could not be loaded (test); text is drawn in the pack's font or DejaVu Sans");
+    sm().setLogSink(nullptr);
 }
 
 // --- The desktop launcher, on SDL's dummy video driver (no display needed) ---

@@ -1,5 +1,5 @@
 // The replay reader: any text is read or refused with a line, never half; what it reads writes
-// back to text that reads again to the same replay.
+// back, in the current format and in the old one, to text that reads again to the same replay.
 #include "engine/core/replay_file.hpp"
 #include <cstddef>
 #include <cstdint>
@@ -59,8 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // the reason names a line the text does not have
         return 0;
     }
-    df::ReplayFile again;
-    if (!df::parseReplay(df::formatReplay(r), again, error) || !same(r, again))
-        std::abort(); // what was read does not write back to the same replay
+    // Either format holds all a replay can: what was read writes back to the same replay in both.
+    for (int format : {df::ReplayFile::kFormat, df::ReplayFile::kOldFormat}) {
+        df::ReplayFile again;
+        if (!df::parseReplay(df::formatReplay(r, format), again, error) || !same(r, again))
+            std::abort(); // what was read does not write back to the same replay
+    }
     return 0;
 }

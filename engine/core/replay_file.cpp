@@ -1,5 +1,6 @@
 #include "engine/core/replay_file.hpp"
 #include "engine/core/file_storage.hpp"
+#include "engine/core/replay_packing.hpp"
 #include "engine/core/utf8_path.hpp"
 #include <algorithm>
 #include <charconv>
@@ -187,9 +188,10 @@ bool unbase64Line(std::string_view line, bool last, std::string& out) {
 
 // --- Input events as text lines, before deflating ---
 
-// Readings move smoothly from frame to frame, so each float is written as how far (in steps of
-// the float's own precision) it lies from a straight line through its channel's last two values:
-// small integers, which deflate well, and exact on every platform (IEEE arithmetic only).
+// Format 1's event text. Readings move smoothly from frame to frame, so each float is written as
+// how far (in steps of the float's own precision) it lies from a straight line through its
+// channel's last two values: small integers, which deflate well, and exact on every platform
+// (IEEE arithmetic only).
 class Predictors {
   public:
     static constexpr int kFingers = 16;
@@ -209,16 +211,16 @@ class Predictors {
     }
 
     long long encode(int channel, float v) {
-        const long long d = order(v) - order(predict(channel));
+        const long long d = replay_packing::floatOrder(v) - replay_packing::floatOrder(predict(channel));
         push(channel, v);
         return d;
     }
     // False when the steps lead outside the floats or to one no reading can be.
     bool decode(int channel, long long steps, float& v) {
-        const long long at = order(predict(channel));
-        if (steps < kMinOrder - at || steps > kMaxOrder - at)
+        const long long at = replay_packing::floatOrder(predict(channel));
+        if (steps < replay_packing::kMinFloatOrder - at || steps > replay_packing::kMaxFloatOrder - at)
             return false;
-        v = fromOrder(at + steps);
+        v = replay_packing::fromFloatOrder(at + steps);
         if (!(v == v) || v > std::numeric_limits<float>::max() || v < -std::numeric_limits<float>::max())
             return false;
         push(channel, v);
@@ -226,19 +228,6 @@ class Predictors {
     }
 
   private:
-    static constexpr long long kMinOrder = -(1ll << 31), kMaxOrder = (1ll << 31) - 1;
-    // Floats in order as integers: -0 just below +0, every float one step from its neighbours.
-    static long long order(float v) {
-        std::uint32_t b = 0;
-        std::memcpy(&b, &v, sizeof b);
-        return (b & 0x80000000u) ? -1 - (long long)(b & 0x7fffffffu) : (long long)b;
-    }
-    static float fromOrder(long long m) {
-        const std::uint32_t b = m >= 0 ? std::uint32_t(m) : 0x80000000u | std::uint32_t(-1 - m);
-        float v = 0;
-        std::memcpy(&v, &b, sizeof v);
-        return v;
-    }
     // Additions only: no compiler may fuse them into a multiply-add, whose rounding differs.
     float predict(int c) const {
         const Ch& ch = m_ch[c];
@@ -458,11 +447,12 @@ std::string ReplayError::describe() const {
     return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
 }
 
-std::string formatReplay(const ReplayFile& r) {
+std::string formatReplay(const ReplayFile& r, int format) {
+    const bool old = format == ReplayFile::kOldFormat;
     std::string out;
     out += kMagic;
     out += ' ';
-    put(out, ReplayFile::kFormat);
+    put(out, old ? ReplayFile::kOldFormat : ReplayFile::kFormat);
     out += "\ngame " + r.game + "\npack " + r.pack + "\nframe ";
     put(out, r.startFrame);
     out += "\nrand ";
@@ -482,16 +472,24 @@ std::string formatReplay(const ReplayFile& r) {
         out += '\n';
     }
     std::string events;
-    std::uint32_t last = 0;
-    Predictors predictors;
-    for (const ReplayInput& in : r.input) {
-        formatEvent(events, in.frame - last, in, predictors);
-        last = in.frame;
+    if (old) {
+        std::uint32_t last = 0;
+        Predictors predictors;
+        for (const ReplayInput& in : r.input) {
+            formatEvent(events, in.frame - last, in, predictors);
+            last = in.frame;
+        }
+    } else {
+        events = replay_packing::pack(r.input, r.digests);
     }
     const std::string deflated = events.empty() ? std::string() : deflate(events);
     const std::string packed = base64(deflated);
     out += "input ";
     put(out, r.input.size());
+    if (!old) {
+        out += ' ';
+        put(out, r.digests.size());
+    }
     out += ' ';
     put(out, events.size());
     out += ' ';
@@ -501,7 +499,8 @@ std::string formatReplay(const ReplayFile& r) {
     out += '\n';
     for (std::size_t i = 0; i < packed.size(); i += kBase64LineWidth)
         out.append(packed, i, kBase64LineWidth).append("\n");
-    for (const ReplayDigest& d : r.digests) {
+    for (std::size_t i = 0; old && i < r.digests.size(); ++i) {
+        const ReplayDigest& d = r.digests[i];
         out += "digest ";
         put(out, d.frame);
         out += ' ';
@@ -534,10 +533,12 @@ class Parser {
             int format = 0;
             if (w.size() != 2 || w[0] != kMagic || !get(w[1], format))
                 return fail(error, "the first line is \"deepfeast-replay\" and a format number");
-            if (format != ReplayFile::kFormat)
+            if (format != ReplayFile::kFormat && format != ReplayFile::kOldFormat)
                 return fail(error, "replay format " + std::string(w[1]) +
                                        " is not one this version reads (it reads " +
+                                       std::to_string(ReplayFile::kOldFormat) + " and " +
                                        std::to_string(ReplayFile::kFormat) + ")");
+            m_format = format;
         }
         bool sawGame = false, sawPack = false, sawFrame = false, sawRand = false, sawStart = false,
              sawInput = false, sawSummary = false;
@@ -614,6 +615,9 @@ class Parser {
                     return false;
                 sawInput = true;
             } else if (key == "digest") {
+                if (m_format != ReplayFile::kOldFormat)
+                    return fail(error, "a digest line in format " + std::to_string(m_format) +
+                                           ", which keeps its digests in the input block");
                 ReplayDigest d;
                 std::uint64_t globals = 0, rand = 0;
                 if (w.size() != 5 || !get(w[1], d.frame) || !getHex(w[2], 8, rand) ||
@@ -669,14 +673,20 @@ class Parser {
     }
 
     bool readInput(const std::vector<std::string_view>& w, ReplayFile& r, ReplayError& error) {
-        std::size_t count = 0, bytes = 0, packedBytes = 0;
+        const bool old = m_format == ReplayFile::kOldFormat;
+        // Format 2 counts the digests the block holds after the events.
+        const std::size_t n = old ? 5 : 6;
+        std::size_t count = 0, digests = 0, bytes = 0, packedBytes = 0;
         std::uint64_t crc = 0;
-        if (w.size() != 5 || !get(w[1], count) || !get(w[2], bytes) || !get(w[3], packedBytes) ||
-            !getHex(w[4], 8, crc))
-            return fail(error,
-                        "\"input\" takes the event count, the text size, the packed size and an 8-digit "
-                        "checksum");
-        if (bytes > kMaxInputBytes || packedBytes > kMaxInputBytes || count > bytes)
+        if (w.size() != n || !get(w[1], count) || (!old && !get(w[2], digests)) || !get(w[n - 3], bytes) ||
+            !get(w[n - 2], packedBytes) || !getHex(w[n - 1], 8, crc))
+            return fail(error, old ? "\"input\" takes the event count, the text size, the packed size and an "
+                                     "8-digit checksum"
+                                   : "\"input\" takes the event and digest counts, the block's size, the "
+                                     "packed size and an 8-digit checksum");
+        // Each event takes at least two bytes, each digest fifteen.
+        if (bytes > kMaxInputBytes || packedBytes > kMaxInputBytes || count > bytes || digests > bytes / 15 ||
+            (!old && count * 2 + digests * 15 > bytes))
             return fail(error, "the input block is larger than any replay's");
         const int headerLine = m_line;
         const std::size_t chars = (packedBytes + 2) / 3 * 4;
@@ -704,6 +714,12 @@ class Parser {
         if (checksum(text) != crc)
             return failAt(error, headerLine,
                           "the input block (" + blockLines(headerLine) + ") does not match its checksum");
+        if (!old) {
+            std::string why;
+            if (!replay_packing::unpack(text, count, digests, r.input, r.digests, why))
+                return failAt(error, headerLine, "the input block (" + blockLines(headerLine) + "): " + why);
+            return true;
+        }
         std::uint32_t frame = 0;
         std::size_t pos = 0;
         Predictors predictors;
@@ -730,6 +746,7 @@ class Parser {
     std::string_view m_text;
     std::size_t m_pos = 0;
     int m_line = 0;
+    int m_format = ReplayFile::kFormat;
 };
 
 } // namespace

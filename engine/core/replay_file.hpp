@@ -2,7 +2,7 @@
 // A recorded game as small text: what the game read when it began, the input the engine received
 // stamped with the frame that dispatched it, a digest of the state once a second and a closing
 // summary. The layout is in README.md ("Replays"). Numbers are written without the locale and
-// floats in their shortest round-trip form, so a file reads back to the same bits on any platform.
+// readings as exact steps between floats, so a file reads back to the same bits on any platform.
 #include "engine/core/input_event.hpp"
 #include <cstdint>
 #include <map>
@@ -29,11 +29,12 @@ struct ReplayDigest {
 };
 
 struct ReplayFile {
-    static constexpr int kFormat = 1;
-    std::string game;             // the version that recorded it
-    std::string pack = "1x";      // the asset pack it was played with: 1x or 2x
-    std::uint64_t startFrame = 0; // the engine's frame count when the recording began
-    std::uint64_t rand = 0;       // the 48-bit state of df::rand48 then
+    static constexpr int kFormat = 2;    // what this version writes
+    static constexpr int kOldFormat = 1; // read too
+    std::string game;                    // the version that recorded it
+    std::string pack = "1x";             // the asset pack it was played with: 1x or 2x
+    std::uint64_t startFrame = 0;        // the engine's frame count when the recording began
+    std::uint64_t rand = 0;              // the 48-bit state of df::rand48 then
     // The recorded scene was put in place at once (true) or from the next frame on.
     bool startsNow = false;
     std::vector<std::pair<std::string, std::vector<int>>> globals; // by name, in the game's order
@@ -49,8 +50,8 @@ struct ReplayFile {
     std::vector<int> globalLines;
 };
 
-// The text of a replay.
-std::string formatReplay(const ReplayFile& replay);
+// The text of a replay, in the current format or (for making older files) the old one.
+std::string formatReplay(const ReplayFile& replay, int format = ReplayFile::kFormat);
 
 struct ReplayError {
     int line = 0; // 1-based line of the text it concerns (0: the text as a whole)

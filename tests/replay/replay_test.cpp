@@ -5,6 +5,7 @@
 #include "tests/support/test_support.hpp"
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,15 +279,37 @@ TEST_F(HumanGame, ADamagedOrForeignReplayIsRefusedNamingItsLine) {
     };
     std::string base64 = lines[std::size_t(input)];
     base64[10] = base64[10] == 'A' ? 'B' : 'A';
+    // The input line with other event or digest counts: its block still inflates and matches its
+    // checksum, but no longer reads as that many events and digests.
+    std::vector<std::string> counts;
+    {
+        std::istringstream in(lines[std::size_t(input - 1)]);
+        for (std::string w; in >> w;)
+            counts.push_back(w);
+    }
+    ASSERT_EQ(counts.size(), 6u) << "input EVENTS DIGESTS BYTES PACKED CHECKSUM";
+    auto inputWith = [&](int moreEvents, int moreDigests) {
+        std::string line = "input " + std::to_string(std::stoi(counts[1]) + moreEvents) + " " +
+                           std::to_string(std::stoi(counts[2]) + moreDigests);
+        for (std::size_t i = 3; i < counts.size(); ++i)
+            line += " " + counts[i];
+        return line;
+    };
     const Case cases[] = {
         {"another version", lineOf("game "), "game 0.1.0", lineOf("game ")},
-        {"another format", 1, "deepfeast-replay 2", 1},
+        {"another format", 1, "deepfeast-replay 3", 1},
         {"a global that is not a number", lineOf("global level "), "global level twelve",
          lineOf("global level ")},
         {"a global this version lacks", lineOf("global level "), "global levle 12", lineOf("global level ")},
         {"an unknown entry", lineOf("pack "), "pakc 1x", lineOf("pack ")},
-        {"a digest cut short", lineOf("digest "), "digest 60 12ab", lineOf("digest ")},
+        {"a digest line, which the input block holds now", lineOf("summary "),
+         "digest 60 49c05101 3d62e1ec a1064296d0de", lineOf("summary ")},
+        {"the input line without its digest count", input, "input 10 1000 500 0a656ec9", input},
         {"a changed input byte", input + 1, base64, input},
+        {"an event fewer than the block holds", input, inputWith(-1, 0), input},
+        {"an event more than the block holds", input, inputWith(1, 0), input},
+        {"a digest more than the block holds", input, inputWith(0, 1), input},
+        {"a digest fewer than the block holds", input, inputWith(0, -1), input},
         {"input that is not base64", input + 1, "%%%%", input + 1},
         {"the end line gone", int(lines.size()), "", int(lines.size()) - 1},
     };
@@ -308,6 +331,31 @@ TEST_F(HumanGame, ADamagedOrForeignReplayIsRefusedNamingItsLine) {
             << v["error"] << " should begin " << named;
         EXPECT_NE(checked.err.find(named), std::string::npos) << checked.err;
     }
+}
+
+// A game kept in the old format verifies as it does in the current one, and a damaged line of it
+// is named as before.
+TEST_F(HumanGame, TheOldFormatVerifiesAndNamesADamagedLine) {
+    ASSERT_EQ(s_played->exitCode, 0) << describe(*s_played);
+    const std::string text = df::formatReplay(parseFile(file()), df::ReplayFile::kOldFormat);
+    const std::string old = *s_dir + "/format1.replay";
+    writeAll(old, text);
+    const auto checked = verify(old);
+    ASSERT_EQ(checked.exitCode, 0) << describe(checked);
+    const json v = onlyLine(checked);
+    EXPECT_EQ(v["result"], "equal");
+    EXPECT_EQ(v["reached"], v["recorded"]);
+
+    const std::size_t at = text.find("\ndigest ");
+    ASSERT_NE(at, std::string::npos);
+    const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 2;
+    const std::size_t end = text.find('\n', at + 1);
+    writeAll(old, text.substr(0, at + 1) + "digest 60 12ab" + text.substr(end));
+    const auto damaged = verify(old);
+    EXPECT_EQ(damaged.exitCode, 2) << describe(damaged);
+    EXPECT_EQ(onlyLine(damaged)["error"].get<std::string>().rfind("line " + std::to_string(line) + ":", 0),
+              0u)
+        << damaged.out;
 }
 
 TEST_F(HumanGame, VerifyingNeverTouchesASave) {
@@ -366,26 +414,96 @@ TEST(ReplayFile, EmptyInputAndEveryEventKindReadBack) {
         bg,
         fg,
     };
-    ASSERT_TRUE(df::parseReplay(df::formatReplay(r), back, error)) << error.describe();
-    ASSERT_EQ(back.input.size(), r.input.size());
-    for (std::size_t i = 0; i < r.input.size(); ++i) {
-        SCOPED_TRACE(i);
-        const df::ReplayInput &a = r.input[i], &b = back.input[i];
-        EXPECT_EQ(a.kind, b.kind);
-        EXPECT_EQ(a.frame, b.frame);
-        if (a.kind != df::ReplayInput::Queued)
-            continue;
-        EXPECT_EQ(a.event.kind, b.event.kind);
-        EXPECT_EQ(a.event.phase, b.event.phase);
-        EXPECT_EQ(a.event.id, b.event.id);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.event.p.x), std::bit_cast<std::uint32_t>(b.event.p.x));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.event.p.y), std::bit_cast<std::uint32_t>(b.event.p.y));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.event.ax), std::bit_cast<std::uint64_t>(b.event.ax));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.event.ay), std::bit_cast<std::uint64_t>(b.event.ay));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.event.az), std::bit_cast<std::uint64_t>(b.event.az));
-        EXPECT_EQ(a.event.key, b.event.key);
-        EXPECT_EQ(a.event.down, b.event.down);
+    // Readings that each way of predicting meets: a stick and a tilt swinging round at a fixed
+    // length (either side of 0), a drag that bends, a finger jumping to and fro; a few digests.
+    std::uint32_t frame = 50;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return float((seed = seed * 1103515245u + 12345u) >> 8) / float(1 << 24); };
+    for (int i = 0; i < 120; ++i) {
+        const float turn = 6.2831853f * next();
+        const float len = i % 40 < 30 ? 0.27f : next();
+        r.input.push_back(queued(++frame, E{E::Accel,
+                                            df::TouchPhase::Began,
+                                            0,
+                                            {},
+                                            double(len * std::cos(turn)),
+                                            double(len * std::sin(turn)),
+                                            0}));
+        r.input.push_back(queued(
+            frame,
+            E{E::Stick, df::TouchPhase::Began, 0, {}, double(std::cos(turn)), double(-std::sin(turn)), 0}));
+        const float t = float(i);
+        r.input.push_back(queued(
+            frame, E{E::TouchEv, df::TouchPhase::Moved, 2, {300 + t * t * 0.01f, 200 - t * 1.5f}, 0, 0, 0}));
+        r.input.push_back(queued(frame, E{E::TouchEv,
+                                          df::TouchPhase::Moved,
+                                          40,
+                                          {i % 2 ? 482.87f + t : 273.88f - t, 1e-30f * next()},
+                                          0,
+                                          0,
+                                          0}));
     }
+    r.digests = {{60, 0xdeadbeef, 1, 0xffffffffffffull}, {120, 0, 0x12345678, 0}, {7200, 5, 6, 7}};
+    for (int format : {df::ReplayFile::kFormat, df::ReplayFile::kOldFormat}) {
+        SCOPED_TRACE("format " + std::to_string(format));
+        ASSERT_TRUE(df::parseReplay(df::formatReplay(r, format), back, error)) << error.describe();
+        ASSERT_EQ(back.input.size(), r.input.size());
+        for (std::size_t i = 0; i < r.input.size(); ++i) {
+            SCOPED_TRACE(i);
+            const df::ReplayInput &a = r.input[i], &b = back.input[i];
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.frame, b.frame);
+            if (a.kind != df::ReplayInput::Queued)
+                continue;
+            EXPECT_EQ(a.event.kind, b.event.kind);
+            EXPECT_EQ(a.event.phase, b.event.phase);
+            EXPECT_EQ(a.event.id, b.event.id);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.event.p.x), std::bit_cast<std::uint32_t>(b.event.p.x));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.event.p.y), std::bit_cast<std::uint32_t>(b.event.p.y));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.event.ax), std::bit_cast<std::uint64_t>(b.event.ax));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.event.ay), std::bit_cast<std::uint64_t>(b.event.ay));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.event.az), std::bit_cast<std::uint64_t>(b.event.az));
+            EXPECT_EQ(a.event.key, b.event.key);
+            EXPECT_EQ(a.event.down, b.event.down);
+        }
+        ASSERT_EQ(back.digests.size(), r.digests.size());
+        for (std::size_t i = 0; i < r.digests.size(); ++i) {
+            EXPECT_EQ(back.digests[i].frame, r.digests[i].frame);
+            EXPECT_EQ(back.digests[i].rand, r.digests[i].rand);
+            EXPECT_EQ(back.digests[i].globals, r.digests[i].globals);
+            EXPECT_EQ(back.digests[i].scene, r.digests[i].scene);
+        }
+    }
+}
+
+// A replay recorded before the current format (a tilt game with every kind of input a script
+// gives, recorded from tests/replay/v1/every_kind.sim) reads exactly: written again in its own
+// format it is the same text byte for byte, and in the current one the same replay.
+TEST(ReplayFile, AnOldFormatFileReadsExactly) {
+    const std::string text = readAll(dftest::sourceDir() + "/tests/replay/v1/every_kind.replay");
+    ASSERT_EQ(text.rfind("deepfeast-replay 1\n", 0), 0u);
+    df::ReplayFile r;
+    df::ReplayError error;
+    ASSERT_TRUE(df::parseReplay(text, r, error)) << error.describe();
+    EXPECT_EQ(df::formatReplay(r, df::ReplayFile::kOldFormat), text);
+    ASSERT_EQ(r.input.size(), 19u);
+    EXPECT_EQ(r.input[2].frame, 6u);
+    EXPECT_EQ(r.input[2].event.kind, df::InputEvent::Accel);
+    EXPECT_EQ(r.input[2].event.az, double(0.98f));
+    EXPECT_EQ(r.input[3].event.ax, double(-0.000001f));
+    EXPECT_EQ(r.input[6].event.p.x, 401.5f);
+    EXPECT_EQ(r.input[6].event.p.y, 239.25f);
+    EXPECT_EQ(r.input[11].event.key, df::Key::PadStart);
+    EXPECT_EQ(r.input[16].kind, df::ReplayInput::Background);
+    ASSERT_EQ(r.digests.size(), 4u);
+    EXPECT_EQ(r.digests[2].frame, 240u);
+    EXPECT_EQ(r.digests[2].scene, 0xfcf33f961821ull);
+
+    df::ReplayFile now;
+    const std::string current = df::formatReplay(r);
+    ASSERT_EQ(current.rfind("deepfeast-replay 2\n", 0), 0u);
+    ASSERT_TRUE(df::parseReplay(current, now, error)) << error.describe();
+    EXPECT_EQ(df::formatReplay(now, df::ReplayFile::kOldFormat), text);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Replay size and verify speed. Records games with deepfeast-sim (the bot in each scheme at levels
 // 1, 12, 29 and 40 of both campaigns, and the scripted person's game of the replay tests), then:
 //   - size: bytes per minute of play (goal: at most 20 KB);
-//   - speed: game time over wall time of playing each replay back in this process with drawing
-//     off, from its first frame to its last (goal: at least 1,000x), the median of 5 runs; the
-//     engine's and the pack's start before it (start (s)); and the same for the whole
-//     `deepfeast-sim --verify` command, start-up included. The runs of the two ways interleave.
+//   - speed: game time over wall time of playing each replay back in this process as --verify
+//     does, from its first frame to its last (goal: at least 1,000x), the median of 5 runs; the
+//     engine's and the pack's start before it (start (s)); the same played back walking the scene
+//     each frame as a draw does (x (drawn), how playback ran before); and the whole
+//     `deepfeast-sim --verify` command, start-up included. The runs of the three ways interleave.
 //
 //   taskset -c 3 build/bench/bench_replay
 #include "engine/core/replay_file.hpp"
@@ -38,17 +39,18 @@ bool run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Seconds of playing the replay back here, drawing off, from its first frame to its last (the
-// engine's and the pack's start, the same for every replay, go to `startSeconds`); 0 when it did
-// not verify.
-double playBack(const df::ReplayFile& r, double& startSeconds) {
+// Seconds of playing the replay back here as --verify does (drawing nothing, decoding no picture)
+// or, with `drawn`, as it did before (walking the scene for the null renderer each frame, every
+// picture decoded), from its first frame to its last (the engine's and the pack's start, the same
+// for every replay, go to `startSeconds`); 0 when it did not verify.
+double playBack(const df::ReplayFile& r, double& startSeconds, bool drawn = false) {
     const auto begun = Clock::now();
     df::HeadlessBackend backend(df::HeadlessOptions{.assetRoot = DF_DEFAULT_ASSETS_DIR,
                                                     .storePath = {},
                                                     .memoryStore = true,
                                                     .software = false,
-                                                    .drawEachFrame = false,
-                                                    .lazyTextures = true});
+                                                    .drawEachFrame = drawn,
+                                                    .lazyTextures = !drawn});
     backend.start();
     GameApp app;
     replay::Session& session = replay::Session::instance();
@@ -76,7 +78,7 @@ double playBack(const df::ReplayFile& r, double& startSeconds) {
 
 struct Row {
     std::string name;
-    double kbPerMinute = 0, inProcess = 0, command = 0, startSeconds = 0;
+    double kbPerMinute = 0, inProcess = 0, drawn = 0, command = 0, startSeconds = 0;
 };
 
 } // namespace
@@ -106,8 +108,8 @@ int main() {
                                    " --record " + quote(dir + "/person.replay")});
 
     std::vector<Row> rows;
-    std::printf("%-22s %9s %9s %12s %12s %10s\n", "game", "seconds", "KB/min", "x real (in)", "x real (cmd)",
-                "start (s)");
+    std::printf("%-22s %9s %9s %12s %12s %12s %10s\n", "game", "seconds", "KB/min", "x real (in)",
+                "x (drawn)", "x real (cmd)", "start (s)");
     for (const Game& g : games) {
         const std::string file = dir + "/" + g.name + ".replay";
         if (!run(g.command)) {
@@ -126,34 +128,40 @@ int main() {
             if (name == "frames")
                 frames = std::atof(value.c_str());
         const double gameSeconds = frames / 60.0;
-        std::vector<double> inProcess, command, starts;
+        std::vector<double> inProcess, drawn, command, starts;
         for (int i = 0; i < kRuns; ++i) {
-            double startSeconds = 0;
+            double startSeconds = 0, drawnStart = 0;
             inProcess.push_back(playBack(r, startSeconds));
             starts.push_back(startSeconds);
+            drawn.push_back(playBack(r, drawnStart, true));
             const auto start = Clock::now();
             const bool ok = run(quote(sim) + " --verify " + quote(file));
             command.push_back(ok ? std::chrono::duration<double>(Clock::now() - start).count() : 0);
         }
-        Row row{g.name, text.size() / 1024.0 / (gameSeconds / 60.0), 0, 0, median(starts)};
+        Row row{g.name, text.size() / 1024.0 / (gameSeconds / 60.0), 0, 0, 0, median(starts)};
         if (median(inProcess) > 0)
             row.inProcess = gameSeconds / median(inProcess);
+        if (median(drawn) > 0)
+            row.drawn = gameSeconds / median(drawn);
         if (median(command) > 0)
             row.command = gameSeconds / median(command);
-        std::printf("%-22s %9.1f %9.1f %12.0f %12.0f %10.3f\n", g.name.c_str(), gameSeconds, row.kbPerMinute,
-                    row.inProcess, row.command, row.startSeconds);
+        std::printf("%-22s %9.1f %9.1f %12.0f %12.0f %12.0f %10.3f\n", g.name.c_str(), gameSeconds,
+                    row.kbPerMinute, row.inProcess, row.drawn, row.command, row.startSeconds);
         rows.push_back(row);
     }
-    std::vector<double> sizes, speeds;
-    double worstSize = 0;
+    std::vector<double> sizes, speeds, drawnSpeeds;
+    double worstSize = 0, slowest = 0;
     for (const Row& r : rows) {
         sizes.push_back(r.kbPerMinute);
         speeds.push_back(r.inProcess);
+        drawnSpeeds.push_back(r.drawn);
         worstSize = std::max(worstSize, r.kbPerMinute);
+        slowest = slowest == 0 ? r.inProcess : std::min(slowest, r.inProcess);
     }
     std::printf(
-        "median %.1f KB/min (largest %.1f; goal <= 20), median playback %.0fx real time (goal >= 1000)\n",
-        median(sizes), worstSize, median(speeds));
+        "median %.1f KB/min (largest %.1f; goal <= 20), median playback %.0fx real time (slowest %.0fx; "
+        "goal >= 1000; %.0fx when drawn as before)\n",
+        median(sizes), worstSize, median(speeds), slowest, median(drawnSpeeds));
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -9,7 +9,16 @@ namespace {
 // --- Readings ---
 
 constexpr int kFingers = 16; // fingers above share one channel
-enum Channel { TouchX = 0, TouchY = kFingers + 1, AccelX = 2 * (kFingers + 1), AccelY, AccelZ, StickX, StickY, kChannels };
+enum Channel {
+    TouchX = 0,
+    TouchY = kFingers + 1,
+    AccelX = 2 * (kFingers + 1),
+    AccelY,
+    AccelZ,
+    StickX,
+    StickY,
+    kChannels
+};
 
 int touchChannel(int id, bool y) {
     return (y ? TouchY : TouchX) + (id >= 0 && id < kFingers ? id : kFingers);
@@ -70,7 +79,8 @@ class Predictors {
         }
         const long long start = floatOrder(from);
         const long long steps = unzigzag(code);
-        if (code > (std::uint64_t(1) << 34) || steps < kMinFloatOrder - start || steps > kMaxFloatOrder - start)
+        if (code > (std::uint64_t(1) << 34) || steps < kMinFloatOrder - start ||
+            steps > kMaxFloatOrder - start)
             return false;
         v = fromFloatOrder(start + steps);
         if (!isFinite(v))
@@ -120,7 +130,8 @@ class Predictors {
         const long long o = floatOrder(v);
         for (int i = 0; i < Circle; ++i)
             codes[i] = zigzag(o - floatOrder(at[i]));
-        const std::uint64_t above = zigzag(o - floatOrder(at[Circle])), below = zigzag(o - floatOrder(-at[Circle]));
+        const std::uint64_t above = zigzag(o - floatOrder(at[Circle])),
+                            below = zigzag(o - floatOrder(-at[Circle]));
         codes[Circle] = hasCircle(channel) ? (above <= below ? above << 1 : (below << 1) | 1) : 0;
     }
 
@@ -258,7 +269,9 @@ std::string pack(const std::vector<ReplayInput>& input, const std::vector<Replay
         const char letter = letterOf(in);
         heads += letter;
         const InputEvent& e = in.event;
-        auto reading = [&](int channel, float v, float x = 0) { putVarint(readings, pr.encode(channel, v, x)); };
+        auto reading = [&](int channel, float v, float x = 0) {
+            putVarint(readings, pr.encode(channel, v, x));
+        };
         switch (letter) {
         case 'd':
         case 'm':
@@ -345,7 +358,8 @@ bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std
             std::uint64_t id = 0;
             whole = r.varint(id);
             const long long finger = unzigzag(id);
-            if (whole && (finger < std::numeric_limits<int>::min() || finger > std::numeric_limits<int>::max())) {
+            if (whole &&
+                (finger < std::numeric_limits<int>::min() || finger > std::numeric_limits<int>::max())) {
                 why = which + "a finger number out of range";
                 return false;
             }

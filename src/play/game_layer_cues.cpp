@@ -54,7 +54,7 @@ float gapBetween(const df::Rect& a, const df::Rect& b) {
         std::max({0.0f, a.origin.x - (b.origin.x + b.size.width), b.origin.x - (a.origin.x + a.size.width)});
     const float dy = std::max(
         {0.0f, a.origin.y - (b.origin.y + b.size.height), b.origin.y - (a.origin.y + a.size.height)});
-    return std::hypot(dx, dy);
+    return df::hypotExact(dx, dy);
 }
 
 // Keeps a shown cue on its fish's frame and facing in every frame from now on, not only at the play's

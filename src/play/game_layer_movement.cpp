@@ -131,9 +131,13 @@ void GameLayer::fishMove() {
             const df::Point centre = joystick->centrePoint;
             // A knob pulled straight up or down by less than a unit sideways leaves the fish alone.
             if (int(knob.x - centre.x) != 0) {
-                const double angle = std::atan2(double(knob.x - centre.x), double(knob.y - centre.y));
-                const float stepX = float(std::sin(angle) * player->speed);
-                const float stepY = float(std::cos(angle) * player->speed);
+                // The sine and cosine of the knob's angle, by a root and divisions, which every
+                // platform rounds alike: the browser's C library rounds atan2, sin and cos unlike
+                // glibc's now and then, and a game recorded there would depart here.
+                const double dx = double(knob.x - centre.x), dy = double(knob.y - centre.y);
+                const double length = std::sqrt(dx * dx + dy * dy);
+                const float stepX = float(dx / length * player->speed);
+                const float stepY = float(dy / length * player->speed);
                 clampInto(px, py, playerBounds(player, playerSize, worldSize, 10));
                 player->facingRight = stepX > 0;
                 player->setFlipX(player->facingRight);

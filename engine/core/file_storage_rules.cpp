@@ -2,6 +2,18 @@
 
 namespace df {
 
+std::string FileStorageRules::damagedCopyName(const std::string& file, std::time_t now) {
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
+    gmtime_r(&now, &utc);
+#endif
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    return file + ".damaged-" + stamp;
+}
+
 bool FileStorageRules::writeUnderFreeName(const std::string& base, const WriteNew& writeNew,
                                           std::string& where, std::string& why) {
     for (int n = 1; n < 100; ++n) {

@@ -9,6 +9,7 @@
 // the file (its mode and owner, or its attributes).
 #include "engine/core/store_storage.hpp"
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,9 @@ class FileStorageRules : public StoreStorage {
     // What writing a file that must not exist yet came to.
     enum class NewFile { Written, NameTaken, Failed };
     using WriteNew = std::function<NewFile(const std::string& path, std::string& why)>;
+    // The name a damaged file's copy is first tried under: "<file>.damaged-YYYYMMDD-HHMMSS" of
+    // `now` in UTC.
+    static std::string damagedCopyName(const std::string& file, std::time_t now);
     // Keeps a damaged file's copy under the first free name of `base`, `base-2`, ... `base-99`
     // (never over another copy): true with the name in `where`; false with why when a write
     // failed otherwise or every name is taken.

@@ -351,11 +351,6 @@ bool PosixFileStorage::keepCopy(const std::string& text, std::string& where, std
         why = "there is no file to copy";
         return false;
     }
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     auto writeNew = [&](const std::string& path, std::string& failure) {
         if (writeNewFile(path, text, st.st_mode & 0666)) {
             if (syncFolder(folderOf(m_target)))
@@ -368,7 +363,7 @@ bool PosixFileStorage::keepCopy(const std::string& text, std::string& where, std
         failure = "cannot write " + path + ": " + std::strerror(errno);
         return NewFile::Failed;
     };
-    return writeUnderFreeName(m_target + ".damaged-" + stamp, writeNew, where, why);
+    return writeUnderFreeName(damagedCopyName(m_target, std::time(nullptr)), writeNew, where, why);
 }
 
 std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path, bool makeFolder) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shlobj.h>
@@ -359,11 +360,6 @@ bool WindowsFileStorage::keepCopy(const std::string& text, std::string& where, s
         why = "there is no file to copy";
         return false;
     }
-    SYSTEMTIME utc{};
-    GetSystemTime(&utc);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", unsigned(utc.wYear), unsigned(utc.wMonth),
-                  unsigned(utc.wDay), unsigned(utc.wHour), unsigned(utc.wMinute), unsigned(utc.wSecond));
     auto writeNew = [&](const std::string& path, std::string& failure) {
         DWORD error = 0;
         if (writeNewFile(path, text, error))
@@ -373,7 +369,7 @@ bool WindowsFileStorage::keepCopy(const std::string& text, std::string& where, s
         failure = "cannot write " + path + ": " + describe(error);
         return NewFile::Failed;
     };
-    return writeUnderFreeName(m_path + ".damaged-" + stamp, writeNew, where, why);
+    return writeUnderFreeName(damagedCopyName(m_path, std::time(nullptr)), writeNew, where, why);
 }
 
 std::unique_ptr<StoreStorage> makeFileStorage(const std::string& path, bool makeFolder) {

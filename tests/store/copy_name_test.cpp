@@ -1,6 +1,7 @@
 // The name a damaged save's copy is kept under, shared by every system's file storage: the first
 // that no file has yet, never over another copy, and a failure that is not a taken name ends it.
 #include "engine/core/file_storage_rules.hpp"
+#include <ctime>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -9,9 +10,25 @@
 namespace {
 
 struct Rules : df::FileStorageRules {
+    using df::FileStorageRules::damagedCopyName;
     using df::FileStorageRules::NewFile;
     using df::FileStorageRules::writeUnderFreeName;
 };
+
+TEST(CopyName, TheFirstNameTriedIsTheFileWithTheMomentInUtc) {
+    struct Case {
+        std::time_t now;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "/home/p/store.txt.damaged-19700101-000000"},
+        {1798895700, "/home/p/store.txt.damaged-20270102-131500"},
+        {1835481599, "/home/p/store.txt.damaged-20280229-235959"}, // a leap day's last second
+        {2147483648, "/home/p/store.txt.damaged-20380119-031408"}, // past a 32-bit time
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::damagedCopyName("/home/p/store.txt", c.now), c.expected) << c.now;
+}
 
 TEST(CopyName, TheFirstFreeNameIsTakenAndAFailureStopsTheSearch) {
     const std::string base = "store.txt.damaged-20270102-131500";

@@ -55,6 +55,59 @@ void blendRow(const std::uint32_t* s, std::uint32_t* d, int width) {
 
 } // namespace
 
+void readPixels(const std::uint32_t* from, std::ptrdiff_t across, std::uint32_t* to, int count) {
+    if (across == 1) {
+        std::memcpy(to, from, std::size_t(count) * 4);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    if (across == -1) // a mirrored row: four pixels at a time, turned end to end
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(to + i),
+                _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from - i - 3)), 0x1B));
+#endif
+    for (; i < count; ++i)
+        to[i] = from[std::ptrdiff_t(i) * across];
+}
+
+void readFourTurnedRows(const std::uint32_t* first, std::ptrdiff_t across, int count,
+                        std::uint32_t* const out[4]) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Each column of four is one load from the picture's row (rows 3, 2, 1, 0 in its lanes); four
+    // columns are turned into four rows as a 4 x 4 block.
+    for (; x + 4 <= count; x += 4) {
+        __m128i c[4];
+        for (int k = 0; k < 4; ++k)
+            c[k] =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + std::ptrdiff_t(x + k) * across - 3));
+        const __m128i lo01 = _mm_unpacklo_epi32(c[0], c[1]), lo23 = _mm_unpacklo_epi32(c[2], c[3]);
+        const __m128i hi01 = _mm_unpackhi_epi32(c[0], c[1]), hi23 = _mm_unpackhi_epi32(c[2], c[3]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + x), _mm_unpacklo_epi64(lo01, lo23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + x), _mm_unpackhi_epi64(lo01, lo23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + x), _mm_unpacklo_epi64(hi01, hi23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + x), _mm_unpackhi_epi64(hi01, hi23));
+    }
+#endif
+    for (; x < count; ++x)
+        for (int k = 0; k < 4; ++k)
+            out[k][x] = first[std::ptrdiff_t(x) * across - k];
+}
+
+void PixelView::readRows(int y, int rows, int width, std::uint32_t* out, std::size_t outPitch) const {
+    int r = 0;
+    if (down == -1)
+        for (; r + 4 <= rows; r += 4) {
+            std::uint32_t* const four[4] = {out + r * outPitch, out + (r + 1) * outPitch,
+                                            out + (r + 2) * outPitch, out + (r + 3) * outPitch};
+            readFourTurnedRows(at(0, y + r), across, width, four);
+        }
+    for (; r < rows; ++r)
+        readRow(y + r, width, out + r * outPitch);
+}
+
 void blendPixels(const PixelBlock& src, const PixelBlock& dst, int width, int height) {
     for (int y = 0; y < height; ++y)
         blendRow(src.row(y), dst.row(y), width);
@@ -124,20 +177,32 @@ AlphaRuns::AlphaRuns(const PixelBlock& pixels, int width, int height) {
 
 void AlphaRuns::blend(const PixelBlock& src, int x, int y, int width, int height,
                       const PixelBlock& dst) const {
+    for (int r = 0; r < height; ++r)
+        blendLine(y + r, src.row(y + r), 1, x, width, dst.row(r));
+}
+
+void AlphaRuns::blendLine(int y, const std::uint32_t* from, std::ptrdiff_t across, int x, int width,
+                          std::uint32_t* to) const {
     const int end = x + width;
-    for (int r = 0; r < height; ++r) {
-        const int at = y + r;
-        const Run* first = m_runs.data() + m_rowStart[std::size_t(at)];
-        const Run* last = m_runs.data() + m_rowStart[std::size_t(at) + 1];
-        first = std::partition_point(first, last, [&](const Run& run) { return run.x + run.length <= x; });
-        const std::uint32_t* from = src.row(at);
-        std::uint32_t* to = dst.row(r);
-        for (; first != last && first->x < end; ++first) {
-            const int a = std::max(int(first->x), x), b = std::min(first->x + first->length, end);
-            if (first->copy)
-                std::memcpy(to + (a - x), from + a, std::size_t(b - a) * 4);
-            else
-                blendRow(from + a, to + (a - x), b - a);
+    const Run* first = m_runs.data() + m_rowStart[std::size_t(y)];
+    const Run* last = m_runs.data() + m_rowStart[std::size_t(y) + 1];
+    first = std::partition_point(first, last, [&](const Run& run) { return run.x + run.length <= x; });
+    for (; first != last && first->x < end; ++first) {
+        const int a = std::max(int(first->x), x), b = std::min(first->x + first->length, end);
+        const std::uint32_t* run = from + std::ptrdiff_t(a) * across;
+        if (first->copy) {
+            readPixels(run, across, to + (a - x), b - a);
+        } else if (across == 1) {
+            blendRow(run, to + (a - x), b - a);
+        } else {
+            // Read side by side a piece at a time, then blended as any row.
+            constexpr int kPiece = 64;
+            std::uint32_t piece[kPiece];
+            for (int k = 0; k < b - a; k += kPiece) {
+                const int n = std::min(kPiece, b - a - k);
+                readPixels(run + std::ptrdiff_t(k) * across, across, piece, n);
+                blendRow(piece, to + (a - x) + k, n);
+            }
         }
     }
 }

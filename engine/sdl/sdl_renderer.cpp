@@ -86,6 +86,46 @@ struct SdlTextureRegistry {
             it = scaled.erase(it);
         }
     }
+
+    // Mirrored and turned frames that SDL drew lately (scaled ones before their copy is made, or
+    // past the budget), each laid out in a texture of its own, kept while drawn frame after frame:
+    // a fish shows one frame for several frames running.
+    struct LaidOutKey {
+        const void* texture;
+        int variant, x, y, w, h;
+        bool operator==(const LaidOutKey&) const = default;
+    };
+    struct LaidOutHash {
+        std::size_t operator()(const LaidOutKey& k) const {
+            return hashInts(std::hash<const void*>()(k.texture), {k.variant, k.x, k.y, k.w, k.h});
+        }
+    };
+    struct LaidOut {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect within{}; // the frame's place in it
+        long lastUsed = 0;
+    };
+    std::unordered_map<LaidOutKey, LaidOut, LaidOutHash> laidOut;
+    long frame = 0; // frames the renderer has ended
+    // Drops the laid-out frames of one texture (of all with nullptr), or those not drawn in the
+    // frame just ended.
+    void dropLaidOut(const void* texture) {
+        dropLaidOutWhere(
+            [&](const LaidOutKey& k, const LaidOut&) { return !texture || k.texture == texture; });
+    }
+    void ageLaidOut() {
+        dropLaidOutWhere([&](const LaidOutKey&, const LaidOut& l) { return l.lastUsed < frame - 1; });
+    }
+    template <class Drop> void dropLaidOutWhere(Drop drop) {
+        for (auto it = laidOut.begin(); it != laidOut.end();) {
+            if (!drop(it->first, it->second)) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            it = laidOut.erase(it);
+        }
+    }
 };
 
 namespace {
@@ -152,6 +192,7 @@ class SdlTexture : public RenderTexture {
                 m_registry->submit();
             m_registry->live.erase(this);
             m_registry->dropScaled(this);
+            m_registry->dropLaidOut(this);
             for (SDL_Texture* t : m_copies)
                 if (t)
                     SDL_DestroyTexture(t);
@@ -167,22 +208,60 @@ class SdlTexture : public RenderTexture {
         m_registry = nullptr;
     }
     SDL_Texture* get() const { return m_copies[kAsLoaded]; }
-    // The pixels of frame `f` of copy `v`, where the engine's own blits can read them (none: only
-    // SDL can), and with `runs` its runs by alpha, found the first time it is blended.
-    PixelBlock frame(int v, const SDL_Rect& f, const AlphaRuns** runs) {
+    // Whether the picture's own pixels can be read laid out as any copy would be: then no copy of
+    // it is made (a mirrored atlas would be the atlas again in memory).
+    bool readsLaidOut() const { return m_inPlace[kAsLoaded].pixels != nullptr; }
+    // The pixels of frame `f` of copy `v` (in that copy's layout), where the engine's own blits can
+    // read them (none: only SDL can): in the copy, or read laid out from the picture's own pixels;
+    // with `runs` its runs by alpha, found the first time it is blended.
+    PixelView frame(int v, const SDL_Rect& f, const AlphaRuns** runs) {
         const int w = copyWidth(v), h = copyHeight(v);
-        if (!m_inPlace[v].pixels || f.x < 0 || f.y < 0 || f.w <= 0 || f.h <= 0 || f.x > w - f.w ||
-            f.y > h - f.h)
+        if (f.x < 0 || f.y < 0 || f.w <= 0 || f.h <= 0 || f.x > w - f.w || f.y > h - f.h)
             return {};
-        const PixelBlock pixels{m_inPlace[v].row(f.y) + f.x, m_inPlace[v].pitch};
+        PixelView view;
+        if (m_inPlace[v].pixels)
+            view = {m_inPlace[v].row(f.y) + f.x, 1, std::ptrdiff_t(m_inPlace[v].pitch / 4)};
+        else if (readsLaidOut())
+            view = laidOut(v, f);
+        else
+            return {};
         if (runs) {
             // Per frame, not per picture: an atlas is only measured where it is drawn.
             auto [it, added] = m_runs.try_emplace(FrameKey{v, f.x, f.y, f.w, f.h}, nullptr);
-            if (added)
-                it->second = std::make_unique<AlphaRuns>(pixels, f.w, f.h);
+            if (added && view.plain()) {
+                it->second = std::make_unique<AlphaRuns>(view.block(), f.w, f.h);
+            } else if (added) {
+                std::vector<std::uint32_t> rows(std::size_t(f.w) * std::size_t(f.h));
+                view.readRows(0, f.h, f.w, rows.data(), std::size_t(f.w));
+                it->second =
+                    std::make_unique<AlphaRuns>(PixelBlock{rows.data(), std::size_t(f.w) * 4}, f.w, f.h);
+            }
             *runs = it->second.get();
         }
-        return pixels;
+        return view;
+    }
+    // Frame `f` of copy `v` in a texture of its own, laid out from the picture's pixels with what
+    // lies around it in the copy, and drawn as the copy would be (for SDL to scale, or to draw where
+    // the engine cannot write); `within` is the frame's place in it. nullptr where it cannot be made.
+    // The caller destroys it.
+    SDL_Texture* frameTexture(SDL_Renderer* r, int v, const SDL_Rect& f, SDL_Rect& within) {
+        // SDL rounds where a scaled frame cut by a clip starts and how wide it is, each by up to half
+        // a pixel, and then reads that far past the frame: the same pixels must lie there.
+        constexpr int kAround = 2;
+        const int x0 = std::max(0, f.x - kAround), y0 = std::max(0, f.y - kAround);
+        const SDL_Rect g{x0, y0, std::min(copyWidth(v), f.x + f.w + kAround) - x0,
+                         std::min(copyHeight(v), f.y + f.h + kAround) - y0};
+        const PixelView view = frame(v, g, nullptr);
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_Texture* t = view.first ? lockedStreamingTexture(r, g.w, g.h, pixels, pitch) : nullptr;
+        if (!t)
+            return nullptr;
+        view.readRows(0, g.h, g.w, static_cast<std::uint32_t*>(pixels), std::size_t(pitch) / 4);
+        SDL_UnlockTexture(t);
+        dressLikePicture(t);
+        within = {f.x - g.x, f.y - g.y, f.w, f.h};
+        return t;
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -245,12 +324,7 @@ class SdlTexture : public RenderTexture {
         }
         if (!t)
             return nullptr;
-        SDL_ScaleMode scale = SDL_ScaleModeNearest;
-        SDL_GetTextureScaleMode(get(), &scale);
-        SDL_SetTextureScaleMode(t, scale);
-        SDL_SetTextureBlendMode(t, m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(t, m_mod.r, m_mod.g, m_mod.b);
-        SDL_SetTextureAlphaMod(t, m_mod.a);
+        dressLikePicture(t);
         m_copies[v] = t;
         m_failed[v] = false;
         // Read again for another copy (once each at most) rather than kept in memory.
@@ -258,22 +332,47 @@ class SdlTexture : public RenderTexture {
         return t;
     }
 
-    // Draws `src` of one of this picture's copies, unblended and modulated by `tint`, over the
-    // whole of `target` (scaling it to the target's size).
-    bool renderInto(SDL_Renderer* r, SDL_Texture* from, const SDL_Rect& src, SDL_Texture* target,
-                    Color4B tint) {
-        SDL_Texture* previous = SDL_GetRenderTarget(r);
-        if (SDL_SetRenderTarget(r, target) != 0)
+    // Frame `src` of copy `v` drawn by SDL as `draw(texture, rect)`: from `whole` (the copy, or
+    // the picture itself), or where there is none from the frame in a texture of its own (kept
+    // while it is drawn frame after frame). SDL scales and clips a frame relative to its own
+    // rectangle, so both give the same pixels.
+    template <class Draw>
+    bool bySdl(SDL_Renderer* r, SDL_Texture* whole, int v, const SDL_Rect& src, Draw draw) {
+        if (whole)
+            return draw(whole, src);
+        auto [it, added] = m_registry->laidOut.try_emplace(
+            SdlTextureRegistry::LaidOutKey{this, v, src.x, src.y, src.w, src.h});
+        SdlTextureRegistry::LaidOut& own = it->second;
+        if (added && !(own.texture = frameTexture(r, v, src, own.within))) {
+            m_registry->laidOut.erase(it);
             return false;
-        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(from, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(from, tint.a);
-        const bool ok = SDL_RenderCopy(r, from, &src, nullptr) == 0;
-        SDL_SetRenderTarget(r, previous);
-        SDL_SetTextureBlendMode(from, m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(from, m_mod.r, m_mod.g, m_mod.b);
-        SDL_SetTextureAlphaMod(from, m_mod.a);
-        return ok;
+        }
+        if (!added)
+            dressLikePicture(own.texture); // the picture's blending and modulation of this draw
+        own.lastUsed = m_registry->frame;
+        return draw(own.texture, own.within);
+    }
+    // Draws frame `src` of copy `v` (see bySdl) at `dst` as SDL copies it.
+    void copyBySdl(SDL_Renderer* r, SDL_Texture* whole, int v, const SDL_Rect& src, const SDL_FRect& dst) {
+        bySdl(r, whole, v, src,
+              [&](SDL_Texture* t, const SDL_Rect& s) { return SDL_RenderCopyF(r, t, &s, &dst) == 0; });
+    }
+    // Draws frame `src` of copy `v` (see bySdl), unblended and modulated by `tint`, over the whole
+    // of `target` (scaling it to the target's size).
+    bool renderInto(SDL_Renderer* r, SDL_Texture* whole, int v, const SDL_Rect& src, SDL_Texture* target,
+                    Color4B tint) {
+        return bySdl(r, whole, v, src, [&](SDL_Texture* from, const SDL_Rect& s) {
+            SDL_Texture* previous = SDL_GetRenderTarget(r);
+            if (SDL_SetRenderTarget(r, target) != 0)
+                return false;
+            SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(from, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(from, tint.a);
+            const bool ok = SDL_RenderCopy(r, from, &s, nullptr) == 0;
+            SDL_SetRenderTarget(r, previous);
+            dressLikePicture(from);
+            return ok;
+        });
     }
     bool blending() const { return m_blending; }
 
@@ -299,9 +398,41 @@ class SdlTexture : public RenderTexture {
         m_nearest = nearest;
     }
     bool samplesNearest() const { return m_nearest; }
+    // Mirrored or turned copies of the picture made so far.
+    int laidOutCopies() const {
+        return int(
+            std::count_if(m_copies + 1, m_copies + kVariants, [](SDL_Texture* t) { return t != nullptr; }));
+    }
 
   private:
     static constexpr long kExactFrames = 60; // frames drawn only texel for pixel before nearest
+    // Frame `f` of copy `v` read from the picture's own pixels: copy pixel (x, y) shows picture
+    // pixel (width - 1 - x, y) mirrored, (width - 1 - y, x) turned, (width - 1 - y, height - 1 - x)
+    // both.
+    PixelView laidOut(int v, const SDL_Rect& f) const {
+        const PixelBlock& p = m_inPlace[kAsLoaded];
+        const std::ptrdiff_t row = std::ptrdiff_t(p.pitch / 4);
+        auto at = [&](int x, int y) { return p.row(y) + x; };
+        switch (v) {
+        case kMirrored:
+            return {at(m_width - 1 - f.x, f.y), -1, row};
+        case kTurned:
+            return {at(m_width - 1 - f.y, f.x), row, -1};
+        case kTurnedMirrored:
+            return {at(m_width - 1 - f.y, m_height - 1 - f.x), -row, -1};
+        default:
+            return {at(f.x, f.y), 1, row};
+        }
+    }
+    // Scaled, blended and modulated as the picture is.
+    void dressLikePicture(SDL_Texture* t) const {
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(get(), &scale);
+        SDL_SetTextureScaleMode(t, scale);
+        SDL_SetTextureBlendMode(t, m_blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, m_mod.r, m_mod.g, m_mod.b);
+        SDL_SetTextureAlphaMod(t, m_mod.a);
+    }
     // The texture's pixels, drawn unblended into a target texture and read from there.
     bool readBack(SDL_Renderer* r) {
         SDL_Texture* previous = SDL_GetRenderTarget(r);
@@ -497,6 +628,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(int width, int height
 SdlRenderer::~SdlRenderer() {
     m_textures->queued = false;
     m_textures->dropScaled(nullptr);
+    m_textures->dropLaidOut(nullptr);
     std::set<SDL_Texture*> destroyed;
     for (SdlTexture* t : m_textures->live)
         t->orphan(destroyed);
@@ -769,32 +901,32 @@ void SdlRenderer::drawCopy(RenderTexture* texture, Rect src, Rect dst, Color4B m
     st->setModulation(modulate);
     st->setBlending(!opaque);
     // SDL's software renderer turns and mirrors through a temporary surface on every copy; an
-    // unturned copy blits directly, from a mirrored or turned copy of the texture where needed.
+    // unturned copy blits directly, mirrored or turned as it is read from the picture's pixels (or
+    // from a mirrored or turned copy of the texture where those cannot be read).
     if (isSoftware()) {
-        SDL_Texture* from = nullptr;
-        int variant = kAsLoaded;
+        int variant = -1; // none: SDL's general copy
         SDL_Rect vs = s;
         SDL_FRect vd = d;
         if (angleDegrees == 0 && !flipY) {
-            if (!flipX) {
-                from = st->get();
-            } else if ((from = st->copy(m_renderer, kMirrored, canFillTextures()))) {
-                variant = kMirrored;
+            variant = flipX ? kMirrored : kAsLoaded;
+            if (flipX)
                 vs.x = st->width() - s.x - s.w;
-            }
         } else if (angleDegrees == -90 && !flipX) {
             // A frame stored turned in its atlas: the stored flip across its rows is a mirror
             // once turned upright.
             variant = flipY ? kTurnedMirrored : kTurned;
-            if ((from = st->copy(m_renderer, Variant(variant), canFillTextures()))) {
-                vs = {s.y, st->width() - s.x - s.w, s.h, s.w};
-                if (flipY)
-                    vs.x = st->height() - vs.x - vs.w;
-                vd = {d.x + (d.w - d.h) / 2, d.y + (d.h - d.w) / 2, d.h, d.w};
-            }
+            vs = {s.y, st->width() - s.x - s.w, s.h, s.w};
+            if (flipY)
+                vs.x = st->height() - vs.x - vs.w;
+            vd = {d.x + (d.w - d.h) / 2, d.y + (d.h - d.w) / 2, d.h, d.w};
         }
-        if (from) {
-            blitUpright(st, from, variant, vs, vd, modulate);
+        // The texture SDL draws the frame from where the engine does not: null where it is read
+        // laid out from the picture's pixels.
+        SDL_Texture* whole = variant == kAsLoaded ? st->get() : nullptr;
+        if (variant > kAsLoaded && !st->readsLaidOut())
+            whole = st->copy(m_renderer, Variant(variant), canFillTextures());
+        if (variant >= 0 && (whole || st->readsLaidOut())) {
+            blitUpright(st, whole, variant, vs, vd, modulate);
             return;
         }
     } else {
@@ -820,22 +952,22 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
         // SDL truncates the rectangle, and at the frame's own size it blits 1:1 (even where
         // rounding would have made the frame a pixel wider, at a place like -0.5).
         const AlphaRuns* runs = nullptr;
-        const PixelBlock frame =
-            m_output.pixels ? st->frame(variant, s, st->blending() ? &runs : nullptr) : PixelBlock{};
+        const PixelView frame =
+            m_output.pixels ? st->frame(variant, s, st->blending() ? &runs : nullptr) : PixelView{};
         int tx = 0, ty = 0;
         if (!(truncates(d.x, tx) && truncates(d.y, ty) &&
               blitInPlace(frame, runs, s.w, s.h, tx, ty, st->blending())))
-            SDL_RenderCopyF(m_renderer, from, &s, &d);
+            st->copyBySdl(m_renderer, from, variant, s, d);
         return;
     }
     if (tinted && unscaled) {
         x0 = int(d.x), y0 = int(d.y), dw = s.w, dh = s.h;
     } else if (dw == s.w && dh == s.h) {
-        SDL_RenderCopyF(m_renderer, from, &s, &d);
+        st->copyBySdl(m_renderer, from, variant, s, d);
         return;
     }
     if (dw <= 0 || dh <= 0 || dw > 1024 || dh > 1024) {
-        SDL_RenderCopyF(m_renderer, from, &s, &d);
+        st->copyBySdl(m_renderer, from, variant, s, d);
         return;
     }
     auto& cache = m_textures->scaled;
@@ -846,23 +978,23 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
     if (it == cache.end()) {
         // Seen once: drawn the general way until it shows again in the next frame.
         cache.emplace(key, SdlTextureRegistry::Scaled{nullptr, m_frame, true, {}, nullptr});
-        SDL_RenderCopyF(m_renderer, from, &s, &d);
+        st->copyBySdl(m_renderer, from, variant, s, d);
         return;
     }
     SdlTextureRegistry::Scaled& e = it->second;
     if (!e.texture) {
         if (e.lastUsed < m_frame - 1 || m_textures->scaledBytes > kScaledBudget) {
             e.lastUsed = m_frame;
-            SDL_RenderCopyF(m_renderer, from, &s, &d);
+            st->copyBySdl(m_renderer, from, variant, s, d);
             return;
         }
         SDL_Texture* t =
             SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
-        if (!t || !st->renderInto(m_renderer, from, s, t, modulate)) {
+        if (!t || !st->renderInto(m_renderer, from, variant, s, t, modulate)) {
             if (t)
                 SDL_DestroyTexture(t);
             e.lastUsed = m_frame;
-            SDL_RenderCopyF(m_renderer, from, &s, &d);
+            st->copyBySdl(m_renderer, from, variant, s, d);
             return;
         }
         if (canFillTextures() && (t = readableCopy(t, dw, dh, e.pixels)) && e.pixels.pixels)
@@ -878,7 +1010,8 @@ void SdlRenderer::blitUpright(void* picture, SDL_Texture* from, int variant, con
         SDL_SetTextureBlendMode(e.texture, e.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
     const SDL_Rect out{x0, y0, dw, dh};
-    if (!blitInPlace(e.pixels, e.runs.get(), dw, dh, x0, y0, e.blending))
+    if (!blitInPlace(PixelView{e.pixels.pixels, 1, std::ptrdiff_t(e.pixels.pitch / 4)}, e.runs.get(), dw, dh,
+                     x0, y0, e.blending))
         SDL_RenderCopy(m_renderer, e.texture, nullptr, &out);
 }
 
@@ -900,9 +1033,9 @@ SDL_Texture* SdlRenderer::readableCopy(SDL_Texture* from, int width, int height,
     return t;
 }
 
-bool SdlRenderer::blitInPlace(const PixelBlock& frame, const AlphaRuns* runs, int width, int height, int x,
+bool SdlRenderer::blitInPlace(const PixelView& frame, const AlphaRuns* runs, int width, int height, int x,
                               int y, bool blend) {
-    if (!m_output.pixels || !frame.pixels || width <= 0 || height <= 0 || SDL_GetRenderTarget(m_renderer))
+    if (!m_output.pixels || !frame.first || width <= 0 || height <= 0 || SDL_GetRenderTarget(m_renderer))
         return false;
     int x0 = 0, y0 = 0, x1 = m_outputWidth, y1 = m_outputHeight;
     if (m_clipSet) {
@@ -924,12 +1057,52 @@ bool SdlRenderer::blitInPlace(const PixelBlock& frame, const AlphaRuns* runs, in
     if (w <= 0 || h <= 0)
         return true;
     const PixelBlock to{m_output.row(y) + x, m_output.pitch};
-    if (blend && runs && !runs->empty())
-        runs->blend(frame, sx, sy, w, h, to);
-    else if (blend)
-        blendPixels(PixelBlock{frame.row(sy) + sx, frame.pitch}, to, w, h);
-    else
-        copyPixels(PixelBlock{frame.row(sy) + sx, frame.pitch}, to, w, h);
+    if (frame.plain()) {
+        const PixelBlock from = frame.block();
+        if (blend && runs && !runs->empty())
+            runs->blend(from, sx, sy, w, h, to);
+        else if (blend)
+            blendPixels(PixelBlock{from.row(sy) + sx, from.pitch}, to, w, h);
+        else
+            copyPixels(PixelBlock{from.row(sy) + sx, from.pitch}, to, w, h);
+        return true;
+    }
+    // Turned: four rows at a time, each a column of the picture, read into rows side by side and
+    // blitted from there.
+    int r = 0;
+    if (frame.down == -1 && h >= 4) {
+        const std::size_t n = std::size_t(sx + w);
+        m_laidOutRow.resize(4 * n);
+        std::uint32_t* const rows[4] = {m_laidOutRow.data(), m_laidOutRow.data() + n,
+                                        m_laidOutRow.data() + 2 * n, m_laidOutRow.data() + 3 * n};
+        for (; r + 4 <= h; r += 4) {
+            readFourTurnedRows(frame.at(0, sy + r), frame.across, sx + w, rows);
+            for (int k = 0; k < 4; ++k) {
+                std::uint32_t* out = to.row(r + k);
+                if (blend && runs && !runs->empty())
+                    runs->blendLine(sy + r + k, rows[k], 1, sx, w, out);
+                else if (blend)
+                    blendPixels(PixelBlock{rows[k] + sx, 0}, PixelBlock{out, 0}, w, 1);
+                else
+                    std::memcpy(out, rows[k] + sx, std::size_t(w) * 4);
+            }
+        }
+    }
+    // Mirrored, and a turned frame's last rows: read so as they are blitted (only where they show,
+    // with runs).
+    for (; r < h; ++r) {
+        const std::uint32_t* row = frame.at(0, sy + r);
+        std::uint32_t* out = to.row(r);
+        if (blend && runs && !runs->empty()) {
+            runs->blendLine(sy + r, row, frame.across, sx, w, out);
+        } else if (blend) {
+            m_laidOutRow.resize(std::size_t(w));
+            readPixels(row + std::ptrdiff_t(sx) * frame.across, frame.across, m_laidOutRow.data(), w);
+            blendPixels(PixelBlock{m_laidOutRow.data(), 0}, PixelBlock{out, 0}, w, 1);
+        } else {
+            readPixels(row + std::ptrdiff_t(sx) * frame.across, frame.across, out, w);
+        }
+    }
     return true;
 }
 
@@ -965,6 +1138,8 @@ void SdlRenderer::endFrame() {
     // Scaled frames not drawn for two seconds go (a fish that left, a size passed through).
     if (++m_frame % 60 == 0)
         m_textures->ageScaled(m_frame, 120);
+    m_textures->frame = m_frame;
+    m_textures->ageLaidOut();
     if (m_window)
         SDL_RenderPresent(m_renderer);
     else
@@ -1022,6 +1197,17 @@ SdlRenderer::ScaledCopies SdlRenderer::scaledCopies() const {
         (copy.texture ? out.made : out.seen) += 1;
     out.bytes = m_textures->scaledBytes;
     return out;
+}
+
+int SdlRenderer::laidOutFrames() const {
+    return int(m_textures->laidOut.size());
+}
+
+int SdlRenderer::laidOutCopies() const {
+    int n = 0;
+    for (const SdlTexture* t : m_textures->live)
+        n += t->laidOutCopies();
+    return n;
 }
 
 bool SdlRenderer::samplesNearest(RenderTexture* texture) const {

@@ -75,6 +75,12 @@ class SdlRenderer : public Renderer {
         std::size_t bytes = 0;
     };
     ScaledCopies scaledCopies() const;
+    // How many mirrored or turned copies of its pictures the renderer holds (none where it reads
+    // their pixels laid out; for the tests of what it keeps).
+    int laidOutCopies() const;
+    // How many mirrored or turned frames it keeps laid out for SDL to draw (those SDL drew in the
+    // frame just ended).
+    int laidOutFrames() const;
     // Hands SDL every draw held back so far and has SDL carry them out: call it before using
     // sdlRenderer() directly in the middle of a frame.
     void flush();
@@ -97,14 +103,15 @@ class SdlRenderer : public Renderer {
     bool isSoftware();
     bool takesRgbaTextures(); // the renderer keeps RGBA8888 textures as they are
     bool covers(const SDL_FRect& windowPixels) const;
-    // An unturned, unmirrored copy of `from` (a copy of `picture`), from a cached scaled frame
-    // where the frame keeps its size.
+    // An unturned, unmirrored copy of frame `src` of `picture` laid out as `variant` (from `from`,
+    // the texture so laid out, or where null read so from the picture's pixels), from a cached
+    // scaled frame where the frame keeps its size.
     void blitUpright(void* picture, SDL_Texture* from, int variant, const SDL_Rect& src, const SDL_FRect& dst,
                      Color4B modulate);
     // A `width` x `height` frame of pixels in memory drawn unmodulated at 1:1 with its top left at
     // (x, y) of the output, by the engine's own blit where it can write the output (false: the
     // caller draws through SDL). `runs`: the frame's runs by alpha, or nullptr to blend every pixel.
-    bool blitInPlace(const PixelBlock& frame, const AlphaRuns* runs, int width, int height, int x, int y,
+    bool blitInPlace(const PixelView& frame, const AlphaRuns* runs, int width, int height, int x, int y,
                      bool blend);
     // A copy of the target texture `from` whose pixels the engine can read, or `from` itself (and
     // `pixels` left empty) where that cannot be made.
@@ -116,9 +123,10 @@ class SdlRenderer : public Renderer {
     SDL_Window* m_window = nullptr;   // not owned
     bool m_smooth = false;
     bool m_prefersGeometry = true;
-    std::vector<Vertex> m_clipped; // triangles clipped to the output for the software rasteriser
-    int m_isSoftware = -1;         // -1 until asked
-    int m_takesRgba = -1;          // -1 until asked
+    std::vector<Vertex> m_clipped;           // triangles clipped to the output for the software rasteriser
+    std::vector<std::uint32_t> m_laidOutRow; // a mirrored or turned frame's rows, read for a blit
+    int m_isSoftware = -1;                   // -1 until asked
+    int m_takesRgba = -1;                    // -1 until asked
     bool m_fastPaths = true;
     bool m_clearPending = false; // beginFrame's clear, not done yet
     Color4B m_clearColor{0, 0, 0, 255};

@@ -329,7 +329,89 @@ TEST(RendererOracle, EveryFastPathDrawsWhatTheGeneralPathDraws) {
             const Gap gap = gapBetween(pixelsOf(*pair.fast), want);
             ASSERT_LE(gap.maxLevels, ref.levels) << gap.pixels << " pixels differ";
         }
+        // Mirrored and turned frames are read laid out from the picture's own pixels: no second
+        // copy of the picture is kept for them.
+        ASSERT_EQ(pair.fast->laidOutCopies(), 0);
     }
+}
+
+// Where the engine cannot write the output itself (SDL scales it here), SDL draws each mirrored or
+// turned frame from the frame and what lies around it, laid out: the same pixels as from the whole
+// picture laid out, also where SDL rounds a scaled frame cut by a clip past the frame's edge.
+TEST(RendererOracle, FramesSdlDrawsLaidOutAreThePicturesLaidOut) {
+    Pair pair;
+    for (auto* r : {pair.fast.get(), pair.general.get()})
+        SDL_RenderSetScale(r->sdlRenderer(), 2, 2);
+    int laidOutDraws = 0;
+    for (const Case& c : generatedCases()) {
+        const Reference ref = referenceFor(c, 1);
+        if (!ref.laidOut)
+            continue;
+        SCOPED_TRACE(c.describe());
+        ++laidOutDraws;
+        const df::Image img = picture(c.w, c.h, c.alpha, int(c.src.origin.x) + c.w);
+        auto fastTexture = pair.fast->createTexture(img);
+        auto laidOutTexture =
+            pair.general->createTexture(laidOut(img, c.angle == -90, c.angle == -90 ? c.flipY : c.flipX));
+        ASSERT_TRUE(fastTexture && laidOutTexture);
+        Case general = c;
+        general.src = ref.src;
+        general.dst = ref.dst;
+        general.angle = 0, general.flipX = general.flipY = false;
+        // At its own size and unmodulated SDL draws it every frame: the second time from the
+        // frame kept laid out from the first.
+        const bool everyFrame = c.ownSize() && !c.modulated();
+        for (int frame = 1; frame <= (everyFrame ? 2 : 1); ++frame) {
+            SCOPED_TRACE(::testing::Message() << "frame " << frame);
+            const long ownBlits = pair.fast->stats().ownBlits;
+            drawFrame(*pair.fast, fastTexture.get(), c);
+            EXPECT_EQ(pair.fast->stats().ownBlits, ownBlits) << "SDL drew it";
+            drawFrame(*pair.general, laidOutTexture.get(), general);
+            const Gap gap = gapBetween(pixelsOf(*pair.fast), pixelsOf(*pair.general));
+            ASSERT_EQ(gap.maxLevels, 0) << gap.pixels << " pixels differ";
+            ASSERT_EQ(pair.fast->laidOutCopies(), 0);
+        }
+    }
+    EXPECT_GT(laidOutDraws, 100); // the table mirrors and turns
+}
+
+// A frame SDL draws laid out is kept while it is drawn frame after frame, one for each frame of the
+// picture and way of laying it out, and given back the first frame it is not drawn, or with its
+// picture.
+TEST(RendererOracle, FramesLaidOutForSdlLastWhileTheyAreDrawn) {
+    auto r = df::SdlRenderer::createForSurface(kOutW, kOutH);
+    SDL_RenderSetScale(r->sdlRenderer(), 2, 2); // where the engine cannot write, SDL draws
+    auto t = r->createTexture(picture(17, 11, Alpha::Mixed, 5));
+    ASSERT_TRUE(t);
+    struct Draw {
+        df::Rect src;
+        bool flipX, flipY;
+        double angle;
+    };
+    const Draw mirrored{{1, 1, 8, 6}, true, false, 0}, otherFrame{{9, 1, 8, 6}, true, false, 0},
+        turned{{1, 1, 8, 6}, false, false, -90}, plain{{1, 1, 8, 6}, false, false, 0};
+    auto frame = [&](const std::vector<Draw>& draws) {
+        r->beginFrame({0, 0, 0, 255});
+        for (const Draw& d : draws)
+            r->drawCopy(t.get(), d.src, df::Rect(2, 2, d.src.size.width, d.src.size.height),
+                        {255, 255, 255, 255}, d.flipX, d.flipY, d.angle);
+        r->endFrame();
+    };
+    frame({mirrored});
+    EXPECT_EQ(r->laidOutFrames(), 1);
+    frame({mirrored, mirrored, plain}); // the same frame again, and one SDL draws as it is
+    EXPECT_EQ(r->laidOutFrames(), 1);
+    frame({mirrored, otherFrame, turned});
+    EXPECT_EQ(r->laidOutFrames(), 3);
+    frame({turned});
+    EXPECT_EQ(r->laidOutFrames(), 1) << "the mirrored frames were not drawn";
+    frame({});
+    EXPECT_EQ(r->laidOutFrames(), 0);
+    frame({mirrored, turned});
+    EXPECT_EQ(r->laidOutFrames(), 2);
+    t.reset();
+    EXPECT_EQ(r->laidOutFrames(), 0) << "given back with the picture";
+    EXPECT_EQ(r->laidOutCopies(), 0);
 }
 
 // --- The scaled-copy cache's life ---

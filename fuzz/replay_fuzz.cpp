@@ -1,6 +1,7 @@
 // The replay reader: any text is read or refused with a line, never half; what it reads writes
 // back, in the current format and in the old one, to text that reads again to the same replay.
 #include "engine/core/replay_file.hpp"
+#include "engine/core/replay_packing.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,10 +43,33 @@ bool same(const df::ReplayFile& a, const df::ReplayFile& b) {
     return true;
 }
 
+// The input block's bytes as they are after inflating, which a text rarely reaches (its checksum
+// must match): read as a block of the event and digest counts its first two bytes say, and what
+// reads packs again to the same events and digests.
+void unpackAsBlock(std::string_view bytes) {
+    if (bytes.size() < 2 || std::uint8_t(bytes[0]) >= 0x80 || std::uint8_t(bytes[1]) >= 0x80)
+        return;
+    df::ReplayFile r, again;
+    std::string why;
+    if (!df::replay_packing::unpack(bytes, std::uint8_t(bytes[0]), std::uint8_t(bytes[1]), r.input, r.digests,
+                                    why)) {
+        if (why.empty())
+            std::abort(); // refused without a reason
+        return;
+    }
+    const std::string packed = df::replay_packing::pack(r.input, r.digests);
+    if (!df::replay_packing::unpack(packed, r.input.size(), r.digests.size(), again.input, again.digests,
+                                    why))
+        std::abort(); // what was read does not pack again
+    if (!same(r, again))
+        std::abort(); // nor to the same events and digests
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    unpackAsBlock(text);
     df::ReplayFile r;
     r.game = "untouched";
     df::ReplayError error;

@@ -7,12 +7,6 @@
 #include "src/state/saved_state.hpp"
 #include <string>
 
-namespace {
-
-int s_returnArea = 0; // set by the level selection's back, read by the next area selection
-
-} // namespace
-
 AreaSelectLayer* AreaSelectLayer::create(GameState& state) {
     return df::createNodeWith<AreaSelectLayer>(state);
 }
@@ -65,9 +59,9 @@ bool AreaSelectLayer::init() {
             card(area)->addChild(locks[area - 2]);
 
     // Back from the level selection: the strip and the ring on the area left from.
-    const int from = s_returnArea;
+    const int from = m_state.menus.areaToShow;
     strip.placeAt(from >= 2 && from <= 4 && m_state.hasProgress() ? from : 1, h / 2);
-    s_returnArea = 0;
+    m_state.menus.areaToShow = 0;
     strip.isOpen = [this](int area) { return isAreaUnlocked(area); };
     strip.enter = [this](int area) {
         m_state.seaArea = area;
@@ -84,13 +78,9 @@ bool AreaSelectLayer::init() {
     return true;
 }
 
-void AreaSelectLayer::returnToArea(int area) {
-    s_returnArea = area;
-}
-
 void AreaSelectLayer::back(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    FishSelectLayer::returnToFish(m_state.playerFish);
+    m_state.menus.fishToRing = m_state.playerFish;
     if (df::Scene* next = FishSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

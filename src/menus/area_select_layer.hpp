@@ -28,8 +28,6 @@ class AreaSelectLayer : public CarouselScreen {
     int selectedCard() const { return strip.shownPage(); }
     // The campaign's progress has opened area 1..4.
     bool isAreaUnlocked(int area) const;
-    // The next area selection opens on `area` (the level selection's back).
-    static void returnToArea(int area);
     int ringedCard() const { return strip.ringCard(); }
 
     const char* className() const override { return outside_name::kAreaSelect; }

@@ -26,7 +26,6 @@ constexpr FishButton kFish[5] = {
 };
 
 constexpr float kSwayLimit = 6;
-int s_returnFish = 0; // set by the area selection's back, read by the next fish selection
 
 } // namespace
 
@@ -97,8 +96,8 @@ bool FishSelectLayer::init() {
     if (m_state.isFirstRun())
         hint.glide(this, "yindao/yindao1.png", fishItems[4], {0, -100}, {-100, 100});
 
-    returnFish = s_returnFish;
-    s_returnFish = 0;
+    returnFish = m_state.menus.fishToRing;
+    m_state.menus.fishToRing = 0;
     DF_SCHEDULE(update, 0);
     setKeyboardEnabled(true);
     setBackKeyEnabled(true);
@@ -107,10 +106,6 @@ bool FishSelectLayer::init() {
 
 df::Node* FishSelectLayer::defaultFocus() {
     return fishItems[returnFish >= 1 && returnFish <= 5 ? returnFish - 1 : 0];
-}
-
-void FishSelectLayer::returnToFish(int fish) {
-    s_returnFish = fish;
 }
 
 void FishSelectLayer::update(float) {

@@ -28,8 +28,6 @@ class FishSelectLayer : public df::Layer {
     void describeFields(df::FieldSink& out) const override;
     // Keys start on the first fish rather than on the back button.
     df::Node* defaultFocus() override;
-    // The next fish selection rings `fish` (1..5) first (the area selection's back).
-    static void returnToFish(int fish);
 
   private:
     GameState& m_state;

@@ -138,7 +138,7 @@ void LevelSelectLayer::enterLevel(int levelNumber) {
 
 void LevelSelectLayer::back(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    AreaSelectLayer::returnToArea(m_state.seaArea);
+    m_state.menus.areaToShow = m_state.seaArea;
     if (df::Scene* next = AreaSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

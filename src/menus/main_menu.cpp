@@ -15,9 +15,6 @@
 
 namespace {
 
-// The picture of the button the player last left the main menu by (Help, a campaign ...).
-std::string s_leftFromPicture;
-
 float speedOf(int sizeClass, float current) {
     switch (sizeClass) {
     case 1:
@@ -394,7 +391,7 @@ void MainMenu::startCampaign(flag_t campaign) {
     setButtonsEnabled(false);
     df::engine().pause();
     m_state.shengHuaCampaign = campaign;
-    s_leftFromPicture = campaign ? "mainmenu/shenghuamoshi.png" : "mainmenu/putongmoshi.png";
+    m_state.menus.leftMainMenuBy = campaign ? "mainmenu/shenghuamoshi.png" : "mainmenu/putongmoshi.png";
     stackDialog(SchemeSelectLayer::create(m_state, this));
 }
 
@@ -415,21 +412,21 @@ void MainMenu::ShengHuaMoshi(df::Object*) {
 
 void MainMenu::Help(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    s_leftFromPicture = "mainmenu/help.png";
+    m_state.menus.leftMainMenuBy = "mainmenu/help.png";
     if (df::Scene* s = Help1Layer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::About(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    s_leftFromPicture = "mainmenu/about.png";
+    m_state.menus.leftMainMenuBy = "mainmenu/about.png";
     if (df::Scene* s = AboutLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::PaiHang(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    s_leftFromPicture = "mainmenu/paihang.png";
+    m_state.menus.leftMainMenuBy = "mainmenu/paihang.png";
     if (df::Scene* s = PaiHangLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
@@ -462,7 +459,8 @@ df::Node* MainMenu::defaultFocus() {
     for (df::Menu* m : {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(),
                         scoresMenu.get(), exitMenu.get()})
         for (df::Node* item : m ? m->children() : std::vector<df::Node*>{})
-            if (item->pictureName() == s_leftFromPicture && df::isFocusable(static_cast<df::MenuItem*>(item)))
+            if (item->pictureName() == m_state.menus.leftMainMenuBy &&
+                df::isFocusable(static_cast<df::MenuItem*>(item)))
                 return item;
     return nullptr;
 }

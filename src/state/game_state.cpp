@@ -1,4 +1,5 @@
 #include "src/state/game_state.hpp"
+#include <utility>
 
 GameState& gameState() {
     static GameState state;
@@ -6,5 +7,8 @@ GameState& gameState() {
 }
 
 void resetGameState() {
-    gameState() = GameState{};
+    GameState& state = gameState();
+    MenuMemory menus = std::move(state.menus);
+    state = GameState{};
+    state.menus = std::move(menus);
 }

@@ -4,11 +4,21 @@
 // are those of a fresh process; saved values enter it only where the screens read them
 // (saved_state.hpp names each one's key).
 #include <cstdint>
+#include <string>
 
 using flag_t = unsigned char; // one byte, 0 or 1
 
 // Where a loading screen goes. The values are those of the outside field Loading_type.
 enum class LoadingDestination : int { Play = 1, MainMenu = 2 };
+
+// Where the player left the menus, so that coming back rings what they left by. It is the player's
+// own place in the menus, not part of a game: a replay's start keeps it, and after watching the
+// menus are as the player left them.
+struct MenuMemory {
+    std::string leftMainMenuBy; // the picture of the main menu's button last left by ("": none yet)
+    int areaToShow = 0;         // the next area selection opens on this area (0: the first), once
+    int fishToRing = 0;         // the next fish selection rings this fish (1..5) first, once
+};
 
 struct GameState {
     // --- The choice made on the menus before a level ---
@@ -44,6 +54,8 @@ struct GameState {
     flag_t musicOn = 1;
     flag_t soundOn = 1;
 
+    MenuMemory menus; // not saved, and no outside name
+
     // No level cleared in either campaign yet: the selection screens show their hints and play its
     // tutorial. hasProgress() is some level cleared in either.
     bool isFirstRun() const { return normalUnlocked == 1 && shengHuaUnlocked == 1; }
@@ -57,5 +69,5 @@ struct GameState {
 
 // The game's one state: the screens, the driver and the tests read and change this object.
 GameState& gameState();
-// Back to the start values of a fresh process (tests, a replay's start).
+// Back to the start values of a fresh process (tests, a replay's start), but for the menu memory.
 void resetGameState();

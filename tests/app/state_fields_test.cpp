@@ -71,6 +71,23 @@ TEST_F(StateFieldsTest, EachNameChangesItsOwnFieldAndNoOther) {
     }
 }
 
+// A reset starts a replay: every field it plays from is back at its start value, while where the
+// player left the menus is theirs and stays.
+TEST_F(StateFieldsTest, AResetGivesEveryOutsideFieldItsStartValueButKeepsTheMenuMemory) {
+    for (const StateField& f : stateFields())
+        for (int i = 0; i < f.count; ++i)
+            f.set(gameState(), i, f.kind == StateField::Flag ? 1 - f.get(gameState(), i) : 7);
+    gameState().menus = {"mainmenu/help.png", 3, 4};
+    resetGameState();
+    const GameState fresh;
+    for (const StateField& f : stateFields())
+        for (int i = 0; i < f.count; ++i)
+            EXPECT_EQ(f.get(gameState(), i), f.get(fresh, i)) << f.name << "[" << i << "]";
+    EXPECT_EQ(gameState().menus.leftMainMenuBy, "mainmenu/help.png");
+    EXPECT_EQ(gameState().menus.areaToShow, 3);
+    EXPECT_EQ(gameState().menus.fishToRing, 4);
+}
+
 TEST_F(StateFieldsTest, AFlagKeepsOnlyWhetherItIsSet) {
     const StateField* music = findStateField("music_on_off");
     music->set(gameState(), 0, 0);

@@ -3,6 +3,8 @@
 // (alone, with its two ways on) or goes on to the next level as "next level" does.
 #include "engine/core/menu.hpp"
 #include "src/app/game_app.hpp"
+#include "src/menus/main_menu.hpp"
+#include "src/menus/pai_hang_layer.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/replay/replay_session.hpp"
@@ -182,6 +184,42 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     EXPECT_EQ(gameState().score, 120) << "the game's score goes on with it";
     EXPECT_TRUE(replay::Session::instance().isGameOpen()) << "the rest of the game is recorded";
     EXPECT_EQ(readAll(storePath()), saved);
+}
+
+// The player's place in the menus is theirs, not the game's: watching a replay from the scores page
+// (its start resets the game's state) keeps it, and back on the main menu the ring is on Scores.
+TEST_F(WatchAgain, WatchingFromTheScoresPageKeepsWhereThePlayerLeftTheMenus) {
+    record();
+    GameLayer* l = playRecorded(7);
+    frames(62);
+    gameState().lives = 0;
+    l->gameover();
+    frames(1);
+    ASSERT_TRUE(press("gamemenu/close.png"));
+    ASSERT_EQ(kept.size(), 1u);
+    replay::Session::instance().stopRecording();
+
+    run(MainMenu::create(gameState()));
+    frames(2);
+    ASSERT_TRUE(press("mainmenu/paihang.png"));
+    frames(1);
+    ASSERT_NE(dynamic_cast<PaiHangLayer*>(baseLayer()), nullptr);
+    ASSERT_TRUE(replay::Watch::instance().start(kept[0], "of this test",
+                                                [] { return PaiHangLayer::scene(gameState()); }));
+    frames(1);
+    ASSERT_STREQ(baseLayer()->className(), "GameLayer");
+    EXPECT_EQ(gameState().menus.leftMainMenuBy, "mainmenu/paihang.png") << "the replay's start kept it";
+    frames(30);
+    replay::Watch::instance().leave();
+    frames(2);
+    ASSERT_NE(dynamic_cast<PaiHangLayer*>(baseLayer()), nullptr);
+    ASSERT_TRUE(press("mainmenu/btn_back0.png"));
+    frames(2);
+    auto* menu = dynamic_cast<MainMenu*>(baseLayer());
+    ASSERT_NE(menu, nullptr);
+    df::Node* ring = menu->defaultFocus();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->pictureName(), "mainmenu/paihang.png");
 }
 
 // Without a recording there is nothing to watch again: the card and the dialog are as they were.

@@ -76,6 +76,7 @@ std::string makeTempDir() {
 
 void EngineFixture::SetUp() {
     resetGameState();
+    gameState().menus = MenuMemory{}; // each test starts from a fresh process's menus
     df::seedRand48(1);
     m_storePath = makeTempDir() + "/store.txt";
     df::HeadlessOptions options;

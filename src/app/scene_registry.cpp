@@ -6,8 +6,8 @@
 #include "src/menus/level_select_layer.hpp"
 #include "src/menus/loading_layer.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/pai_hang_layer.hpp"
 #include "src/menus/scheme_select_layer.hpp"
+#include "src/menus/scores_layer.hpp"
 #include "src/play/game_layer.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
@@ -56,9 +56,9 @@ const std::vector<Entry>& entries() {
         {outside_name::kFishSelect, &createLayer<FishSelectLayer>, &sceneOf<FishSelectLayer>},
         {outside_name::kAreaSelect, &createLayer<AreaSelectLayer>, &sceneOf<AreaSelectLayer>},
         {outside_name::kLevelSelect, &createLayer<LevelSelectLayer>, &sceneOf<LevelSelectLayer>},
-        {"Help1Layer", &createLayer<Help1Layer>, &sceneOf<Help1Layer>},
+        {outside_name::kHelp, &createLayer<HelpLayer>, &sceneOf<HelpLayer>},
         {"AboutLayer", &createLayer<AboutLayer>, &sceneOf<AboutLayer>},
-        {"PaiHangLayer", &createLayer<PaiHangLayer>, &sceneOf<PaiHangLayer>},
+        {outside_name::kScores, &createLayer<ScoresLayer>, &sceneOf<ScoresLayer>},
         {"GameMenuLayer", &createLayer<GameMenuLayer>, nullptr},
         {"SFFanZhuLayer", &createLayer<SFFanZhuLayer>, nullptr},
         {"GameSFFuHuoLayer", &createLayer<GameSFFuHuoLayer>, nullptr},

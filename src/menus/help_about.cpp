@@ -33,14 +33,14 @@ void MenuPage::backToMenu() {
         df::engine().replaceScene(s);
 }
 
-Help1Layer* Help1Layer::create(GameState& state) {
-    return df::createNodeWith<Help1Layer>(state);
+HelpLayer* HelpLayer::create(GameState& state) {
+    return df::createNodeWith<HelpLayer>(state);
 }
-df::Scene* Help1Layer::scene(GameState& state) {
+df::Scene* HelpLayer::scene(GameState& state) {
     return sceneOf(create(state));
 }
 
-bool Help1Layer::init() {
+bool HelpLayer::init() {
     if (!df::Layer::init())
         return false;
     buildPage("help-img2.jpg");

@@ -1,6 +1,7 @@
 #pragma once
 // The help and about pages: one picture each and a back button to a new main menu.
 #include "engine/core/layer.hpp"
+#include "src/menus/outside_names.hpp"
 #include "src/state/game_state.hpp"
 
 // A page of the main menu's that its back button and the back key leave for a new main menu.
@@ -16,14 +17,14 @@ class MenuPage : public df::Layer {
     GameState& m_state;
 };
 
-class Help1Layer : public MenuPage {
+class HelpLayer : public MenuPage {
   public:
     using MenuPage::MenuPage;
-    static Help1Layer* create(GameState& state);
+    static HelpLayer* create(GameState& state);
     static df::Scene* scene(GameState& state);
     bool init() override;
     void onBackKey() override { backToMenu(); }
-    const char* className() const override { return "Help1Layer"; }
+    const char* className() const override { return outside_name::kHelp; }
     void describeFields(df::FieldSink&) const override {}
 };
 

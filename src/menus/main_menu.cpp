@@ -5,9 +5,9 @@
 #include "src/host/game_host.hpp"
 #include "src/host/quit_game.hpp"
 #include "src/menus/help_about.hpp"
-#include "src/menus/pai_hang_layer.hpp"
 #include "src/menus/quit_confirm_layer.hpp"
 #include "src/menus/scheme_select_layer.hpp"
+#include "src/menus/scores_layer.hpp"
 #include "src/state/saved_state.hpp"
 #include "src/widgets/number_display.hpp"
 #include <cstdlib>
@@ -64,6 +64,44 @@ bool MainMenu::init() {
     winWidth = int(win.width);
     winHeight = int(win.height);
 
+    addAquarium();
+
+    spawnTick = 0;
+    largeFishCount = 0;
+    mediumFishCount = 0;
+
+    df::Sprite* title = df::Sprite::create("mainmenu/titlefish.png");
+    title->setPosition(float(winWidth / 2), float(winHeight - 142));
+    addChild(title);
+    title->setScale(0);
+    title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
+                                          df::ScaleTo::create(0.08f, 1.0f)));
+
+    saved::firstStartMark.load(m_state);
+    if (m_state.firstStartMark == 0) {
+        // Not flushed here: the keys reach the file with the next flush.
+        m_state.firstStartMark = 1;
+        saved::firstStartMark.put(m_state);
+        saved::coins.put(m_state);
+    }
+    saved::coins.load(m_state);
+
+    addButtons();
+
+    bubbleBatch = df::SpriteBatch::create("tx/paopao2.png");
+    addChild(bubbleBatch);
+    bubbleTick = 0;
+
+    addCoinCounter();
+
+    DF_SCHEDULE(update, 1.0f / 30.0f);
+    setBackKeyEnabled(true);
+    setKeyboardEnabled(true);
+    return true;
+}
+
+// The background, then one batch per kind of the aquarium's fish, over it.
+void MainMenu::addAquarium() {
     df::Sprite* bg = df::Sprite::create("fengmianbg.jpg");
     bg->setPosition(float(winWidth / 2), float(winHeight / 2));
     addChild(bg);
@@ -86,60 +124,47 @@ bool MainMenu::init() {
     for (df::SpriteBatch* b : {angelFishBatch.get(), shrimpBatch.get(), lionBatch.get(), orcaBatch.get(),
                                pufferBatch.get(), sharkBatch.get()})
         addChild(b);
+}
 
-    spawnTick = 0;
-    largeFishCount = 0;
-    mediumFishCount = 0;
-
-    df::Sprite* title = df::Sprite::create("mainmenu/titlefish.png");
-    title->setPosition(float(winWidth / 2), float(winHeight - 142));
-    addChild(title);
-    title->setScale(0);
-    title->runAction(df::Sequence::create(df::ScaleTo::create(0.36f, 1.1f), df::ScaleTo::create(0.16f, 0.8f),
-                                          df::ScaleTo::create(0.08f, 1.0f)));
-
-    saved::firstStartMark.load(m_state);
-    if (m_state.firstStartMark == 0) {
-        // Not flushed here: the keys reach the file with the next flush.
-        m_state.firstStartMark = 1;
-        saved::firstStartMark.put(m_state);
-        saved::coins.put(m_state);
-    }
-    saved::coins.load(m_state);
-
+// The campaigns, the pages, Exit where the host can quit, and the two sound switches.
+void MainMenu::addButtons() {
     const float h = float(winHeight);
-    normalModeMenu =
-        addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310}, &MainMenu::Kaishi);
-    shengHuaModeMenu = addButton("mainmenu/shenghuamoshi.png", "mainmenu/shenghuamoshi1.png", {520, h - 310},
-                                 &MainMenu::ShengHuaMoshi);
+    normalCampaignMenu = addButton("mainmenu/putongmoshi.png", "mainmenu/putongmoshi1.png", {270, h - 310},
+                                   &MainMenu::onNormalCampaign);
+    shengHuaCampaignMenu = addButton("mainmenu/shenghuamoshi.png", "mainmenu/shenghuamoshi1.png",
+                                     {520, h - 310}, &MainMenu::onShengHuaCampaign);
     if (hostCanQuit()) {
-        helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::Help);
-        aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::About);
-        exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::Tuichu);
+        helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {214, h - 396}, &MainMenu::onHelp);
+        aboutMenu =
+            addButton("mainmenu/about.png", "mainmenu/about1.png", {327, h - 396}, &MainMenu::onAbout);
+        exitMenu = addButton("mainmenu/exit.png", "mainmenu/exit1.png", {582, h - 396}, &MainMenu::onQuit);
         // In the gap between About and Exit, so no other item moves.
         scoresMenu =
-            addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {454, h - 396}, &MainMenu::PaiHang);
+            addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {454, h - 396}, &MainMenu::onScores);
     } else {
         // A page cannot close itself: no Exit, and the other three close up, centred under the modes.
-        helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {268, h - 396}, &MainMenu::Help);
-        aboutMenu = addButton("mainmenu/about.png", "mainmenu/about1.png", {395, h - 396}, &MainMenu::About);
+        helpMenu = addButton("mainmenu/help.png", "mainmenu/help1.png", {268, h - 396}, &MainMenu::onHelp);
+        aboutMenu =
+            addButton("mainmenu/about.png", "mainmenu/about1.png", {395, h - 396}, &MainMenu::onAbout);
         scoresMenu =
-            addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {522, h - 396}, &MainMenu::PaiHang);
+            addButton("mainmenu/paihang.png", "mainmenu/paihang1.png", {522, h - 396}, &MainMenu::onScores);
     }
 
-    musicOnMenu = addButton("gamemenu/yinyue1.png", "gamemenu/yinyue1.png", {693, 443}, &MainMenu::OnYue);
-    musicOffMenu = addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::OnYue);
-    soundOnMenu = addButton("gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png", {755, 443}, &MainMenu::OnXiao);
-    soundOffMenu = addButton("gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png", {755, 443}, &MainMenu::OnXiao);
+    musicOnMenu =
+        addButton("gamemenu/yinyue1.png", "gamemenu/yinyue1.png", {693, 443}, &MainMenu::onMusicSwitch);
+    musicOffMenu =
+        addButton("gamemenu/yinyue2.png", "gamemenu/yinyue2.png", {693, 443}, &MainMenu::onMusicSwitch);
+    soundOnMenu =
+        addButton("gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png", {755, 443}, &MainMenu::onSoundSwitch);
+    soundOffMenu =
+        addButton("gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png", {755, 443}, &MainMenu::onSoundSwitch);
     musicOnMenu->setVisible(m_state.musicOn != 0);
     musicOffMenu->setVisible(m_state.musicOn == 0);
     soundOnMenu->setVisible(m_state.soundOn != 0);
     soundOffMenu->setVisible(m_state.soundOn == 0);
+}
 
-    bubbleBatch = df::SpriteBatch::create("tx/paopao2.png");
-    addChild(bubbleBatch);
-    bubbleTick = 0;
-
+void MainMenu::addCoinCounter() {
     df::Sprite* coinBack = df::Sprite::create("jibibj.png");
     coinBack->setAnchorPoint({0, 1});
     coinBack->setScale(0.5f);
@@ -154,11 +179,6 @@ bool MainMenu::init() {
     coins->setPosition(145, 450);
     addChild(coins);
     coinDisplay = coins;
-
-    DF_SCHEDULE(update, 1.0f / 30.0f);
-    setBackKeyEnabled(true);
-    setKeyboardEnabled(true);
-    return true;
 }
 
 // --- Tick ---
@@ -168,12 +188,12 @@ void MainMenu::update(float) {
 
     bubbleTick += 1;
     if (bubbleTick == 20) {
-        create_pao();
+        releaseBubble();
     } else if (bubbleTick == 50) {
-        create_pao();
+        releaseBubble();
         bubbleTick = 0;
     } else if (bubbleTick == 1) {
-        create_pao();
+        releaseBubble();
     }
 
     if (menuFish->count() < 10) {
@@ -181,24 +201,24 @@ void MainMenu::update(float) {
         const df::Point unused{400, 240};
         switch (spawnTick) {
         case 1:
-            create_enemy(enemy_brineShrimp, 2, 1, 1, false, unused);
+            releaseFish(enemy_brineShrimp, 2, 1, 1, false, unused);
             break;
         case 3:
-            create_enemy(enemy_angelFish, 2, 2, 1, false, unused);
+            releaseFish(enemy_angelFish, 2, 2, 1, false, unused);
             break;
         case 5:
-            create_enemy(enemy_lion, 2, 3, 1, false, unused);
+            releaseFish(enemy_lion, 2, 3, 1, false, unused);
             break;
         case 7:
-            create_enemy(enemy_pufferFish, 2, 4, 1, false, unused);
+            releaseFish(enemy_pufferFish, 2, 4, 1, false, unused);
             break;
         case 11:
             if (mediumFishCount <= 2)
-                create_enemy(enemy_orca, 1, 4, 2, false, unused);
+                releaseFish(enemy_orca, 1, 4, 2, false, unused);
             break;
         case 13:
             if (largeFishCount <= 0)
-                create_enemy(enemy_shark, 1, 1, 3, false, unused);
+                releaseFish(enemy_shark, 1, 1, 3, false, unused);
             spawnTick = 0;
             break;
         default:
@@ -206,7 +226,7 @@ void MainMenu::update(float) {
         }
     }
 
-    enemyIsHit();
+    eatingPass();
 }
 
 // --- Fish ---
@@ -230,7 +250,7 @@ df::SpriteBatch* MainMenu::batchForKind(int kind) const {
     }
 }
 
-void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point) {
+void MainMenu::releaseFish(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point) {
     df::SpriteBatch* batch = batchForKind(kind); // only the aquarium's kinds have one
     if (!batch)
         return;
@@ -239,7 +259,7 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
         MenuFish* fish = MenuFish::createFish(frameCache->frame(std::string(base) + "1.png"));
         if (!fish)
             continue;
-        SetAction(fish, anim_swim, base);
+        runAnimation(fish, anim_swim, base);
         batch->addChild(fish);
 
         fish->speed = speedOf(sizeClass, fish->speed);
@@ -283,7 +303,7 @@ void MainMenu::create_enemy(int kind, int count, int side, int sizeClass, bool u
     }
 }
 
-void MainMenu::SetAction(MenuFish* fish, int animation, const char* base) {
+void MainMenu::runAnimation(MenuFish* fish, int animation, const char* base) {
     if (!fish)
         return;
     if (animation == anim_swim) {
@@ -297,7 +317,7 @@ void MainMenu::SetAction(MenuFish* fish, int animation, const char* base) {
     }
 }
 
-void MainMenu::enemyIsHit() {
+void MainMenu::eatingPass() {
     const int n = menuFish->count();
     for (int i = 0; i < n; ++i) {
         auto* a = menuFish->atAs<MenuFish>(i);
@@ -306,17 +326,18 @@ void MainMenu::enemyIsHit() {
             if (b->untouchable || !MenuFish::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
                 continue;
             if (a->sizeClass == 2 && a->kind == enemy_orca)
-                SetAction(a, anim_bite, kFishKinds[enemy_orca].art);
+                runAnimation(a, anim_bite, kFishKinds[enemy_orca].art);
             if (a->sizeClass == 3 && a->kind == enemy_shark)
-                SetAction(a, anim_bite, kFishKinds[enemy_shark].art);
+                runAnimation(a, anim_bite, kFishKinds[enemy_shark].art);
             b->untouchable = true;
-            b->runAction(swallowInto(a->position(), 0.1f, [this](df::Node* eaten) { enemy_delete1(eaten); }));
+            b->runAction(
+                swallowInto(a->position(), 0.1f, [this](df::Node* eaten) { removeEatenFish(eaten); }));
             break;
         }
     }
 }
 
-void MainMenu::enemy_delete1(df::Node* node) {
+void MainMenu::removeEatenFish(df::Node* node) {
     auto* fish = static_cast<MenuFish*>(node);
     if (!menuFish->contains(fish))
         return;
@@ -335,28 +356,29 @@ void MainMenu::enemy_delete1(df::Node* node) {
 
 // --- Bubbles ---
 
-void MainMenu::create_pao() {
+void MainMenu::releaseBubble() {
     df::Sprite* bubble = df::Sprite::create("tx/paopao2.png");
     const float x = float(df::rand48() % 800);
     bubble->setPosition(x, -bubble->contentSize().height);
     bubble->setScale(float(double(df::rand48()) / 2147483648.0 + 0.1));
     bubble->runAction(df::FadeTo::create(0.01f, 120));
-    DF_SCHEDULE(update_pao, 1.0f / 30.0f);
+    schedule(
+        outside_name::kMenuBubblesTimer, [this](float dt) { riseBubbles(dt); }, 1.0f / 30.0f);
     bubbleBatch->addChild(bubble);
     bubbles->add(bubble);
 }
 
-void MainMenu::update_pao(float) {
+void MainMenu::riseBubbles(float) {
     // Every bubble rises first; one removal pass follows, so a removal cannot make the walk
     // skip a bubble or read past the end.
     for (int i = 0; i < bubbles->count(); ++i) {
         auto* b = bubbles->atAs<df::Sprite>(i);
         b->setPosition(b->x(), b->y() + 2.2f);
     }
-    delete_pao();
+    removeRisenBubbles();
 }
 
-void MainMenu::delete_pao() {
+void MainMenu::removeRisenBubbles() {
     int i = 0;
     while (i < bubbles->count()) {
         auto* b = bubbles->atAs<df::Sprite>(i);
@@ -372,9 +394,9 @@ void MainMenu::delete_pao() {
 // --- Buttons ---
 
 void MainMenu::setButtonsEnabled(bool on) {
-    for (df::Menu* m :
-         {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(), scoresMenu.get(),
-          exitMenu.get(), musicOnMenu.get(), soundOnMenu.get(), musicOffMenu.get(), soundOffMenu.get()})
+    for (df::Menu* m : {normalCampaignMenu.get(), shengHuaCampaignMenu.get(), helpMenu.get(), aboutMenu.get(),
+                        scoresMenu.get(), exitMenu.get(), musicOnMenu.get(), soundOnMenu.get(),
+                        musicOffMenu.get(), soundOffMenu.get()})
         if (m)
             m->setEnabled(on);
     setBackKeyEnabled(on);
@@ -403,35 +425,35 @@ void MainMenu::closeDialog(df::Layer* dialog) {
     setButtonsEnabled(true);
 }
 
-void MainMenu::Kaishi(df::Object*) {
+void MainMenu::onNormalCampaign(df::Object*) {
     startCampaign(0);
 }
-void MainMenu::ShengHuaMoshi(df::Object*) {
+void MainMenu::onShengHuaCampaign(df::Object*) {
     startCampaign(1);
 }
 
-void MainMenu::Help(df::Object*) {
+void MainMenu::onHelp(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     m_state.menus.leftMainMenuBy = "mainmenu/help.png";
-    if (df::Scene* s = Help1Layer::scene(m_state))
+    if (df::Scene* s = HelpLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
-void MainMenu::About(df::Object*) {
+void MainMenu::onAbout(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     m_state.menus.leftMainMenuBy = "mainmenu/about.png";
     if (df::Scene* s = AboutLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
-void MainMenu::PaiHang(df::Object*) {
+void MainMenu::onScores(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     m_state.menus.leftMainMenuBy = "mainmenu/paihang.png";
-    if (df::Scene* s = PaiHangLayer::scene(m_state))
+    if (df::Scene* s = ScoresLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
-void MainMenu::Tuichu(df::Object*) {
+void MainMenu::onQuit(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     QuitGame(0);
 }
@@ -456,7 +478,7 @@ void MainMenu::onBackKey() {
 
 df::Node* MainMenu::defaultFocus() {
     // The ring comes back to the button the player left the menu by.
-    for (df::Menu* m : {normalModeMenu.get(), shengHuaModeMenu.get(), helpMenu.get(), aboutMenu.get(),
+    for (df::Menu* m : {normalCampaignMenu.get(), shengHuaCampaignMenu.get(), helpMenu.get(), aboutMenu.get(),
                         scoresMenu.get(), exitMenu.get()})
         for (df::Node* item : m ? m->children() : std::vector<df::Node*>{})
             if (item->pictureName() == m_state.menus.leftMainMenuBy &&
@@ -465,7 +487,7 @@ df::Node* MainMenu::defaultFocus() {
     return nullptr;
 }
 
-void MainMenu::OnYue(df::Object*) {
+void MainMenu::onMusicSwitch(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     m_state.musicOn = m_state.musicOn ? 0 : 1;
     saveSoundSwitches(m_state);
@@ -481,7 +503,7 @@ void MainMenu::OnYue(df::Object*) {
     keepRingOnToggle(musicOnMenu, musicOffMenu);
 }
 
-void MainMenu::OnXiao(df::Object*) {
+void MainMenu::onSoundSwitch(df::Object*) {
     m_state.soundOn = m_state.soundOn ? 0 : 1;
     saveSoundSwitches(m_state);
     if (m_state.soundOn) {

@@ -13,8 +13,8 @@ class NumberDisplay;
 class MainMenu : public df::Layer {
   public:
     df::Ref<NumberDisplay> coinDisplay;
-    df::Ref<df::Menu> normalModeMenu;
-    df::Ref<df::Menu> shengHuaModeMenu;
+    df::Ref<df::Menu> normalCampaignMenu;
+    df::Ref<df::Menu> shengHuaCampaignMenu;
     df::Ref<df::Menu> helpMenu;
     df::Ref<df::Menu> aboutMenu;
     df::Ref<df::Menu> scoresMenu;
@@ -50,22 +50,22 @@ class MainMenu : public df::Layer {
 
     // Every 1/30 s: coins, bubbles, fish releases, one eating pass.
     void update(float dt);
-    void create_enemy(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point);
-    void SetAction(MenuFish* fish, int animation, const char* base);
-    void enemyIsHit();
-    void enemy_delete1(df::Node* fish);
-    void create_pao();
-    void update_pao(float dt);
-    void delete_pao();
+    void releaseFish(int kind, int count, int side, int sizeClass, bool usePoint, df::Point point);
+    void runAnimation(MenuFish* fish, int animation, const char* base);
+    void eatingPass();
+    void removeEatenFish(df::Node* fish);
+    void releaseBubble();
+    void riseBubbles(float dt);
+    void removeRisenBubbles();
 
-    void Kaishi(df::Object* sender);
-    void ShengHuaMoshi(df::Object* sender);
-    void Help(df::Object* sender);
-    void About(df::Object* sender);
-    void PaiHang(df::Object* sender);
-    void Tuichu(df::Object* sender);
-    void OnYue(df::Object* sender);
-    void OnXiao(df::Object* sender);
+    void onNormalCampaign(df::Object* sender);
+    void onShengHuaCampaign(df::Object* sender);
+    void onHelp(df::Object* sender);
+    void onAbout(df::Object* sender);
+    void onScores(df::Object* sender);
+    void onQuit(df::Object* sender);
+    void onMusicSwitch(df::Object* sender);
+    void onSoundSwitch(df::Object* sender);
     // Asks "Quit deepfeast?" where the host can quit; nothing on a web page.
     void onBackKey() override;
     df::Node* defaultFocus() override;
@@ -79,6 +79,10 @@ class MainMenu : public df::Layer {
 
   private:
     GameState& m_state;
+    // init's parts, in the order the layer's children are added (the dump lists them so).
+    void addAquarium();
+    void addButtons();
+    void addCoinCounter();
     df::Menu* addButton(const char* normal, const char* pressed, df::Point at,
                         void (MainMenu::*handler)(df::Object*));
     df::SpriteBatch* batchForKind(int kind) const;

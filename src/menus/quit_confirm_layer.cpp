@@ -40,7 +40,7 @@ bool QuitConfirmLayer::init() {
 
 void QuitConfirmLayer::onYes(df::Object* sender) {
     // The Exit button's own path: its click, then the launcher's quit.
-    m_menu.Tuichu(sender);
+    m_menu.onQuit(sender);
 }
 
 void QuitConfirmLayer::onNo(df::Object*) {

@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, TitlePopsInAndTogglesShowTheSwitches) {
     EXPECT_EQ(titles[0]->scale(), 1.0f);
     EXPECT_EQ(m->winWidth, 800);
     EXPECT_EQ(m->winHeight, 480);
-    EXPECT_EQ(m->normalModeMenu->position(), df::Point(270, 170));
+    EXPECT_EQ(m->normalCampaignMenu->position(), df::Point(270, 170));
     EXPECT_EQ(m->exitMenu->position(), df::Point(582, 84));
     EXPECT_TRUE(missing().empty()) << *missing().begin();
 }
@@ -190,9 +190,9 @@ struct Tank {
 
 Tank fillTank(MainMenu* m, int kindA, int sizeA, int kindB, int sizeB) {
     for (int i = 0; i < 8; ++i)
-        m->create_enemy(enemy_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
-    m->create_enemy(kindA, 1, 1, sizeA, true, {-3000, 3000});
-    m->create_enemy(kindB, 1, 1, sizeB, true, {3000, 3000});
+        m->releaseFish(enemy_brineShrimp, 1, 1, 1, true, {-3000.f - 400.f * i, -3000.f});
+    m->releaseFish(kindA, 1, 1, sizeA, true, {-3000, 3000});
+    m->releaseFish(kindB, 1, 1, sizeB, true, {3000, 3000});
     Tank t;
     t.a = m->menuFish->atAs<MenuFish>(8);
     t.b = m->menuFish->atAs<MenuFish>(9);
@@ -263,7 +263,7 @@ TEST_F(MainMenuTest, BubblesAboveTheTopAllLeaveInOneTickWithoutSkippingAny) {
     MainMenu* m = startMenu();
     ticks(m, 1);
     for (int i = 0; i < 6; ++i)
-        m->create_pao();
+        m->releaseBubble();
     const int n = m->bubbles->count();
     ASSERT_EQ(n, 7);
     const float half = m->bubbles->atAs<df::Sprite>(0)->contentSize().height / 2;
@@ -308,7 +308,7 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         auto d = dialogs();
         ASSERT_EQ(d.size(), 1u);
         EXPECT_STREQ(d[0]->className(), "XuanCaoZuoLayer");
-        for (df::Menu* menu : {m->normalModeMenu.get(), m->shengHuaModeMenu.get(), m->helpMenu.get(),
+        for (df::Menu* menu : {m->normalCampaignMenu.get(), m->shengHuaCampaignMenu.get(), m->helpMenu.get(),
                                m->aboutMenu.get(), m->exitMenu.get(), m->musicOnMenu.get(),
                                m->soundOnMenu.get(), m->musicOffMenu.get(), m->soundOffMenu.get()})
             EXPECT_FALSE(menu->isEnabled());
@@ -326,7 +326,8 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         frames(2);
         EXPECT_TRUE(dialogs().empty());
         EXPECT_FALSE(sm().isPaused());
-        EXPECT_TRUE(m->helpMenu->isEnabled() && m->exitMenu->isEnabled() && m->normalModeMenu->isEnabled());
+        EXPECT_TRUE(m->helpMenu->isEnabled() && m->exitMenu->isEnabled() &&
+                    m->normalCampaignMenu->isEnabled());
         EXPECT_TRUE(host.codes.empty());
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         setGameHost(nullptr);
@@ -446,7 +447,8 @@ TEST_F(MainMenuTest, APlatformThatCannotQuitGetsNoExitAndTheRowClosesUp) {
     EXPECT_EQ(about.y, 84);
     EXPECT_EQ(scores.y, 84);
     EXPECT_FLOAT_EQ(about.x - help.x, scores.x - about.x) << "evenly spaced";
-    const float modesCentre = (m->normalModeMenu->position().x + m->shengHuaModeMenu->position().x) / 2;
+    const float modesCentre =
+        (m->normalCampaignMenu->position().x + m->shengHuaCampaignMenu->position().x) / 2;
     EXPECT_FLOAT_EQ(about.x, modesCentre) << "centred under the two modes";
     backKey();
     frames(2);

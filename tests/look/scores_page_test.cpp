@@ -2,7 +2,7 @@
 // goes back like the help and about pages.
 #include "engine/core/menu.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/pai_hang_layer.hpp"
+#include "src/menus/scores_layer.hpp"
 #include "tests/support/test_support.hpp"
 #include <string>
 #include <vector>
@@ -76,7 +76,7 @@ TEST_F(ScoresPage, ShowsTheSavedSlotsBestFirstAndGoesBackByButtonOrKey) {
             frames(2);
             ASSERT_TRUE(press("mainmenu/paihang.png"));
             frames(1);
-            auto* page = dynamic_cast<PaiHangLayer*>(baseLayer());
+            auto* page = dynamic_cast<ScoresLayer*>(baseLayer());
             ASSERT_NE(page, nullptr);
             for (int r = 0; r < 10; ++r) {
                 EXPECT_EQ(page->rankLabels[r]->string(), std::to_string(r + 1) + ".");

@@ -4,7 +4,7 @@
 #include "engine/core/menu.hpp"
 #include "src/app/game_app.hpp"
 #include "src/menus/main_menu.hpp"
-#include "src/menus/pai_hang_layer.hpp"
+#include "src/menus/scores_layer.hpp"
 #include "src/play/game_over_card.hpp"
 #include "src/play/level_end_dialogs.hpp"
 #include "src/replay/replay_session.hpp"
@@ -203,16 +203,16 @@ TEST_F(WatchAgain, WatchingFromTheScoresPageKeepsWhereThePlayerLeftTheMenus) {
     frames(2);
     ASSERT_TRUE(press("mainmenu/paihang.png"));
     frames(1);
-    ASSERT_NE(dynamic_cast<PaiHangLayer*>(baseLayer()), nullptr);
+    ASSERT_NE(dynamic_cast<ScoresLayer*>(baseLayer()), nullptr);
     ASSERT_TRUE(replay::Watch::instance().start(kept[0], "of this test",
-                                                [] { return PaiHangLayer::scene(gameState()); }));
+                                                [] { return ScoresLayer::scene(gameState()); }));
     frames(1);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
     EXPECT_EQ(gameState().menus.leftMainMenuBy, "mainmenu/paihang.png") << "the replay's start kept it";
     frames(30);
     replay::Watch::instance().leave();
     frames(2);
-    ASSERT_NE(dynamic_cast<PaiHangLayer*>(baseLayer()), nullptr);
+    ASSERT_NE(dynamic_cast<ScoresLayer*>(baseLayer()), nullptr);
     ASSERT_TRUE(press("mainmenu/btn_back0.png"));
     frames(2);
     auto* menu = dynamic_cast<MainMenu*>(baseLayer());

@@ -7,15 +7,15 @@
 #include "src/menus/help_about.hpp"
 #include <array>
 
-class PaiHangLayer : public MenuPage {
+class ScoresLayer : public MenuPage {
   public:
     using MenuPage::MenuPage;
-    static PaiHangLayer* create(GameState& state);
+    static ScoresLayer* create(GameState& state);
     static df::Scene* scene(GameState& state);
     bool init() override;
     void onBackKey() override;
     void addWatchButton(int row, int slot, float y);
-    const char* className() const override { return "PaiHangLayer"; }
+    const char* className() const override { return outside_name::kScores; }
     void describeFields(df::FieldSink&) const override {}
 
     // Row r (0 = best): its rank and score texts; a slot never written shows a dash.

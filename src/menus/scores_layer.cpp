@@ -1,4 +1,4 @@
-#include "src/menus/pai_hang_layer.hpp"
+#include "src/menus/scores_layer.hpp"
 #include "engine/core/menu.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "src/audio/game_sound.hpp"
@@ -18,16 +18,16 @@ constexpr float kBoardX = 400, kBoardY = 230, kFirstRowY = kBoardY + 205 - 93, k
 
 } // namespace
 
-PaiHangLayer* PaiHangLayer::create(GameState& state) {
-    return df::createNodeWith<PaiHangLayer>(state);
+ScoresLayer* ScoresLayer::create(GameState& state) {
+    return df::createNodeWith<ScoresLayer>(state);
 }
 
-df::Scene* PaiHangLayer::scene(GameState& state) {
-    PaiHangLayer* layer = create(state);
+df::Scene* ScoresLayer::scene(GameState& state) {
+    ScoresLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-bool PaiHangLayer::init() {
+bool ScoresLayer::init() {
     if (!df::Layer::init())
         return false;
     const df::Size win = df::engine().winSize();
@@ -68,7 +68,7 @@ bool PaiHangLayer::init() {
     return true;
 }
 
-void PaiHangLayer::addWatchButton(int row, int slot, float y) {
+void ScoresLayer::addWatchButton(int row, int slot, float y) {
     const std::string replayFile = replay::Library::instance().replayOfSlot(slot);
     if (replayFile.empty())
         return;
@@ -78,7 +78,7 @@ void PaiHangLayer::addWatchButton(int row, int slot, float y) {
     GameState& state = m_state;
     watchItems[row] = df::TextMenuItem::create("Watch", [replayFile, &state](df::Object*) {
         GameSound::playEffect(Effect::ButtonPress);
-        replay::Watch::instance().start(replayFile, [&state] { return PaiHangLayer::scene(state); });
+        replay::Watch::instance().start(replayFile, [&state] { return ScoresLayer::scene(state); });
     });
     df::TextMenuItem::setDefaultFontSize(size);
     watchItems[row]->setColor({176, 70, 0});
@@ -87,7 +87,7 @@ void PaiHangLayer::addWatchButton(int row, int slot, float y) {
     addChild(menu, 1);
 }
 
-void PaiHangLayer::onBackKey() {
+void ScoresLayer::onBackKey() {
     if (isBackKeyEnabled())
         backToMenu();
 }

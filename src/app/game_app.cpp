@@ -64,6 +64,6 @@ void GameApp::enterForeground() {
     df::engine().startAnimation();
     if (df::AudioEngine* audio = df::engine().audio())
         audio->resumeMusic();
-    if (GameLayer* play = GameLayer::shareGameLayer())
+    if (GameLayer* play = runningPlayLayer())
         play->pauseOnComingBack();
 }

@@ -12,6 +12,7 @@
 #include "src/play/level_end_dialogs.hpp"
 #include "src/play/pause_menu.hpp"
 #include "src/play/revive_dialogs.hpp"
+#include "src/state/game_state.hpp"
 #include <algorithm>
 
 namespace {
@@ -59,12 +60,17 @@ const std::vector<Entry>& entries() {
         {outside_name::kHelp, &createLayer<HelpLayer>, &sceneOf<HelpLayer>},
         {"AboutLayer", &createLayer<AboutLayer>, &sceneOf<AboutLayer>},
         {outside_name::kScores, &createLayer<ScoresLayer>, &sceneOf<ScoresLayer>},
-        {"GameMenuLayer", &createLayer<GameMenuLayer>, nullptr},
-        {"SFFanZhuLayer", &createLayer<SFFanZhuLayer>, nullptr},
-        {"GameSFFuHuoLayer", &createLayer<GameSFFuHuoLayer>, nullptr},
-        {"DaoJuBuGouLayer", &createLayer<DaoJuBuGouLayer>, nullptr},
-        {"GameGuoGuanLayer", &createLayer<GameGuoGuanLayer>, nullptr},
-        {"GameTongGuanLayer", &createLayer<GameTongGuanLayer>, nullptr},
+        // Shown alone they have no level under them; the refill dialog offers the skill the
+        // state names, as a replay's snapshot or the driver's `set` left it.
+        {"GameMenuLayer", [](GameState&) -> df::Node* { return PauseMenu::create(nullptr); }, nullptr},
+        {"SFFanZhuLayer", [](GameState&) -> df::Node* { return LeaveConfirm::create(nullptr, nullptr); }, nullptr},
+        {"GameSFFuHuoLayer", [](GameState& s) -> df::Node* { return ReviveDialog::create(s, nullptr); }, nullptr},
+        {"DaoJuBuGouLayer",
+         [](GameState& s) -> df::Node* { return RefillDialog::create(s, s.refillSkill, nullptr); }, nullptr},
+        {"GameGuoGuanLayer", [](GameState& s) -> df::Node* { return LevelClearedDialog::create(s, nullptr); },
+         nullptr},
+        {"GameTongGuanLayer", [](GameState& s) -> df::Node* { return AllClearedDialog::create(s, nullptr); },
+         nullptr},
     };
     return list;
 }

@@ -100,6 +100,26 @@ template <class Fish> Fish* SwimmingFish::createShowing(df::SpriteFrame* frame) 
     return fish;
 }
 
+class FishSprite;
+struct GameState;
+
+// What an enemy fish looks at to choose its moves. The play scene hands itself to each enemy it
+// makes and takes itself back when the enemy leaves play or the scene goes: a fish held past
+// either has no sea and stands still.
+class FishSea {
+  public:
+    // The player's fish, or nullptr when there is none.
+    virtual FishSprite* playerFish() const = 0;
+    virtual bool playerInvincible() const = 0;
+    // The world the fish swim in; they turn back beyond its edges.
+    virtual df::Size seaSize() const = 0;
+    // The campaign, level and size stage being played.
+    virtual const GameState& seaState() const = 0;
+
+  protected:
+    ~FishSea() = default;
+};
+
 // The player's fish and the enemies in play.
 class FishSprite : public SwimmingFish {
   public:
@@ -107,6 +127,8 @@ class FishSprite : public SwimmingFish {
     static FishSprite* createFish(df::SpriteFrame* frame);
 
     // --- Behaviour (enemies only) ---
+    // Where an enemy swims, or nullptr (the player's fish, one out of play).
+    FishSea* sea = nullptr;
     void doRandomAction(float dt) override;
     void FollowMe();
     void EvadeMe();

@@ -1,16 +1,15 @@
 // The enemy fish's own behaviour tick: cruise, flee, chase, stunned, and turning at the world's edges.
 #include "engine/core/rand48.hpp"
 #include "src/fish/fish_sprite.hpp"
-#include "src/play/game_layer.hpp"
 #include "src/state/game_state.hpp"
 #include <cmath>
 #include <cstdlib>
 
 void FishSprite::doRandomAction(float) {
     wearOffGuard();
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer)
+    if (!sea)
         return;
+    const GameState& game = sea->seaState();
 
     switch (state) {
     case state_pick:
@@ -18,12 +17,13 @@ void FishSprite::doRandomAction(float) {
         break;
     case state_cruise:
         NormalMove();
-        if (layer->player && EvadeRect(this, layer->player, 100) && sizeClass != 4 && !layer->invincible) {
-            if (gameState().shengHuaCampaign) {
-                state = sizeClass > gameState().shengHuaSizeStage ? state_chase : state_flee;
-            } else if (sizeClass > gameState().normalSizeStage) {
+        if (FishSprite* player = sea->playerFish();
+            player && EvadeRect(this, player, 100) && sizeClass != 4 && !sea->playerInvincible()) {
+            if (game.shengHuaCampaign) {
+                state = sizeClass > game.shengHuaSizeStage ? state_chase : state_flee;
+            } else if (sizeClass > game.normalSizeStage) {
                 state = state_chase;
-            } else if (gameState().normalLevel != 1 && gameState().normalLevel != 3) {
+            } else if (game.normalLevel != 1 && game.normalLevel != 3) {
                 state = state_flee;
             }
         }
@@ -52,7 +52,8 @@ void FishSprite::doRandomAction(float) {
 
     const float x = position().x, y = position().y;
     const float w = contentSize().width * scale(), h = contentSize().height * scale();
-    const float W = layer->worldSize.width, H = layer->worldSize.height;
+    const df::Size seaSize = sea->seaSize();
+    const float W = seaSize.width, H = seaSize.height;
     if (x < -w)
         direction = int(df::rand48() % 3 + 3);
     if (x > W + w)
@@ -72,10 +73,10 @@ void FishSprite::doRandomAction(float) {
 }
 
 void FishSprite::FollowMe() {
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || !layer->player)
+    const FishSprite* player = sea ? sea->playerFish() : nullptr;
+    if (!player)
         return;
-    const df::Point target = layer->player->position();
+    const df::Point target = player->position();
     df::Point p = position();
     if (p.x < target.x) {
         facingRight = true;
@@ -98,10 +99,10 @@ void FishSprite::FollowMe() {
 }
 
 void FishSprite::EvadeMe() {
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || !layer->player)
+    const FishSprite* player = sea ? sea->playerFish() : nullptr;
+    if (!player)
         return;
-    const df::Point from = layer->player->position();
+    const df::Point from = player->position();
     df::Point p = position();
     if (p.x < from.x) {
         facingRight = false;

@@ -20,7 +20,7 @@
 class Joystick;
 class SpecialEffects;
 
-class GameLayer : public df::Layer {
+class GameLayer : public df::Layer, private FishSea {
   public:
     template <class T> using Ref = df::Ref<T>;
 
@@ -94,8 +94,6 @@ class GameLayer : public df::Layer {
     // --- Construction and set-up (game_layer_setup.cpp) ---
     static GameLayer* create();
     static df::Scene* scene();
-    // The running play layer, or nullptr once it has gone away.
-    static GameLayer* shareGameLayer();
     GameLayer();
     ~GameLayer() override;
     bool init() override;
@@ -325,4 +323,23 @@ class GameLayer : public df::Layer {
     // One tick of a step waiting for a skill: once it has started, hides the pointers, removes the
     // step's panel (once) and locks the button while the wait counts.
     void waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenuItem* button);
+
+  private:
+    // What the enemies see of this level (game_layer_enemies.cpp).
+    FishSprite* playerFish() const override { return player.get(); }
+    bool playerInvincible() const override { return invincible; }
+    df::Size seaSize() const override { return worldSize; }
+    const GameState& seaState() const override;
+    // Takes an enemy off the list of the sea's fish; it no longer sees this sea.
+    void forgetEnemy(FishSprite* fish);
 };
+
+// The play layer the running scene is built on, or nullptr where none runs: how the driver, the
+// page and the application reach play from outside it.
+GameLayer* runningPlayLayer();
+
+// `play` while it is still on the stage, else nullptr: a dialog or card kept past its level (held
+// by a callback, say) acts on nothing.
+inline GameLayer* stillPlaying(GameLayer* play) {
+    return play && play->isRunning() ? play : nullptr;
+}

@@ -9,7 +9,7 @@ namespace {
 void openPauseMenu(GameLayer& play) {
     play.pauseForDialog();
     if (df::Scene* running = df::engine().runningScene())
-        if (GameMenuLayer* menu = GameMenuLayer::create())
+        if (PauseMenu* menu = PauseMenu::create(&play))
             running->addChild(menu, 0, 1);
 }
 } // namespace

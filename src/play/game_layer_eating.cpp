@@ -215,11 +215,11 @@ void GameLayer::enemy_delete(df::Node* node) {
         pauseForDialog();
         if (gameState().currentLevel() <= 39) {
             advanceLevel();
-            addToRunningScene(GameGuoGuanLayer::create());
+            addToRunningScene(LevelClearedDialog::create(gameState(), this));
         } else {
             GameSound::playEffect(Effect::LevelUp);
             resetSizeStage();
-            addToRunningScene(GameTongGuanLayer::create());
+            addToRunningScene(AllClearedDialog::create(gameState(), this));
         }
         growthProgress = 0;
     }
@@ -253,7 +253,7 @@ void GameLayer::enemy_delete(df::Node* node) {
     // The text reads the fish's size, so it is made before the fish lets go of its last owners.
     fish->untouchable = false;
     createScoreText(fish, 1);
-    enemyList->remove(fish);
+    forgetEnemy(fish);
     takeOutOfPlay(fish);
 }
 
@@ -298,7 +298,7 @@ void GameLayer::gameover() {
     if (levelEndClaimed)
         return;
     pauseForDialog();
-    if (GameSFFuHuoLayer* dialog = GameSFFuHuoLayer::create()) {
+    if (ReviveDialog* dialog = ReviveDialog::create(gameState(), this)) {
         addToRunningScene(dialog, 2);
     } else {
         // Nothing to hand over to: keep the reason play stopped where the dump shows it.

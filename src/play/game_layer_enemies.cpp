@@ -119,9 +119,19 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
             const df::Color3B c = kTints[color];
             fish->runAction(df::TintTo::create(0.01f, c.r, c.g, c.b));
         }
+        fish->sea = this;
         fish->activate();
         enemyList->add(fish);
     }
+}
+
+const GameState& GameLayer::seaState() const {
+    return gameState();
+}
+
+void GameLayer::forgetEnemy(FishSprite* fish) {
+    fish->sea = nullptr;
+    enemyList->remove(fish);
 }
 
 void GameLayer::delete_enemy(df::Node* node) {
@@ -132,7 +142,7 @@ void GameLayer::delete_enemy(df::Node* node) {
     if (fish->sizeClass >= 2 && fish->sizeClass <= 4)
         enemyCountBySize[fish->sizeClass - 1] -= 1;
     fish->untouchable = false;
-    enemyList->remove(fish);
+    forgetEnemy(fish);
     takeOutOfPlay(fish);
 }
 
@@ -144,6 +154,6 @@ void GameLayer::enemy_delete1(df::Node* node) {
     if (fish->sizeClass >= 1 && fish->sizeClass <= 3)
         enemyCountBySize[fish->sizeClass - 1] -= 1;
     fish->untouchable = false;
-    enemyList->remove(fish);
+    forgetEnemy(fish);
     takeOutOfPlay(fish);
 }

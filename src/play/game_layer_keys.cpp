@@ -38,6 +38,15 @@ bool pressButton(df::MenuItem* item) {
     return static_cast<df::Menu*>(item->parent())->pressItem(item);
 }
 
+// The pause menu stacked on the running scene, if one is.
+PauseMenu* shownPauseMenu() {
+    if (df::Scene* running = df::engine().runningScene())
+        for (df::Node* child : running->children())
+            if (auto* menu = dynamic_cast<PauseMenu*>(child); menu && menu->isRunning())
+                return menu;
+    return nullptr;
+}
+
 df::Point clampedToUnit(df::Point d) {
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     return length > 1 ? d * (1 / length) : d;
@@ -47,7 +56,7 @@ df::Point clampedToUnit(df::Point d) {
 
 bool GameLayer::togglePauseByKey() {
     df::SceneManager& sm = df::engine();
-    if (GameMenuLayer* menu = GameMenuLayer::shareGameMenuLayer(); menu && menu->isRunning()) {
+    if (PauseMenu* menu = shownPauseMenu()) {
         if (!pressButton(menu->resumeItem))
             return false;
         sm.focus().hide();

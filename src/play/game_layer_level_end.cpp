@@ -42,7 +42,7 @@ void GameLayer::levelClockTick(float) {
     pauseForDialog();
     advanceLevel();
     if (df::Scene* running = df::engine().runningScene())
-        if (GameGuoGuanLayer* dialog = GameGuoGuanLayer::create())
+        if (LevelClearedDialog* dialog = LevelClearedDialog::create(gameState(), this))
             running->addChild(dialog);
 }
 
@@ -130,7 +130,7 @@ bool GameLayer::leavePlay(PlayExit destination) {
         // where to go next, over the sea the game ended in.
         if (df::Scene* running = df::engine().runningScene()) {
             running->removeChildByTag(kGameOverTag, true);
-            if (GameOverCardLayer* card = GameOverCardLayer::create(score, standing))
+            if (GameOverCardLayer* card = GameOverCardLayer::create(gameState(), this, score, standing))
                 running->addChild(card, 0, kGameOverTag);
         }
         return true;

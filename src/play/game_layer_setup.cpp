@@ -13,8 +13,6 @@
 #include <string>
 
 namespace {
-GameLayer* s_sharedGameLayer = nullptr;
-
 // World picture by the running campaign's level: one picture per sea area of ten levels.
 std::string worldPicture(int lvl, bool shengHua) {
     const int area = lvl <= 10 ? 1 : lvl <= 20 ? 2 : lvl <= 30 ? 3 : 4;
@@ -34,8 +32,11 @@ df::Scene* GameLayer::scene() {
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
-GameLayer* GameLayer::shareGameLayer() {
-    return s_sharedGameLayer;
+GameLayer* runningPlayLayer() {
+    df::Scene* scene = df::engine().runningScene();
+    if (!scene || scene->children().empty())
+        return nullptr;
+    return dynamic_cast<GameLayer*>(scene->children().front());
 }
 
 GameLayer::GameLayer() {
@@ -59,9 +60,11 @@ GameLayer::GameLayer() {
 }
 
 GameLayer::~GameLayer() {
-    // Callbacks that outlive the scene must find no layer rather than a freed one.
-    if (s_sharedGameLayer == this)
-        s_sharedGameLayer = nullptr;
+    // A fish held past its level must find no sea rather than a freed one.
+    if (enemyList)
+        for (int i = 0; i < enemyList->count(); ++i)
+            if (auto* fish = dynamic_cast<FishSprite*>(enemyList->at(i)))
+                fish->sea = nullptr;
 }
 
 // The level's start: its music, the window, the text style and the saved counts it plays with.
@@ -86,8 +89,6 @@ void GameLayer::beginLevel() {
         value.load(gameState());
     if (gameState().lives < 1)
         gameState().lives = 1;
-
-    s_sharedGameLayer = this;
 }
 
 // The world picture with the fish, bubble and effect batches on it, in draw order, and the

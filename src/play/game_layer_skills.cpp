@@ -41,9 +41,10 @@ void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
 
 void GameLayer::openSkillRefill(int type) {
     GameSound::playEffect(Effect::ButtonPress);
+    // Kept where the dump and a replay's snapshot read it; the dialog is handed its skill.
     gameState().refillSkill = type;
     pauseForDialog();
-    if (DaoJuBuGouLayer* dialog = DaoJuBuGouLayer::create()) {
+    if (RefillDialog* dialog = RefillDialog::create(gameState(), type, this)) {
         if (df::Scene* scene = df::engine().runningScene())
             scene->addChild(dialog, 0, 1);
     }

@@ -23,18 +23,15 @@ std::string ordinal(int n) {
 
 } // namespace
 
-GameOverCardLayer* GameOverCardLayer::create(int score, ScoreStanding standing) {
-    auto* card = new GameOverCardLayer();
-    if (card->initWith(score, standing)) {
-        card->autorelease();
-        return card;
-    }
-    delete card;
-    return nullptr;
+GameOverCardLayer* GameOverCardLayer::create(GameState& state, GameLayer* play, int score,
+                                             ScoreStanding standing) {
+    return playui::createDialog<GameOverCardLayer>(state, play, score, standing);
 }
 
-df::Scene* GameOverCardLayer::sceneAlone(int score, ScoreStanding standing) {
-    GameOverCardLayer* card = create(score, standing);
+GameOverCardLayer::~GameOverCardLayer() = default;
+
+df::Scene* GameOverCardLayer::sceneAlone(GameState& state, int score, ScoreStanding standing) {
+    GameOverCardLayer* card = create(state, nullptr, score, standing);
     if (!card)
         return nullptr;
     card->alone = true;
@@ -49,9 +46,11 @@ std::string GameOverCardLayer::placeText(const ScoreStanding& standing) {
     return "Not in the table";
 }
 
-bool GameOverCardLayer::initWith(int gameScore, ScoreStanding standing) {
+bool GameOverCardLayer::initWith(GameState& state, GameLayer* play, int gameScore, ScoreStanding standing) {
     if (!df::Layer::init())
         return false;
+    m_state = &state;
+    m_play = play;
     score = gameScore;
     best = standing.best;
     place = standing.place;
@@ -96,15 +95,15 @@ void GameOverCardLayer::leave(bool playAgain) {
     if (!takesChoices())
         return;
     if (!alone) {
-        if (GameLayer* layer = GameLayer::shareGameLayer())
-            layer->leaveGameOver(playAgain);
+        if (df::Ref<GameLayer> play = stillPlaying(m_play))
+            play->leaveGameOver(playAgain);
         return;
     }
     // As the card over the game does, without a game to leave: everything is saved already.
     GameSound::playEffect(Effect::ButtonPress);
     df::engine().resume();
     df::engine().replaceScene(
-        openLoadingScreen(gameState(), playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
+        openLoadingScreen(*m_state, playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
 }
 
 void GameOverCardLayer::onMainMenu(df::Object*) {
@@ -119,7 +118,9 @@ void GameOverCardLayer::onWatchAgain(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     const int gameScore = score;
     const ScoreStanding standing{best, place};
-    replay::Watch::instance().watchAgain([gameScore, standing] { return sceneAlone(gameScore, standing); });
+    GameState& state = *m_state;
+    replay::Watch::instance().watchAgain(
+        [&state, gameScore, standing] { return sceneAlone(state, gameScore, standing); });
 }
 void GameOverCardLayer::onBackKey() {
     leave(false);

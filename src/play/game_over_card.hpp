@@ -7,18 +7,23 @@
 #include <cstdint>
 #include <string>
 
+class GameLayer;
+struct GameState;
+
 class GameOverCardLayer : public df::Layer {
   public:
     // The card takes no choice before this many frames (1.5 s): a tap or key meant for play must
     // not skip it. Counted in engine frames, which run on while the game under it is paused.
     static constexpr int kHoldFrames = 90;
 
-    // `score`: the game's score as recorded; `standing`: what recording it gave. Autoreleased.
-    static GameOverCardLayer* create(int score, ScoreStanding standing);
+    // `score`: the game's score as recorded; `standing`: what recording it gave; `play`: the game
+    // it ended, which its ways on leave. Autoreleased.
+    static GameOverCardLayer* create(GameState& state, GameLayer* play, int score, ScoreStanding standing);
     // The card alone in a scene of its own (no game under it): where watching the game that just
     // ended comes back to, with the same two ways on.
-    static df::Scene* sceneAlone(int score, ScoreStanding standing);
-    bool initWith(int score, ScoreStanding standing);
+    static df::Scene* sceneAlone(GameState& state, int score, ScoreStanding standing);
+    bool initWith(GameState& state, GameLayer* play, int score, ScoreStanding standing);
+    ~GameOverCardLayer() override;
     const char* className() const override { return "GameOverCardLayer"; }
     void describeFields(df::FieldSink& out) const override;
 
@@ -49,4 +54,6 @@ class GameOverCardLayer : public df::Layer {
 
   private:
     void leave(bool playAgain);
+    GameState* m_state = nullptr;
+    df::Ref<GameLayer> m_play;
 };

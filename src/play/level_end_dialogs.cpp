@@ -15,33 +15,36 @@ using playui::addButton;
 using playui::addDialogBackdrop;
 using playui::addPicture;
 
-// --- Level cleared ---
-
-GameGuoGuanLayer* GameGuoGuanLayer::create() {
-    return df::createNode<GameGuoGuanLayer>();
-}
-
 namespace {
 
-// The score this level added to the game's.
-int levelScore() {
-    const GameLayer* layer = GameLayer::shareGameLayer();
-    return layer ? gameState().score - layer->levelStartScore : gameState().score;
+// The score `play` added to the game's (all of it when shown alone).
+int levelScore(const GameState& state, const GameLayer* play) {
+    return play ? state.score - play->levelStartScore : state.score;
 }
 
 } // namespace
 
-bool GameGuoGuanLayer::init() {
+// --- Level cleared ---
+
+LevelClearedDialog* LevelClearedDialog::create(GameState& state, GameLayer* play) {
+    return playui::createDialog<LevelClearedDialog>(state, play);
+}
+
+LevelClearedDialog::~LevelClearedDialog() = default;
+
+bool LevelClearedDialog::initWith(GameState& state, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_state = &state;
+    m_play = play;
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/resultbg.png");
     addPicture(this, "gamemenu/gongxiguoguan.png", {win.width / 2, 330});
-    playui::addTextLine(this, "Level score  " + std::to_string(levelScore()), 26, playui::kMainLine,
-                        {win.width / 2, 232});
+    playui::addTextLine(this, "Level score  " + std::to_string(levelScore(state, play)), 26,
+                        playui::kMainLine, {win.width / 2, 232});
     // The main menu beside the way on: leaving here ends the game as the pause menu's leave does.
-    addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
-              {282, 131});
+    addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
+              [this](df::Object*) { leavePlayForMainMenu(m_play); }, {282, 131});
     nextItem = addButton(this, "gamemenu/xiaguan1.png", "gamemenu/xiaguan2.png",
                          [this](df::Object* s) { onNext(s); }, {518, 131});
     // Offered in play and in its playback alike, so that both show the same dialog.
@@ -53,36 +56,40 @@ bool GameGuoGuanLayer::init() {
     return true;
 }
 
-void GameGuoGuanLayer::onNext(df::Object*) {
-    if (GameLayer* layer = GameLayer::shareGameLayer())
-        layer->leavePlay(GameLayer::PlayExit::NextLevel);
+void LevelClearedDialog::onNext(df::Object*) {
+    if (df::Ref<GameLayer> play = stillPlaying(m_play))
+        play->leavePlay(GameLayer::PlayExit::NextLevel);
 }
 
-void GameGuoGuanLayer::onWatchAgain(df::Object*) {
+void LevelClearedDialog::onWatchAgain(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     // The level is cleared and saved; after watching, the game goes on as "next level" takes it.
+    GameState& state = *m_state;
     replay::Watch::instance().watchAgain(
-        [] { return openLoadingScreen(gameState(), LoadingDestination::Play); });
+        [&state] { return openLoadingScreen(state, LoadingDestination::Play); });
 }
 
 // --- All levels cleared ---
 
-GameTongGuanLayer* GameTongGuanLayer::create() {
-    return df::createNode<GameTongGuanLayer>();
+AllClearedDialog* AllClearedDialog::create(GameState& state, GameLayer* play) {
+    return playui::createDialog<AllClearedDialog>(state, play);
 }
 
-bool GameTongGuanLayer::init() {
+AllClearedDialog::~AllClearedDialog() = default;
+
+bool AllClearedDialog::initWith(GameState& state, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_play = play;
     df::Size win = df::engine().winSize();
     addDialogBackdrop(this, "gamemenu/resultbg.png");
     addPicture(this, "gamemenu/tongguan.png", {win.width / 2, 335});
-    playui::addTextLine(this, "Level score  " + std::to_string(levelScore()), 24, playui::kMainLine,
-                        {win.width / 2, 248});
-    playui::addTextLine(this, "Campaign total  " + std::to_string(gameState().score), 26, playui::kGoldLine,
+    playui::addTextLine(this, "Level score  " + std::to_string(levelScore(state, play)), 24,
+                        playui::kMainLine, {win.width / 2, 248});
+    playui::addTextLine(this, "Campaign total  " + std::to_string(state.score), 26, playui::kGoldLine,
                         {win.width / 2, 212});
     // As low as the level-cleared dialog's buttons, clear of the lines above it.
-    addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png", &SFFanZhuLayer::tuichu,
-              {win.width / 2, 131});
+    addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
+              [this](df::Object*) { leavePlayForMainMenu(m_play); }, {win.width / 2, 131});
     return true;
 }

@@ -9,93 +9,96 @@ namespace {
 
 constexpr int kPauseTag = 1;
 constexpr int kConfirmTag = 2;
-GameMenuLayer* s_pauseMenu = nullptr;
 
 } // namespace
 
+void leavePlayForMainMenu(GameLayer* play) {
+    if (df::Ref<GameLayer> live = stillPlaying(play))
+        live->leavePlay(GameLayer::PlayExit::Quit);
+}
+
 // --- Pause menu ---
 
-GameMenuLayer* GameMenuLayer::create() {
-    return df::createNode<GameMenuLayer>();
-}
-GameMenuLayer* GameMenuLayer::shareGameMenuLayer() {
-    return s_pauseMenu;
+PauseMenu* PauseMenu::create(GameLayer* play) {
+    return playui::createDialog<PauseMenu>(play);
 }
 
-GameMenuLayer::~GameMenuLayer() {
-    if (s_pauseMenu == this)
-        s_pauseMenu = nullptr;
-}
+PauseMenu::~PauseMenu() = default;
 
-bool GameMenuLayer::init() {
+bool PauseMenu::initWith(GameLayer* play) {
     if (!df::Layer::init())
         return false;
-    s_pauseMenu = this;
+    m_play = play;
     df::Size win = df::engine().winSize();
     playui::addDimming(this);
     playui::addPicture(this, "gamemenu/shop_br.png", {win.width / 2, win.height / 2});
     resumeItem =
         playui::addButton(this, "gamemenu/fan1menu.png", "gamemenu/fan2menu.png",
-                          [this](df::Object* s) { OnBackGame(s); }, {win.width / 2, win.height / 2 + 35});
+                          [this](df::Object* s) { onResume(s); }, {win.width / 2, win.height / 2 + 35});
     leaveItem =
         playui::addButton(this, "gamemenu/fanzhu1menu.png", "gamemenu/fanzhu2menu.png",
-                          [this](df::Object* s) { OnTCGame(s); }, {win.width / 2, win.height / 2 - 35});
+                          [this](df::Object* s) { onLeave(s); }, {win.width / 2, win.height / 2 - 35});
     setBackKeyEnabled(true);
     return true;
 }
 
-void GameMenuLayer::OnBackGame(df::Object*) {
+void PauseMenu::onResume(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    df::Ref<GameMenuLayer> keep(this);
+    df::Ref<GameLayer> play = stillPlaying(m_play);
+    df::Ref<PauseMenu> keep(this);
     if (df::Scene* running = df::engine().runningScene())
         running->removeChildByTag(kPauseTag, true);
     df::engine().resume();
-    if (GameLayer* layer = GameLayer::shareGameLayer())
-        layer->enablePlayButtons();
+    if (play)
+        play->enablePlayButtons();
 }
 
-void GameMenuLayer::OnTCGame(df::Object*) {
+void PauseMenu::onLeave(df::Object*) {
     resumeItem->setEnabled(false);
     leaveItem->setEnabled(false);
     GameSound::playEffect(Effect::ButtonPress);
     if (df::Scene* running = df::engine().runningScene())
-        if (SFFanZhuLayer* confirm = SFFanZhuLayer::create())
+        if (LeaveConfirm* confirm = LeaveConfirm::create(this, m_play))
             running->addChild(confirm, 0, kConfirmTag);
 }
 
 // --- Leave confirmation ---
 
-SFFanZhuLayer* SFFanZhuLayer::create() {
-    return df::createNode<SFFanZhuLayer>();
+LeaveConfirm* LeaveConfirm::create(PauseMenu* menu, GameLayer* play) {
+    return playui::createDialog<LeaveConfirm>(menu, play);
 }
 
-bool SFFanZhuLayer::init() {
+LeaveConfirm::~LeaveConfirm() = default;
+
+bool LeaveConfirm::initWith(PauseMenu* menu, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_menu = menu;
+    m_play = play;
     df::Size win = df::engine().winSize();
     playui::addDimming(this);
     for (const char* picture : {"gamemenu/sffhzcd.png", "gamemenu/fanhuizcd.png"})
         playui::addPicture(this, picture, {win.width / 2, win.height / 2});
-    playui::addButton(this, "gamemenu/shi.png", "gamemenu/shi.png", &SFFanZhuLayer::tuichu, {270, 153});
+    playui::addButton(this, "gamemenu/shi.png", "gamemenu/shi.png", [this](df::Object* s) { onYes(s); },
+                      {270, 153});
     stayItem = playui::addButton(this, "gamemenu/fou.png", "gamemenu/fou.png",
-                                 [this](df::Object* s) { Back(s); }, {530.5f, 153});
+                                 [this](df::Object* s) { onNo(s); }, {530.5f, 153});
     setKeyboardEnabled(true);
     setBackKeyEnabled(true);
     return true;
 }
 
-void SFFanZhuLayer::Back(df::Object*) {
+void LeaveConfirm::onNo(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    if (GameMenuLayer* menu = GameMenuLayer::shareGameMenuLayer()) {
-        menu->resumeItem->setEnabled(true);
-        menu->leaveItem->setEnabled(true);
+    if (m_menu) {
+        m_menu->resumeItem->setEnabled(true);
+        m_menu->leaveItem->setEnabled(true);
     }
-    df::Ref<SFFanZhuLayer> keep(this);
+    df::Ref<LeaveConfirm> keep(this);
     if (df::Scene* running = df::engine().runningScene())
         running->removeChildByTag(kConfirmTag, true);
 }
 
-void SFFanZhuLayer::tuichu(df::Object*) {
-    if (GameLayer* layer = GameLayer::shareGameLayer())
-        layer->leavePlay(GameLayer::PlayExit::Quit);
+void LeaveConfirm::onYes(df::Object*) {
+    leavePlayForMainMenu(m_play);
 }

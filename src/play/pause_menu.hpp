@@ -3,34 +3,51 @@
 #include "engine/core/layer.hpp"
 #include "engine/core/menu.hpp"
 
-class GameMenuLayer : public df::Layer {
+class GameLayer;
+
+class PauseMenu : public df::Layer {
   public:
     df::ImageMenuItem* resumeItem = nullptr;
     df::ImageMenuItem* leaveItem = nullptr;
 
-    static GameMenuLayer* create();
-    // The most recently created pause menu, or nullptr once it has gone away.
-    static GameMenuLayer* shareGameMenuLayer();
-    ~GameMenuLayer() override;
-    bool init() override;
-    void OnBackGame(df::Object* sender);
-    void OnTCGame(df::Object* sender);
+    // `play`: the level it pauses, nullptr when shown alone (resuming then only closes it).
+    static PauseMenu* create(GameLayer* play);
+    bool initWith(GameLayer* play);
+    ~PauseMenu() override;
+    void onResume(df::Object* sender);
+    // Asks whether to leave the level.
+    void onLeave(df::Object* sender);
     // The platform's back key resumes, as Escape does.
-    void onBackKey() override { OnBackGame(nullptr); }
+    void onBackKey() override { onResume(nullptr); }
+    // The dump's and the driver's name for this menu: it stays as it is.
     const char* className() const override { return "GameMenuLayer"; }
+
+  private:
+    df::Ref<GameLayer> m_play;
 };
 
-class SFFanZhuLayer : public df::Layer {
+class LeaveConfirm : public df::Layer {
   public:
-    static SFFanZhuLayer* create();
-    bool init() override;
-    // Leaves play for the main menu; uses nothing of an object (the all-levels-cleared dialog calls it too).
-    static void tuichu(df::Object* sender);
-    void Back(df::Object* sender);
+    // `menu`: the pause menu that asked, whose buttons come back on at "no"; `play`: the level to
+    // leave. Either may be nullptr (shown alone).
+    static LeaveConfirm* create(PauseMenu* menu, GameLayer* play);
+    bool initWith(PauseMenu* menu, GameLayer* play);
+    ~LeaveConfirm() override;
+    void onYes(df::Object* sender);
+    void onNo(df::Object* sender);
     // Back is "no": the pause menu again.
-    void onBackKey() override { Back(nullptr); }
+    void onBackKey() override { onNo(nullptr); }
     // Keys start on "no": a stray Return must not throw the level away.
     df::Node* defaultFocus() override { return stayItem; }
     df::ImageMenuItem* stayItem = nullptr; // the "no" button, a grandchild
+    // The dump's and the driver's name for this dialog: it stays as it is.
     const char* className() const override { return "SFFanZhuLayer"; }
+
+  private:
+    df::Ref<PauseMenu> m_menu;
+    df::Ref<GameLayer> m_play;
 };
+
+// Leaves `play` for the main menu, ending the game (nothing when play is nullptr): the leave
+// confirmation's "yes" and the main-menu button of the level-end dialogs.
+void leavePlayForMainMenu(GameLayer* play);

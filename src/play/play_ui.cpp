@@ -1,7 +1,6 @@
 #include "src/play/play_ui.hpp"
 
 #include "engine/core/scene_manager.hpp"
-#include "src/state/game_state.hpp"
 #include "src/widgets/number_display.hpp"
 
 namespace playui {
@@ -47,7 +46,7 @@ df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at) {
     return sprite;
 }
 
-NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft) {
+NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft, int coinCount) {
     df::Sprite* plate = df::Sprite::create("jibibj.png");
     plate->setAnchorPoint({0, 1});
     plate->setScale(0.5f);
@@ -57,7 +56,7 @@ NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft) {
     coins->loadDigits("gamemenu/levenum.png");
     coins->digitWidth = 19;
     coins->digitHeight = 22;
-    coins->setNumber(gameState().coins);
+    coins->setNumber(coinCount);
     coins->setPosition(topLeft.x + 45, topLeft.y - 25);
     dialog->addChild(coins, 1);
     return coins;

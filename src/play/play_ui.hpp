@@ -3,10 +3,22 @@
 #include "engine/core/label.hpp"
 #include "engine/core/menu.hpp"
 #include <string>
+#include <utility>
 
 class NumberDisplay;
 
 namespace playui {
+
+// A new dialog set up by its initWith(args...), autoreleased; nullptr when that fails.
+template <class Dialog, class... Args> Dialog* createDialog(Args&&... args) {
+    auto* dialog = new Dialog();
+    if (!dialog->initWith(std::forward<Args>(args)...)) {
+        dialog->release();
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
 
 // The family of every text drawn in play (level clock, floating score texts). It is in
 // fonts-dejavu-core, the one font package scripts/packages.sh installs; a family a machine lacks
@@ -28,8 +40,8 @@ inline constexpr df::Color3B kMainLine{255, 255, 255}, kGoldLine{255, 230, 102},
 // A picture at `at`, z-order 0.
 df::Sprite* addPicture(df::Node* parent, const char* picture, df::Point at);
 // The coins the player has, as the main menu shows them: the coin plate with its top left at
-// `topLeft` and the number on it. Returns the number.
-NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft);
+// `topLeft` and the number `coins` on it. Returns the number.
+NumberDisplay* addCoinBalance(df::Node* dialog, df::Point topLeft, int coins);
 // The black, 120-alpha shade over the whole window that every dialog of play starts with.
 void addDimming(df::Node* dialog);
 // The shade, then `framePicture` at the window centre.

@@ -24,105 +24,117 @@ void removeRunningChild(int tag) {
 
 // --- Revive ---
 
-GameSFFuHuoLayer* GameSFFuHuoLayer::create() {
-    return df::createNode<GameSFFuHuoLayer>();
+ReviveDialog* ReviveDialog::create(GameState& state, GameLayer* play) {
+    return playui::createDialog<ReviveDialog>(state, play);
 }
 
-bool GameSFFuHuoLayer::init() {
+ReviveDialog::~ReviveDialog() = default;
+
+bool ReviveDialog::initWith(GameState& state, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_state = &state;
+    m_play = play;
     df::Size win = df::engine().winSize();
     playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
     playui::addPicture(this, "gamemenu/fuhuotitle.png", {win.width / 2, win.height / 2 - 10});
-    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", &GameFHCGLayer::QueDing,
-                      {win.width / 2, 106});
-    playui::addCoinBalance(this, kCoinPlateAt);
-    closeItem =
-        playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png", &GameOverLayer::Back, {612, 340});
+    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png",
+                      [this](df::Object* s) { onRevive(s); }, {win.width / 2, 106});
+    playui::addCoinBalance(this, kCoinPlateAt, state.coins);
+    closeItem = playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png",
+                                  [this](df::Object* s) { onGiveUp(s); }, {612, 340});
     setKeyboardEnabled(true);
     return true;
 }
 
-void GameFHCGLayer::QueDing(df::Object* sender) {
-    GameLayer* layer = GameLayer::shareGameLayer();
-    if (!layer || layer->leaving)
+void ReviveDialog::onRevive(df::Object* sender) {
+    // Removing the dialog may free it: keep what is used after the removal.
+    df::Ref<GameLayer> play = stillPlaying(m_play);
+    if (!play || play->leaving)
         return;
-    if (gameState().coins < kCoinPrice) {
-        GameOverLayer::Back(sender);
+    GameState& state = *m_state;
+    if (state.coins < kCoinPrice) {
+        onGiveUp(sender);
         return;
     }
     GameSound::playEffect(Effect::ButtonPress);
-    gameState().coins -= kCoinPrice;
+    state.coins -= kCoinPrice;
     removeRunningChild(kReviveTag);
     df::engine().resume();
-    gameState().lives = 3;
-    saveTogether(gameState(), {saved::coins, saved::lives});
-    if (NumberDisplay* lives = layer->hud.livesNumber) {
+    state.lives = 3;
+    saveTogether(state, {saved::coins, saved::lives});
+    if (NumberDisplay* lives = play->hud.livesNumber) {
         lives->setNumber(3);
         lives->setPosition(211, 428);
     }
-    layer->enablePlayButtons();
+    play->enablePlayButtons();
 }
 
-void GameOverLayer::Back(df::Object*) {
-    if (GameLayer* layer = GameLayer::shareGameLayer())
-        layer->leavePlay(GameLayer::PlayExit::GameOver);
+void ReviveDialog::onGiveUp(df::Object*) {
+    if (df::Ref<GameLayer> play = stillPlaying(m_play))
+        play->leavePlay(GameLayer::PlayExit::GameOver);
 }
 
 // --- Skill refill ---
 
-DaoJuBuGouLayer* DaoJuBuGouLayer::create() {
-    return df::createNode<DaoJuBuGouLayer>();
+RefillDialog* RefillDialog::create(GameState& state, int skill, GameLayer* play) {
+    return playui::createDialog<RefillDialog>(state, skill, play);
 }
 
-bool DaoJuBuGouLayer::init() {
+RefillDialog::~RefillDialog() = default;
+
+bool RefillDialog::initWith(GameState& state, int skill, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_state = &state;
+    m_skill = skill;
+    m_play = play;
     df::Size win = df::engine().winSize();
     playui::addDialogBackdrop(this, "gamemenu/dialogbg.png");
     static const char* const titles[] = {"gamemenu/refill_speed.png", "gamemenu/refill_growth.png",
                                          "gamemenu/refill_invincible.png"};
-    if (gameState().refillSkill >= 1 && gameState().refillSkill <= 3)
-        playui::addPicture(this, titles[gameState().refillSkill - 1], {win.width / 2, win.height / 2 - 26});
-    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { QueDing(s); },
+    if (skill >= 1 && skill <= 3)
+        playui::addPicture(this, titles[skill - 1], {win.width / 2, win.height / 2 - 26});
+    playui::addButton(this, "mainmenu/next0.png", "mainmenu/next1.png", [this](df::Object* s) { onBuy(s); },
                       {win.width / 2, 106});
-    playui::addCoinBalance(this, kCoinPlateAt);
+    playui::addCoinBalance(this, kCoinPlateAt, state.coins);
     closeItem = playui::addButton(this, "gamemenu/close.png", "gamemenu/close.png",
-                                  [this](df::Object* s) { Back(s); }, {612, 340});
+                                  [this](df::Object* s) { onClose(s); }, {612, 340});
     setKeyboardEnabled(true);
     setBackKeyEnabled(true);
     return true;
 }
 
-void DaoJuBuGouLayer::QueDing(df::Object*) {
+void RefillDialog::onBuy(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    if (gameState().coins >= kCoinPrice) {
-        gameState().coins -= kCoinPrice;
+    GameState& state = *m_state;
+    if (state.coins >= kCoinPrice) {
+        state.coins -= kCoinPrice;
         const SavedInt* counts[] = {&saved::speedSkillUses, &saved::growthSkillUses,
                                     &saved::invincibilitySkillUses};
-        if (gameState().refillSkill >= 1 && gameState().refillSkill <= 3) {
-            const SavedInt& count = *counts[gameState().refillSkill - 1];
-            count.value(gameState()) = 10;
-            if (GameLayer* layer = GameLayer::shareGameLayer())
-                layer->hud.showSkillCount(gameState().refillSkill, 10);
-            saveTogether(gameState(), {saved::coins, count});
+        if (m_skill >= 1 && m_skill <= 3) {
+            const SavedInt& count = *counts[m_skill - 1];
+            state.*count.field = 10;
+            if (GameLayer* play = stillPlaying(m_play))
+                play->hud.showSkillCount(m_skill, 10);
+            saveTogether(state, {saved::coins, count});
         } else {
-            saved::coins.save(gameState());
+            saved::coins.save(state);
         }
     }
     close();
 }
 
-void DaoJuBuGouLayer::Back(df::Object*) {
+void RefillDialog::onClose(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
     close();
 }
 
-void DaoJuBuGouLayer::close() {
+void RefillDialog::close() {
     // Removing the dialog may free it: keep nothing of this object after the removal.
-    df::Ref<DaoJuBuGouLayer> keep(this);
+    df::Ref<GameLayer> play = stillPlaying(m_play);
     removeRunningChild(kRefillTag);
-    if (GameLayer* layer = GameLayer::shareGameLayer())
-        layer->enablePlayButtons();
+    if (play)
+        play->enablePlayButtons();
     df::engine().resume();
 }

@@ -527,7 +527,7 @@ TEST_F(Bubbles, SpriteTicksStopWithTheSceneAndNeedNoLayer) {
     df::Ref<Bubble> bubble(bubbleAt({500, 10}, 1));
     run(df::Layer::create());
     frames(2);
-    EXPECT_EQ(GameLayer::shareGameLayer(), nullptr);
+    EXPECT_EQ(runningPlayLayer(), nullptr);
     const float y = mine->y();
     frames(4);
     EXPECT_EQ(mine->y(), y);

@@ -450,7 +450,7 @@ TEST_F(Dialogs, LevelClearedShowsTheLevelsScoreAndOffersTheMainMenuBesideNextLev
     ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
     df::Node* dialog = dialogs()[0];
     EXPECT_EQ(labelTexts(dialog), std::vector<std::string>{"Level score  120"}) << "what this level added";
-    const df::ImageMenuItem* next = static_cast<GameGuoGuanLayer*>(dialog)->nextItem;
+    const df::ImageMenuItem* next = static_cast<LevelClearedDialog*>(dialog)->nextItem;
     ASSERT_NE(df::findPressableItem(dialog, "gamemenu/fanzhu1menu.png"), nullptr);
     const df::Point menuAt =
         df::itemCentreOnScreen(df::findPressableItem(dialog, "gamemenu/fanzhu1menu.png"));
@@ -471,7 +471,7 @@ TEST_F(Dialogs, LastLevelClearedShowsTheLevelsScoreAndTheCampaignTotal) {
     GameLayer* l = play(40, 40);
     gameState().score += 340;
     ASSERT_EQ(l->levelStartScore, 9000);
-    auto* dialog = GameTongGuanLayer::create();
+    auto* dialog = AllClearedDialog::create(gameState(), l);
     sm().runningScene()->addChild(dialog);
     EXPECT_EQ(labelTexts(dialog), (std::vector<std::string>{"Level score  340", "Campaign total  9340"}));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
@@ -509,13 +509,20 @@ TEST_F(Dialogs, HandlersReachingAGoneLayerDoNothing) {
     gameState().coins = 60;
     GameLayer* l = play();
     loseLastLife(l);
+    ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameSFFuHuoLayer"});
+    // Held past its level, as a callback in flight would hold it.
+    df::Ref<ReviveDialog> revive(static_cast<ReviveDialog*>(dialogs()[0]));
     runLayer(MainMenu::create(gameState()));
     frames(1);
-    ASSERT_EQ(GameLayer::shareGameLayer(), nullptr);
-    int coins = gameState().coins;
-    GameFHCGLayer::QueDing(nullptr);
-    GameOverLayer::Back(nullptr);
+    ASSERT_EQ(runningPlayLayer(), nullptr);
+    const int coins = gameState().coins, lives = gameState().lives;
+    const std::map<std::string, int> saved = storeFile();
+    revive->onRevive(nullptr);
+    revive->onGiveUp(nullptr);
     EXPECT_EQ(gameState().coins, coins);
+    EXPECT_EQ(gameState().lives, lives);
+    EXPECT_EQ(storeFile(), saved) << "nothing was saved";
+    frames(2);
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
 }
 
@@ -529,8 +536,7 @@ TEST_F(Dialogs, EveryDialogFindsAllItsPictures) {
     l->gameover();
     ASSERT_TRUE(press("mainmenu/next0.png"));
     for (int s = 1; s <= 3; ++s) {
-        gameState().refillSkill = s;
-        sm().runningScene()->addChild(DaoJuBuGouLayer::create(), 0, 1);
+        sm().runningScene()->addChild(RefillDialog::create(gameState(), s, l), 0, 1);
         ASSERT_TRUE(press("gamemenu/close.png"));
     }
     gameState().lives = 0;

@@ -193,6 +193,29 @@ TEST_F(FishBehaviour, FollowAndEvadeStepTowardAndAwayFromThePlayer) {
     EXPECT_EQ(fish->position(), df::Point(499, 300));
 }
 
+// Each fish follows the player of its own level, also while the next level's layer is being made
+// (the loading screen makes it before the old scene has gone).
+TEST_F(FishBehaviour, FishFollowTheirOwnLevelsPlayer) {
+    GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
+    ASSERT_NE(gl, nullptr);
+    placePlayer(gl, {500, 300});
+    df::Ref<GameLayer> next(GameLayer::create());
+    ASSERT_NE(next.get(), nullptr);
+    ASSERT_NE(next->player.get(), nullptr);
+    next->player->setPosition(100, 600);
+    FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {400, 400}); // speed 2
+    fish->FollowMe();
+    EXPECT_EQ(fish->position(), df::Point(402, 398));
+    fish->EvadeMe();
+    EXPECT_EQ(fish->position(), df::Point(400, 400));
+    // The other layer's fish follow its player.
+    next->create_enemy(enemy_parrot, 1, 1, 2, color_none, true, {400, 400});
+    auto* other = static_cast<FishSprite*>(next->enemyList->last());
+    other->speed = 2;
+    other->FollowMe();
+    EXPECT_EQ(other->position(), df::Point(398, 402));
+}
+
 TEST_F(FishBehaviour, CruisingFishReactsToThePlayerNearby) {
     struct Case {
         bool shenghua;
@@ -321,7 +344,7 @@ TEST_F(FishBehaviour, FishWithoutAPlayLayerStandsStill) {
     runLayer(df::Layer::create());
     sm().drainAutoreleasePool();
     frames(2);
-    ASSERT_EQ(GameLayer::shareGameLayer(), nullptr);
+    ASSERT_EQ(runningPlayLayer(), nullptr);
     fish->doRandomAction(1 / 30.f);
     fish->FollowMe();
     fish->EvadeMe();

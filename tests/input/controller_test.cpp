@@ -65,7 +65,7 @@ class VirtualPadTest : public dftest::EngineFixture {
         pump();
     }
     static float playerX() {
-        GameLayer* play = GameLayer::shareGameLayer();
+        GameLayer* play = runningPlayLayer();
         return play && play->player ? play->player->x() : -1;
     }
     std::string sceneClass() const { return baseLayer() ? baseLayer()->className() : ""; }

@@ -107,30 +107,30 @@ class DialogLayout : public dftest::EngineFixture {};
 TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
     struct Case {
         const char* name;
-        int skill;
         std::function<df::Node*()> make;
     };
+    GameState& state = gameState();
     df::Ref<MainMenu> menuUnder; // what the quit question stands over
     const Case cases[] = {
-        {"level cleared", 0, [] { return GameGuoGuanLayer::create(); }},
-        {"all cleared", 0, [] { return GameTongGuanLayer::create(); }},
-        {"pause", 0, [] { return GameMenuLayer::create(); }},
-        {"leave", 0, [] { return SFFanZhuLayer::create(); }},
-        {"revive", 0, [] { return GameSFFuHuoLayer::create(); }},
-        {"refill speed", 1, [] { return DaoJuBuGouLayer::create(); }},
-        {"refill growth", 2, [] { return DaoJuBuGouLayer::create(); }},
-        {"refill invincibility", 3, [] { return DaoJuBuGouLayer::create(); }},
-        {"controls", 0, [] { return SchemeSelectLayer::create(gameState(), nullptr); }},
-        {"game over", 0, [] { return GameOverCardLayer::create(123456, {.best = 9999999, .place = 10}); }},
-        {"quit question", 0,
-         [&menuUnder] {
-             menuUnder = MainMenu::create(gameState());
+        {"level cleared", [&] { return LevelClearedDialog::create(state, nullptr); }},
+        {"all cleared", [&] { return AllClearedDialog::create(state, nullptr); }},
+        {"pause", [] { return PauseMenu::create(nullptr); }},
+        {"leave", [] { return LeaveConfirm::create(nullptr, nullptr); }},
+        {"revive", [&] { return ReviveDialog::create(state, nullptr); }},
+        {"refill speed", [&] { return RefillDialog::create(state, 1, nullptr); }},
+        {"refill growth", [&] { return RefillDialog::create(state, 2, nullptr); }},
+        {"refill invincibility", [&] { return RefillDialog::create(state, 3, nullptr); }},
+        {"controls", [&] { return SchemeSelectLayer::create(state, nullptr); }},
+        {"game over",
+         [&] { return GameOverCardLayer::create(state, nullptr, 123456, {.best = 9999999, .place = 10}); }},
+        {"quit question",
+         [&] {
+             menuUnder = MainMenu::create(state);
              return QuitConfirmLayer::create(*menuUnder);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gameState().refillSkill = c.skill;
         df::Node* dialog = c.make();
         ASSERT_NE(dialog, nullptr);
         runLayer(dialog);
@@ -153,9 +153,9 @@ TEST_F(DialogLayout, ReviveAndRefillShowTheCoinsThePlayerHas) {
         for (int skill = 0; skill <= 3; ++skill) {
             SCOPED_TRACE(::testing::Message() << coins << " coins, " << (skill ? "refill" : "revive"));
             gameState().coins = coins;
-            gameState().refillSkill = skill;
-            df::Node* dialog = skill ? static_cast<df::Node*>(DaoJuBuGouLayer::create())
-                                     : static_cast<df::Node*>(GameSFFuHuoLayer::create());
+            df::Node* dialog = skill
+                                   ? static_cast<df::Node*>(RefillDialog::create(gameState(), skill, nullptr))
+                                   : static_cast<df::Node*>(ReviveDialog::create(gameState(), nullptr));
             runLayer(dialog);
             frames(1);
             std::vector<NumberDisplay*> numbers;
@@ -171,9 +171,8 @@ TEST_F(DialogLayout, ReviveAndRefillShowTheCoinsThePlayerHas) {
 TEST_F(DialogLayout, OfferButtonsAreCentred) {
     for (int skill = 0; skill <= 1; ++skill) {
         SCOPED_TRACE(skill ? "refill" : "revive");
-        gameState().refillSkill = skill;
-        df::Node* dialog = skill ? static_cast<df::Node*>(DaoJuBuGouLayer::create())
-                                 : static_cast<df::Node*>(GameSFFuHuoLayer::create());
+        df::Node* dialog = skill ? static_cast<df::Node*>(RefillDialog::create(gameState(), skill, nullptr))
+                                 : static_cast<df::Node*>(ReviveDialog::create(gameState(), nullptr));
         runLayer(dialog);
         bool found = false;
         for (const Item& it : itemsOf(dialog))

@@ -158,23 +158,27 @@ TEST_F(SetupTest, MissingKeysLeaveTheCountsUnchanged) {
     EXPECT_EQ(gameState().speedSkillUses, 3);
 }
 
-TEST_F(SetupTest, ShareGameLayerIsClearedOnlyByTheLayerItPointsAt) {
+TEST_F(SetupTest, TheRunningPlayLayerIsTheOneOnStage) {
     GameLayer* first = startPlay({.level = 12, .unlocked = 12});
-    ASSERT_EQ(GameLayer::shareGameLayer(), first);
-    // A second layer made while the first still runs (the next level's, say).
+    ASSERT_EQ(runningPlayLayer(), first);
+    // A second layer made while the first still runs (the next level's, say) does not take over.
     GameLayer* second = GameLayer::create();
     second->retain();
-    EXPECT_EQ(GameLayer::shareGameLayer(), second);
+    EXPECT_EQ(runningPlayLayer(), first);
     // Each layer shows its own numbers: the second's never write into the first's, nor the reverse.
     EXPECT_NE(second->hud.livesNumber, first->hud.livesNumber);
     EXPECT_EQ(second->hud.livesNumber->parent(), second);
     EXPECT_EQ(first->hud.scoreNumber->parent(), first);
     runLayer(df::Layer::create()); // the first layer's scene goes away
     frames(1);
-    EXPECT_EQ(GameLayer::shareGameLayer(), second);
-    second->release();
+    EXPECT_EQ(runningPlayLayer(), nullptr) << "no play on stage";
+    runLayer(second);
     frames(1);
-    EXPECT_EQ(GameLayer::shareGameLayer(), nullptr);
+    EXPECT_EQ(runningPlayLayer(), second);
+    second->release();
+    runLayer(df::Layer::create());
+    frames(1);
+    EXPECT_EQ(runningPlayLayer(), nullptr);
 }
 
 TEST_F(SetupTest, JoystickSchemeMakesAFloatingJoystick) {

@@ -99,12 +99,12 @@ TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
     EXPECT_FALSE(layer->isScheduled("update"));
     EXPECT_EQ(layer->stripSprite->textureRect().size.width, 0);
     EXPECT_EQ(layer->stripFish->x(), 0);
-    ASSERT_NE(GameLayer::shareGameLayer(), nullptr); // made while asking
+    EXPECT_EQ(runningPlayLayer(), nullptr) << "made while asking, not running yet";
     frames(1);
     ASSERT_NE(baseLayer(), nullptr);
     EXPECT_STREQ(baseLayer()->className(), "GameLayer");
     auto* play = static_cast<GameLayer*>(baseLayer());
-    EXPECT_EQ(play, GameLayer::shareGameLayer());
+    EXPECT_EQ(play, runningPlayLayer());
     EXPECT_EQ(play->world->pictureName(), "bg2.jpg");
     EXPECT_TRUE(missing().empty()) << *missing().begin();
     layer->release();

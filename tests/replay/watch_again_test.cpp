@@ -55,7 +55,7 @@ class WatchAgain : public dftest::PlayFixture {
         gameState().playerFish = 3;
         gameState().controlScheme = 2;
         sm().replaceSceneNow(GameLayer::scene());
-        layer = GameLayer::shareGameLayer();
+        layer = runningPlayLayer();
         EXPECT_NE(layer, nullptr);
         return layer;
     }
@@ -156,7 +156,7 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     l->clockSeconds = 1;
     frames(72);
     ASSERT_EQ(dialogs().size(), 1u);
-    auto* dialog = dynamic_cast<GameGuoGuanLayer*>(dialogs()[0]);
+    auto* dialog = dynamic_cast<LevelClearedDialog*>(dialogs()[0]);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->watchAgainItem, nullptr);
     EXPECT_EQ(gameState().normalLevel, 3) << "the cleared level is counted";
@@ -255,7 +255,7 @@ TEST_F(WatchAgain, NotOfferedWithoutARecording) {
     l->clockSeconds = 1;
     frames(72);
     ASSERT_EQ(dialogs().size(), 1u);
-    auto* dialog = dynamic_cast<GameGuoGuanLayer*>(dialogs()[0]);
+    auto* dialog = dynamic_cast<LevelClearedDialog*>(dialogs()[0]);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->watchAgainItem, nullptr);
     EXPECT_FALSE(replay::Watch::instance().watchAgain(nullptr));

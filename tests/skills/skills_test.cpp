@@ -387,7 +387,7 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
             when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create());
         frames(400);
         EXPECT_EQ(baseLayer(), next);
-        EXPECT_EQ(GameLayer::shareGameLayer(), when % 2 ? nullptr : next);
+        EXPECT_EQ(runningPlayLayer(), when % 2 ? nullptr : next);
     }
 }
 

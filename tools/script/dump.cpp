@@ -189,8 +189,7 @@ json playerJson(const FishSprite* f) {
 }
 
 void addPlayShortcuts(json& d, const df::Node* found) {
-    // Reached through its class name rather than shareGameLayer(), so the dump never depends on
-    // which play concerns are built yet.
+    // Reached through its class name, so the dump never depends on which play concerns are built yet.
     const auto* layer = static_cast<const GameLayer*>(found);
     if (!layer) {
         for (const char* key : {"play", "player", "enemies", "bubbles", "mines", "scoreTexts"})

@@ -335,14 +335,6 @@ bool hasDialog(const char* className) {
     return false;
 }
 
-GameLayer* runningPlayLayer() {
-    GameLayer* gl = GameLayer::shareGameLayer();
-    df::Scene* scene = df::engine().runningScene();
-    if (!gl || !scene || scene->children().empty() || scene->children().front() != gl)
-        return nullptr;
-    return gl;
-}
-
 // Debug aid: what stood nearest when a life was lost.
 void reportLoss(GameLayer* gl, long frame, df::Point p) {
     float best = 1e9f, mine = 1e9f;

@@ -58,7 +58,7 @@ class FullSea {
         gameState().normalUnlocked = 30;
         gameState().playerFish = 1;
         gameState().controlScheme = 1;
-        m_layer = GameLayer::create();
+        m_layer = GameLayer::create(gameState());
         if (!m_layer)
             return;
         df::engine().replaceSceneNow(df::Scene::createWith(m_layer));

@@ -63,8 +63,10 @@ const std::vector<Entry>& entries() {
         // Shown alone they have no level under them; the refill dialog offers the skill the
         // state names, as a replay's snapshot or the driver's `set` left it.
         {"GameMenuLayer", [](GameState&) -> df::Node* { return PauseMenu::create(nullptr); }, nullptr},
-        {"SFFanZhuLayer", [](GameState&) -> df::Node* { return LeaveConfirm::create(nullptr, nullptr); }, nullptr},
-        {"GameSFFuHuoLayer", [](GameState& s) -> df::Node* { return ReviveDialog::create(s, nullptr); }, nullptr},
+        {"SFFanZhuLayer", [](GameState&) -> df::Node* { return LeaveConfirm::create(nullptr, nullptr); },
+         nullptr},
+        {"GameSFFuHuoLayer", [](GameState& s) -> df::Node* { return ReviveDialog::create(s, nullptr); },
+         nullptr},
         {"DaoJuBuGouLayer",
          [](GameState& s) -> df::Node* { return RefillDialog::create(s, s.refillSkill, nullptr); }, nullptr},
         {"GameGuoGuanLayer", [](GameState& s) -> df::Node* { return LevelClearedDialog::create(s, nullptr); },

@@ -18,7 +18,8 @@ Bubble* Bubble::create(const std::string& file, float w, float h) {
 
 Bubble::~Bubble() = default;
 
-void Bubble::start() {
+void Bubble::start(const GameState& state) {
+    m_state = &state;
     bubbleKind = 0;
     taken = false;
     DF_SCHEDULE(update, 1 / 30.f);
@@ -30,7 +31,8 @@ float Bubble::riseStep(int normalLevel) {
 
 void Bubble::update(float) {
     // Both campaigns follow the normal campaign's level here.
-    setPosition(x(), y() + riseStep(gameState().normalLevel));
+    if (m_state)
+        setPosition(x(), y() + riseStep(m_state->normalLevel));
 }
 
 void Bubble::kill() {

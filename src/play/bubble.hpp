@@ -3,6 +3,8 @@
 #include "engine/core/sprite.hpp"
 #include <string>
 
+struct GameState;
+
 class Bubble : public df::Sprite {
   public:
     int bubbleKind = 0; // 1..6: star, speed, double growth, clock, stun, extra life
@@ -11,8 +13,8 @@ class Bubble : public df::Sprite {
     // The rectangle (0, 0, w, h) of the picture `file` (texture pixels); autoreleased.
     static Bubble* create(const std::string& file, float w, float h);
     ~Bubble() override;
-    // Clears the fields and starts the rise.
-    void start();
+    // Clears the fields and starts the rise, at the pace of the level `state` plays.
+    void start(const GameState& state);
     // One rise step (every 1/30 s until kill()).
     void update(float dt);
     // Stops the rise.
@@ -23,4 +25,7 @@ class Bubble : public df::Sprite {
     // The dump's name for this class, which scripts and kept dumps read: it stays as it is.
     const char* className() const override { return "PaoPaoSprite"; }
     void describeFields(df::FieldSink& out) const override;
+
+  private:
+    const GameState* m_state = nullptr;
 };

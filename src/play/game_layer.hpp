@@ -92,9 +92,10 @@ class GameLayer : public df::Layer, private FishSea {
     df::Point keyDirection;   // the held keys and the stick together, length at most 1
 
     // --- Construction and set-up (game_layer_setup.cpp) ---
-    static GameLayer* create();
-    static df::Scene* scene();
-    GameLayer();
+    // A new level of the game `state` holds (its campaign, level, fish and scheme), autoreleased.
+    static GameLayer* create(GameState& state);
+    static df::Scene* scene(GameState& state);
+    explicit GameLayer(GameState& state);
     ~GameLayer() override;
     bool init() override;
     // The parts of init, in the order they make their objects (the dump's object ids follow it).
@@ -264,7 +265,7 @@ class GameLayer : public df::Layer, private FishSea {
     // Advances, unlocks and saves the campaign's level and resets the size stage (clock and goal).
     void advanceLevel();
     // The running campaign's size stage back to 1, saved and flushed (level end, end of a game).
-    static void resetSizeStage();
+    void resetSizeStage();
     // The first level end or game over of this layer claims it; later ones in the same level do nothing.
     bool claimLevelEnd();
     bool levelEndClaimed = false;
@@ -310,7 +311,7 @@ class GameLayer : public df::Layer, private FishSea {
     void updateTutorial();
     void endTutorial();
     // Both campaigns still at progress 1.
-    static bool isFirstPlay();
+    bool isFirstPlay() const;
     // The first-play tutorial is running (its steps before the end, step 6).
     bool inTutorial() const { return isFirstPlay() && tutorialStep < 6; }
     // What the tutorial had switched on when a dialog paused it (skill buttons, toggles, pause),
@@ -325,11 +326,12 @@ class GameLayer : public df::Layer, private FishSea {
     void waitForTutorialSkill(bool skillStarted, int panel, df::ImageMenuItem* button);
 
   private:
-    // What the enemies see of this level (game_layer_enemies.cpp).
+    GameState& m_state;
+    // What the enemies see of this level.
     FishSprite* playerFish() const override { return player.get(); }
     bool playerInvincible() const override { return invincible; }
     df::Size seaSize() const override { return worldSize; }
-    const GameState& seaState() const override;
+    const GameState& seaState() const override { return m_state; }
     // Takes an enemy off the list of the sea's fish; it no longer sees this sea.
     void forgetEnemy(FishSprite* fish);
 };

@@ -18,9 +18,9 @@ const char* const kBubblePictures[7] = {
 };
 
 // The art name of the player's fish, "" when fish_type names none.
-std::string playerArtName() {
-    const FishKind* kind = playerFishKind(gameState().playerFish);
-    return kind ? fishArt(*kind, gameState().shengHuaCampaign) : std::string();
+std::string playerArtName(const GameState& state) {
+    const FishKind* kind = playerFishKind(state.playerFish);
+    return kind ? fishArt(*kind, state.shengHuaCampaign) : std::string();
 }
 
 // A node leaving play from inside its own callback stays alive until the frame ends.
@@ -45,7 +45,7 @@ void GameLayer::createBubble(df::Point position, int kind, float scale) {
     Bubble* bubble = Bubble::create(kBubblePictures[kind], 40, 40);
     if (!bubble)
         return;
-    bubble->start();
+    bubble->start(m_state);
     bubble->setScale(scale);
     bubble->setPosition(position);
     bubble->bubbleKind = kind;
@@ -62,7 +62,7 @@ void GameLayer::takeTouchedBubbles() {
             continue;
         if (bubble->bubbleKind == 5)
             create_Particle(df::Point(winWidth / 2, winHeight / 2), 2);
-        std::string art = playerArtName();
+        std::string art = playerArtName(m_state);
         if (!art.empty())
             SetAction(player, anim_bite, art.c_str());
         bubble->kill();
@@ -120,7 +120,7 @@ void GameLayer::removeBubble(df::Node* node) {
     default:
         break;
     }
-    createPuffs(gameState().currentSizeStage());
+    createPuffs(m_state.currentSizeStage());
     bubbleList->remove(bubble);
     if (world)
         world->removeChild(bubble, true);
@@ -235,7 +235,7 @@ void GameLayer::createMine() {
     Mine* mine = Mine::create(frameCache->frame("mine.png"));
     if (!mine)
         return;
-    mine->start(worldSize.height);
+    mine->start(worldSize.height, m_state);
     mine->setPosition(float(randomBelow(int(worldSize.width))), worldSize.height);
     mainBatch->addChild(mine);
     mineList->add(mine);

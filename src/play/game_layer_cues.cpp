@@ -103,7 +103,7 @@ void GameLayer::markPlayer() {
 }
 
 bool GameLayer::canEatPlayer(const FishSprite* enemy) const {
-    return enemy && enemy->sizeClass > gameState().currentSizeStage() && !invincible && !enemy->untouchable;
+    return enemy && enemy->sizeClass > m_state.currentSizeStage() && !invincible && !enemy->untouchable;
 }
 
 void GameLayer::updateCues() {

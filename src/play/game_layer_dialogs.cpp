@@ -28,31 +28,31 @@ void GameLayer::pauseOnComingBack() {
 
 void GameLayer::onMusicButton(df::Object*) {
     GameSound::playEffect(Effect::ButtonPress);
-    gameState().musicOn = !gameState().musicOn;
-    saveSoundSwitches(gameState());
-    if (gameState().musicOn)
+    m_state.musicOn = !m_state.musicOn;
+    saveSoundSwitches(m_state);
+    if (m_state.musicOn)
         GameSound::playMusic(Music::Menu, true);
     else
         GameSound::stopMusic();
     if (hud.musicOnButton)
-        hud.musicOnButton->setVisible(gameState().musicOn);
+        hud.musicOnButton->setVisible(m_state.musicOn);
     if (hud.musicOffButton)
-        hud.musicOffButton->setVisible(!gameState().musicOn);
-    df::engine().focus().followToggle(hud.musicOnButton, hud.musicOffButton, gameState().musicOn);
+        hud.musicOffButton->setVisible(!m_state.musicOn);
+    df::engine().focus().followToggle(hud.musicOnButton, hud.musicOffButton, m_state.musicOn);
 }
 
 void GameLayer::onSoundButton(df::Object*) {
-    gameState().soundOn = !gameState().soundOn;
-    saveSoundSwitches(gameState());
-    if (gameState().soundOn)
+    m_state.soundOn = !m_state.soundOn;
+    saveSoundSwitches(m_state);
+    if (m_state.soundOn)
         GameSound::playEffect(Effect::ButtonPress);
     else
         GameSound::stopAllEffects();
     if (hud.soundOnButton)
-        hud.soundOnButton->setVisible(gameState().soundOn);
+        hud.soundOnButton->setVisible(m_state.soundOn);
     if (hud.soundOffButton)
-        hud.soundOffButton->setVisible(!gameState().soundOn);
-    df::engine().focus().followToggle(hud.soundOnButton, hud.soundOffButton, gameState().soundOn);
+        hud.soundOffButton->setVisible(!m_state.soundOn);
+    df::engine().focus().followToggle(hud.soundOnButton, hud.soundOffButton, m_state.soundOn);
 }
 
 void GameLayer::enablePlayButtons() {
@@ -66,8 +66,8 @@ void GameLayer::enablePlayButtons() {
                 item->setEnabled(was);
         return;
     }
-    bool growthIdleAtTop = (gameState().shengHuaSizeStage == 3 || gameState().normalSizeStage == 3) &&
-                           skills.skillPercent2 == 100;
+    bool growthIdleAtTop =
+        (m_state.shengHuaSizeStage == 3 || m_state.normalSizeStage == 3) && skills.skillPercent2 == 100;
     if (hud.skillButton1)
         hud.skillButton1->setEnabled(true);
     if (hud.skillButton2)

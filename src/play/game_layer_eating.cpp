@@ -33,20 +33,20 @@ void addToRunningScene(df::Node* dialog, int tag = -1) {
 
 void GameLayer::showBite(FishSprite* eater) {
     if (fishBitesAt(eater->kind, eater->sizeClass))
-        SetAction(eater, anim_bite, fishArt(kFishKinds[eater->kind], gameState().shengHuaCampaign).c_str());
+        SetAction(eater, anim_bite, fishArt(kFishKinds[eater->kind], m_state.shengHuaCampaign).c_str());
 }
 
 void GameLayer::isHit() {
     if (!player)
         return;
-    const int stage = gameState().currentSizeStage();
+    const int stage = m_state.currentSizeStage();
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* enemy = enemyList->atAs<FishSprite>(i);
         if (!enemy)
             continue;
         if (FishSprite::EvadeRect1(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
-            if (const FishKind* kind = playerFishKind(gameState().playerFish))
-                SetAction(player, anim_bite, fishArt(*kind, gameState().shengHuaCampaign).c_str());
+            if (const FishKind* kind = playerFishKind(m_state.playerFish))
+                SetAction(player, anim_bite, fishArt(*kind, m_state.shengHuaCampaign).c_str());
             enemy->untouchable = true;
             enemy->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { enemy_delete(n); }));
             return;
@@ -185,12 +185,12 @@ void GameLayer::enemy_delete(df::Node* node) {
         return;
     df::Ref<FishSprite> keep(fish);
     const int size = fish->sizeClass;
-    int& stage = gameState().currentSizeStage();
+    int& stage = m_state.currentSizeStage();
 
     GameSound::playEffect(Effect::PlayerEat);
 
-    float unit = gameState().shengHuaCampaign ? 0.5f + 0.2f * float(gameState().shengHuaLevel - 1)
-                                              : 0.5f + 0.1f * float(gameState().normalLevel - 1);
+    float unit = m_state.shengHuaCampaign ? 0.5f + 0.2f * float(m_state.shengHuaLevel - 1)
+                                          : 0.5f + 0.1f * float(m_state.normalLevel - 1);
     if (skills.doubleGrowth)
         unit /= 2;
     if (growthProgress < 10.1f) {
@@ -213,13 +213,13 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     if (stage == 3 && growthProgress > 10 && skills.growthSkillActive == 0 && claimLevelEnd()) {
         pauseForDialog();
-        if (gameState().currentLevel() <= 39) {
+        if (m_state.currentLevel() <= 39) {
             advanceLevel();
-            addToRunningScene(LevelClearedDialog::create(gameState(), this));
+            addToRunningScene(LevelClearedDialog::create(m_state, this));
         } else {
             GameSound::playEffect(Effect::LevelUp);
             resetSizeStage();
-            addToRunningScene(AllClearedDialog::create(gameState(), this));
+            addToRunningScene(AllClearedDialog::create(m_state, this));
         }
         growthProgress = 0;
     }
@@ -238,7 +238,7 @@ void GameLayer::enemy_delete(df::Node* node) {
 
     praiseStreak(size, stage);
 
-    if (gameState().shengHuaCampaign && enemyList->count() <= 87 && (size == 2 || size == 3)) {
+    if (m_state.shengHuaCampaign && enemyList->count() <= 87 && (size == 2 || size == 3)) {
         const df::Point at = fish->position();
         const int kind = size == 2 ? smallKind : mediumKind;
         const int color = size == 2 ? smallColor : mediumColor;
@@ -281,24 +281,24 @@ void GameLayer::me_delete() {
         player->setPosition(playerPos);
     gameOverPending = true;
     GameSound::playEffect(Effect::PlayerDie);
-    gameState().lives -= 1;
-    saved::lives.save(gameState());
+    m_state.lives -= 1;
+    saved::lives.save(m_state);
     if (hud.livesNumber) {
-        hud.livesNumber->setNumber(gameState().lives);
-        if (gameState().lives <= 0)
+        hud.livesNumber->setNumber(m_state.lives);
+        if (m_state.lives <= 0)
             hud.livesNumber->setPosition(222, 428);
     }
 }
 
 void GameLayer::gameover() {
-    if (gameState().lives > 0)
+    if (m_state.lives > 0)
         return;
     // Nothing after the level has ended; but a game over claims nothing, since a revive goes on
     // with the same level, which must still be able to end (or to end the game again).
     if (levelEndClaimed)
         return;
     pauseForDialog();
-    if (ReviveDialog* dialog = ReviveDialog::create(gameState(), this)) {
+    if (ReviveDialog* dialog = ReviveDialog::create(m_state, this)) {
         addToRunningScene(dialog, 2);
     } else {
         // Nothing to hand over to: keep the reason play stopped where the dump shows it.
@@ -309,7 +309,7 @@ void GameLayer::gameover() {
 void GameLayer::growing() {
     if (!player)
         return;
-    const int stage = gameState().currentSizeStage();
+    const int stage = m_state.currentSizeStage();
     const float target = stage == 1 ? 0.4f : stage == 2 ? 0.8f : stage == 3 ? 1.2f : player->scale();
     float s = player->scale();
     if (s > target) {
@@ -457,11 +457,11 @@ void GameLayer::updateScoreTexts() {
             --i;
         } else if (kind == 2 && x >= 210 && y >= 420) {
             df::Ref<SpecialEffects> keep(text);
-            if (gameState().lives <= 98 && !gameEnded) {
-                gameState().lives += 1;
-                saved::lives.save(gameState());
+            if (m_state.lives <= 98 && !gameEnded) {
+                m_state.lives += 1;
+                saved::lives.save(m_state);
                 if (hud.livesNumber)
-                    hud.livesNumber->setNumber(gameState().lives);
+                    hud.livesNumber->setNumber(m_state.lives);
             }
             scoreTextList->remove(text);
             takeOutOfPlay(text);
@@ -473,10 +473,10 @@ void GameLayer::updateScoreTexts() {
 void GameLayer::addScore() {
     if (gameEnded)
         return;
-    if (gameState().score <= 9999879)
-        gameState().score += lastPoints;
+    if (m_state.score <= 9999879)
+        m_state.score += lastPoints;
     if (hud.scoreNumber) {
-        hud.scoreNumber->setNumber(gameState().score);
+        hud.scoreNumber->setNumber(m_state.score);
         hud.scoreNumber->setPosition(524, 427);
     }
 }

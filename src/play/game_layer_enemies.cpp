@@ -66,7 +66,7 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
     if (!row)
         return;
     df::SpriteFrameCache& cache = frameCache ? *frameCache : df::engine().frameCache();
-    const std::string art = fishArt(*row, gameState().shengHuaCampaign);
+    const std::string art = fishArt(*row, m_state.shengHuaCampaign);
     for (int i = 0; i < count; ++i) {
         FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"));
         if (!fish)
@@ -78,7 +78,7 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
             batch->addChild(fish);
         attachDangerEdge(fish);
 
-        float speed = speedFor(type, gameState().currentLevel());
+        float speed = speedFor(type, m_state.currentLevel());
         if (speed > 0)
             fish->speed = speed;
 
@@ -123,10 +123,6 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
         fish->activate();
         enemyList->add(fish);
     }
-}
-
-const GameState& GameLayer::seaState() const {
-    return gameState();
 }
 
 void GameLayer::forgetEnemy(FishSprite* fish) {

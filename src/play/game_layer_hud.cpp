@@ -42,17 +42,17 @@ void GameLayer::createHudFirstGroup() {
     hud.progressBar->setPosition(361, H - 56);
     hud.progressFrameBatch->addChild(hud.progressBar);
 
-    hud.scoreNumber = addNumber(this, "gamemenu/jifennum.png", 15, 18, gameState().score, {532, 427});
-    hud.livesNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, gameState().lives, {210, 428});
+    hud.scoreNumber = addNumber(this, "gamemenu/jifennum.png", 15, 18, m_state.score, {532, 427});
+    hud.livesNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, m_state.lives, {210, 428});
 
-    const int L = gameState().currentLevel();
+    const int L = m_state.currentLevel();
     const int area = L <= 10 ? 1 : L <= 20 ? 2 : L <= 30 ? 3 : 4;
     NumberDisplay* areaNumber = addNumber(this, "gamemenu/levenum.png", 19, 22, area, {98, 428});
     // Either campaign's counter on a multiple of ten moves the dash.
     auto tenth = [](int l) { return l == 10 || l == 20 || l == 30 || l == 40; };
-    df::Sprite* dash = addSprite(
-        this, "gamemenu/gang.png",
-        {tenth(gameState().normalLevel) || tenth(gameState().shengHuaLevel) ? 135.0f : 137.0f, 438});
+    df::Sprite* dash =
+        addSprite(this, "gamemenu/gang.png",
+                  {tenth(m_state.normalLevel) || tenth(m_state.shengHuaLevel) ? 135.0f : 137.0f, 438});
     NumberDisplay* levelNumber =
         addNumber(this, "gamemenu/levenum.png", 19, 22, L - 10 * (area - 1), {140, 428});
 
@@ -121,26 +121,26 @@ void GameLayer::createLevelClock() {
 void GameLayer::createHudSecondGroup() {
     hud.musicOnButton = addButton(this, "gamemenu/yinyue1.png", "gamemenu/yinyue1.png",
                                   [this](df::Object* s) { onMusicButton(s); }, {693, 443});
-    hud.musicOnButton->setVisible(gameState().musicOn == 1);
+    hud.musicOnButton->setVisible(m_state.musicOn == 1);
     hud.soundOnButton = addButton(this, "gamemenu/yinxiao1.png", "gamemenu/yinxiao1.png",
                                   [this](df::Object* s) { onSoundButton(s); }, {755, 443});
-    hud.soundOnButton->setVisible(gameState().soundOn == 1);
+    hud.soundOnButton->setVisible(m_state.soundOn == 1);
     hud.musicOffButton = addButton(this, "gamemenu/yinyue2.png", "gamemenu/yinyue2.png",
                                    [this](df::Object* s) { onMusicButton(s); }, {693, 443});
-    hud.musicOffButton->setVisible(gameState().musicOn == 0);
+    hud.musicOffButton->setVisible(m_state.musicOn == 0);
     hud.soundOffButton = addButton(this, "gamemenu/yinxiao2.png", "gamemenu/yinxiao2.png",
                                    [this](df::Object* s) { onSoundButton(s); }, {755, 443});
-    hud.soundOffButton->setVisible(gameState().soundOn == 0);
+    hud.soundOffButton->setVisible(m_state.soundOn == 0);
     hud.addElement({hud.musicOnButton, hud.musicOffButton});
     hud.addElement({hud.soundOnButton, hud.soundOffButton});
 
     // On the badge at the button's lower right, clear of the icon.
     hud.skillCountNumbers[0] =
-        addNumber(hud.skillButton1, "gamemenu/levenum.png", 19, 22, gameState().speedSkillUses, {45, 5});
+        addNumber(hud.skillButton1, "gamemenu/levenum.png", 19, 22, m_state.speedSkillUses, {45, 5});
     hud.skillCountNumbers[1] =
-        addNumber(hud.skillButton2, "gamemenu/levenum.png", 19, 22, gameState().growthSkillUses, {45, 5});
-    hud.skillCountNumbers[2] = addNumber(hud.skillButton3, "gamemenu/levenum.png", 19, 22,
-                                         gameState().invincibilitySkillUses, {45, 5});
+        addNumber(hud.skillButton2, "gamemenu/levenum.png", 19, 22, m_state.growthSkillUses, {45, 5});
+    hud.skillCountNumbers[2] =
+        addNumber(hud.skillButton3, "gamemenu/levenum.png", 19, 22, m_state.invincibilitySkillUses, {45, 5});
 }
 
 void GameLayer::pauseForDialog() {

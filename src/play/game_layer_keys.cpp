@@ -143,7 +143,7 @@ void GameLayer::steerByKeys() {
     const df::Point before = keyDirection;
     keyDirection = clampedToUnit(keys + stickDirection);
     const bool still = keyDirection.x == 0 && keyDirection.y == 0;
-    switch (gameState().controlScheme) {
+    switch (m_state.controlScheme) {
     case 1:
         if (!still)
             keepTouchTargetAhead();
@@ -172,7 +172,7 @@ void GameLayer::steerByKeys() {
 }
 
 void GameLayer::keepTouchTargetAhead() {
-    if (gameState().controlScheme != 1 || !player || (keyDirection.x == 0 && keyDirection.y == 0))
+    if (m_state.controlScheme != 1 || !player || (keyDirection.x == 0 && keyDirection.y == 0))
         return;
     touchTargetX = player->x() + keyDirection.x * kTargetLead;
     touchTargetY = player->y() + keyDirection.y * kTargetLead;

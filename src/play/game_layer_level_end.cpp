@@ -42,26 +42,26 @@ void GameLayer::levelClockTick(float) {
     pauseForDialog();
     advanceLevel();
     if (df::Scene* running = df::engine().runningScene())
-        if (LevelClearedDialog* dialog = LevelClearedDialog::create(gameState(), this))
+        if (LevelClearedDialog* dialog = LevelClearedDialog::create(m_state, this))
             running->addChild(dialog);
 }
 
 void GameLayer::advanceLevel() {
-    int& lvl = gameState().currentLevel();
-    int& unlocked = gameState().currentUnlocked();
+    int& lvl = m_state.currentLevel();
+    int& unlocked = m_state.currentUnlocked();
     lvl += 1;
     replay::Session::instance().levelCleared();
     GameSound::playEffect(Effect::LevelUp);
     if (unlocked < lvl) {
         unlocked += 1;
-        saved::currentUnlocked(gameState()).save(gameState());
+        saved::currentUnlocked(m_state).save(m_state);
     }
     resetSizeStage();
 }
 
 void GameLayer::resetSizeStage() {
-    gameState().currentSizeStage() = 1;
-    saved::currentSizeStage(gameState()).save(gameState());
+    m_state.currentSizeStage() = 1;
+    saved::currentSizeStage(m_state).save(m_state);
 }
 
 bool GameLayer::claimLevelEnd() {
@@ -86,7 +86,7 @@ void GameLayer::detachBatchesForLeaving() {
             world->removeChild(b, true);
     if (praiseBatch)
         world->removeChild(praiseBatch, true);
-    if (gameState().currentLevel() > 15) {
+    if (m_state.currentLevel() > 15) {
         if (mainBatch)
             world->removeChild(mainBatch, true);
         if (explosionBatch)
@@ -102,35 +102,34 @@ bool GameLayer::leavePlay(PlayExit destination) {
     if (toMenu)
         gameEnded = true;
     GameSound::playEffect(Effect::ButtonPress);
-    if (toMenu && gameState().musicOn)
+    if (toMenu && m_state.musicOn)
         GameSound::stopMusic();
     // At game over the sea stays still under the card until the player goes on.
     if (df::engine().isPaused() && destination != PlayExit::GameOver)
         df::engine().resume();
     if (destination == PlayExit::GameOver) {
         // The score's flush takes the life to the file.
-        gameState().lives = 1;
-        saved::lives.put(gameState());
+        m_state.lives = 1;
+        saved::lives.put(m_state);
     }
     if (destination != PlayExit::NextLevel)
         stopPlayTimers();
     ScoreStanding standing;
-    const int score = gameState().score;
+    const int score = m_state.score;
     if (toMenu) {
-        standing = recordScore(gameState(), gameState().score);
+        standing = recordScore(m_state, m_state.score);
         // A score written into the table is in the slot written last.
         replay::Session::instance().gameEnded(destination == PlayExit::GameOver ? "over" : "quit",
-                                              gameState().score,
-                                              standing.place > 0 ? gameState().lastScoreSlot : -1);
+                                              m_state.score, standing.place > 0 ? m_state.lastScoreSlot : -1);
         resetSizeStage();
-        gameState().score = 0;
+        m_state.score = 0;
     }
     if (destination == PlayExit::GameOver) {
         // Everything the end of a game saves is saved already; the card only says how it went and
         // where to go next, over the sea the game ended in.
         if (df::Scene* running = df::engine().runningScene()) {
             running->removeChildByTag(kGameOverTag, true);
-            if (GameOverCardLayer* card = GameOverCardLayer::create(gameState(), this, score, standing))
+            if (GameOverCardLayer* card = GameOverCardLayer::create(m_state, this, score, standing))
                 running->addChild(card, 0, kGameOverTag);
         }
         return true;
@@ -138,7 +137,7 @@ bool GameLayer::leavePlay(PlayExit destination) {
     if (destination != PlayExit::Quit)
         detachBatchesForLeaving();
     df::engine().replaceScene(
-        openLoadingScreen(gameState(), toMenu ? LoadingDestination::MainMenu : LoadingDestination::Play));
+        openLoadingScreen(m_state, toMenu ? LoadingDestination::MainMenu : LoadingDestination::Play));
     return true;
 }
 
@@ -151,6 +150,6 @@ bool GameLayer::leaveGameOver(bool playAgain) {
     detachBatchesForLeaving();
     // Play again is the same level, fish and scheme: the globals still hold them.
     df::engine().replaceScene(
-        openLoadingScreen(gameState(), playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
+        openLoadingScreen(m_state, playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
     return true;
 }

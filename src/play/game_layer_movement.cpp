@@ -85,8 +85,7 @@ void GameLayer::update(float) {
     }
 
     // Each badge reads its count, 0 included: an empty badge looks like a number that failed to show.
-    const int counts[] = {gameState().speedSkillUses, gameState().growthSkillUses,
-                          gameState().invincibilitySkillUses};
+    const int counts[] = {m_state.speedSkillUses, m_state.growthSkillUses, m_state.invincibilitySkillUses};
     for (int skill : {1, 2, 3})
         hud.showSkillCount(skill, counts[skill - 1]);
 
@@ -110,7 +109,7 @@ void GameLayer::fish_cs() {
         introTicks = 0;
         // The touch target still holds the previous tick's point, 15 units up; left there, the
         // landed fish would swim back up to it.
-        if (gameState().controlScheme == 1) {
+        if (m_state.controlScheme == 1) {
             touchTargetX = playerPos.x;
             touchTargetY = playerPos.y;
         }
@@ -125,7 +124,7 @@ void GameLayer::fishMove() {
     playerPos = player->position();
     const bool canSteer = introDone && !playerDying;
 
-    if (gameState().controlScheme == 2) {
+    if (m_state.controlScheme == 2) {
         if (canSteer && joystick && joystick->isVisible()) {
             const df::Point knob = joystick->knobPoint;
             const df::Point centre = joystick->centrePoint;
@@ -144,7 +143,7 @@ void GameLayer::fishMove() {
                 player->setPosition(px + stepX, py + stepY);
             }
         }
-    } else if (gameState().controlScheme == 1) {
+    } else if (m_state.controlScheme == 1) {
         if (canSteer)
             keepTouchTargetAhead();
         if (!canSteer) {
@@ -168,7 +167,7 @@ void GameLayer::fishMove() {
             }
             player->setPosition(px, py);
         }
-    } else if (gameState().controlScheme == 3) {
+    } else if (m_state.controlScheme == 3) {
         if (canSteer) {
             clampInto(px, py, playerBounds(player, playerSize, worldSize, 0));
             if (tiltVelocityX > 0)

@@ -21,14 +21,20 @@ std::string worldPicture(int lvl, bool shengHua) {
 
 } // namespace
 
-GameLayer* GameLayer::create() {
-    return df::createNode<GameLayer>();
+GameLayer* GameLayer::create(GameState& state) {
+    auto* layer = new GameLayer(state);
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
 }
 
-df::Scene* GameLayer::scene() {
+df::Scene* GameLayer::scene(GameState& state) {
     // Before the layer reads anything: a recording begins with what it is about to read.
     replay::Session::instance().playSceneCreating();
-    GameLayer* layer = create();
+    GameLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
 
@@ -39,7 +45,7 @@ GameLayer* runningPlayLayer() {
     return dynamic_cast<GameLayer*>(scene->children().front());
 }
 
-GameLayer::GameLayer() {
+GameLayer::GameLayer(GameState& state) : m_state(state) {
     frameCache = &df::engine().frameCache();
     for (bool secondCampaign : {false, true})
         for (int atlas = 1; atlas <= kFishKindCount; ++atlas)
@@ -71,7 +77,7 @@ GameLayer::~GameLayer() {
 void GameLayer::beginLevel() {
     df::SceneManager& sm = df::engine();
 
-    if (gameState().musicOn == 1)
+    if (m_state.musicOn == 1)
         GameSound::playMusic(Music::Menu, true);
 
     winWidth = int(sm.winSize().width);
@@ -79,22 +85,22 @@ void GameLayer::beginLevel() {
     worldOffsetX = 0;
     worldOffsetY = 0;
     leaving = false;
-    levelStartScore = gameState().score;
+    levelStartScore = m_state.score;
 
     df::TextMenuItem::setDefaultFontName(playui::kTextFont);
     df::TextMenuItem::setDefaultFontSize(26);
 
     for (const SavedInt& value :
          {saved::speedSkillUses, saved::growthSkillUses, saved::invincibilitySkillUses, saved::lives})
-        value.load(gameState());
-    if (gameState().lives < 1)
-        gameState().lives = 1;
+        value.load(m_state);
+    if (m_state.lives < 1)
+        m_state.lives = 1;
 }
 
 // The world picture with the fish, bubble and effect batches on it, in draw order, and the
 // joystick in its scheme.
 void GameLayer::createWorld() {
-    world = df::Sprite::create(worldPicture(gameState().currentLevel(), gameState().shengHuaCampaign != 0));
+    world = df::Sprite::create(worldPicture(m_state.currentLevel(), m_state.shengHuaCampaign != 0));
     world->setAnchorPoint({0, 0});
     world->setPosition(0, 0);
     worldSize = world->texture() ? world->texture()->size() : df::Size();
@@ -102,7 +108,7 @@ void GameLayer::createWorld() {
 
     enemyColor = 6;
 
-    if (gameState().controlScheme == 2) {
+    if (m_state.controlScheme == 2) {
         df::Sprite* knob = df::Sprite::create("t_u_0.png");
         knob->setOpacity(0);
         knob->runAction(df::FadeTo::create(0.8f, 220));
@@ -116,7 +122,7 @@ void GameLayer::createWorld() {
     auto makeBatch = [&](int kind) {
         const int atlas = kFishKinds[kind].atlas;
         fishBatchOfAtlas(atlas) =
-            df::SpriteBatch::create(fishAtlasFile(atlas, gameState().shengHuaCampaign, ".png"));
+            df::SpriteBatch::create(fishAtlasFile(atlas, m_state.shengHuaCampaign, ".png"));
         world->addChild(fishBatchOfAtlas(atlas), 0);
     };
     for (int kind : kPlayerFishKinds)
@@ -170,8 +176,8 @@ bool GameLayer::init() {
     lastPoints = 0;
     invincibleTicks = 0;
 
-    if (const FishKind* kind = playerFishKind(gameState().playerFish)) {
-        const std::string art = fishArt(*kind, gameState().shengHuaCampaign);
+    if (const FishKind* kind = playerFishKind(m_state.playerFish)) {
+        const std::string art = fishArt(*kind, m_state.shengHuaCampaign);
         create_fish(fishBatchOfAtlas(kind->atlas), art.c_str(), (art + "1.png").c_str());
     }
 
@@ -194,7 +200,7 @@ bool GameLayer::init() {
 
 void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName) {
     player = FishSprite::createFish(frameCache->frame(firstFrameName));
-    gameState().currentSizeStage() = 1;
+    m_state.currentSizeStage() = 1;
     if (!player)
         return; // a missing frame: play goes on without a player fish
     player->setPosition(playerPos);
@@ -209,7 +215,7 @@ void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, c
 void GameLayer::registerWithTouchDispatcher() {
     // Only the touch scheme steers by touch; the button menus register later at the same
     // priority and so are asked first.
-    if (gameState().controlScheme == 1)
+    if (m_state.controlScheme == 1)
         df::engine().touchDispatcher().addTargetedHandler(this, -128, true);
 }
 

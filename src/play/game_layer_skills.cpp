@@ -42,9 +42,9 @@ void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
 void GameLayer::openSkillRefill(int type) {
     GameSound::playEffect(Effect::ButtonPress);
     // Kept where the dump and a replay's snapshot read it; the dialog is handed its skill.
-    gameState().refillSkill = type;
+    m_state.refillSkill = type;
     pauseForDialog();
-    if (RefillDialog* dialog = RefillDialog::create(gameState(), type, this)) {
+    if (RefillDialog* dialog = RefillDialog::create(m_state, type, this)) {
         if (df::Scene* scene = df::engine().runningScene())
             scene->addChild(dialog, 0, 1);
     }
@@ -61,9 +61,9 @@ void GameLayer::lockSkillButton(df::ImageMenuItem* button, df::RadialProgress* t
 void GameLayer::onSpeedButton(df::Object*) {
     if (playerDying)
         return;
-    if (gameState().speedSkillUses > 0) {
-        --gameState().speedSkillUses;
-        saved::speedSkillUses.save(gameState());
+    if (m_state.speedSkillUses > 0) {
+        --m_state.speedSkillUses;
+        saved::speedSkillUses.save(m_state);
         GameSound::playEffect(Effect::SpeedStart);
         skills.speedTicks = 0;
         startSpeed();
@@ -72,13 +72,13 @@ void GameLayer::onSpeedButton(df::Object*) {
     } else {
         openSkillRefill(1);
     }
-    hud.showSkillCount(1, gameState().speedSkillUses);
+    hud.showSkillCount(1, m_state.speedSkillUses);
 }
 
 void GameLayer::onGrowthButton(df::Object*) {
     if (playerDying)
         return;
-    if (gameState().currentSizeStage() == 3) {
+    if (m_state.currentSizeStage() == 3) {
         GameSound::playEffect(Effect::ButtonPress);
         if (df::Sprite* notice = df::Sprite::create("gamemenu/tishi1.png")) {
             notice->setPosition(float(winWidth / 2), float(winHeight / 2));
@@ -93,9 +93,9 @@ void GameLayer::onGrowthButton(df::Object*) {
             hud.skillButton2->setEnabled(false);
         return;
     }
-    if (gameState().growthSkillUses > 0) {
-        --gameState().growthSkillUses;
-        saved::growthSkillUses.save(gameState());
+    if (m_state.growthSkillUses > 0) {
+        --m_state.growthSkillUses;
+        saved::growthSkillUses.save(m_state);
         GameSound::playEffect(Effect::PlayerGrow);
         skills.growthSkillActive = 0;
         startGrowth();
@@ -104,15 +104,15 @@ void GameLayer::onGrowthButton(df::Object*) {
     } else {
         openSkillRefill(2);
     }
-    hud.showSkillCount(2, gameState().growthSkillUses);
+    hud.showSkillCount(2, m_state.growthSkillUses);
 }
 
 void GameLayer::onInvincibleButton(df::Object*) {
     if (playerDying || invincible)
         return;
-    if (gameState().invincibilitySkillUses > 0) {
-        --gameState().invincibilitySkillUses;
-        saved::invincibilitySkillUses.save(gameState());
+    if (m_state.invincibilitySkillUses > 0) {
+        --m_state.invincibilitySkillUses;
+        saved::invincibilitySkillUses.save(m_state);
         GameSound::playEffect(Effect::OysterPearl);
         invincibleTicks = 0;
         startInvincibility();
@@ -121,7 +121,7 @@ void GameLayer::onInvincibleButton(df::Object*) {
     } else {
         openSkillRefill(3);
     }
-    hud.showSkillCount(3, gameState().invincibilitySkillUses);
+    hud.showSkillCount(3, m_state.invincibilitySkillUses);
 }
 
 void GameLayer::removeNotice(df::Node* node) {
@@ -195,7 +195,7 @@ void GameLayer::speedTick(float) {
 // --- Growth ---
 
 void GameLayer::startGrowth() {
-    int& stage = gameState().currentSizeStage();
+    int& stage = m_state.currentSizeStage();
     if (stage < 3)
         ++stage;
     showSkillEffect(skills.growthEffect, "tx/furybubble1.png", df::Point(30, 320));
@@ -219,7 +219,7 @@ void GameLayer::growthTick(float) {
 }
 
 void GameLayer::endGrowth() {
-    int& stage = gameState().currentSizeStage();
+    int& stage = m_state.currentSizeStage();
     if (stage == 2) {
         createPuffs(2);
         stage = 1;

@@ -14,8 +14,8 @@ struct KindPick {
     int color;
     int swapFishType = 0;
     int swapKind = 0;
-    int resolve() const {
-        return swapFishType != 0 && gameState().playerFish == swapFishType ? swapKind : kind;
+    int resolve(int playerFish) const {
+        return swapFishType != 0 && playerFish == swapFishType ? swapKind : kind;
     }
 };
 
@@ -88,19 +88,19 @@ int bandCap(int lv) {
     return lv <= 10 ? 3 : lv <= 18 ? 4 : lv <= 26 ? 5 : lv <= 34 ? 6 : 7;
 }
 
-// Sets kind and colour from the pick; an empty pick leaves both as they were.
-void takePick(const KindPick& pick, int& kind, int& color) {
+// Sets kind and colour from the pick for the player's fish; an empty pick leaves both as they were.
+void takePick(const KindPick& pick, int playerFish, int& kind, int& color) {
     if (pick.kind < 0)
         return;
-    kind = pick.resolve();
+    kind = pick.resolve(playerFish);
     color = pick.color;
 }
 
 } // namespace
 
 void GameLayer::spawnTick(float) {
-    const int lv = gameState().currentLevel();
-    const int stage = gameState().currentSizeStage();
+    const int lv = m_state.currentLevel();
+    const int stage = m_state.currentSizeStage();
     // Clock levels are quiet: no medium or large fish; time bubbles instead.
     const bool quiet = isClockLevel(lv);
     if (enemyList->count() <= 65 && bubbleList->count() <= 5)
@@ -183,13 +183,13 @@ void GameLayer::waveStep(int lv, int stage, bool quiet) {
     case 1:
         createDecorBubble();
         if (kinds)
-            takePick(kinds->small, smallKind, smallColor);
+            takePick(kinds->small, m_state.playerFish, smallKind, smallColor);
         create_enemy(smallKind, 8, int(df::rand48() % 4 + 1), 1, smallColor, false);
         break;
     case 3: {
         createDecorBubble();
         if (kinds)
-            takePick(kinds->medium, mediumKind, mediumColor);
+            takePick(kinds->medium, m_state.playerFish, mediumKind, mediumColor);
         const int count = stage >= 2 ? 3 : 1;
         const int cap = stage >= 2 ? 7 : bandCap(lv);
         if (enemyCountBySize[1] < cap && !quiet)
@@ -199,7 +199,7 @@ void GameLayer::waveStep(int lv, int stage, bool quiet) {
     case 5: {
         createDecorBubble();
         if (kinds)
-            takePick(kinds->large, largeKind, largeColor);
+            takePick(kinds->large, m_state.playerFish, largeKind, largeColor);
         const int count = stage >= 3 ? 3 : 1;
         const int cap = stage >= 3 ? 7 : bandCap(lv);
         if (stage >= 2 && enemyCountBySize[2] < cap && !quiet && skills.growthSkillActive == 0)

@@ -27,16 +27,15 @@ void setEnabled(df::ImageMenuItem* item, bool on) {
 
 } // namespace
 
-bool GameLayer::isFirstPlay() {
-    return gameState().isFirstRun();
+bool GameLayer::isFirstPlay() const {
+    return m_state.isFirstRun();
 }
 
 void GameLayer::createTutorial() {
     if (!isFirstPlay())
         return;
     // Every step needs one use of each skill; this is not saved.
-    int* counts[] = {&gameState().speedSkillUses, &gameState().growthSkillUses,
-                     &gameState().invincibilitySkillUses};
+    int* counts[] = {&m_state.speedSkillUses, &m_state.growthSkillUses, &m_state.invincibilitySkillUses};
     for (int skill : {1, 2, 3}) {
         int& count = *counts[skill - 1];
         if (count < 1) {
@@ -115,8 +114,8 @@ void GameLayer::updateTutorial() {
         if (++tutorialTicks > kWaitTicks) {
             setShown(tutorialPanels[1], false);
             removeTutorialPanel(1);
-            if (gameState().controlScheme >= 1 && gameState().controlScheme <= 3)
-                setShown(tutorialPanels[1 + gameState().controlScheme], true);
+            if (m_state.controlScheme >= 1 && m_state.controlScheme <= 3)
+                setShown(tutorialPanels[1 + m_state.controlScheme], true);
             advanceTutorial(1);
         }
         break;

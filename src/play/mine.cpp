@@ -16,7 +16,8 @@ Mine* Mine::create(df::SpriteFrame* frame) {
 
 Mine::~Mine() = default;
 
-void Mine::start(float height) {
+void Mine::start(float height, const GameState& state) {
+    m_state = &state;
     phase = phase_sinking;
     worldHeight = height;
     DF_SCHEDULE(update, 1 / 30.f);
@@ -27,12 +28,14 @@ float Mine::sinkStep(int normalLevel) {
 }
 
 void Mine::update(float) {
+    if (!m_state)
+        return;
     const float h = worldHeight / 2;
     float y = this->y();
     // The phases run in order, so a phase change takes effect within the same tick.
     if (phase == phase_sinking) {
         if (y > h - 250) {
-            y -= sinkStep(gameState().normalLevel);
+            y -= sinkStep(m_state->normalLevel);
             setPosition(x(), y);
         }
         if (y <= h - 250)

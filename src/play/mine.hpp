@@ -3,6 +3,8 @@
 #include "engine/core/sprite.hpp"
 #include "engine/core/sprite_frame.hpp"
 
+struct GameState;
+
 class Mine : public df::Sprite {
   public:
     enum Phase { phase_sinking = 0, phase_rising = 1, phase_falling = 2 };
@@ -12,9 +14,9 @@ class Mine : public df::Sprite {
     // nullptr when frame is null; autoreleased.
     static Mine* create(df::SpriteFrame* frame);
     ~Mine() override;
-    // Sinking again in a world `worldHeight` high (it bobs 250 below the world's middle), and the
-    // tick started.
-    void start(float worldHeight);
+    // Sinking again in a world `worldHeight` high (it bobs 250 below the world's middle), at the
+    // pace of the level `state` plays, and the tick started.
+    void start(float worldHeight, const GameState& state);
     // One step (every 1/30 s).
     void update(float dt);
     // The sink per tick (design units) at a normal-campaign level.
@@ -23,4 +25,7 @@ class Mine : public df::Sprite {
     // The dump's name for this class, which scripts and kept dumps read: it stays as it is.
     const char* className() const override { return "shuiLeiSprite"; }
     void describeFields(df::FieldSink& out) const override;
+
+  private:
+    const GameState* m_state = nullptr;
 };

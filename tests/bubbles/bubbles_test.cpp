@@ -520,7 +520,7 @@ TEST_F(Bubbles, DecorativeBubblesStartBelowTheWorldFadedAndRise) {
 }
 
 // Off the running scene their timers are still; a late tick reads nothing of the gone layer (the
-// mine was handed the world's height when made), so it steps by its own rule alone.
+// mine was handed the world's height and the state when made), so it steps by its own rule alone.
 TEST_F(Bubbles, SpriteTicksStopWithTheSceneAndNeedNoLayer) {
     startPlay({.scheme = 3, .unlocked = 1});
     df::Ref<Mine> mine(mineAt({500, 700}));

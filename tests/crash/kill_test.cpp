@@ -63,7 +63,7 @@ void idle(df::HeadlessBackend& backend) {
     df::engine().settings().setInt("skill2_count", 0);
     df::engine().settings().setInt("skill3_count", 0);
     df::engine().settings().flush();
-    GameLayer* layer = GameLayer::create();
+    GameLayer* layer = GameLayer::create(gameState());
     df::engine().replaceSceneNow(df::Scene::createWith(layer));
     backend.frames(64);
     for (int i = 0; i < 2; ++i) {

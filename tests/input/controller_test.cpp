@@ -169,7 +169,7 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
         menu();
         gameState().normalLevel = 3;
         gameState().normalUnlocked = 15;
-        run(GameLayer::create());
+        run(GameLayer::create(gameState()));
         frames(90);
     };
     const Row rows[] = {

@@ -70,7 +70,7 @@ TEST_F(KindTableTest, ThePlayersFishComesFromItsKindsRow) {
         ASSERT_NE(playerFishKind(type), nullptr);
         EXPECT_STREQ(playerFishKind(type)->art, expected[type - 1]);
         gameState().playerFish = type;
-        GameLayer* layer = run(GameLayer::create());
+        GameLayer* layer = run(GameLayer::create(gameState()));
         ASSERT_NE(layer->player, nullptr);
         EXPECT_EQ(layer->player->parent(), layer->fishBatchOfAtlas(playerFishKind(type)->atlas).get());
         ASSERT_NE(layer->player->displayFrame(), nullptr);

@@ -88,7 +88,7 @@ TEST_F(HudTest, AreaLevelAndDashFollowBothCampaignCounters) {
         gameState().playerFish = 1;
         gameState().controlScheme = 1;
         gameState().normalUnlocked = 2;
-        GameLayer* layer = GameLayer::create();
+        GameLayer* layer = GameLayer::create(gameState());
         runLayer(layer);
         df::Node* dash = childWithPicture(layer, "gamemenu/gang.png");
         ASSERT_NE(dash, nullptr);

@@ -162,7 +162,7 @@ TEST_F(SetupTest, TheRunningPlayLayerIsTheOneOnStage) {
     GameLayer* first = startPlay({.level = 12, .unlocked = 12});
     ASSERT_EQ(runningPlayLayer(), first);
     // A second layer made while the first still runs (the next level's, say) does not take over.
-    GameLayer* second = GameLayer::create();
+    GameLayer* second = GameLayer::create(gameState());
     second->retain();
     EXPECT_EQ(runningPlayLayer(), first);
     // Each layer shows its own numbers: the second's never write into the first's, nor the reverse.

@@ -186,7 +186,7 @@ TEST_F(FastPaths, ThePlayScreenDrawsTheSamePixelsEitherWay) {
     gameState().playerFish = 1;
     gameState().controlScheme = 1;
     df::seedRand48(3);
-    GameLayer* gl = GameLayer::create();
+    GameLayer* gl = GameLayer::create(gameState());
     ASSERT_NE(gl, nullptr);
     runLayer(gl);
     frames(400); // the drop-in and the first waves of fish, mirrored and scaled

@@ -54,7 +54,7 @@ class WatchAgain : public dftest::PlayFixture {
         gameState().normalUnlocked = 9;
         gameState().playerFish = 3;
         gameState().controlScheme = 2;
-        sm().replaceSceneNow(GameLayer::scene());
+        sm().replaceSceneNow(GameLayer::scene(gameState()));
         layer = runningPlayLayer();
         EXPECT_NE(layer, nullptr);
         return layer;

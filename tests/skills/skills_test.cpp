@@ -384,7 +384,7 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
         layer->createPuffs(2);
         ticks(when);
         df::Node* next =
-            when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create());
+            when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create(gameState()));
         frames(400);
         EXPECT_EQ(baseLayer(), next);
         EXPECT_EQ(runningPlayLayer(), when % 2 ? nullptr : next);

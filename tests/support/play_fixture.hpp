@@ -83,7 +83,7 @@ class PlayFixture : public EngineFixture {
             gameState().lives = *o.lives;
             store("fishLife", *o.lives);
         }
-        layer = GameLayer::create();
+        layer = GameLayer::create(gameState());
         EXPECT_NE(layer, nullptr);
         if (!layer)
             return nullptr;

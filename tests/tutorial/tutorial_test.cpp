@@ -204,7 +204,7 @@ TEST_F(Tutorial, ShownOnEveryPlayUntilALevelOfEitherCampaignIsCleared) {
         gameState().normalUnlocked = c.levelCount;
         gameState().shengHuaUnlocked = c.level1Count;
         // The counters as the selection screens left them, then a new play.
-        layer = run(GameLayer::create());
+        layer = run(GameLayer::create(gameState()));
         dropIn();
         ticks(2);
         EXPECT_EQ(bool(layer->tutorialShade), c.tutorial);
@@ -241,7 +241,7 @@ TEST_F(Tutorial, PauseKeysOpenThePauseMenuDuringTheTutorialAndLeaveWorks) {
         SCOPED_TRACE(c.name);
         resetGameState();
         startPlay({.unlocked = 1});
-        ASSERT_TRUE(GameLayer::isFirstPlay());
+        ASSERT_TRUE(layer->isFirstPlay());
         untilStep(1);
         moveOffTheColumn(1);
         untilStep(2);

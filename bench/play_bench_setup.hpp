@@ -110,7 +110,7 @@ class FullSea {
             const int size = gl->enemyCountBySize[3] < 1 ? 4 : int(df::rand48() % 3) + 1;
             const df::Point at(float(df::rand48() % int(gl->worldSize.width)),
                                float(df::rand48() % int(gl->worldSize.height)));
-            gl->create_enemy(kinds[size - 1], 1, 1, size, color_none, true, at);
+            gl->spawnEnemies(kinds[size - 1], 1, 1, size, color_none, true, at);
         }
     }
 

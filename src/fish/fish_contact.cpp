@@ -37,7 +37,7 @@ bool mouthTouches(const df::Sprite* a, bool aFacingRight, const df::Sprite* b, f
 
 } // namespace
 
-bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
+bool FishSprite::bodiesNear(df::Sprite* a, df::Sprite* b, float margin) {
     if (!a || !b)
         return false;
     const float wa = a->contentSize().width * a->scale(), ha = a->contentSize().height * a->scale();
@@ -45,7 +45,7 @@ bool FishSprite::EvadeRect(df::Sprite* a, df::Sprite* b, float margin) {
     return boxesMeet(a->x(), a->y(), b->x(), b->y(), wa / 2 + wb / 2, ha / 2 + hb / 2, margin);
 }
 
-bool SwimmingFish::EvadeRect1(const SwimmingFish* a, const df::Sprite* b, float margin) {
+bool SwimmingFish::mouthNear(const SwimmingFish* a, const df::Sprite* b, float margin) {
     return a && mouthTouches(a, a->facingRight, b, margin);
 }
 

@@ -11,7 +11,7 @@ FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
     return createShowing<FishSprite>(frame);
 }
 
-void SwimmingFish::FishInit() {
+void SwimmingFish::resetFields() {
     sizeClass = 1;
     facingRight = false;
     speed = 2.0f;
@@ -24,7 +24,10 @@ void SwimmingFish::FishInit() {
 }
 
 void SwimmingFish::activate() {
-    DF_SCHEDULE(doRandomAction, 1.0f / 30.0f);
+    // Under its old name: the dump lists each node's timers by name, and scripts and kept dumps
+    // read it.
+    schedule(
+        "doRandomAction", [this](float dt) { behaviourTick(dt); }, 1.0f / 30.0f);
 }
 
 void SwimmingFish::wearOffGuard() {

@@ -61,7 +61,7 @@ class SwimmingFish : public df::Sprite {
     // Autoreleased.
     template <class Fish> static Fish* createShowing(df::SpriteFrame* frame);
     // The values of a new fish; the direction is drawn from df::rand48.
-    void FishInit();
+    void resetFields();
     // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
     static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                     bool jpg);
@@ -69,7 +69,7 @@ class SwimmingFish : public df::Sprite {
     // Starts the behaviour tick (every 1/30 s).
     void activate();
     // The behaviour tick: play's enemies and the menu's fish each have their own.
-    virtual void doRandomAction(float dt) = 0;
+    virtual void behaviourTick(float dt) = 0;
     // In the second campaign a new fish cannot be touched until its 16th tick.
     void wearOffGuard();
 
@@ -77,11 +77,11 @@ class SwimmingFish : public df::Sprite {
     // swims; dir_stay, or any other value, leaves it where it is.
     void swim(int toward);
     // The cruise step in its own direction.
-    void NormalMove() { swim(direction); }
+    void cruiseStep() { swim(direction); }
     // The mouth box of `a` (a third of its scaled width, on the side it faces, half its height)
     // against the scaled body of `b`; the margin widens only the axis on which the centres are
     // compared.
-    static bool EvadeRect1(const SwimmingFish* a, const df::Sprite* b, float margin);
+    static bool mouthNear(const SwimmingFish* a, const df::Sprite* b, float margin);
 
     void describeFields(df::FieldSink& out) const override;
 };
@@ -95,7 +95,7 @@ template <class Fish> Fish* SwimmingFish::createShowing(df::SpriteFrame* frame) 
         return nullptr;
     }
     fish->setDisplayFrame(frame);
-    fish->FishInit();
+    fish->resetFields();
     fish->autorelease();
     return fish;
 }
@@ -129,11 +129,11 @@ class FishSprite : public SwimmingFish {
     // --- Behaviour (enemies only) ---
     // Where an enemy swims, or nullptr (the player's fish, one out of play).
     FishSea* sea = nullptr;
-    void doRandomAction(float dt) override;
-    void FollowMe();
-    void EvadeMe();
+    void behaviourTick(float dt) override;
+    void chasePlayer();
+    void fleePlayer();
     // Body-to-body proximity.
-    static bool EvadeRect(df::Sprite* a, df::Sprite* b, float margin);
+    static bool bodiesNear(df::Sprite* a, df::Sprite* b, float margin);
 
     const char* className() const override { return "FishSprite"; }
 };

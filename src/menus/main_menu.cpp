@@ -323,7 +323,7 @@ void MainMenu::eatingPass() {
         auto* a = menuFish->atAs<MenuFish>(i);
         for (int j = 0; j < n; ++j) {
             auto* b = menuFish->atAs<MenuFish>(j);
-            if (b->untouchable || !MenuFish::EvadeRect1(a, b, 0) || !(b->sizeClass < a->sizeClass))
+            if (b->untouchable || !MenuFish::mouthNear(a, b, 0) || !(b->sizeClass < a->sizeClass))
                 continue;
             if (a->sizeClass == 2 && a->kind == enemy_orca)
                 runAnimation(a, anim_bite, kFishKinds[enemy_orca].art);

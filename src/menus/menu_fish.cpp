@@ -11,12 +11,12 @@ MenuFish* MenuFish::createFish(df::SpriteFrame* frame) {
     return createShowing<MenuFish>(frame);
 }
 
-void MenuFish::doRandomAction(float) {
+void MenuFish::behaviourTick(float) {
     wearOffGuard();
     if (state == state_pick) {
         state = state_cruise;
     } else if (state == state_cruise) {
-        NormalMove();
+        cruiseStep();
     }
     setFlipX(facingRight);
 

@@ -16,7 +16,7 @@ class MenuFish : public SwimmingFish {
     static MenuFish* createFish(df::SpriteFrame* frame);
 
     // Cruises and turns at the screen's edges.
-    void doRandomAction(float dt) override;
+    void behaviourTick(float dt) override;
 
     const char* className() const override { return outside_name::kMenuFish; }
 };

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-void FishSprite::doRandomAction(float) {
+void FishSprite::behaviourTick(float) {
     wearOffGuard();
     if (!sea)
         return;
@@ -16,9 +16,9 @@ void FishSprite::doRandomAction(float) {
         state = int(df::rand48() % 3 + 1);
         break;
     case state_cruise:
-        NormalMove();
+        cruiseStep();
         if (FishSprite* player = sea->playerFish();
-            player && EvadeRect(this, player, 100) && sizeClass != 4 && !sea->playerInvincible()) {
+            player && bodiesNear(this, player, 100) && sizeClass != 4 && !sea->playerInvincible()) {
             if (game.shengHuaCampaign) {
                 state = sizeClass > game.shengHuaSizeStage ? state_chase : state_flee;
             } else if (sizeClass > game.normalSizeStage) {
@@ -29,7 +29,7 @@ void FishSprite::doRandomAction(float) {
         }
         break;
     case state_flee:
-        EvadeMe();
+        fleePlayer();
         stateTicks += 1;
         if (stateTicks > 150) {
             state = state_cruise;
@@ -37,7 +37,7 @@ void FishSprite::doRandomAction(float) {
         }
         break;
     case state_chase:
-        FollowMe();
+        chasePlayer();
         stateTicks += 1;
         if (stateTicks > 30) {
             state = state_cruise;
@@ -72,7 +72,7 @@ void FishSprite::doRandomAction(float) {
     }
 }
 
-void FishSprite::FollowMe() {
+void FishSprite::chasePlayer() {
     const FishSprite* player = sea ? sea->playerFish() : nullptr;
     if (!player)
         return;
@@ -98,7 +98,7 @@ void FishSprite::FollowMe() {
     }
 }
 
-void FishSprite::EvadeMe() {
+void FishSprite::fleePlayer() {
     const FishSprite* player = sea ? sea->playerFish() : nullptr;
     if (!player)
         return;

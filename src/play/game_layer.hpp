@@ -101,7 +101,7 @@ class GameLayer : public df::Layer, private FishSea {
     // The parts of init, in the order they make their objects (the dump's object ids follow it).
     void beginLevel();
     void createWorld();
-    void create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName);
+    void createPlayerFish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName);
     // Touch only in the touch scheme, priority -128, swallowing.
     void registerWithTouchDispatcher() override;
     const char* className() const override { return "GameLayer"; }
@@ -115,10 +115,10 @@ class GameLayer : public df::Layer, private FishSea {
 
     // --- Frame loop and movement (game_layer_movement.cpp) ---
     void update(float dt);
-    void fish_cs();
+    void dropInStep();
     void fishMove();
     void setWorldPosition();
-    void fish_wd();
+    void invincibilityFadeStep();
     bool onTouchBegan(df::Touch& touch) override;
     void onTouchMoved(df::Touch& touch) override;
     void onAccelerometer(double x, double y, double z) override;
@@ -147,7 +147,7 @@ class GameLayer : public df::Layer, private FishSea {
 
     // --- Fish animation (game_layer_fish.cpp) ---
     // phase: the frame the animation starts at (wraps), so a school does not swim in step.
-    void SetAction(FishSprite* fish, int animation, const char* name, int phase = 0);
+    void playAnimation(FishSprite* fish, int animation, const char* name, int phase = 0);
     // An enemy's bite frames as it swallows, for the kinds and size classes that show them.
     void showBite(FishSprite* eater);
 
@@ -161,10 +161,10 @@ class GameLayer : public df::Layer, private FishSea {
     bool canEatPlayer(const FishSprite* enemy) const;
 
     // --- Enemies (game_layer_enemies.cpp) ---
-    void create_enemy(int kind, int count, int side, int type, int color, bool usePoint,
+    void spawnEnemies(int kind, int count, int side, int type, int color, bool usePoint,
                       df::Point point = {});
-    void delete_enemy(df::Node* node);
-    void enemy_delete1(df::Node* node);
+    void removeMinedEnemy(df::Node* node);
+    void removeEatenByEnemy(df::Node* node);
     df::SpriteBatch* batchForKind(int kind) const;
     // The fish batch holding an atlas's fish (fish/fish<atlas>.png), atlas 1..kFishKindCount.
     Ref<df::SpriteBatch>& fishBatchOfAtlas(int atlas);
@@ -181,19 +181,19 @@ class GameLayer : public df::Layer, private FishSea {
     void removeDangerSign(df::Node* node);
 
     // --- Eating, scoring and growth (game_layer_eating.cpp) ---
-    void isHit();
-    void enemyIsHit();
+    void checkPlayerContacts();
+    void checkEnemyContacts();
     // The same check trying every pair; the benchmarks and tests compare the two.
-    void enemyIsHitAllPairs();
+    void checkEnemyContactsAllPairs();
     bool enemyTriesToEat(FishSprite* eater, FishSprite* prey);
     bool enemyCheckAllPairs = false;
     ContactGrid enemyContacts; // rebuilt every tick; kept to reuse its storage
-    void enemy_delete(df::Node* node);
+    void removeEatenByPlayer(df::Node* node);
     void praiseStreak(int size, int stage);
     void slowDownAfterSting();
-    void me_delete();
-    void gameover();
-    void growing();
+    void losePlayer();
+    void checkOutOfLives();
+    void easeToStageScale();
     void decayCombo();
     void createPraise(int picture, df::Point position);
     void removePraise(df::Node* node);
@@ -216,7 +216,7 @@ class GameLayer : public df::Layer, private FishSea {
     void explodeTouchedMines();
     void removeMine(df::Node* node);
     void removeExplosion(df::Node* node);
-    void create_Particle(df::Point position, int kind);
+    void createFlash(df::Point position, int kind);
     void stunWaveTick(float dt);
 
     // --- Skills (game_layer_skills.cpp) ---

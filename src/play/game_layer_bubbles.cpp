@@ -58,13 +58,13 @@ void GameLayer::takeTouchedBubbles() {
         return;
     for (int i = 0; i < bubbleList->count(); ++i) {
         auto* bubble = bubbleList->atAs<Bubble>(i);
-        if (bubble->taken || !FishSprite::EvadeRect1(player, bubble, 0))
+        if (bubble->taken || !FishSprite::mouthNear(player, bubble, 0))
             continue;
         if (bubble->bubbleKind == 5)
-            create_Particle(df::Point(winWidth / 2, winHeight / 2), 2);
+            createFlash(df::Point(winWidth / 2, winHeight / 2), 2);
         std::string art = playerArtName(m_state);
         if (!art.empty())
-            SetAction(player, anim_bite, art.c_str());
+            playAnimation(player, anim_bite, art.c_str());
         bubble->kill();
         bubble->taken = true;
         bubble->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { removeBubble(n); }));
@@ -248,28 +248,28 @@ void GameLayer::explodeTouchedMines() {
         auto* mine = mineList->atAs<Mine>(i);
         const df::Point at = mine->position();
         bool exploded = false;
-        if (player && !invincible && FishSprite::EvadeRect1(player, mine, 0)) {
+        if (player && !invincible && FishSprite::mouthNear(player, mine, 0)) {
             GameSound::playEffect(Effect::MineExplode);
-            create_Particle(at, 3);
+            createFlash(at, 3);
             growthProgress = 0;
             hud.showGrowth(growthProgress);
             createPraise(6, at);
             playerDying = true;
             invincibleTicks = 0;
             invincible = true;
-            me_delete();
+            losePlayer();
             exploded = true;
         }
         if (enemyList) {
             for (int j = 0; j < enemyList->count(); ++j) {
                 auto* fish = enemyList->atAs<FishSprite>(j);
-                if (fish->sizeClass <= 1 || !FishSprite::EvadeRect1(fish, mine, 0))
+                if (fish->sizeClass <= 1 || !FishSprite::mouthNear(fish, mine, 0))
                     continue;
                 GameSound::playEffect(Effect::MineExplode);
-                create_Particle(at, 3);
+                createFlash(at, 3);
                 if (!fish->untouchable) {
                     fish->untouchable = true;
-                    fish->runAction(df::CallFuncN::create([this](df::Node* n) { delete_enemy(n); }));
+                    fish->runAction(df::CallFuncN::create([this](df::Node* n) { removeMinedEnemy(n); }));
                 }
                 exploded = true;
             }
@@ -301,7 +301,7 @@ void GameLayer::removeExplosion(df::Node* node) {
 
 // --- Stun flash and explosions ---
 
-void GameLayer::create_Particle(df::Point position, int kind) {
+void GameLayer::createFlash(df::Point position, int kind) {
     if (kind == 2) {
         if (!stunBubbleBatch)
             return;

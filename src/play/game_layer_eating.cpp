@@ -33,10 +33,10 @@ void addToRunningScene(df::Node* dialog, int tag = -1) {
 
 void GameLayer::showBite(FishSprite* eater) {
     if (fishBitesAt(eater->kind, eater->sizeClass))
-        SetAction(eater, anim_bite, fishArt(kFishKinds[eater->kind], m_state.shengHuaCampaign).c_str());
+        playAnimation(eater, anim_bite, fishArt(kFishKinds[eater->kind], m_state.shengHuaCampaign).c_str());
 }
 
-void GameLayer::isHit() {
+void GameLayer::checkPlayerContacts() {
     if (!player)
         return;
     const int stage = m_state.currentSizeStage();
@@ -44,14 +44,14 @@ void GameLayer::isHit() {
         auto* enemy = enemyList->atAs<FishSprite>(i);
         if (!enemy)
             continue;
-        if (FishSprite::EvadeRect1(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
+        if (FishSprite::mouthNear(player, enemy, 0) && enemy->sizeClass <= stage && !enemy->untouchable) {
             if (const FishKind* kind = playerFishKind(m_state.playerFish))
-                SetAction(player, anim_bite, fishArt(*kind, m_state.shengHuaCampaign).c_str());
+                playAnimation(player, anim_bite, fishArt(*kind, m_state.shengHuaCampaign).c_str());
             enemy->untouchable = true;
-            enemy->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { enemy_delete(n); }));
+            enemy->runAction(swallowInto(playerPos, 0.15f, [this](df::Node* n) { removeEatenByPlayer(n); }));
             return;
         }
-        if (FishSprite::EvadeRect1(enemy, player, 0) && canEatPlayer(enemy)) {
+        if (FishSprite::mouthNear(enemy, player, 0) && canEatPlayer(enemy)) {
             showBite(enemy);
             growthProgress = 0;
             hud.showGrowth(growthProgress);
@@ -62,7 +62,7 @@ void GameLayer::isHit() {
             player->runAction(
                 df::Sequence::create(df::Spawn::create(df::MoveTo::create(0.25f, enemy->position()),
                                                        df::ScaleBy::create(0.25f, 0.01f)),
-                                     df::CallFunc::create([this] { me_delete(); })));
+                                     df::CallFunc::create([this] { losePlayer(); })));
             return;
         }
     }
@@ -88,20 +88,20 @@ bool sameBox(const ContactGrid::Box& a, const ContactGrid::Box& b) {
 bool GameLayer::enemyTriesToEat(FishSprite* eater, FishSprite* prey) {
     if (!prey || prey->untouchable || prey->sizeClass >= eater->sizeClass)
         return false;
-    if (!FishSprite::EvadeRect1(eater, prey, 0))
+    if (!FishSprite::mouthNear(eater, prey, 0))
         return false;
     showBite(eater);
     prey->untouchable = true;
-    prey->runAction(swallowInto(eater->position(), 0.1f, [this](df::Node* n) { enemy_delete1(n); }));
+    prey->runAction(swallowInto(eater->position(), 0.1f, [this](df::Node* n) { removeEatenByEnemy(n); }));
     return true;
 }
 
 // Each fish eats at most one smaller fish a tick: the first in list order that its mouth touches.
 // The grid only finds the fish near each mouth; they are tried in list order, so every outcome is
-// the one trying every fish gives (enemyIsHitAllPairs, kept to show it).
-void GameLayer::enemyIsHit() {
+// the one trying every fish gives (checkEnemyContactsAllPairs, kept to show it).
+void GameLayer::checkEnemyContacts() {
     if (enemyCheckAllPairs) {
-        enemyIsHitAllPairs();
+        checkEnemyContactsAllPairs();
         return;
     }
     const int count = enemyList->count();
@@ -128,7 +128,7 @@ void GameLayer::enemyIsHit() {
     }
 }
 
-void GameLayer::enemyIsHitAllPairs() {
+void GameLayer::checkEnemyContactsAllPairs() {
     for (int i = 0; i < enemyList->count(); ++i) {
         auto* eater = enemyList->atAs<FishSprite>(i);
         if (!eater || eater->untouchable)
@@ -178,7 +178,7 @@ void GameLayer::slowDownAfterSting() {
     runTimer(playtimer::kSlowdown, &GameLayer::slowdownTick, 1 / 30.f);
 }
 
-void GameLayer::enemy_delete(df::Node* node) {
+void GameLayer::removeEatenByPlayer(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
     // A fish that has already left play (a mine or another swallow finished first) is left alone.
     if (!fish || !enemyList->contains(fish))
@@ -243,7 +243,7 @@ void GameLayer::enemy_delete(df::Node* node) {
         const int kind = size == 2 ? smallKind : mediumKind;
         const int color = size == 2 ? smallColor : mediumColor;
         for (float dy : {-50.f, 0.f, 50.f})
-            create_enemy(kind, 1, int(df::rand48() % 4 + 1), size - 1, color, true,
+            spawnEnemies(kind, 1, int(df::rand48() % 4 + 1), size - 1, color, true,
                          df::Point(at.x, at.y + dy));
     }
 
@@ -274,7 +274,7 @@ void GameLayer::slowdownTick(float) {
 
 // --- Losing the player ---
 
-void GameLayer::me_delete() {
+void GameLayer::losePlayer() {
     const float fishHeight = player ? player->contentSize().height : playerSize.height;
     playerPos = df::Point(float(winWidth / 2), worldSize.height + fishHeight);
     if (player)
@@ -290,7 +290,7 @@ void GameLayer::me_delete() {
     }
 }
 
-void GameLayer::gameover() {
+void GameLayer::checkOutOfLives() {
     if (m_state.lives > 0)
         return;
     // Nothing after the level has ended; but a game over claims nothing, since a revive goes on
@@ -306,7 +306,7 @@ void GameLayer::gameover() {
     }
 }
 
-void GameLayer::growing() {
+void GameLayer::easeToStageScale() {
     if (!player)
         return;
     const int stage = m_state.currentSizeStage();
@@ -378,7 +378,7 @@ void GameLayer::removePraise(df::Node* node) {
         introDone = false;
         playerDying = false;
         gameOverPending = false;
-        gameover();
+        checkOutOfLives();
     }
 }
 

@@ -60,7 +60,7 @@ df::SpriteBatch* GameLayer::batchForKind(int kind) const {
     return k ? const_cast<GameLayer*>(this)->fishBatchOfAtlas(k->atlas).get() : nullptr;
 }
 
-void GameLayer::create_enemy(int kind, int count, int side, int type, int color, bool usePoint,
+void GameLayer::spawnEnemies(int kind, int count, int side, int type, int color, bool usePoint,
                              df::Point point) {
     const FishKind* row = fishKind(kind);
     if (!row)
@@ -73,7 +73,7 @@ void GameLayer::create_enemy(int kind, int count, int side, int type, int color,
             continue;
         // The school's fish start their swim at different frames; the phase comes from the count
         // of fish in the sea, not from the random sequence.
-        SetAction(fish, anim_swim, art.c_str(), enemyList->count() + 3 * i);
+        playAnimation(fish, anim_swim, art.c_str(), enemyList->count() + 3 * i);
         if (df::SpriteBatch* batch = batchForKind(kind))
             batch->addChild(fish);
         attachDangerEdge(fish);
@@ -130,7 +130,7 @@ void GameLayer::forgetEnemy(FishSprite* fish) {
     enemyList->remove(fish);
 }
 
-void GameLayer::delete_enemy(df::Node* node) {
+void GameLayer::removeMinedEnemy(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
     if (!fish || !enemyList->contains(fish))
         return;
@@ -142,7 +142,7 @@ void GameLayer::delete_enemy(df::Node* node) {
     takeOutOfPlay(fish);
 }
 
-void GameLayer::enemy_delete1(df::Node* node) {
+void GameLayer::removeEatenByEnemy(df::Node* node) {
     auto* fish = static_cast<FishSprite*>(node);
     if (!fish || !enemyList->contains(fish))
         return;

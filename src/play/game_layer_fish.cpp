@@ -14,7 +14,7 @@ constexpr AnimationRow kAnimations[] = {
 };
 } // namespace
 
-void GameLayer::SetAction(FishSprite* fish, int animation, const char* name, int phase) {
+void GameLayer::playAnimation(FishSprite* fish, int animation, const char* name, int phase) {
     if (!fish || animation < 0 || animation >= int(std::size(kAnimations)))
         return;
     const AnimationRow& row = kAnimations[animation];

@@ -71,15 +71,15 @@ void GameLayer::update(float) {
     updateScoreTexts();
 
     if (!leaving) {
-        isHit();
+        checkPlayerContacts();
         explodeTouchedMines();
         takeTouchedBubbles();
-        fish_cs();
+        dropInStep();
         fishMove();
-        fish_wd();
-        growing();
+        invincibilityFadeStep();
+        easeToStageScale();
         decayCombo();
-        enemyIsHit();
+        checkEnemyContacts();
         removeBubblesAboveWorld();
         removeDecorBubblesAboveWorld();
     }
@@ -97,7 +97,7 @@ void GameLayer::update(float) {
 
 // --- Drop-in, movement and scrolling ---
 
-void GameLayer::fish_cs() {
+void GameLayer::dropInStep() {
     if (introDone || playerDying)
         return;
     playerPos.y -= 15;
@@ -227,7 +227,7 @@ void GameLayer::setWorldPosition() {
 
 // --- Invincibility fade ---
 
-void GameLayer::fish_wd() {
+void GameLayer::invincibilityFadeStep() {
     if (!invincible)
         return;
     if (player)

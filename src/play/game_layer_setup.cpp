@@ -178,7 +178,7 @@ bool GameLayer::init() {
 
     if (const FishKind* kind = playerFishKind(m_state.playerFish)) {
         const std::string art = fishArt(*kind, m_state.shengHuaCampaign);
-        create_fish(fishBatchOfAtlas(kind->atlas), art.c_str(), (art + "1.png").c_str());
+        createPlayerFish(fishBatchOfAtlas(kind->atlas), art.c_str(), (art + "1.png").c_str());
     }
 
     createHudSecondGroup();
@@ -198,7 +198,8 @@ bool GameLayer::init() {
     return true;
 }
 
-void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, const char* firstFrameName) {
+void GameLayer::createPlayerFish(df::SpriteBatch* batch, const char* animationName,
+                                 const char* firstFrameName) {
     player = FishSprite::createFish(frameCache->frame(firstFrameName));
     m_state.currentSizeStage() = 1;
     if (!player)
@@ -208,7 +209,7 @@ void GameLayer::create_fish(df::SpriteBatch* batch, const char* animationName, c
     player->speed = 14;
     if (batch)
         batch->addChild(player);
-    SetAction(player, anim_swim, animationName);
+    playAnimation(player, anim_swim, animationName);
     markPlayer();
 }
 

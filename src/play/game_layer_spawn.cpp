@@ -115,7 +115,7 @@ void GameLayer::trickleStep(int lv, bool quiet) {
     auto bubbleAt = [] { return df::Point(float(df::rand48() % 1100 + 40), -40.f); };
     auto greenShrimp = [this] {
         enemyColor = color_green;
-        create_enemy(enemy_brineShrimp, 1, int(df::rand48() % 4 + 1), 1, enemyColor, false);
+        spawnEnemies(enemy_brineShrimp, 1, int(df::rand48() % 4 + 1), 1, enemyColor, false);
     };
 
     trickleTick += 1;
@@ -184,7 +184,7 @@ void GameLayer::waveStep(int lv, int stage, bool quiet) {
         createDecorBubble();
         if (kinds)
             takePick(kinds->small, m_state.playerFish, smallKind, smallColor);
-        create_enemy(smallKind, 8, int(df::rand48() % 4 + 1), 1, smallColor, false);
+        spawnEnemies(smallKind, 8, int(df::rand48() % 4 + 1), 1, smallColor, false);
         break;
     case 3: {
         createDecorBubble();
@@ -193,7 +193,7 @@ void GameLayer::waveStep(int lv, int stage, bool quiet) {
         const int count = stage >= 2 ? 3 : 1;
         const int cap = stage >= 2 ? 7 : bandCap(lv);
         if (enemyCountBySize[1] < cap && !quiet)
-            create_enemy(mediumKind, count, int(df::rand48() % 4 + 1), 2, mediumColor, false);
+            spawnEnemies(mediumKind, count, int(df::rand48() % 4 + 1), 2, mediumColor, false);
         break;
     }
     case 5: {
@@ -203,7 +203,7 @@ void GameLayer::waveStep(int lv, int stage, bool quiet) {
         const int count = stage >= 3 ? 3 : 1;
         const int cap = stage >= 3 ? 7 : bandCap(lv);
         if (stage >= 2 && enemyCountBySize[2] < cap && !quiet && skills.growthSkillActive == 0)
-            create_enemy(largeKind, count, int(df::rand48() % 4 + 1), 3, largeColor, false);
+            spawnEnemies(largeKind, count, int(df::rand48() % 4 + 1), 3, largeColor, false);
         break;
     }
     case 6:
@@ -224,7 +224,7 @@ void GameLayer::waveStep(int lv, int stage, bool quiet) {
         if (lv >= 11 && stage >= 3 && enemyCountBySize[3] <= 0 && lv != 18 && lv != 26 && lv != 34 &&
             skills.growthSkillActive == 0) {
             const int side = int(df::rand48() % 4 + 1);
-            create_enemy(hugeKind, 1, side, 4, hugeColor, false);
+            spawnEnemies(hugeKind, 1, side, 4, hugeColor, false);
             createDangerSign(side);
         }
         waveTick = 0;

@@ -184,7 +184,7 @@ TEST_F(Bubbles, StunFreezesTouchableEnemiesAndReleasesAfter151TicksWithWavesWher
 
 TEST_F(Bubbles, StunFlashGrowsEveryFrameAndGoesAfter51Runs) {
     startStill();
-    layer->create_Particle({400, 240}, 2);
+    layer->createFlash({400, 240}, 2);
     df::Ref<df::Sprite> flash(layer->stunWave.get());
     ASSERT_TRUE(flash);
     EXPECT_FLOAT_EQ(flash->scale(), 0.01f);

@@ -68,7 +68,7 @@ void idle(df::HeadlessBackend& backend) {
     backend.frames(64);
     for (int i = 0; i < 2; ++i) {
         gameState().lives = 0;
-        layer->gameover();
+        layer->checkOutOfLives();
         backend.frames(1);
         tapPicture(backend, "mainmenu/next0.png");
         layer->levelEndClaimed = false; // the next loss of a life is a new game over

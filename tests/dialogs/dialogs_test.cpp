@@ -39,7 +39,7 @@ class Dialogs : public dftest::PlayFixture {
     // The last life lost: the revive dialog opens as the play code hands over.
     void loseLastLife(GameLayer* l) {
         gameState().lives = 0;
-        l->gameover();
+        l->checkOutOfLives();
         frames(1);
     }
     void leaveThroughLoading() { frames(100); }
@@ -484,7 +484,7 @@ TEST_F(Dialogs, ASecondLevelEndInTheSameLevelDoesNothing) {
     frames(72);
     ASSERT_EQ(gameState().normalLevel, 3);
     gameState().lives = 0;
-    l->gameover();
+    l->checkOutOfLives();
     l->clockSeconds = 1;
     l->levelClockTick(0);
     EXPECT_EQ(gameState().normalLevel, 3) << "the level advances once";
@@ -533,14 +533,14 @@ TEST_F(Dialogs, EveryDialogFindsAllItsPictures) {
     ASSERT_TRUE(press("gamemenu/fou.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
     gameState().lives = 0;
-    l->gameover();
+    l->checkOutOfLives();
     ASSERT_TRUE(press("mainmenu/next0.png"));
     for (int s = 1; s <= 3; ++s) {
         sm().runningScene()->addChild(RefillDialog::create(gameState(), s, l), 0, 1);
         ASSERT_TRUE(press("gamemenu/close.png"));
     }
     gameState().lives = 0;
-    l->gameover();
+    l->checkOutOfLives();
     ASSERT_TRUE(press("gamemenu/close.png"));
     frames(90);
     ASSERT_TRUE(press("gamemenu/again1.png"));

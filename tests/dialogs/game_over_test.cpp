@@ -77,7 +77,7 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
         const std::map<std::string, int> before = storeFile();
 
         gameState().lives = 0;
-        l->gameover();
+        l->checkOutOfLives();
         frames(1);
         ASSERT_TRUE(press(c.byCoins ? "mainmenu/next0.png" : "gamemenu/close.png"));
         GameOverCardLayer* shown = card();
@@ -132,7 +132,7 @@ TEST_F(GameOver, BackKeyOnTheCardIsTheMainMenuOnceItTakesChoices) {
     GameLayer* l = startPlay({.level = 3});
     finishDropIn();
     gameState().lives = 0;
-    l->gameover();
+    l->checkOutOfLives();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));
     backKey();

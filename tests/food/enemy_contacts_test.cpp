@@ -38,7 +38,7 @@ class EnemyContacts : public PlayFixture {
             f->untouchable = df::rand48() % 8 == 0;
         }
         gl->enemyCheckAllPairs = allPairs;
-        gl->enemyIsHit();
+        gl->checkEnemyContacts();
         Outcome out;
         for (int i = 0; i < gl->enemyList->count(); ++i) {
             auto* f = gl->enemyList->atAs<FishSprite>(i);

@@ -49,7 +49,7 @@ TEST_F(FishBehaviour, BodyBoxesTouchByTheTruncatedRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FishSprite::EvadeRect(box(c.a.x, c.a.y, 20, c.h), box(c.b.x, c.b.y, 20, c.h), c.margin),
+        EXPECT_EQ(FishSprite::bodiesNear(box(c.a.x, c.a.y, 20, c.h), box(c.b.x, c.b.y, 20, c.h), c.margin),
                   c.touch);
     }
 }
@@ -75,7 +75,7 @@ TEST_F(FishBehaviour, MouthBoxSitsAtTheFacingSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(
-            FishSprite::EvadeRect1(fishBox(100, 100, 60, 40, c.facingRight), box(c.b.x, c.b.y, 10, 10), 0),
+            FishSprite::mouthNear(fishBox(100, 100, 60, 40, c.facingRight), box(c.b.x, c.b.y, 10, 10), 0),
             c.touch);
     }
 }
@@ -102,7 +102,7 @@ TEST_F(FishBehaviour, SpeedAndTargetScaleBySizeAndLevel) {
                                           << " kind " << c.kind << " size " << c.size);
         GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
-        gl->create_enemy(c.kind, 1, 3, c.size, color_none, false);
+        gl->spawnEnemies(c.kind, 1, 3, c.size, color_none, false);
         ASSERT_EQ(gl->enemyList->count(), 1);
         auto* fish = gl->enemyList->atAs<FishSprite>(0);
         EXPECT_EQ(fish->speed, c.speed);
@@ -124,7 +124,7 @@ TEST_F(FishBehaviour, SchoolsEnterFromOneEdgeBeyondIt) {
     for (int side = 1; side <= 4; ++side) {
         SCOPED_TRACE(::testing::Message() << "side " << side);
         const int before = gl->enemyList->count();
-        gl->create_enemy(enemy_parrot, 8, side, 1, color_none, false);
+        gl->spawnEnemies(enemy_parrot, 8, side, 1, color_none, false);
         ASSERT_EQ(gl->enemyList->count(), before + 8);
         std::set<float> along;
         for (int i = before; i < before + 8; ++i) {
@@ -167,10 +167,10 @@ TEST_F(FishBehaviour, ChaseAndFleeLastFixedTicks) {
         FishSprite* fish = placeEnemy(gl, enemy_parrot, 1, {600, 500});
         fish->state = c.state;
         for (int i = 1; i < c.ticksToCruise; ++i)
-            fish->doRandomAction(1 / 30.f);
+            fish->behaviourTick(1 / 30.f);
         EXPECT_EQ(fish->state, c.state);
         EXPECT_EQ(fish->stateTicks, c.ticksToCruise - 1);
-        fish->doRandomAction(1 / 30.f);
+        fish->behaviourTick(1 / 30.f);
         EXPECT_EQ(fish->state, state_cruise);
         EXPECT_EQ(fish->stateTicks, 0);
     }
@@ -181,15 +181,15 @@ TEST_F(FishBehaviour, FollowAndEvadeStepTowardAndAwayFromThePlayer) {
     ASSERT_NE(gl, nullptr);
     placePlayer(gl, {500, 300});
     FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {400, 400}); // speed 2
-    fish->FollowMe();
+    fish->chasePlayer();
     EXPECT_EQ(fish->position(), df::Point(402, 398));
     EXPECT_TRUE(fish->facingRight);
-    fish->EvadeMe();
+    fish->fleePlayer();
     EXPECT_EQ(fish->position(), df::Point(400, 400));
     EXPECT_FALSE(fish->facingRight);
     // Within one step of the player on x: the first test passes it, the second brings it back.
     fish->setPosition(499, 300);
-    fish->FollowMe();
+    fish->chasePlayer();
     EXPECT_EQ(fish->position(), df::Point(499, 300));
 }
 
@@ -204,15 +204,15 @@ TEST_F(FishBehaviour, FishFollowTheirOwnLevelsPlayer) {
     ASSERT_NE(next->player.get(), nullptr);
     next->player->setPosition(100, 600);
     FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {400, 400}); // speed 2
-    fish->FollowMe();
+    fish->chasePlayer();
     EXPECT_EQ(fish->position(), df::Point(402, 398));
-    fish->EvadeMe();
+    fish->fleePlayer();
     EXPECT_EQ(fish->position(), df::Point(400, 400));
     // The other layer's fish follow its player.
-    next->create_enemy(enemy_parrot, 1, 1, 2, color_none, true, {400, 400});
+    next->spawnEnemies(enemy_parrot, 1, 1, 2, color_none, true, {400, 400});
     auto* other = static_cast<FishSprite*>(next->enemyList->last());
     other->speed = 2;
-    other->FollowMe();
+    other->chasePlayer();
     EXPECT_EQ(other->position(), df::Point(398, 402));
 }
 
@@ -242,7 +242,7 @@ TEST_F(FishBehaviour, CruisingFishReactsToThePlayerNearby) {
         FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {500, 300});
         fish->state = state_cruise;
         fish->direction = dir_stay;
-        fish->doRandomAction(1 / 30.f);
+        fish->behaviourTick(1 / 30.f);
         EXPECT_EQ(fish->state, c.state);
     }
 }
@@ -275,14 +275,14 @@ TEST_F(FishBehaviour, EdgesTurnTheCruiseDirection) {
         fish->setPosition(at[c.where]);
         fish->direction = c.direction;
         fish->state = state_stunned; // no step: only the edge check acts
-        fish->doRandomAction(1 / 30.f);
+        fish->behaviourTick(1 / 30.f);
         EXPECT_TRUE(c.allowed.count(fish->direction)) << "got " << fish->direction;
         EXPECT_EQ(fish->position(), at[c.where]);
         // Just inside the allowance nothing turns.
         const df::Point inside[5] = {{}, {-w + 1, 200}, {W + w - 1, 200}, {300, -h + 1}, {300, H + h - 1}};
         fish->setPosition(inside[c.where]);
         fish->direction = c.direction;
-        fish->doRandomAction(1 / 30.f);
+        fish->behaviourTick(1 / 30.f);
         EXPECT_EQ(fish->direction, c.direction);
     }
 }
@@ -290,14 +290,14 @@ TEST_F(FishBehaviour, EdgesTurnTheCruiseDirection) {
 TEST_F(FishBehaviour, ShengHuaGuardEndsOnTheSixteenthTick) {
     GameLayer* gl = startPlay({.campaign = true, .level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
-    gl->create_enemy(enemy_tuna, 1, 3, 1, color_none, false);
+    gl->spawnEnemies(enemy_tuna, 1, 3, 1, color_none, false);
     auto* fish = gl->enemyList->atAs<FishSprite>(0);
     ASSERT_TRUE(fish->untouchable);
     fish->state = state_stunned;
     for (int i = 0; i < 15; ++i)
-        fish->doRandomAction(1 / 30.f);
+        fish->behaviourTick(1 / 30.f);
     EXPECT_TRUE(fish->untouchable);
-    fish->doRandomAction(1 / 30.f);
+    fish->behaviourTick(1 / 30.f);
     EXPECT_FALSE(fish->untouchable);
     EXPECT_EQ(fish->guardTicks, 0);
 }
@@ -319,17 +319,17 @@ TEST_F(FishBehaviour, RemovalCallbacksKeepTheCountsInStep) {
         fish->untouchable = true;
         df::Ref<FishSprite> hold(fish);
         if (c.byMine)
-            gl->delete_enemy(fish);
+            gl->removeMinedEnemy(fish);
         else
-            gl->enemy_delete1(fish);
+            gl->removeEatenByEnemy(fish);
         EXPECT_FALSE(gl->enemyList->contains(fish));
         EXPECT_EQ(fish->parent(), nullptr);
         EXPECT_FALSE(fish->untouchable);
         EXPECT_FALSE(fish->isScheduled("doRandomAction"));
         EXPECT_EQ(gl->enemyCountBySize[c.size - 1], c.countAfter);
         // A second removal of the same fish changes nothing.
-        gl->delete_enemy(fish);
-        gl->enemy_delete1(fish);
+        gl->removeMinedEnemy(fish);
+        gl->removeEatenByEnemy(fish);
         EXPECT_EQ(gl->enemyCountBySize[c.size - 1], c.countAfter);
     }
 }
@@ -345,9 +345,9 @@ TEST_F(FishBehaviour, FishWithoutAPlayLayerStandsStill) {
     sm().drainAutoreleasePool();
     frames(2);
     ASSERT_EQ(runningPlayLayer(), nullptr);
-    fish->doRandomAction(1 / 30.f);
-    fish->FollowMe();
-    fish->EvadeMe();
+    fish->behaviourTick(1 / 30.f);
+    fish->chasePlayer();
+    fish->fleePlayer();
     EXPECT_EQ(fish->position(), df::Point(300, 300));
     EXPECT_EQ(fish->state, state_chase);
 }
@@ -359,14 +359,14 @@ TEST_F(FishBehaviour, NoPlayerFishNoPlayerSwallows) {
     ASSERT_EQ(gl->player.get(), nullptr);
     FishSprite* fish = placeEnemy(gl, enemy_parrot, 2, {300, 300});
     fish->state = state_cruise;
-    gl->isHit();
-    gl->growing();
-    gl->me_delete();
+    gl->checkPlayerContacts();
+    gl->easeToStageScale();
+    gl->losePlayer();
     EXPECT_FALSE(fish->untouchable);
     EXPECT_FALSE(gl->playerDying);
-    fish->doRandomAction(1 / 30.f);
+    fish->behaviourTick(1 / 30.f);
     fish->state = state_chase;
-    fish->doRandomAction(1 / 30.f);
+    fish->behaviourTick(1 / 30.f);
     // The sea still fills and its fish swim and eat each other.
     gl->introDone = true;
     frames(60 * 20);

@@ -16,7 +16,7 @@ class FoodChain : public dftest::PlayFixture {
     FishSprite* eat(GameLayer* gl, int size, int kind = enemy_parrot) {
         FishSprite* fish = placeEnemy(gl, kind, size, {700, 300});
         fish->untouchable = true;
-        gl->enemy_delete(fish);
+        gl->removeEatenByPlayer(fish);
         return fish;
     }
     std::vector<std::string> dialogNames() const {
@@ -62,7 +62,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
         FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {610, 300});
         fish->untouchable = c.untouchable;
         const int lives = gameState().lives;
-        gl->isHit();
+        gl->checkPlayerContacts();
         gl->leaving = true; // only the swallow's own actions run from here on
         switch (c.outcome) {
         case Nothing:
@@ -131,11 +131,11 @@ TEST_F(FoodChain, EnemiesSwallowOnlySmallerTouchableFish) {
         const float reachA = a->contentSize().width * a->scale() / 3;
         const float reachB = b->contentSize().width * b->scale() / 3;
         b->setPosition(600 + std::max(reachA, reachB) + 1, 300);
-        ASSERT_TRUE(FishSprite::EvadeRect1(a, b, 0));
-        ASSERT_TRUE(FishSprite::EvadeRect1(b, a, 0));
+        ASSERT_TRUE(FishSprite::mouthNear(a, b, 0));
+        ASSERT_TRUE(FishSprite::mouthNear(b, a, 0));
         a->untouchable = c.aUntouchable;
         df::Ref<FishSprite> holdA(a), holdB(b);
-        gl->enemyIsHit();
+        gl->checkEnemyContacts();
         EXPECT_EQ(b->untouchable, c.eaten == 2);
         EXPECT_EQ(a->untouchable, c.aUntouchable || c.eaten == 1);
         gl->leaving = true;
@@ -497,7 +497,7 @@ TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
         FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {500, 250});
         fish->untouchable = true;
         const int before = gl->enemyList->count();
-        gl->enemy_delete(fish);
+        gl->removeEatenByPlayer(fish);
         if (!c.splits) {
             EXPECT_EQ(gl->enemyList->count(), before - 1);
             continue;
@@ -521,7 +521,7 @@ TEST_F(FoodChain, LastLifeLostHandsOverToTheReviveDialog) {
     setStage(gl, 1);
     placePlayer(gl, {600, 300});
     placeEnemy(gl, enemy_parrot, 2, {610, 300});
-    gl->isHit();
+    gl->checkPlayerContacts();
     ASSERT_TRUE(gl->playerDying);
     gl->leaving = true;
     frames(18);
@@ -546,7 +546,7 @@ TEST_F(FoodChain, ScaleEasesTowardTheStage) {
         SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " from " << c.from);
         gameState().currentSizeStage() = c.stage;
         gl->player->setScale(c.from);
-        gl->growing();
+        gl->easeToStageScale();
         EXPECT_FLOAT_EQ(gl->player->scaleX(), c.to);
         EXPECT_FLOAT_EQ(gl->player->scaleY(), c.to);
     }
@@ -565,7 +565,7 @@ TEST_F(FoodChain, AfterAReviveTheLevelCanStillEndEitherWay) {
             placePlayer(gl, {600, 300});
             gl->invincible = false;
             FishSprite* big = placeEnemy(gl, enemy_parrot, 2, {610, 300});
-            gl->isHit();
+            gl->checkPlayerContacts();
             ASSERT_TRUE(gl->playerDying);
             gl->leaving = true;
             frames(60);

@@ -59,7 +59,7 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
         f->state = state_pick; // no move on this tick
         f->direction = c.direction;
         f->setPosition(c.at);
-        f->doRandomAction(0);
+        f->behaviourTick(0);
         EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), f->direction), c.allowed.end())
             << f->direction;
     }
@@ -70,9 +70,9 @@ TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick)
     MenuFish* f = makeFish();
     EXPECT_TRUE(f->untouchable);
     for (int i = 0; i < 15; ++i)
-        f->doRandomAction(0);
+        f->behaviourTick(0);
     EXPECT_TRUE(f->untouchable);
-    f->doRandomAction(0);
+    f->behaviourTick(0);
     EXPECT_FALSE(f->untouchable);
     EXPECT_EQ(f->guardTicks, 0);
     gameState().shengHuaCampaign = 0;
@@ -89,13 +89,13 @@ TEST_F(MenuFishTest, MouthBoxTouchesOnlyOnTheFacingSide) {
     a->setPosition(400, 240);
     a->facingRight = false;
     b->setPosition(400 - w / 3 - 1, 240);
-    EXPECT_TRUE(MenuFish::EvadeRect1(a, b, 0));
+    EXPECT_TRUE(MenuFish::mouthNear(a, b, 0));
     b->setPosition(400 + w - 1, 240); // on a's tail side: only a mouth turned right reaches it
-    EXPECT_FALSE(MenuFish::EvadeRect1(a, b, 0));
+    EXPECT_FALSE(MenuFish::mouthNear(a, b, 0));
     a->facingRight = true;
-    EXPECT_TRUE(MenuFish::EvadeRect1(a, b, 0));
+    EXPECT_TRUE(MenuFish::mouthNear(a, b, 0));
     b->setPosition(400 + w / 3, 240); // the mouth centre on b's centre: no strict test holds
-    EXPECT_FALSE(MenuFish::EvadeRect1(a, b, 0));
+    EXPECT_FALSE(MenuFish::mouthNear(a, b, 0));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ class RoundTrip : public dftest::EngineFixture {
         l->growthProgress = 10.5f;
         df::Point p = l->player->position();
         float mouth = l->player->contentSize().width * l->player->scale() / 3;
-        l->create_enemy(enemy_brineShrimp, 1, 1, 1, color_none, true, {p.x - mouth + 1, p.y});
+        l->spawnEnemies(enemy_brineShrimp, 1, 1, 1, color_none, true, {p.x - mouth + 1, p.y});
         // It stays put: a ShengHua fish is out of reach for its spawn guard, long enough for a
         // shrimp to swim out of the mouth.
         static_cast<FishSprite*>(l->enemyList->last())->state = state_stunned;

@@ -53,7 +53,7 @@ class Footprint : public dftest::PlayFixture {
     std::pair<float, float> playerAt(GameLayer* gl, int stage) {
         gameState().currentSizeStage() = stage;
         for (int i = 0; i < 40; ++i)
-            gl->growing();
+            gl->easeToStageScale();
         const float s = gl->player->scale();
         const df::Size c = gl->player->contentSize();
         return {c.width * s, c.width * c.height * s * s};
@@ -252,7 +252,7 @@ TEST_F(Footprint, SchoolFishSwimOutOfStepWithoutTouchingTheRandomSequence) {
     const long next = df::rand48();
     df::seedRand48(5);
     const int before = gl->enemyList->count();
-    gl->create_enemy(enemy_surgeonFish, 8, 3, 1, color_none, false);
+    gl->spawnEnemies(enemy_surgeonFish, 8, 3, 1, color_none, false);
     EXPECT_EQ(df::rand48(), next);
     ASSERT_EQ(gl->enemyList->count(), before + 8);
     frames(3);

@@ -105,8 +105,8 @@ TEST_F(KindTableTest, PlayAndMenuFishSwimAlike) {
         play->speed = menu->speed = 2;
         play->facingRight = menu->facingRight = false;
         play->direction = menu->direction = c.direction;
-        play->NormalMove();
-        menu->NormalMove();
+        play->cruiseStep();
+        menu->cruiseStep();
         for (df::Sprite* s : {static_cast<df::Sprite*>(play), static_cast<df::Sprite*>(menu)})
             EXPECT_EQ(s->position(), df::Point(100 + c.dx, 50 + c.dy));
         EXPECT_EQ(play->facingRight, c.facingRight);

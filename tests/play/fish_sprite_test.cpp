@@ -71,7 +71,7 @@ TEST_F(FishSpriteTest, SwimCyclesSevenFramesForeverAndBiteRunsFiveOnce) {
         SCOPED_TRACE(c.name);
         FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
         layer->fishBatch13->addChild(f);
-        layer->SetAction(f, c.animation, c.name);
+        layer->playAnimation(f, c.animation, c.name);
         EXPECT_EQ(f->numberOfRunningActions(), 1);
         frames(1);
         EXPECT_EQ(frameName(f), std::string(c.name) + std::to_string(c.first) + ".png");
@@ -94,11 +94,11 @@ TEST_F(FishSpriteTest, SwimCyclesSevenFramesForeverAndBiteRunsFiveOnce) {
 TEST_F(FishSpriteTest, UnknownAnimationOrMissingArtRunsNothing) {
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
-    layer->SetAction(f, 2, "tuna");
-    layer->SetAction(f, -1, "tuna");
-    layer->SetAction(f, anim_swim, "noSuchFish");
+    layer->playAnimation(f, 2, "tuna");
+    layer->playAnimation(f, -1, "tuna");
+    layer->playAnimation(f, anim_swim, "noSuchFish");
     EXPECT_EQ(f->numberOfRunningActions(), 0);
-    layer->SetAction(nullptr, anim_swim, "tuna");
+    layer->playAnimation(nullptr, anim_swim, "tuna");
 }
 
 TEST_F(FishSpriteTest, DescribeFieldsGivesEveryFieldByName) {

@@ -92,7 +92,7 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         frames(kPlainFrames);
         gameState().score = 1234;
         gameState().lives = 0;
-        l->gameover();
+        l->checkOutOfLives();
         frames(1);
         ASSERT_TRUE(press("gamemenu/close.png"));
         GameOverCardLayer* card = shownCard();
@@ -193,7 +193,7 @@ TEST_F(WatchAgain, WatchingFromTheScoresPageKeepsWhereThePlayerLeftTheMenus) {
     GameLayer* l = playRecorded(7);
     frames(62);
     gameState().lives = 0;
-    l->gameover();
+    l->checkOutOfLives();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));
     ASSERT_EQ(kept.size(), 1u);
@@ -263,7 +263,7 @@ TEST_F(WatchAgain, NotOfferedWithoutARecording) {
     l = playRecorded(2);
     frames(62);
     gameState().lives = 0;
-    l->gameover();
+    l->checkOutOfLives();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));
     ASSERT_NE(shownCard(), nullptr);

@@ -157,7 +157,7 @@ class PlayFixture : public EngineFixture {
     }
     // An enemy that holds still (stunned) at full size, facing right.
     FishSprite* enemyAt(df::Point p, int sizeClass, int kind = enemy_surgeonFish) {
-        layer->create_enemy(kind, 1, 1, sizeClass, color_none, true, p);
+        layer->spawnEnemies(kind, 1, 1, sizeClass, color_none, true, p);
         auto* fish = static_cast<FishSprite*>(layer->enemyList->last());
         fish->stopAllActions();
         const float scales[5] = {1, 0.35f, 0.7f, 1.05f, 2.0f};
@@ -169,7 +169,7 @@ class PlayFixture : public EngineFixture {
     // One enemy at a fixed place, grown, standing still and touchable.
     FishSprite* placeEnemy(GameLayer* gl, int kind, int size, df::Point at, bool facingRight = false) {
         const int before = gl->enemyList->count();
-        gl->create_enemy(kind, 1, 1, size, color_none, true, at);
+        gl->spawnEnemies(kind, 1, 1, size, color_none, true, at);
         EXPECT_EQ(gl->enemyList->count(), before + 1) << "the fish could not be made";
         auto* fish = static_cast<FishSprite*>(gl->enemyList->last());
         fish->stopAllActions();

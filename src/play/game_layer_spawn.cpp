@@ -110,69 +110,47 @@ void GameLayer::spawnTick(float) {
     waveStep(lv, stage, quiet);
 }
 
-// Step A: the trickle of bubbles, mines and green shrimps, one kind per second of its cycle.
-void GameLayer::trickleStep(int lv, bool quiet) {
-    auto bubbleAt = [] { return df::Point(float(df::rand48() % 1100 + 40), -40.f); };
-    auto greenShrimp = [this] {
-        enemyColor = color_green;
-        spawnEnemies(enemy_brineShrimp, 1, int(df::rand48() % 4 + 1), 1, enemyColor, false);
-    };
+namespace {
 
+// One second of the trickle's cycle: a bubble, a mine and a green shrimp, in that order, each from
+// its level on (0: none of it that second). The first second's bubble is the clock bubble, on the
+// quiet levels only; no second brings a mine on a clock level.
+struct TrickleSecond {
+    int tick;
+    int bubbleKind;
+    int bubbleFromLevel;
+    bool bubbleOnQuietLevelsOnly;
+    int mineFromLevel;
+    int shrimpFromLevel;
+};
+constexpr TrickleSecond kTrickle[] = {
+    {10, 4, 0, true, 0, 20},    {12, 1, 3, false, 0, 22},   {14, 3, 13, false, 16, 24},
+    {16, 6, 15, false, 19, 26}, {18, 5, 14, false, 27, 28}, {20, 2, 5, false, 31, 30},
+    {22, 0, 0, false, 0, 32},
+};
+// The last second of the cycle: the count starts again after it.
+constexpr int kTrickleCycle = 22;
+
+} // namespace
+
+// Step A: the trickle of bubbles, mines and green shrimps, one second of its cycle at a time.
+void GameLayer::trickleStep(int lv, bool quiet) {
     trickleTick += 1;
     const bool roomForMine = mineList->count() <= 5;
-    switch (trickleTick) {
-    case 10:
-        if (quiet)
-            createBubble(bubbleAt(), 4, 1.0f);
-        if (lv >= 20)
-            greenShrimp();
-        break;
-    case 12:
-        if (lv >= 3)
-            createBubble(bubbleAt(), 1, 1.0f);
-        if (lv >= 22)
-            greenShrimp();
-        break;
-    case 14:
-        if (lv >= 13)
-            createBubble(bubbleAt(), 3, 1.0f);
-        if (roomForMine && lv >= 16 && lv != 18 && lv != 26 && lv != 34)
+    for (const TrickleSecond& at : kTrickle) {
+        if (at.tick != trickleTick)
+            continue;
+        if (at.bubbleKind != 0 && (at.bubbleOnQuietLevelsOnly ? quiet : lv >= at.bubbleFromLevel))
+            createBubble(df::Point(float(df::rand48() % 1100 + 40), -40.f), at.bubbleKind, 1.0f);
+        if (at.mineFromLevel != 0 && roomForMine && lv >= at.mineFromLevel && !isClockLevel(lv))
             createMine();
-        if (lv >= 24)
-            greenShrimp();
-        break;
-    case 16:
-        if (lv >= 15)
-            createBubble(bubbleAt(), 6, 1.0f);
-        if (roomForMine && lv >= 19 && lv != 26 && lv != 34)
-            createMine();
-        if (lv >= 26)
-            greenShrimp();
-        break;
-    case 18:
-        if (lv >= 14)
-            createBubble(bubbleAt(), 5, 1.0f);
-        if (roomForMine && lv >= 27 && lv != 34)
-            createMine();
-        if (lv >= 28)
-            greenShrimp();
-        break;
-    case 20:
-        if (lv >= 5)
-            createBubble(bubbleAt(), 2, 1.0f);
-        if (roomForMine && lv >= 31 && lv != 34)
-            createMine();
-        if (lv >= 30)
-            greenShrimp();
-        break;
-    case 22:
-        if (lv >= 32)
-            greenShrimp();
-        trickleTick = 0;
-        break;
-    default:
-        break;
+        if (lv >= at.shrimpFromLevel) {
+            enemyColor = color_green;
+            spawnEnemies(enemy_brineShrimp, 1, int(df::rand48() % 4 + 1), 1, enemyColor, false);
+        }
     }
+    if (trickleTick == kTrickleCycle)
+        trickleTick = 0;
 }
 
 // Step B: the waves of fish, small to huge, each kind and colour picked for the level.

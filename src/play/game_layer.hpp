@@ -145,7 +145,7 @@ class GameLayer : public df::Layer, private FishSea {
     void createLevelClock();
     void createHudSecondGroup();
 
-    // --- Fish animation (game_layer_fish.cpp) ---
+    // --- Fish animation (game_layer_animation.cpp) ---
     // phase: the frame the animation starts at (wraps), so a school does not swim in step.
     void playAnimation(FishSprite* fish, int animation, const char* name, int phase = 0);
     // An enemy's bite frames as it swallows, for the kinds and size classes that show them.
@@ -202,7 +202,7 @@ class GameLayer : public df::Layer, private FishSea {
     void addScore();
     void slowdownTick(float dt);
 
-    // --- Bubbles and mines (game_layer_bubbles.cpp) ---
+    // --- Bubbles, mines and their effects (game_layer_bubbles_mines.cpp) ---
     void createBubble(df::Point position, int kind, float scale);
     void takeTouchedBubbles();
     void removeBubble(df::Node* node);
@@ -294,7 +294,7 @@ class GameLayer : public df::Layer, private FishSea {
     // The game's score when this level began: the level-end dialogs show what the level added.
     int levelStartScore = 0;
 
-    // --- Pause and dialogs (game_layer_dialogs.cpp) ---
+    // --- Pause, the sound switches and the buttons after a dialog (game_layer_pause.cpp) ---
     void pauseForDialog();
     void onPauseButton(df::Object* sender);
     // Coming back from the background (a hidden tab, a minimised window) into live play opens the

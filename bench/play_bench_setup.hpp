@@ -45,6 +45,7 @@ class FullSea {
     }
 
   private:
+    GameState m_state; // the benchmark's game
     void makeStoreDir() {
         std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-XXXXXX").string();
         if (mkdtemp(dir.data()))
@@ -52,17 +53,17 @@ class FullSea {
     }
     void fill() {
         df::seedRand48(1);
-        resetGameState();
-        gameState().shengHuaCampaign = 0;
-        gameState().normalLevel = 30;
-        gameState().normalUnlocked = 30;
-        gameState().playerFish = 1;
-        gameState().controlScheme = 1;
-        m_layer = GameLayer::create(gameState());
+        resetGameState(m_state);
+        m_state.shengHuaCampaign = 0;
+        m_state.normalLevel = 30;
+        m_state.normalUnlocked = 30;
+        m_state.playerFish = 1;
+        m_state.controlScheme = 1;
+        m_layer = GameLayer::create(m_state);
         if (!m_layer)
             return;
         df::engine().replaceSceneNow(df::Scene::createWith(m_layer));
-        gameState().normalSizeStage = 3;
+        m_state.normalSizeStage = 3;
         for (int i = 0; i < 70; ++i) // the drop-in
             df::engine().stepFrame();
         topUp();
@@ -95,8 +96,8 @@ class FullSea {
     // stage 3.
     void topUp() {
         GameLayer* gl = m_layer;
-        gameState().normalSizeStage = 3;
-        gameState().lives = 3;
+        m_state.normalSizeStage = 3;
+        m_state.lives = 3;
         gl->invincible = true;
         gl->invincibleTicks = 0;
         // The level must not end (it would pause the engine and every later tick would do nothing).

@@ -63,7 +63,7 @@ double playBack(const df::ReplayFile& r, double& startSeconds, bool drawn = fals
     df::ReplayError error;
     const auto start = Clock::now();
     startSeconds = std::chrono::duration<double>(start - begun).count();
-    if (!session.startPlayback(r, error))
+    if (!session.startPlayback(r, app.state(), error))
         return 0;
     while (!session.playbackDone() && !df::engine().hasEnded())
         backend.frames(1);

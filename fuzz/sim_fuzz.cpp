@@ -3,7 +3,6 @@
 // crashes, leaks or reads out of bounds. Each input starts a fresh engine with fresh globals and
 // an empty save, so what one script leaves behind never reaches the next.
 #include "fuzz/fuzz_support.hpp"
-#include "src/state/game_state.hpp"
 #include "tools/script/script.hpp"
 #include "tools/sim/driver.hpp"
 #include <cstddef>
@@ -60,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     std::filesystem::remove_all(g_folder + "/save", ec);
     std::filesystem::create_directories(g_folder + "/save", ec);
-    resetGameState();
     sim::Driver driver(
         {.assets = DF_FUZZ_PACK_DIR, .store = g_folder + "/save/store.txt", .seed = 1, .nullRender = true});
     for (sim::Command c : script) {

@@ -177,7 +177,7 @@ Options parseArgs(int argc, char** argv) {
     return o;
 }
 
-bool setGlobal(const std::string& name, const std::string& text) {
+bool setGlobal(GameState& state, const std::string& name, const std::string& text) {
     const StateField* g = findStateField(name);
     if (!g) {
         std::fprintf(stderr, "deepfeast: --set: no global named \"%s\"\n", name.c_str());
@@ -203,18 +203,18 @@ bool setGlobal(const std::string& name, const std::string& text) {
     case StateField::Int:
         if (values.size() != 1)
             break;
-        g->set(gameState(), 0, int(values[0]));
+        g->set(state, 0, int(values[0]));
         return true;
     case StateField::Flag:
         if (values.size() != 1 || (values[0] != 0 && values[0] != 1))
             break;
-        g->set(gameState(), 0, int(values[0]));
+        g->set(state, 0, int(values[0]));
         return true;
     case StateField::IntArray:
         if (values.size() > std::size_t(g->count))
             break;
         for (std::size_t k = 0; k < values.size(); ++k)
-            g->set(gameState(), int(k), int(values[k]));
+            g->set(state, int(k), int(values[k]));
         return true;
     }
     std::fprintf(stderr, "deepfeast: --set %s: value \"%s\" does not fit that global\n", name.c_str(),

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct GameState;
+
 namespace df {
 struct AssetLookup;
 }
@@ -41,6 +43,6 @@ void printHelp(const df::AssetLookup& pack);
 void printVersion();
 // Writes one global ("--set NAME=VALUE"; a list "1,2,3" for arrays); false with a message
 // when the name or value is wrong.
-bool setGlobal(const std::string& name, const std::string& text);
+bool setGlobal(GameState& state, const std::string& name, const std::string& text);
 
 } // namespace desktop

@@ -216,7 +216,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     df::SceneManager& sm = df::engine();
     bool setFish = false, setScheme = false;
     for (auto& [name, value] : m_options.sets) {
-        if (!desktop::setGlobal(name, value))
+        if (!desktop::setGlobal(app.state(), name, value))
             return false;
         setFish = setFish || name == "fish_type";
         setScheme = setScheme || name == "CAOZUO_TYPE";
@@ -225,7 +225,7 @@ bool Launcher::openFirstScene(GameApp& app) {
     if (!m_options.replay.empty()) {
         GameApp::configureEngine();
         // Refused (damaged, another version): said on stderr, and nothing is played.
-        return replay::Watch::instance().start(m_options.replay, nullptr);
+        return replay::Watch::instance().start(app.state(), m_options.replay, nullptr);
     }
     // Every game played from here on is kept, beside the save.
     replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));
@@ -249,12 +249,13 @@ bool Launcher::openFirstScene(GameApp& app) {
     }
     if (m_options.scene == "GameLayer" || m_options.scene == "LoadingLayer") {
         // A level needs a fish and a control scheme, which the skipped screens would have chosen.
-        if (!setFish && gameState().playerFish == 0)
-            gameState().playerFish = 1;
-        if (!setScheme && gameState().controlScheme == 0)
-            gameState().controlScheme = 1;
+        GameState& state = app.state();
+        if (!setFish && state.playerFish == 0)
+            state.playerFish = 1;
+        if (!setScheme && state.controlScheme == 0)
+            state.controlScheme = 1;
     }
-    df::Scene* s = makeSceneForClass(m_options.scene, gameState());
+    df::Scene* s = makeSceneForClass(m_options.scene, app.state());
     if (!s) {
         std::fprintf(stderr, "deepfeast: --scene: \"%s\" is not a screen of this build\n",
                      m_options.scene.c_str());

@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_audio.hpp"
 #include "engine/sdl/sdl_media_loader.hpp"
 #include "engine/sdl/sdl_renderer.hpp"
+#include "platform/web/page_app.hpp"
 #include "platform/web/web_input.hpp"
 #include "platform/web/web_storage.hpp"
 #include "src/app/game_app.hpp"
@@ -48,15 +49,22 @@ constexpr const char* kAssets = "/assets";
 class WebHost : public QuitAfterFrameHost {
   public:
     bool canQuit() const override { return false; }
+    // The state the menu opens on.
+    void setState(GameState* state) { m_state = state; }
 
   protected:
     void endGame() override {
         df::SceneManager& sm = df::engine();
-        if (df::Scene* menu = makeSceneForClass("MainMenu", gameState())) {
+        if (!m_state)
+            return;
+        if (df::Scene* menu = makeSceneForClass("MainMenu", *m_state)) {
             sm.resume();
             sm.replaceSceneNow(menu);
         }
     }
+
+  private:
+    GameState* m_state = nullptr;
 };
 
 struct Options {
@@ -108,6 +116,7 @@ class WebLauncher {
     void stepOne(bool draw);
     void drawNow();
     WebInput& input() { return m_input; }
+    GameApp* app() { return m_app.get(); }
 
   private:
     void fetchPack(bool twoX);
@@ -288,6 +297,7 @@ bool WebLauncher::start() {
     replay::Library::instance().open(replay::Library::folderBeside(sm.settings().path()));
     replay::Library::instance().setWrittenHook([] { EM_ASM(if (Module.dfSyncSave) Module.dfSyncSave()); });
     m_app = std::make_unique<GameApp>();
+    m_host.setState(&m_app->state());
     replay::Watch::instance().setLifecycleHandler(
         [app = m_app.get()](bool background) { app->setBackground(background); });
     m_input.setApp(m_app.get());
@@ -358,6 +368,10 @@ void onAnimationFrame() {
 }
 
 } // namespace
+
+GameApp* pageApp() {
+    return g_launcher ? g_launcher->app() : nullptr;
+}
 
 int main(int argc, char** argv) {
     Options options = parseArgs(argc, argv);

@@ -22,9 +22,9 @@ bool GameApp::applicationDidFinishLaunching() {
     df::SceneManager& sm = df::engine();
     configureEngine();
     // Before the menu starts its music: a player who turned it off does not hear it begin.
-    loadSoundSwitches(gameState());
+    loadSoundSwitches(m_state);
     // Until the main menu is built its factory gives nothing, and there is nothing to run.
-    if (df::Scene* first = MainMenu::scene(gameState()))
+    if (df::Scene* first = MainMenu::scene(m_state))
         sm.runWithScene(first);
     return true;
 }

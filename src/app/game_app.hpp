@@ -1,6 +1,9 @@
 #pragma once
 // The application object the platform launcher drives: start, background, foreground, end.
 // The launcher configures the engine (renderer, audio, store) before it calls start.
+#include "src/state/game_state.hpp"
+
+// The application owns the game's state and hands it to every screen it opens.
 class GameApp {
   public:
     GameApp() = default;
@@ -28,4 +31,9 @@ class GameApp {
     // its own (the test page's hook).
     static void enterBackground();
     static void enterForeground();
+
+    GameState& state() { return m_state; }
+
+  private:
+    GameState m_state;
 };

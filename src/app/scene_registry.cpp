@@ -62,8 +62,8 @@ const std::vector<Entry>& entries() {
         {outside_name::kScores, &createLayer<ScoresLayer>, &sceneOf<ScoresLayer>},
         // Shown alone they have no level under them; the refill dialog offers the skill the
         // state names, as a replay's snapshot or the driver's `set` left it.
-        {"GameMenuLayer", [](GameState&) -> df::Node* { return PauseMenu::create(nullptr); }, nullptr},
-        {"SFFanZhuLayer", [](GameState&) -> df::Node* { return LeaveConfirm::create(nullptr, nullptr); },
+        {"GameMenuLayer", [](GameState& s) -> df::Node* { return PauseMenu::create(s, nullptr); }, nullptr},
+        {"SFFanZhuLayer", [](GameState& s) -> df::Node* { return LeaveConfirm::create(s, nullptr, nullptr); },
          nullptr},
         {"GameSFFuHuoLayer", [](GameState& s) -> df::Node* { return ReviveDialog::create(s, nullptr); },
          nullptr},

@@ -25,10 +25,10 @@ df::AudioEngine* audio() {
 }
 } // namespace
 
-void GameSound::playMusic(Music music, bool loop) {
+void GameSound::playMusic(const GameState& state, Music music, bool loop) {
     // A value outside the enum (a negative one would read before the table) plays nothing.
     const int id = int(music);
-    if (gameState().musicOn != 1 || id < 0 || id >= kMusicRows)
+    if (state.musicOn != 1 || id < 0 || id >= kMusicRows)
         return;
     df::AudioEngine* a = audio();
     if (!a || a->isMusicPlaying())
@@ -44,9 +44,9 @@ void GameSound::stopMusic() {
         a->stopMusic();
 }
 
-void GameSound::playEffect(Effect effect) {
+void GameSound::playEffect(const GameState& state, Effect effect) {
     const int id = int(effect);
-    if (id < 0 || id >= kEffectRows || gameState().soundOn != 1)
+    if (id < 0 || id >= kEffectRows || state.soundOn != 1)
         return;
     if (df::AudioEngine* a = audio())
         a->playEffect(kEffectTable[id]);

@@ -18,12 +18,15 @@ enum class Effect {
     LevelUp,
 };
 
+struct GameState;
+
+// Each call is handed the state whose music and sound switches it obeys.
 class GameSound {
   public:
     // Starts the music unless it is off or some music already plays.
-    static void playMusic(Music music, bool loop);
+    static void playMusic(const GameState& state, Music music, bool loop);
     static void stopMusic();
     // Plays the effect unless sound is off.
-    static void playEffect(Effect effect);
+    static void playEffect(const GameState& state, Effect effect);
     static void stopAllEffects();
 };

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-FishSprite* FishSprite::createFish(df::SpriteFrame* frame) {
-    return createShowing<FishSprite>(frame);
+FishSprite* FishSprite::createFish(df::SpriteFrame* frame, bool secondCampaign) {
+    return createShowing<FishSprite>(frame, secondCampaign);
 }
 
-void SwimmingFish::resetFields() {
+void SwimmingFish::resetFields(bool secondCampaign) {
     sizeClass = 1;
     facingRight = false;
     speed = 2.0f;
@@ -19,7 +19,7 @@ void SwimmingFish::resetFields() {
     stateTicks = 0;
     direction = int(df::rand48() % 6);
     kind = 0;
-    untouchable = gameState().shengHuaCampaign != 0;
+    untouchable = secondCampaign;
     guardTicks = 0;
 }
 
@@ -30,8 +30,8 @@ void SwimmingFish::activate() {
         "doRandomAction", [this](float dt) { behaviourTick(dt); }, 1.0f / 30.0f);
 }
 
-void SwimmingFish::wearOffGuard() {
-    if (gameState().shengHuaCampaign) {
+void SwimmingFish::wearOffGuard(bool secondCampaign) {
+    if (secondCampaign) {
         guardTicks += 1;
         if (guardTicks > 15) {
             untouchable = false;

@@ -59,9 +59,10 @@ class SwimmingFish : public df::Sprite {
 
     // A new fish of class Fish showing `frame`, its fields reset; nullptr when frame is null.
     // Autoreleased.
-    template <class Fish> static Fish* createShowing(df::SpriteFrame* frame);
+    // A fish of the second campaign starts untouchable.
+    template <class Fish> static Fish* createShowing(df::SpriteFrame* frame, bool secondCampaign);
     // The values of a new fish; the direction is drawn from df::rand48.
-    void resetFields();
+    void resetFields(bool secondCampaign);
     // Frames "%s%d.png" (".jpg" when jpg) of name for indices first .. end-1, from the frame cache.
     static df::Animation* animationWithSingleFrames(const char* name, int first, int end, float delay,
                                                     bool jpg);
@@ -71,7 +72,7 @@ class SwimmingFish : public df::Sprite {
     // The behaviour tick: play's enemies and the menu's fish each have their own.
     virtual void behaviourTick(float dt) = 0;
     // In the second campaign a new fish cannot be touched until its 16th tick.
-    void wearOffGuard();
+    void wearOffGuard(bool secondCampaign);
 
     // One cruise step in `direction` (dir_left .. dir_downRight) at its speed, facing the way it
     // swims; dir_stay, or any other value, leaves it where it is.
@@ -86,7 +87,7 @@ class SwimmingFish : public df::Sprite {
     void describeFields(df::FieldSink& out) const override;
 };
 
-template <class Fish> Fish* SwimmingFish::createShowing(df::SpriteFrame* frame) {
+template <class Fish> Fish* SwimmingFish::createShowing(df::SpriteFrame* frame, bool secondCampaign) {
     if (!frame)
         return nullptr;
     auto* fish = new Fish();
@@ -95,7 +96,7 @@ template <class Fish> Fish* SwimmingFish::createShowing(df::SpriteFrame* frame) 
         return nullptr;
     }
     fish->setDisplayFrame(frame);
-    fish->resetFields();
+    fish->resetFields(secondCampaign);
     fish->autorelease();
     return fish;
 }
@@ -124,7 +125,7 @@ class FishSea {
 class FishSprite : public SwimmingFish {
   public:
     // nullptr when frame is null.
-    static FishSprite* createFish(df::SpriteFrame* frame);
+    static FishSprite* createFish(df::SpriteFrame* frame, bool secondCampaign);
 
     // --- Behaviour (enemies only) ---
     // Where an enemy swims, or nullptr (the player's fish, one out of play).

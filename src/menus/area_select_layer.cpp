@@ -70,7 +70,7 @@ bool AreaSelectLayer::init() {
     };
 
     if (m_state.isFirstRun())
-        hint.glide(this, "yindao/yindao2.png", this, {400, -100}, {420, 140});
+        hint.glide(m_state, this, "yindao/yindao2.png", this, {400, -100}, {420, 140});
 
     setTouchEnabled(true);
     setKeyboardEnabled(true);
@@ -79,7 +79,7 @@ bool AreaSelectLayer::init() {
 }
 
 void AreaSelectLayer::back(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.menus.fishToRing = m_state.playerFish;
     if (df::Scene* next = FishSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);

@@ -158,7 +158,7 @@ void Carousel::touchMoved(df::Point at) {
 }
 
 void Carousel::tap(int k) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     if (cardShown(k)) {
         if (isOpen(k))
             enter(k);
@@ -196,7 +196,7 @@ bool Carousel::key(df::Key key, bool down) {
                 tap(m_ring);
             break;
         }
-        GameSound::playEffect(Effect::ButtonPress);
+        GameSound::playEffect(m_state, Effect::ButtonPress);
         if (isOpen(m_ring)) {
             enter(m_ring);
             return true;

@@ -94,7 +94,7 @@ bool FishSelectLayer::init() {
 
     // The hand rides on the last fish, swaying with it.
     if (m_state.isFirstRun())
-        hint.glide(this, "yindao/yindao1.png", fishItems[4], {0, -100}, {-100, 100});
+        hint.glide(m_state, this, "yindao/yindao1.png", fishItems[4], {0, -100}, {-100, 100});
 
     returnFish = m_state.menus.fishToRing;
     m_state.menus.fishToRing = 0;
@@ -129,14 +129,14 @@ void FishSelectLayer::update(float) {
 }
 
 void FishSelectLayer::choose(int fish) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.playerFish = fish;
     if (df::Scene* next = AreaSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }
 
 void FishSelectLayer::back(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     if (df::Scene* next = MainMenu::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);
 }

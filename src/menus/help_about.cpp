@@ -28,7 +28,7 @@ void MenuPage::buildPage(const char* picture) {
 }
 
 void MenuPage::backToMenu() {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     if (df::Scene* s = MainMenu::scene(m_state))
         df::engine().replaceScene(s);
 }

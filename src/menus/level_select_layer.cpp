@@ -117,7 +117,7 @@ bool LevelSelectLayer::init() {
     addChild(backMenu, 1);
 
     if (m_state.isFirstRun())
-        hint.glide(this, "yindao/yindao3.png", this, {400, -100}, {300, 140});
+        hint.glide(m_state, this, "yindao/yindao3.png", this, {400, -100}, {300, 140});
 
     setTouchEnabled(true);
     setKeyboardEnabled(true);
@@ -137,7 +137,7 @@ void LevelSelectLayer::enterLevel(int levelNumber) {
 }
 
 void LevelSelectLayer::back(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.menus.areaToShow = m_state.seaArea;
     if (df::Scene* next = AreaSelectLayer::scene(m_state))
         df::engine().replaceSceneWithSplitRows(next, 0.8f);

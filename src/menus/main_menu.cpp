@@ -58,7 +58,7 @@ bool MainMenu::init() {
     if (!df::Layer::init())
         return false;
     if (m_state.musicOn)
-        GameSound::playMusic(Music::Menu, true);
+        GameSound::playMusic(m_state, Music::Menu, true);
 
     const df::Size win = df::engine().winSize();
     winWidth = int(win.width);
@@ -256,7 +256,7 @@ void MainMenu::releaseFish(int kind, int count, int side, int sizeClass, bool us
         return;
     const char* base = kFishKinds[kind].art;
     for (int i = 0; i < count; ++i) {
-        MenuFish* fish = MenuFish::createFish(frameCache->frame(std::string(base) + "1.png"));
+        MenuFish* fish = MenuFish::createFish(frameCache->frame(std::string(base) + "1.png"), m_state);
         if (!fish)
             continue;
         runAnimation(fish, anim_swim, base);
@@ -409,7 +409,7 @@ void MainMenu::stackDialog(df::Layer* dialog) {
 }
 
 void MainMenu::startCampaign(flag_t campaign) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     setButtonsEnabled(false);
     df::engine().pause();
     m_state.shengHuaCampaign = campaign;
@@ -433,28 +433,28 @@ void MainMenu::onShengHuaCampaign(df::Object*) {
 }
 
 void MainMenu::onHelp(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.menus.leftMainMenuBy = "mainmenu/help.png";
     if (df::Scene* s = HelpLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::onAbout(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.menus.leftMainMenuBy = "mainmenu/about.png";
     if (df::Scene* s = AboutLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::onScores(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.menus.leftMainMenuBy = "mainmenu/paihang.png";
     if (df::Scene* s = ScoresLayer::scene(m_state))
         df::engine().replaceScene(s);
 }
 
 void MainMenu::onQuit(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     QuitGame(0);
 }
 
@@ -462,7 +462,7 @@ void MainMenu::onBackKey() {
     // Where the host cannot quit (a web page), the main menu has nowhere to go back to.
     if (!isBackKeyEnabled() || !hostCanQuit())
         return;
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     setButtonsEnabled(false);
     // Frozen as under the control-scheme dialog: a question stands over a still screen.
     df::engine().pause();
@@ -488,11 +488,11 @@ df::Node* MainMenu::defaultFocus() {
 }
 
 void MainMenu::onMusicSwitch(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.musicOn = m_state.musicOn ? 0 : 1;
     saveSoundSwitches(m_state);
     if (m_state.musicOn) {
-        GameSound::playMusic(Music::Menu, true);
+        GameSound::playMusic(m_state, Music::Menu, true);
         musicOnMenu->setVisible(true);
         musicOffMenu->setVisible(false);
     } else {
@@ -507,7 +507,7 @@ void MainMenu::onSoundSwitch(df::Object*) {
     m_state.soundOn = m_state.soundOn ? 0 : 1;
     saveSoundSwitches(m_state);
     if (m_state.soundOn) {
-        GameSound::playEffect(Effect::ButtonPress);
+        GameSound::playEffect(m_state, Effect::ButtonPress);
         soundOnMenu->setVisible(true);
         soundOffMenu->setVisible(false);
     } else {

@@ -46,6 +46,7 @@ class MainMenu : public df::Layer {
     static MainMenu* create(GameState& state);
     // A new scene holding a new main menu.
     static df::Scene* scene(GameState& state);
+    GameState& state() { return m_state; }
     bool init() override;
 
     // Every 1/30 s: coins, bubbles, fish releases, one eating pass.

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-MenuFish* MenuFish::createFish(df::SpriteFrame* frame) {
-    return createShowing<MenuFish>(frame);
+MenuFish* MenuFish::createFish(df::SpriteFrame* frame, const GameState& state) {
+    MenuFish* fish = createShowing<MenuFish>(frame, state.shengHuaCampaign != 0);
+    if (fish)
+        fish->m_state = &state;
+    return fish;
 }
 
 void MenuFish::behaviourTick(float) {
-    wearOffGuard();
+    wearOffGuard(m_state && m_state->shengHuaCampaign);
     if (state == state_pick) {
         state = state_cruise;
     } else if (state == state_cruise) {

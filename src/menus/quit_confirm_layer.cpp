@@ -44,6 +44,6 @@ void QuitConfirmLayer::onYes(df::Object* sender) {
 }
 
 void QuitConfirmLayer::onNo(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_menu.state(), Effect::ButtonPress);
     m_menu.closeDialog(this);
 }

@@ -59,13 +59,13 @@ bool SchemeSelectLayer::init() {
 }
 
 void SchemeSelectLayer::onClose(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     if (m_menu)
         m_menu->closeDialog(this);
 }
 
 void SchemeSelectLayer::choose(int scheme) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     df::engine().resume();
     m_state.controlScheme = scheme;
     if (df::Scene* next = FishSelectLayer::scene(m_state))

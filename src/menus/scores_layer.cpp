@@ -77,8 +77,8 @@ void ScoresLayer::addWatchButton(int row, int slot, float y) {
     // Leaving the replay builds this page again on the same state, which outlives every screen.
     GameState& state = m_state;
     watchItems[row] = df::TextMenuItem::create("Watch", [replayFile, &state](df::Object*) {
-        GameSound::playEffect(Effect::ButtonPress);
-        replay::Watch::instance().start(replayFile, [&state] { return ScoresLayer::scene(state); });
+        GameSound::playEffect(state, Effect::ButtonPress);
+        replay::Watch::instance().start(state, replayFile, [&state] { return ScoresLayer::scene(state); });
     });
     df::TextMenuItem::setDefaultFontSize(size);
     watchItems[row]->setColor({176, 70, 0});

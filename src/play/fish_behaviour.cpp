@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 void FishSprite::behaviourTick(float) {
-    wearOffGuard();
+    wearOffGuard(sea && sea->seaState().shengHuaCampaign);
     if (!sea)
         return;
     const GameState& game = sea->seaState();

@@ -95,6 +95,8 @@ class GameLayer : public df::Layer, private FishSea {
     // A new level of the game `state` holds (its campaign, level, fish and scheme), autoreleased.
     static GameLayer* create(GameState& state);
     static df::Scene* scene(GameState& state);
+    // The state the level was made on.
+    GameState& state() { return m_state; }
     explicit GameLayer(GameState& state);
     ~GameLayer() override;
     bool init() override;

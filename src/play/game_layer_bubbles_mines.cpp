@@ -79,7 +79,7 @@ void GameLayer::removeBubble(df::Node* node) {
     keepUntilFrameEnd(bubble); // the list may hold the last reference
     switch (bubble->bubbleKind) {
     case 1:
-        GameSound::playEffect(Effect::StarPickup);
+        GameSound::playEffect(m_state, Effect::StarPickup);
         if (growthProgress < 10.1f) {
             growthProgress += 0.5f;
             hud.showGrowth(growthProgress);
@@ -87,22 +87,22 @@ void GameLayer::removeBubble(df::Node* node) {
         createScoreText(player, 3);
         break;
     case 2:
-        GameSound::playEffect(Effect::SpeedStart);
+        GameSound::playEffect(m_state, Effect::SpeedStart);
         skills.speedTicks = 0;
         startSpeed();
         break;
     case 3:
-        GameSound::playEffect(Effect::StarPickup);
+        GameSound::playEffect(m_state, Effect::StarPickup);
         skills.doubleTicks = 0;
         startDoubleGrowth();
         break;
     case 4:
-        GameSound::playEffect(Effect::StarPickup);
+        GameSound::playEffect(m_state, Effect::StarPickup);
         skills.clockTicks = 0;
         startClockHold();
         break;
     case 5:
-        GameSound::playEffect(Effect::StunBubble);
+        GameSound::playEffect(m_state, Effect::StunBubble);
         stunTick = 0;
         if (enemyList) {
             for (int i = 0; i < enemyList->count(); ++i) {
@@ -114,7 +114,7 @@ void GameLayer::removeBubble(df::Node* node) {
         runTimer(playtimer::kStun, &GameLayer::stunHoldTick, 1 / 30.f);
         break;
     case 6:
-        GameSound::playEffect(Effect::StarPickup);
+        GameSound::playEffect(m_state, Effect::StarPickup);
         createScoreText(player, 2);
         break;
     default:
@@ -249,7 +249,7 @@ void GameLayer::explodeTouchedMines() {
         const df::Point at = mine->position();
         bool exploded = false;
         if (player && !invincible && FishSprite::mouthNear(player, mine, 0)) {
-            GameSound::playEffect(Effect::MineExplode);
+            GameSound::playEffect(m_state, Effect::MineExplode);
             createFlash(at, 3);
             growthProgress = 0;
             hud.showGrowth(growthProgress);
@@ -265,7 +265,7 @@ void GameLayer::explodeTouchedMines() {
                 auto* fish = enemyList->atAs<FishSprite>(j);
                 if (fish->sizeClass <= 1 || !FishSprite::mouthNear(fish, mine, 0))
                     continue;
-                GameSound::playEffect(Effect::MineExplode);
+                GameSound::playEffect(m_state, Effect::MineExplode);
                 createFlash(at, 3);
                 if (!fish->untouchable) {
                     fish->untouchable = true;

@@ -187,7 +187,7 @@ void GameLayer::removeEatenByPlayer(df::Node* node) {
     const int size = fish->sizeClass;
     int& stage = m_state.currentSizeStage();
 
-    GameSound::playEffect(Effect::PlayerEat);
+    GameSound::playEffect(m_state, Effect::PlayerEat);
 
     float unit = m_state.shengHuaCampaign ? 0.5f + 0.2f * float(m_state.shengHuaLevel - 1)
                                           : 0.5f + 0.1f * float(m_state.normalLevel - 1);
@@ -217,7 +217,7 @@ void GameLayer::removeEatenByPlayer(df::Node* node) {
             advanceLevel();
             addToRunningScene(LevelClearedDialog::create(m_state, this));
         } else {
-            GameSound::playEffect(Effect::LevelUp);
+            GameSound::playEffect(m_state, Effect::LevelUp);
             resetSizeStage();
             addToRunningScene(AllClearedDialog::create(m_state, this));
         }
@@ -226,7 +226,7 @@ void GameLayer::removeEatenByPlayer(df::Node* node) {
 
     if (stage <= 2 && growthProgress > 10 && skills.growthSkillActive == 0) {
         stage += 1;
-        GameSound::playEffect(Effect::PlayerGrow);
+        GameSound::playEffect(m_state, Effect::PlayerGrow);
         growthProgress = 0;
     }
 
@@ -280,7 +280,7 @@ void GameLayer::losePlayer() {
     if (player)
         player->setPosition(playerPos);
     gameOverPending = true;
-    GameSound::playEffect(Effect::PlayerDie);
+    GameSound::playEffect(m_state, Effect::PlayerDie);
     m_state.lives -= 1;
     saved::lives.save(m_state);
     if (hud.livesNumber) {

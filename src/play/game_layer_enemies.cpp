@@ -68,7 +68,7 @@ void GameLayer::spawnEnemies(int kind, int count, int side, int type, int color,
     df::SpriteFrameCache& cache = frameCache ? *frameCache : df::engine().frameCache();
     const std::string art = fishArt(*row, m_state.shengHuaCampaign);
     for (int i = 0; i < count; ++i) {
-        FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"));
+        FishSprite* fish = FishSprite::createFish(cache.frame(art + "1.png"), m_state.shengHuaCampaign != 0);
         if (!fish)
             continue;
         // The school's fish start their swim at different frames; the phase comes from the count

@@ -51,7 +51,7 @@ void GameLayer::advanceLevel() {
     int& unlocked = m_state.currentUnlocked();
     lvl += 1;
     replay::Session::instance().levelCleared();
-    GameSound::playEffect(Effect::LevelUp);
+    GameSound::playEffect(m_state, Effect::LevelUp);
     if (unlocked < lvl) {
         unlocked += 1;
         saved::currentUnlocked(m_state).save(m_state);
@@ -101,7 +101,7 @@ bool GameLayer::leavePlay(PlayExit destination) {
     const bool toMenu = destination != PlayExit::NextLevel;
     if (toMenu)
         gameEnded = true;
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     if (toMenu && m_state.musicOn)
         GameSound::stopMusic();
     // At game over the sea stays still under the card until the player goes on.
@@ -145,7 +145,7 @@ bool GameLayer::leaveGameOver(bool playAgain) {
     if (!gameEnded || leftGameOver)
         return false;
     leftGameOver = true;
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     df::engine().resume();
     detachBatchesForLeaving();
     // Play again is the same level, fish and scheme: the globals still hold them.

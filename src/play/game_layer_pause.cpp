@@ -9,13 +9,13 @@ namespace {
 void openPauseMenu(GameLayer& play) {
     play.pauseForDialog();
     if (df::Scene* running = df::engine().runningScene())
-        if (PauseMenu* menu = PauseMenu::create(&play))
+        if (PauseMenu* menu = PauseMenu::create(play.state(), &play))
             running->addChild(menu, 0, 1);
 }
 } // namespace
 
 void GameLayer::onPauseButton(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     openPauseMenu(*this);
 }
 
@@ -27,11 +27,11 @@ void GameLayer::pauseOnComingBack() {
 }
 
 void GameLayer::onMusicButton(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     m_state.musicOn = !m_state.musicOn;
     saveSoundSwitches(m_state);
     if (m_state.musicOn)
-        GameSound::playMusic(Music::Menu, true);
+        GameSound::playMusic(m_state, Music::Menu, true);
     else
         GameSound::stopMusic();
     if (hud.musicOnButton)
@@ -45,7 +45,7 @@ void GameLayer::onSoundButton(df::Object*) {
     m_state.soundOn = !m_state.soundOn;
     saveSoundSwitches(m_state);
     if (m_state.soundOn)
-        GameSound::playEffect(Effect::ButtonPress);
+        GameSound::playEffect(m_state, Effect::ButtonPress);
     else
         GameSound::stopAllEffects();
     if (hud.soundOnButton)

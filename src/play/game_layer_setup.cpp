@@ -33,7 +33,7 @@ GameLayer* GameLayer::create(GameState& state) {
 
 df::Scene* GameLayer::scene(GameState& state) {
     // Before the layer reads anything: a recording begins with what it is about to read.
-    replay::Session::instance().playSceneCreating();
+    replay::Session::instance().playSceneCreating(state);
     GameLayer* layer = create(state);
     return layer ? df::Scene::createWith(layer) : nullptr;
 }
@@ -78,7 +78,7 @@ void GameLayer::beginLevel() {
     df::SceneManager& sm = df::engine();
 
     if (m_state.musicOn == 1)
-        GameSound::playMusic(Music::Menu, true);
+        GameSound::playMusic(m_state, Music::Menu, true);
 
     winWidth = int(sm.winSize().width);
     winHeight = int(sm.winSize().height);
@@ -200,7 +200,7 @@ bool GameLayer::init() {
 
 void GameLayer::createPlayerFish(df::SpriteBatch* batch, const char* animationName,
                                  const char* firstFrameName) {
-    player = FishSprite::createFish(frameCache->frame(firstFrameName));
+    player = FishSprite::createFish(frameCache->frame(firstFrameName), m_state.shengHuaCampaign != 0);
     m_state.currentSizeStage() = 1;
     if (!player)
         return; // a missing frame: play goes on without a player fish

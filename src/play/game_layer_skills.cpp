@@ -40,7 +40,7 @@ void GameLayer::hideSkillEffect(Ref<df::Sprite>& slot) {
 // --- Buttons ---
 
 void GameLayer::openSkillRefill(int type) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(m_state, Effect::ButtonPress);
     // Kept where the dump and a replay's snapshot read it; the dialog is handed its skill.
     m_state.refillSkill = type;
     pauseForDialog();
@@ -64,7 +64,7 @@ void GameLayer::onSpeedButton(df::Object*) {
     if (m_state.speedSkillUses > 0) {
         --m_state.speedSkillUses;
         saved::speedSkillUses.save(m_state);
-        GameSound::playEffect(Effect::SpeedStart);
+        GameSound::playEffect(m_state, Effect::SpeedStart);
         skills.speedTicks = 0;
         startSpeed();
         lockSkillButton(hud.skillButton1, hud.skillTimer1);
@@ -79,7 +79,7 @@ void GameLayer::onGrowthButton(df::Object*) {
     if (playerDying)
         return;
     if (m_state.currentSizeStage() == 3) {
-        GameSound::playEffect(Effect::ButtonPress);
+        GameSound::playEffect(m_state, Effect::ButtonPress);
         if (df::Sprite* notice = df::Sprite::create("gamemenu/tishi1.png")) {
             notice->setPosition(float(winWidth / 2), float(winHeight / 2));
             notice->setScale(0.001f);
@@ -96,7 +96,7 @@ void GameLayer::onGrowthButton(df::Object*) {
     if (m_state.growthSkillUses > 0) {
         --m_state.growthSkillUses;
         saved::growthSkillUses.save(m_state);
-        GameSound::playEffect(Effect::PlayerGrow);
+        GameSound::playEffect(m_state, Effect::PlayerGrow);
         skills.growthSkillActive = 0;
         startGrowth();
         lockSkillButton(hud.skillButton2, hud.skillTimer2);
@@ -113,7 +113,7 @@ void GameLayer::onInvincibleButton(df::Object*) {
     if (m_state.invincibilitySkillUses > 0) {
         --m_state.invincibilitySkillUses;
         saved::invincibilitySkillUses.save(m_state);
-        GameSound::playEffect(Effect::OysterPearl);
+        GameSound::playEffect(m_state, Effect::OysterPearl);
         invincibleTicks = 0;
         startInvincibility();
         lockSkillButton(hud.skillButton3, hud.skillTimer3);
@@ -227,7 +227,7 @@ void GameLayer::endGrowth() {
         createPuffs(3);
         stage = 2;
     }
-    GameSound::playEffect(Effect::SchoolBonus);
+    GameSound::playEffect(m_state, Effect::SchoolBonus);
     skills.growthSkillActive = 0;
 }
 

@@ -100,7 +100,7 @@ void GameOverCardLayer::leave(bool playAgain) {
         return;
     }
     // As the card over the game does, without a game to leave: everything is saved already.
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     df::engine().resume();
     df::engine().replaceScene(
         openLoadingScreen(*m_state, playAgain ? LoadingDestination::Play : LoadingDestination::MainMenu));
@@ -115,12 +115,12 @@ void GameOverCardLayer::onPlayAgain(df::Object*) {
 void GameOverCardLayer::onWatchAgain(df::Object*) {
     if (!takesChoices())
         return;
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     const int gameScore = score;
     const ScoreStanding standing{best, place};
     GameState& state = *m_state;
     replay::Watch::instance().watchAgain(
-        [&state, gameScore, standing] { return sceneAlone(state, gameScore, standing); });
+        *m_state, [&state, gameScore, standing] { return sceneAlone(state, gameScore, standing); });
 }
 void GameOverCardLayer::onBackKey() {
     leave(false);

@@ -62,11 +62,11 @@ void LevelClearedDialog::onNext(df::Object*) {
 }
 
 void LevelClearedDialog::onWatchAgain(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     // The level is cleared and saved; after watching, the game goes on as "next level" takes it.
     GameState& state = *m_state;
     replay::Watch::instance().watchAgain(
-        [&state] { return openLoadingScreen(state, LoadingDestination::Play); });
+        *m_state, [&state] { return openLoadingScreen(state, LoadingDestination::Play); });
 }
 
 // --- All levels cleared ---

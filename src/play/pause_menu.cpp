@@ -19,15 +19,16 @@ void leavePlayForMainMenu(GameLayer* play) {
 
 // --- Pause menu ---
 
-PauseMenu* PauseMenu::create(GameLayer* play) {
-    return playui::createDialog<PauseMenu>(play);
+PauseMenu* PauseMenu::create(GameState& state, GameLayer* play) {
+    return playui::createDialog<PauseMenu>(state, play);
 }
 
 PauseMenu::~PauseMenu() = default;
 
-bool PauseMenu::initWith(GameLayer* play) {
+bool PauseMenu::initWith(GameState& state, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_state = &state;
     m_play = play;
     df::Size win = df::engine().winSize();
     playui::addDimming(this);
@@ -43,7 +44,7 @@ bool PauseMenu::initWith(GameLayer* play) {
 }
 
 void PauseMenu::onResume(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     df::Ref<GameLayer> play = stillPlaying(m_play);
     df::Ref<PauseMenu> keep(this);
     if (df::Scene* running = df::engine().runningScene())
@@ -56,23 +57,24 @@ void PauseMenu::onResume(df::Object*) {
 void PauseMenu::onLeave(df::Object*) {
     resumeItem->setEnabled(false);
     leaveItem->setEnabled(false);
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     if (df::Scene* running = df::engine().runningScene())
-        if (LeaveConfirm* confirm = LeaveConfirm::create(this, m_play))
+        if (LeaveConfirm* confirm = LeaveConfirm::create(*m_state, this, m_play))
             running->addChild(confirm, 0, kConfirmTag);
 }
 
 // --- Leave confirmation ---
 
-LeaveConfirm* LeaveConfirm::create(PauseMenu* menu, GameLayer* play) {
-    return playui::createDialog<LeaveConfirm>(menu, play);
+LeaveConfirm* LeaveConfirm::create(GameState& state, PauseMenu* menu, GameLayer* play) {
+    return playui::createDialog<LeaveConfirm>(state, menu, play);
 }
 
 LeaveConfirm::~LeaveConfirm() = default;
 
-bool LeaveConfirm::initWith(PauseMenu* menu, GameLayer* play) {
+bool LeaveConfirm::initWith(GameState& state, PauseMenu* menu, GameLayer* play) {
     if (!df::Layer::init())
         return false;
+    m_state = &state;
     m_menu = menu;
     m_play = play;
     df::Size win = df::engine().winSize();
@@ -89,7 +91,7 @@ bool LeaveConfirm::initWith(PauseMenu* menu, GameLayer* play) {
 }
 
 void LeaveConfirm::onNo(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     if (m_menu) {
         m_menu->resumeItem->setEnabled(true);
         m_menu->leaveItem->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "engine/core/menu.hpp"
 
 class GameLayer;
+struct GameState;
 
 class PauseMenu : public df::Layer {
   public:
@@ -11,8 +12,8 @@ class PauseMenu : public df::Layer {
     df::ImageMenuItem* leaveItem = nullptr;
 
     // `play`: the level it pauses, nullptr when shown alone (resuming then only closes it).
-    static PauseMenu* create(GameLayer* play);
-    bool initWith(GameLayer* play);
+    static PauseMenu* create(GameState& state, GameLayer* play);
+    bool initWith(GameState& state, GameLayer* play);
     ~PauseMenu() override;
     void onResume(df::Object* sender);
     // Asks whether to leave the level.
@@ -23,6 +24,7 @@ class PauseMenu : public df::Layer {
     const char* className() const override { return "GameMenuLayer"; }
 
   private:
+    GameState* m_state = nullptr;
     df::Ref<GameLayer> m_play;
 };
 
@@ -30,8 +32,8 @@ class LeaveConfirm : public df::Layer {
   public:
     // `menu`: the pause menu that asked, whose buttons come back on at "no"; `play`: the level to
     // leave. Either may be nullptr (shown alone).
-    static LeaveConfirm* create(PauseMenu* menu, GameLayer* play);
-    bool initWith(PauseMenu* menu, GameLayer* play);
+    static LeaveConfirm* create(GameState& state, PauseMenu* menu, GameLayer* play);
+    bool initWith(GameState& state, PauseMenu* menu, GameLayer* play);
     ~LeaveConfirm() override;
     void onYes(df::Object* sender);
     void onNo(df::Object* sender);
@@ -44,6 +46,7 @@ class LeaveConfirm : public df::Layer {
     const char* className() const override { return "SFFanZhuLayer"; }
 
   private:
+    GameState* m_state = nullptr;
     df::Ref<PauseMenu> m_menu;
     df::Ref<GameLayer> m_play;
 };

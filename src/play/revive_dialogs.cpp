@@ -57,7 +57,7 @@ void ReviveDialog::onRevive(df::Object* sender) {
         onGiveUp(sender);
         return;
     }
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     state.coins -= kCoinPrice;
     removeRunningChild(kReviveTag);
     df::engine().resume();
@@ -106,7 +106,7 @@ bool RefillDialog::initWith(GameState& state, int skill, GameLayer* play) {
 }
 
 void RefillDialog::onBuy(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     GameState& state = *m_state;
     if (state.coins >= kCoinPrice) {
         state.coins -= kCoinPrice;
@@ -126,7 +126,7 @@ void RefillDialog::onBuy(df::Object*) {
 }
 
 void RefillDialog::onClose(df::Object*) {
-    GameSound::playEffect(Effect::ButtonPress);
+    GameSound::playEffect(*m_state, Effect::ButtonPress);
     close();
 }
 

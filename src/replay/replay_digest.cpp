@@ -100,14 +100,14 @@ void hashNode(const df::Node* n, Hash& h) {
 
 } // namespace
 
-df::ReplayDigest digestNow(std::uint32_t frame) {
+df::ReplayDigest digestNow(const GameState& state, std::uint32_t frame) {
     df::ReplayDigest d;
     d.frame = frame;
     d.rand = std::uint32_t(randState());
     Hash g;
     for (const StateField& v : stateFields())
         for (int i = 0; i < v.count; ++i)
-            g.i32(v.get(gameState(), i));
+            g.i32(v.get(state, i));
     d.globals = std::uint32_t(g.value() ^ (g.value() >> 32));
     Hash s;
     df::SceneManager& e = df::engine();

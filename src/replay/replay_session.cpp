@@ -39,22 +39,22 @@ void setRandState(std::uint64_t state) {
     df::setRand48State(state);
 }
 
-GlobalValues snapshotGlobals() {
+GlobalValues snapshotGlobals(const GameState& state) {
     GlobalValues out;
     for (const StateField& g : stateFields()) {
         std::vector<int> values;
         for (int i = 0; i < g.count; ++i)
-            values.push_back(g.get(gameState(), i));
+            values.push_back(g.get(state, i));
         out.emplace_back(g.name, std::move(values));
     }
     return out;
 }
 
-void restoreGlobals(const GlobalValues& values) {
+void restoreGlobals(GameState& state, const GlobalValues& values) {
     for (const auto& [name, v] : values) {
         const StateField* g = findStateField(name);
         for (int i = 0; g && i < g->count && i < int(v.size()); ++i)
-            g->set(gameState(), i, v[std::size_t(i)]);
+            g->set(state, i, v[std::size_t(i)]);
     }
 }
 
@@ -78,26 +78,27 @@ void Session::stopRecording() {
     if (m_mode != Mode::Recording)
         return;
     if (m_open)
-        closeGame("open", gameState().score, -1);
+        closeGame("open", m_state->score, -1);
     m_mode = Mode::Off;
     m_finished = nullptr;
     if (df::engine().inputObserver() == this)
         df::engine().setInputObserver(nullptr);
 }
 
-void Session::playSceneCreating() {
+void Session::playSceneCreating(GameState& state) {
     if (m_mode != Mode::Recording || m_open)
         return;
+    m_state = &state;
     df::SceneManager& e = df::engine();
     m_file = df::ReplayFile{};
     m_file.game = gameVersion();
     m_file.pack = e.contentScale() > 1.5f ? "2x" : "1x";
     m_file.startFrame = e.frameCount();
     m_file.rand = randState();
-    m_file.globals = snapshotGlobals();
+    m_file.globals = snapshotGlobals(state);
     m_file.store = e.settings().values();
     m_tally = Summary{};
-    m_lastLives = gameState().lives;
+    m_lastLives = state.lives;
     m_sceneBefore = e.runningScene();
     m_startSeen = false;
     m_open = true;
@@ -161,7 +162,7 @@ void Session::frameBegins(std::uint64_t frame) {
     // after its last one stops it.
     if (rel > m_recordedFrames) {
         m_tally.frames = rel - 1;
-        m_tally.score = gameState().score;
+        m_tally.score = m_state->score;
         m_open = false;
         m_done = true;
         return;
@@ -187,22 +188,22 @@ void Session::inputDispatched(std::uint64_t frame, const df::InputEvent& event) 
 void Session::frameEnds(std::uint64_t frame) {
     if (!m_open)
         return;
-    if (gameState().lives < m_lastLives)
-        m_tally.livesLost += m_lastLives - gameState().lives;
-    m_lastLives = gameState().lives;
+    if (m_state->lives < m_lastLives)
+        m_tally.livesLost += m_lastLives - m_state->lives;
+    m_lastLives = m_state->lives;
     const std::uint32_t rel = relative(frame);
     if (m_frameHook && rel > 0)
         m_frameHook(rel);
     // Frame 0 is the one the recording began in, which playback never steps.
     if (rel > 0 && rel % kDigestEvery == 0) {
         if (m_mode == Mode::Recording)
-            m_file.digests.push_back(digestNow(rel));
+            m_file.digests.push_back(digestNow(*m_state, rel));
         else
             checkDigest(rel);
     }
     if (m_mode == Mode::Playing && rel >= m_recordedFrames) {
         m_tally.frames = rel;
-        m_tally.score = gameState().score;
+        m_tally.score = m_state->score;
         m_open = false;
         m_done = true;
     }
@@ -210,7 +211,7 @@ void Session::frameEnds(std::uint64_t frame) {
 
 // --- Playback ---
 
-bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) {
+bool Session::startPlayback(const df::ReplayFile& replay, GameState& state, df::ReplayError& why) {
     if (replay.game != gameVersion()) {
         why = {replay.gameLine, "recorded by version " + replay.game + "; this is version " + gameVersion() +
                                     ", which plays only its own replays"};
@@ -242,13 +243,14 @@ bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) 
     if (m_mode == Mode::Recording)
         stopRecording();
     df::SceneManager& e = df::engine();
-    resetGameState();
-    restoreGlobals(replay.globals);
+    m_state = &state;
+    resetGameState(state);
+    restoreGlobals(state, replay.globals);
     e.settings().open(std::make_unique<df::MemoryStorage>(df::SettingsStore::format(replay.store)));
     m_file = replay;
     m_recordedFrames = frames;
     m_tally = Summary{};
-    m_lastLives = gameState().lives;
+    m_lastLives = state.lives;
     m_nextInput = m_nextDigest = 0;
     m_diffFrame = 0;
     m_diffField.clear();
@@ -260,7 +262,7 @@ bool Session::startPlayback(const df::ReplayFile& replay, df::ReplayError& why) 
     e.startAnimation();
     e.setFrameCount(replay.startFrame);
     setRandState(replay.rand);
-    df::Scene* scene = openScreen(kPlayScene, gameState());
+    df::Scene* scene = openScreen(kPlayScene, state);
     if (replay.startsNow)
         e.replaceSceneNow(scene);
     else
@@ -281,7 +283,7 @@ void Session::checkDigest(std::uint32_t frame) {
     const df::ReplayDigest& want = m_file.digests[m_nextDigest++];
     if (!m_diffField.empty())
         return;
-    const df::ReplayDigest got = digestNow(frame);
+    const df::ReplayDigest got = digestNow(*m_state, frame);
     const char* field = got.rand != want.rand         ? "rand"
                         : got.globals != want.globals ? "globals"
                         : got.scene != want.scene     ? "scene"

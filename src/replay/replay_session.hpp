@@ -9,6 +9,7 @@
 // event on its frame. Everything runs on the main thread.
 #include "engine/core/input_event.hpp"
 #include "engine/core/replay_file.hpp"
+#include "src/state/game_state.hpp"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,7 +60,7 @@ class Session : public df::InputObserver {
     // --- Playback ---
     // Restores the replay's state and asks for its play scene (running from the next frame).
     // False with why when this build cannot play it (another version, an unknown global).
-    bool startPlayback(const df::ReplayFile& replay, df::ReplayError& why);
+    bool startPlayback(const df::ReplayFile& replay, GameState& state, df::ReplayError& why);
     bool isPlaying() const { return m_mode == Mode::Playing; }
     // The replay has reached its last frame (or its game ended sooner).
     bool playbackDone() const { return m_mode == Mode::Playing && m_done; }
@@ -77,7 +78,9 @@ class Session : public df::InputObserver {
     void setFrameHook(std::function<void(std::uint32_t frame)> hook) { m_frameHook = std::move(hook); }
 
     // --- Hooks the game calls ---
-    void playSceneCreating();
+    // A play scene of `state` is being made: a game of that state begins unless one is open. The
+    // session reads that state (lives, score) until the game ends.
+    void playSceneCreating(GameState& state);
     void applicationLifecycle(bool background);
     void levelCleared();
     // Play is left for the main menu: `end` is "over" or "quit"; the score went into `scoreSlot`
@@ -96,8 +99,9 @@ class Session : public df::InputObserver {
     void checkDigest(std::uint32_t frame);
 
     Mode m_mode = Mode::Off;
-    bool m_open = false; // a game is being recorded or played
-    bool m_done = false; // playback: the game ended or the last frame is reached
+    GameState* m_state = nullptr; // the state of the game recorded or played
+    bool m_open = false;          // a game is being recorded or played
+    bool m_done = false;          // playback: the game ended or the last frame is reached
     bool m_startSeen = false;
     const void* m_sceneBefore = nullptr;
     df::ReplayFile m_file; // recording: what is kept so far; playback: the replay played
@@ -115,11 +119,11 @@ class Session : public df::InputObserver {
 };
 
 // The state digest the replay keeps once a second, from the running game.
-df::ReplayDigest digestNow(std::uint32_t frame);
+df::ReplayDigest digestNow(const GameState& state, std::uint32_t frame);
 // Every global by name with its values, and setting them back (names must be globals).
 using GlobalValues = std::vector<std::pair<std::string, std::vector<int>>>;
-GlobalValues snapshotGlobals();
-void restoreGlobals(const GlobalValues& values);
+GlobalValues snapshotGlobals(const GameState& state);
+void restoreGlobals(GameState& state, const GlobalValues& values);
 // The 48-bit state of the game's random sequence (df::rand48), and setting it back.
 std::uint64_t randState();
 void setRandState(std::uint64_t state);

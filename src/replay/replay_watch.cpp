@@ -11,11 +11,11 @@ Watch& Watch::instance() {
     return w;
 }
 
-Watch::ReturnTo Watch::toScene(const std::string& className) {
-    return [className] { return openScreen(className, gameState()); };
+Watch::ReturnTo Watch::toScene(const std::string& className, GameState& state) {
+    return [className, &state] { return openScreen(className, state); };
 }
 
-bool Watch::start(const std::string& path, ReturnTo returnTo) {
+bool Watch::start(GameState& state, const std::string& path, ReturnTo returnTo) {
     std::string text, why;
     df::ReplayFile r;
     df::ReplayError error;
@@ -27,22 +27,23 @@ bool Watch::start(const std::string& path, ReturnTo returnTo) {
         df::logWarning("the replay \"" + path + "\" is damaged and is not played: " + error.describe());
         return false;
     }
-    return start(r, "\"" + path + "\"", std::move(returnTo));
+    return start(state, r, "\"" + path + "\"", std::move(returnTo));
 }
 
-bool Watch::start(const df::ReplayFile& replay, const std::string& name, ReturnTo returnTo) {
+bool Watch::start(GameState& state, const df::ReplayFile& replay, const std::string& name,
+                  ReturnTo returnTo) {
     if (m_watching)
         return false;
     df::SceneManager& e = df::engine();
     Session& session = Session::instance();
     // What leaving puts back.
-    const GlobalValues before = snapshotGlobals();
+    const GlobalValues before = snapshotGlobals(state);
     const std::uint64_t rand = randState();
     Session::Finished recording = session.isRecording() ? session.finishedHandler() : Session::Finished();
     df::SettingsStore held = std::move(e.settings());
     session.setLifecycleHandler(m_lifecycle);
     df::ReplayError error;
-    if (!session.startPlayback(replay, error)) {
+    if (!session.startPlayback(replay, state, error)) {
         e.settings() = std::move(held);
         df::logWarning("the replay " + name + " cannot be played: " + error.describe());
         // Refused before anything changed; recording goes on as it was.
@@ -50,6 +51,7 @@ bool Watch::start(const df::ReplayFile& replay, const std::string& name, ReturnT
     }
     m_heldStore = std::move(held);
     m_resumeRecording = std::move(recording);
+    m_state = &state;
     m_savedGlobals = before;
     m_rand = rand;
     m_returnTo = std::move(returnTo);
@@ -61,7 +63,7 @@ bool Watch::start(const df::ReplayFile& replay, const std::string& name, ReturnT
     return true;
 }
 
-bool Watch::watchAgain(ReturnTo returnTo) {
+bool Watch::watchAgain(GameState& state, ReturnTo returnTo) {
     Session& session = Session::instance();
     if (m_watching || !session.isRecording())
         return false;
@@ -76,7 +78,7 @@ bool Watch::watchAgain(ReturnTo returnTo) {
     if (!last)
         return false;
     const df::ReplayFile replay = *last;
-    return start(replay, "of this game", std::move(returnTo));
+    return start(state, replay, "of this game", std::move(returnTo));
 }
 
 int Watch::framesPerStep() const {
@@ -154,7 +156,7 @@ void Watch::leave() {
     e.setOverlay(nullptr);
     e.settings() = std::move(m_heldStore);
     m_heldStore = df::SettingsStore();
-    restoreGlobals(m_savedGlobals);
+    restoreGlobals(*m_state, m_savedGlobals);
     setRandState(m_rand);
     e.resume();
     e.startAnimation();

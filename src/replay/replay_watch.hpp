@@ -28,16 +28,16 @@ class Watch {
     using ReturnTo = std::function<df::Scene*()>;
     static Watch& instance();
     // A new scene of the registered class `className`.
-    static ReturnTo toScene(const std::string& className);
+    static ReturnTo toScene(const std::string& className, GameState& state);
 
     // Plays the replay at `path` in place of what runs. False, with why on the notice strip,
     // when the file is damaged or of another version: nothing of it is played.
-    bool start(const std::string& path, ReturnTo returnTo);
+    bool start(GameState& state, const std::string& path, ReturnTo returnTo);
     // The same for a replay in memory; `name` says which in messages.
-    bool start(const df::ReplayFile& replay, const std::string& name, ReturnTo returnTo);
+    bool start(GameState& state, const df::ReplayFile& replay, const std::string& name, ReturnTo returnTo);
     // "Watch again": the game recorded last, or the one still open (closed and kept first, as it
     // stands). False when there is none, or when no game is being recorded (a replay plays).
-    bool watchAgain(ReturnTo returnTo);
+    bool watchAgain(GameState& state, ReturnTo returnTo);
     bool isWatching() const { return m_watching; }
     // How many engine frames the launcher steps for one frame of the display: 0 while paused or
     // after the end, else the speed.
@@ -74,6 +74,7 @@ class Watch {
     ReturnTo m_returnTo;
     df::SettingsStore m_heldStore;       // the save's store, as it was, while the replay plays on a copy
     Session::Finished m_resumeRecording; // what recorded games before watching (empty: nothing)
+    GameState* m_state = nullptr;        // the state watched in, put back on leaving
     std::vector<std::pair<std::string, std::vector<int>>> m_savedGlobals; // every global before watching
     std::uint64_t m_rand = 0;
     std::function<void(bool)> m_lifecycle;

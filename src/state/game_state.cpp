@@ -1,13 +1,7 @@
 #include "src/state/game_state.hpp"
 #include <utility>
 
-GameState& gameState() {
-    static GameState state;
-    return state;
-}
-
-void resetGameState() {
-    GameState& state = gameState();
+void resetGameState(GameState& state) {
     MenuMemory menus = std::move(state.menus);
     state = GameState{};
     state.menus = std::move(menus);

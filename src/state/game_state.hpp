@@ -67,7 +67,5 @@ struct GameState {
     int& currentSizeStage() { return shengHuaCampaign ? shengHuaSizeStage : normalSizeStage; }
 };
 
-// The game's one state: the screens, the driver and the tests read and change this object.
-GameState& gameState();
 // Back to the start values of a fresh process (tests, a replay's start), but for the menu memory.
-void resetGameState();
+void resetGameState(GameState& state);

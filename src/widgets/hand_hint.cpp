@@ -3,7 +3,9 @@
 #include "engine/core/scene_manager.hpp"
 #include "src/state/game_state.hpp"
 
-void HandHint::glide(df::Node* screen, const char* caption, df::Node* parent, df::Point from, df::Point to) {
+void HandHint::glide(const GameState& state, df::Node* screen, const char* caption, df::Node* parent,
+                     df::Point from, df::Point to) {
+    m_state = &state;
     const df::Size win = df::engine().winSize();
     for (const char* pic : {"yindao/dikuang.png", caption}) {
         df::Sprite* s = df::Sprite::create(pic);
@@ -21,7 +23,7 @@ void HandHint::glide(df::Node* screen, const char* caption, df::Node* parent, df
 }
 
 void HandHint::press(df::Node* glided) {
-    if (!gameState().isFirstRun() || !glided || !pressed)
+    if (!m_state || !m_state->isFirstRun() || !glided || !pressed)
         return;
     glided->setVisible(false);
     pressed->setPosition(hand->position());

@@ -5,6 +5,8 @@
 #include "engine/core/object.hpp"
 #include "engine/core/sprite.hpp"
 
+struct GameState;
+
 class HandHint {
   public:
     static constexpr float kGlideSeconds = 1.2f;
@@ -14,7 +16,9 @@ class HandHint {
 
     // The caption (its frame, then `caption`) centred 70 above the middle of `screen`, then the
     // hand in `parent` gliding from `from` to `to`, where the pressing hand takes its place.
-    void glide(df::Node* screen, const char* caption, df::Node* parent, df::Point from, df::Point to);
+    // The press shows only while `state` is still on its first run.
+    void glide(const GameState& state, df::Node* screen, const char* caption, df::Node* parent,
+               df::Point from, df::Point to);
     // The tutorial's hand in `parent`, hidden until it points.
     void makePointer(df::Node* parent, df::Point at);
     // Shows the pointer at `at` in its parent's space.
@@ -25,4 +29,5 @@ class HandHint {
 
   private:
     void press(df::Node* glided);
+    const GameState* m_state = nullptr; // the glide's
 };

@@ -26,7 +26,7 @@ TEST_F(AppTest, StartSetsDesignResolutionAndFrameInterval) {
 
 TEST_F(AppTest, BackgroundStopsAnimationAndPausesMusicForegroundRestoresBoth) {
     GameApp app;
-    GameSound::playMusic(Music::Menu, true);
+    GameSound::playMusic(testState(), Music::Menu, true);
     ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
 
     app.applicationDidEnterBackground();
@@ -54,7 +54,7 @@ TEST_F(AppTest, BackgroundAndForegroundLeaveTheGamesOwnPauseAlone) {
 TEST_F(AppTest, DestroyingTheApplicationShutsTheAudioDown) {
     {
         GameApp app;
-        GameSound::playMusic(Music::Menu, true);
+        GameSound::playMusic(testState(), Music::Menu, true);
         ASSERT_TRUE(backend().audio().isMusicPlaying());
     }
     EXPECT_FALSE(backend().audio().isMusicPlaying());

@@ -20,10 +20,10 @@ TEST_F(GameSoundTest, EveryEffectPlaysItsFile) {
     };
     for (const auto& [effect, file] : effects) {
         SCOPED_TRACE(file);
-        GameSound::playEffect(effect);
+        GameSound::playEffect(testState(), effect);
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{file});
     }
-    GameSound::playEffect(Effect(int(Effect::LevelUp) + 1));
+    GameSound::playEffect(testState(), Effect(int(Effect::LevelUp) + 1));
     EXPECT_TRUE(backend().audio().takeEffects().empty()) << "LevelUp is the last effect";
 }
 
@@ -39,15 +39,15 @@ TEST_F(GameSoundTest, EffectsOutsideTheTableOrWithSoundOffPlayNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id) + " sound " + std::to_string(c.sound));
-        gameState().soundOn = c.sound;
-        GameSound::playEffect(Effect(c.id));
+        testState().soundOn = c.sound;
+        GameSound::playEffect(testState(), Effect(c.id));
         EXPECT_EQ(backend().audio().takeEffects().size(), c.plays ? 1u : 0u);
     }
 }
 
 TEST_F(GameSoundTest, MusicStartsOnceAndKeepsTheRunningTrack) {
-    GameSound::playMusic(Music::Menu, true);
-    GameSound::playMusic(Music::Menu, true);
+    GameSound::playMusic(testState(), Music::Menu, true);
+    GameSound::playMusic(testState(), Music::Menu, true);
     EXPECT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     EXPECT_TRUE(backend().audio().musicLoop);
     EXPECT_EQ(backend().audio().musicStarts, 1);
@@ -61,8 +61,8 @@ TEST_F(GameSoundTest, MusicOutsideTheTableOrWithMusicOffPlaysNothing) {
     const Case cases[] = {{0, 0}, {2, 1}, {-1, 1}, {1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id) + " music " + std::to_string(c.music));
-        gameState().musicOn = c.music;
-        GameSound::playMusic(Music(c.id), true);
+        testState().musicOn = c.music;
+        GameSound::playMusic(testState(), Music(c.id), true);
         EXPECT_FALSE(backend().audio().isMusicPlaying());
         EXPECT_EQ(backend().audio().musicStarts, 0);
     }
@@ -70,10 +70,10 @@ TEST_F(GameSoundTest, MusicOutsideTheTableOrWithMusicOffPlaysNothing) {
 }
 
 TEST_F(GameSoundTest, SwitchingMusicOffAndOnRestartsTheTrack) {
-    GameSound::playMusic(Music::Menu, true);
+    GameSound::playMusic(testState(), Music::Menu, true);
     GameSound::stopMusic();
     EXPECT_FALSE(backend().audio().isMusicPlaying());
-    GameSound::playMusic(Music::Menu, true);
+    GameSound::playMusic(testState(), Music::Menu, true);
     EXPECT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     EXPECT_EQ(backend().audio().musicStarts, 2);
 }
@@ -84,9 +84,9 @@ TEST_F(GameSoundTest, StopAllEffectsReachesTheEngine) {
 }
 
 TEST_F(GameSoundTest, EverySoundFileIsInTheAssetPack) {
-    GameSound::playMusic(Music::Menu, false);
+    GameSound::playMusic(testState(), Music::Menu, false);
     for (int id = 0; id <= 10; ++id)
-        GameSound::playEffect(Effect(id));
+        GameSound::playEffect(testState(), Effect(id));
     EXPECT_TRUE(missing().empty()) << "first missing: " << (missing().empty() ? "" : *missing().begin());
 }
 

@@ -43,7 +43,7 @@ TEST_F(SavedTest, TheTableHoldsEverySaveFileKeyWithItsField) {
         // The driver's `set` and the dump name the field by the same word.
         const StateField* outside = findStateField(want.key);
         ASSERT_NE(outside, nullptr);
-        EXPECT_EQ(outside->locate(gameState()), &(gameState().*want.field));
+        EXPECT_EQ(outside->locate(testState()), &(testState().*want.field));
     }
     EXPECT_EQ(saved::scoreSlotKey(0), "jifen0");
     EXPECT_EQ(saved::scoreSlotKey(9), "jifen9");
@@ -69,47 +69,47 @@ TEST_F(SavedTest, EveryKeyRoundTripsThroughTheStore) {
 }
 
 TEST_F(SavedTest, PutWaitsForAFlushSaveDoesNot) {
-    gameState().lives = 7;
-    saved::lives.put(gameState());
+    testState().lives = 7;
+    saved::lives.put(testState());
     EXPECT_EQ(storeFile().count("fishLife"), 0u);
-    gameState().growthSkillUses = 4;
-    saved::growthSkillUses.save(gameState());
+    testState().growthSkillUses = 4;
+    saved::growthSkillUses.save(testState());
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"fishLife", 7}, {"skill2_count", 4}}));
-    gameState().lives = 3;
-    saved::lives.load(gameState());
-    EXPECT_EQ(gameState().lives, 7);
-    gameState().firstStartMark = 5;
-    saved::firstStartMark.load(gameState()); // no such key: the field stays
-    EXPECT_EQ(gameState().firstStartMark, 5);
+    testState().lives = 3;
+    saved::lives.load(testState());
+    EXPECT_EQ(testState().lives, 7);
+    testState().firstStartMark = 5;
+    saved::firstStartMark.load(testState()); // no such key: the field stays
+    EXPECT_EQ(testState().firstStartMark, 5);
 }
 
 TEST_F(SavedTest, ATradeReachesTheFileInOneFlush) {
-    gameState().coins = 40;
-    gameState().lives = 3;
-    saveTogether(gameState(), {saved::coins, saved::lives});
+    testState().coins = 40;
+    testState().lives = 3;
+    saveTogether(testState(), {saved::coins, saved::lives});
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"fishLife", 3}, {"g_gamejinbinumj", 40}}));
 }
 
 TEST_F(SavedTest, TheRunningCampaignPicksItsKeys) {
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
-        gameState().shengHuaCampaign = campaign;
-        EXPECT_STREQ(saved::currentUnlocked(gameState()).key, campaign ? "level1_count" : "level_count");
-        EXPECT_STREQ(saved::currentSizeStage(gameState()).key,
+        testState().shengHuaCampaign = campaign;
+        EXPECT_STREQ(saved::currentUnlocked(testState()).key, campaign ? "level1_count" : "level_count");
+        EXPECT_STREQ(saved::currentSizeStage(testState()).key,
                      campaign ? "shfishType_size" : "fishType_size");
-        EXPECT_EQ(&saved::currentUnlocked(gameState()).value(gameState()), &gameState().currentUnlocked());
-        EXPECT_EQ(&saved::currentSizeStage(gameState()).value(gameState()), &gameState().currentSizeStage());
+        EXPECT_EQ(&saved::currentUnlocked(testState()).value(testState()), &testState().currentUnlocked());
+        EXPECT_EQ(&saved::currentSizeStage(testState()).value(testState()), &testState().currentSizeStage());
     }
 }
 
 TEST_F(SavedTest, TheSoundSwitchesRoundTripUnderTheirKeys) {
-    gameState().musicOn = 0;
-    gameState().soundOn = 1;
-    saveSoundSwitches(gameState());
+    testState().musicOn = 0;
+    testState().soundOn = 1;
+    saveSoundSwitches(testState());
     EXPECT_EQ(storeFile(), (std::map<std::string, int>{{"music_on_off", 0}, {"sound_on_off", 1}}));
-    resetGameState();
-    loadSoundSwitches(gameState());
-    EXPECT_EQ(gameState().musicOn, 0);
-    EXPECT_EQ(gameState().soundOn, 1);
+    resetGameState(testState());
+    loadSoundSwitches(testState());
+    EXPECT_EQ(testState().musicOn, 0);
+    EXPECT_EQ(testState().soundOn, 1);
 }
 
 } // namespace

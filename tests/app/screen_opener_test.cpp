@@ -19,21 +19,21 @@ std::string screenOf(df::Scene* scene) {
 }
 
 TEST_F(ScreenOpenerTest, EveryScreenTheRegistryKnowsOpensByItsNameThroughTheOpener) {
-    gameState().playerFish = 1; // a level needs a fish and a control scheme
-    gameState().controlScheme = 1;
+    testState().playerFish = 1; // a level needs a fish and a control scheme
+    testState().controlScheme = 1;
     ASSERT_FALSE(sceneClassNames().empty());
     for (const std::string& name : sceneClassNames()) {
         SCOPED_TRACE(name);
-        df::Scene* opened = openScreen(name, gameState());
+        df::Scene* opened = openScreen(name, testState());
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(screenOf(opened), name);
-        EXPECT_EQ(screenOf(makeSceneForClass(name, gameState())), name);
+        EXPECT_EQ(screenOf(makeSceneForClass(name, testState())), name);
     }
 }
 
 TEST_F(ScreenOpenerTest, ANameNoScreenHasOpensNothing) {
-    EXPECT_EQ(openScreen("NoSuchLayer", gameState()), nullptr);
-    EXPECT_EQ(openScreen("", gameState()), nullptr);
+    EXPECT_EQ(openScreen("NoSuchLayer", testState()), nullptr);
+    EXPECT_EQ(openScreen("", testState()), nullptr);
 }
 
 // A stand-in for the registry: what it was asked for, and with which state.

@@ -54,18 +54,18 @@ TEST_F(StateFieldsTest, TheTableListsEveryOutsideNameInFileOrder) {
 TEST_F(StateFieldsTest, EachNameChangesItsOwnFieldAndNoOther) {
     for (const Named& named : kOutsideNames) {
         SCOPED_TRACE(named.name);
-        resetGameState();
+        resetGameState(testState());
         const StateField* field = findStateField(named.name);
         ASSERT_NE(field, nullptr);
-        const int value = field->kind == StateField::Flag ? 1 - named.read(gameState()) : 7;
+        const int value = field->kind == StateField::Flag ? 1 - named.read(testState()) : 7;
         const int element = field->kind == StateField::IntArray ? 3 : 0;
-        field->set(gameState(), element, value);
-        EXPECT_EQ(named.read(gameState()), value);
-        EXPECT_EQ(field->get(gameState(), element), value);
+        field->set(testState(), element, value);
+        EXPECT_EQ(named.read(testState()), value);
+        EXPECT_EQ(field->get(testState(), element), value);
         const GameState fresh;
         for (const Named& other : kOutsideNames) {
             if (&other != &named) {
-                EXPECT_EQ(other.read(gameState()), other.read(fresh)) << other.name << " moved too";
+                EXPECT_EQ(other.read(testState()), other.read(fresh)) << other.name << " moved too";
             }
         }
     }
@@ -76,25 +76,25 @@ TEST_F(StateFieldsTest, EachNameChangesItsOwnFieldAndNoOther) {
 TEST_F(StateFieldsTest, AResetGivesEveryOutsideFieldItsStartValueButKeepsTheMenuMemory) {
     for (const StateField& f : stateFields())
         for (int i = 0; i < f.count; ++i)
-            f.set(gameState(), i, f.kind == StateField::Flag ? 1 - f.get(gameState(), i) : 7);
-    gameState().menus = {"mainmenu/help.png", 3, 4};
-    resetGameState();
+            f.set(testState(), i, f.kind == StateField::Flag ? 1 - f.get(testState(), i) : 7);
+    testState().menus = {"mainmenu/help.png", 3, 4};
+    resetGameState(testState());
     const GameState fresh;
     for (const StateField& f : stateFields())
         for (int i = 0; i < f.count; ++i)
-            EXPECT_EQ(f.get(gameState(), i), f.get(fresh, i)) << f.name << "[" << i << "]";
-    EXPECT_EQ(gameState().menus.leftMainMenuBy, "mainmenu/help.png");
-    EXPECT_EQ(gameState().menus.areaToShow, 3);
-    EXPECT_EQ(gameState().menus.fishToRing, 4);
+            EXPECT_EQ(f.get(testState(), i), f.get(fresh, i)) << f.name << "[" << i << "]";
+    EXPECT_EQ(testState().menus.leftMainMenuBy, "mainmenu/help.png");
+    EXPECT_EQ(testState().menus.areaToShow, 3);
+    EXPECT_EQ(testState().menus.fishToRing, 4);
 }
 
 TEST_F(StateFieldsTest, AFlagKeepsOnlyWhetherItIsSet) {
     const StateField* music = findStateField("music_on_off");
-    music->set(gameState(), 0, 0);
-    EXPECT_EQ(gameState().musicOn, 0);
-    music->set(gameState(), 0, 5);
-    EXPECT_EQ(gameState().musicOn, 1);
-    EXPECT_EQ(music->get(gameState()), 1);
+    music->set(testState(), 0, 0);
+    EXPECT_EQ(testState().musicOn, 0);
+    music->set(testState(), 0, 5);
+    EXPECT_EQ(testState().musicOn, 1);
+    EXPECT_EQ(music->get(testState()), 1);
 }
 
 } // namespace

@@ -208,7 +208,7 @@ TEST_F(Bubbles, StarBubbleRaisesTheBarOnlyBelow10Point1ButAlwaysGives120) {
         SCOPED_TRACE(c.before);
         startStill();
         layer->growthProgress = c.before;
-        const int score = gameState().score;
+        const int score = testState().score;
         Bubble* b = bubbleAtMouth(1);
         ticks(1);
         ASSERT_TRUE(untilGone(b));
@@ -218,9 +218,9 @@ TEST_F(Bubbles, StarBubbleRaisesTheBarOnlyBelow10Point1ButAlwaysGives120) {
         }
         ASSERT_GT(layer->scoreTextList->count(), 0);
         EXPECT_EQ(static_cast<SpecialEffects*>(layer->scoreTextList->last())->textKind, 3);
-        for (int i = 0; i < 200 && gameState().score == score; ++i)
+        for (int i = 0; i < 200 && testState().score == score; ++i)
             frames(1);
-        EXPECT_EQ(gameState().score, score + 120);
+        EXPECT_EQ(testState().score, score + 120);
     }
 }
 
@@ -309,12 +309,12 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gameState().normalSizeStage = c.playerStage ? c.playerStage : 1;
+        testState().normalSizeStage = c.playerStage ? c.playerStage : 1;
         startPlay({.scheme = 3, .unlocked = 1});
-        gameState().normalSizeStage = c.playerStage ? c.playerStage : 1;
+        testState().normalSizeStage = c.playerStage ? c.playerStage : 1;
         dropIn();
         settleScale();
-        const int lives = gameState().lives;
+        const int lives = testState().lives;
         layer->growthProgress = 4;
         Mine* m = nullptr;
         FishSprite* enemy = nullptr;
@@ -347,18 +347,18 @@ TEST_F(Bubbles, MinesAgainstThePlayerAndEnemiesOfEverySize) {
             EXPECT_EQ(layer->growthProgress, 0);
             EXPECT_TRUE(layer->playerDying);
             EXPECT_TRUE(layer->invincible);
-            EXPECT_EQ(gameState().lives, lives - 1);
+            EXPECT_EQ(testState().lives, lives - 1);
             EXPECT_EQ(storeFile()["fishLife"], lives - 1);
             EXPECT_GT(player()->y(), layer->worldSize.height) << "placed above the world";
             EXPECT_EQ(layer->praiseList->count(), chengjiu + 1);
         }
         if (c.playerStage && c.invincible) {
-            EXPECT_EQ(gameState().lives, lives);
+            EXPECT_EQ(testState().lives, lives);
             EXPECT_EQ(layer->growthProgress, 4);
         }
         if (enemy) {
             EXPECT_EQ(layer->enemyList->contains(enemy), !c.explodes);
-            EXPECT_EQ(gameState().lives, lives);
+            EXPECT_EQ(testState().lives, lives);
             const int counts[3] = {layer->enemyCountBySize[1] - mediumCount,
                                    layer->enemyCountBySize[2] - largeCount,
                                    layer->enemyCountBySize[3] - hugeCount};
@@ -534,7 +534,7 @@ TEST_F(Bubbles, SpriteTicksStopWithTheSceneAndNeedNoLayer) {
     ASSERT_EQ(mine->phase, Mine::phase_sinking);
     ASSERT_GT(y, mine->worldHeight / 2 - 250) << "still above its resting depth";
     mine->update(1 / 30.f); // as a late tick would
-    EXPECT_EQ(mine->y(), y - Mine::sinkStep(gameState().normalLevel));
+    EXPECT_EQ(mine->y(), y - Mine::sinkStep(testState().normalLevel));
     const float by = bubble->y();
     bubble->update(1 / 30.f); // needs no layer
     EXPECT_EQ(bubble->y(), by + 1);

@@ -47,27 +47,27 @@ void idle(df::HeadlessBackend& backend) {
         if (write(progress, &mark, 1) != 1)
             _exit(4);
     };
-    resetGameState();
+    resetGameState(testState());
     df::HeadlessOptions options;
     options.storePath = storePath;
     options.software = false;
     df::HeadlessBackend backend(options);
     backend.start();
-    gameState().normalLevel = 12;
-    gameState().normalUnlocked = 12;
-    gameState().playerFish = 1;
-    gameState().controlScheme = 1;
-    gameState().coins = kStartCoins;
-    gameState().speedSkillUses = gameState().growthSkillUses = gameState().invincibilitySkillUses = 0;
+    testState().normalLevel = 12;
+    testState().normalUnlocked = 12;
+    testState().playerFish = 1;
+    testState().controlScheme = 1;
+    testState().coins = kStartCoins;
+    testState().speedSkillUses = testState().growthSkillUses = testState().invincibilitySkillUses = 0;
     df::engine().settings().setInt("skill1_count", 0);
     df::engine().settings().setInt("skill2_count", 0);
     df::engine().settings().setInt("skill3_count", 0);
     df::engine().settings().flush();
-    GameLayer* layer = GameLayer::create(gameState());
+    GameLayer* layer = GameLayer::create(testState());
     df::engine().replaceSceneNow(df::Scene::createWith(layer));
     backend.frames(64);
     for (int i = 0; i < 2; ++i) {
-        gameState().lives = 0;
+        testState().lives = 0;
         layer->checkOutOfLives();
         backend.frames(1);
         tapPicture(backend, "mainmenu/next0.png");

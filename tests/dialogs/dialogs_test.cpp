@@ -38,7 +38,7 @@ class Dialogs : public dftest::PlayFixture {
     }
     // The last life lost: the revive dialog opens as the play code hands over.
     void loseLastLife(GameLayer* l) {
-        gameState().lives = 0;
+        testState().lives = 0;
         l->checkOutOfLives();
         frames(1);
     }
@@ -48,7 +48,7 @@ class Dialogs : public dftest::PlayFixture {
         ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameOverCardLayer"});
         frames(90);
         ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
-        EXPECT_EQ(gameState().loadingDestination, 2);
+        EXPECT_EQ(testState().loadingDestination, 2);
         leaveThroughLoading();
     }
     // Each case of a table starts from an empty store, as a fresh installation would.
@@ -78,7 +78,7 @@ TEST_F(Dialogs, PauseStopsPlayAndResumeGivesTheButtonsBack) {
 
 TEST_F(Dialogs, ResumeAtTheLargestStageKeepsAnIdleGrowthButtonOff) {
     GameLayer* l = play();
-    gameState().normalSizeStage = 3;
+    testState().normalSizeStage = 3;
     l->skills.skillPercent2 = 100;
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
@@ -90,12 +90,12 @@ TEST_F(Dialogs, SoundToggleClicksOnlyWhenSwitchedOn) {
     GameLayer* l = play();
     backend().audio().takeEffects();
     ASSERT_TRUE(press("gamemenu/yinxiao1.png"));
-    EXPECT_EQ(gameState().soundOn, 0);
+    EXPECT_EQ(testState().soundOn, 0);
     EXPECT_TRUE(backend().audio().takeEffects().empty());
     EXPECT_FALSE(l->hud.soundOnButton->isVisible());
     EXPECT_TRUE(l->hud.soundOffButton->isVisible());
     ASSERT_TRUE(press("gamemenu/yinxiao2.png"));
-    EXPECT_EQ(gameState().soundOn, 1);
+    EXPECT_EQ(testState().soundOn, 1);
     EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{"sound/Quest_create.mp3"});
 }
 
@@ -103,7 +103,7 @@ TEST_F(Dialogs, MusicToggleStopsAndRestartsTheTune) {
     play();
     ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
     ASSERT_TRUE(press("gamemenu/yinyue1.png"));
-    EXPECT_EQ(gameState().musicOn, 0);
+    EXPECT_EQ(testState().musicOn, 0);
     EXPECT_FALSE(backend().audio().isMusicPlaying());
     long starts = backend().audio().musicStarts;
     ASSERT_TRUE(press("gamemenu/yinyue2.png"));
@@ -128,27 +128,29 @@ TEST_F(Dialogs, MusicAndSoundSwitchesAreRememberedAcrossLaunches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.inPlay ? "play " : "menu ") + c.picture);
         freshStore();
-        gameState().musicOn = gameState().soundOn = 1;
+        testState().musicOn = testState().soundOn = 1;
         if (c.inPlay)
             play();
         else
-            run(MainMenu::create(gameState()));
+            run(MainMenu::create(testState()));
         frames(2);
         ASSERT_TRUE(press(c.picture));
         const std::map<std::string, int> saved = storeFile();
         ASSERT_EQ(saved.count(c.key), 1u) << "the switch reaches the file at once";
         EXPECT_EQ(saved.at(c.key), 0);
 
-        // The next launch: the globals start on, as in a fresh process; the store turns one off.
-        gameState().musicOn = gameState().soundOn = 1;
+        // The next launch: a new application's state starts with both on, as in a fresh
+        // process; the store turns one off.
         backend().audio().stopMusic();
         sm().settings().open(storePath());
         GameApp app;
+        EXPECT_EQ(app.state().musicOn, 1);
+        EXPECT_EQ(app.state().soundOn, 1);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         frames(2);
         const bool musicOff = std::string(c.key) == "music_on_off";
-        EXPECT_EQ(gameState().musicOn, musicOff ? 0 : 1);
-        EXPECT_EQ(gameState().soundOn, musicOff ? 1 : 0);
+        EXPECT_EQ(app.state().musicOn, musicOff ? 0 : 1);
+        EXPECT_EQ(app.state().soundOn, musicOff ? 1 : 0);
         EXPECT_EQ(backend().audio().isMusicPlaying(), !musicOff) << "the menu's tune starts only if on";
         auto* menu = static_cast<MainMenu*>(baseLayer());
         EXPECT_EQ(menu->musicOnMenu->isVisible(), !musicOff);
@@ -162,10 +164,10 @@ TEST_F(Dialogs, DamagedSoundSwitchesInTheStoreLeaveThemOn) {
         freshStore();
         store("music_on_off", bad);
         store("sound_on_off", bad);
-        gameState().musicOn = gameState().soundOn = 1;
-        loadSoundSwitches(gameState());
-        EXPECT_EQ(gameState().musicOn, 1);
-        EXPECT_EQ(gameState().soundOn, 1);
+        testState().musicOn = testState().soundOn = 1;
+        loadSoundSwitches(testState());
+        EXPECT_EQ(testState().musicOn, 1);
+        EXPECT_EQ(testState().soundOn, 1);
     }
 }
 
@@ -199,7 +201,7 @@ TEST_F(Dialogs, ComingBackFromTheBackgroundOpensThePauseMenuOnlyInLivePlay) {
     EXPECT_EQ(shownDialogs(), before);
 
     // Not in play at all: the main menu stays as it was.
-    run(MainMenu::create(gameState()));
+    run(MainMenu::create(testState()));
     frames(2);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
@@ -209,8 +211,8 @@ TEST_F(Dialogs, ComingBackFromTheBackgroundOpensThePauseMenuOnlyInLivePlay) {
 
 TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {
     play();
-    gameState().score = 340;
-    gameState().normalSizeStage = 2;
+    testState().score = 340;
+    testState().normalSizeStage = 2;
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     EXPECT_EQ(shownDialogs(), (std::vector<std::string>{"GameMenuLayer", "SFFanZhuLayer"}));
@@ -219,9 +221,9 @@ TEST_F(Dialogs, LeaveAsksFirstThenRecordsTheScoreAndGoesToTheMainMenu) {
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameMenuLayer"});
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/shi.png"));
-    EXPECT_EQ(gameState().score, 0);
-    EXPECT_EQ(gameState().normalSizeStage, 1);
-    EXPECT_EQ(gameState().loadingDestination, 2);
+    EXPECT_EQ(testState().score, 0);
+    EXPECT_EQ(testState().normalSizeStage, 1);
+    EXPECT_EQ(testState().loadingDestination, 2);
     auto file = storeFile();
     EXPECT_EQ(file["paihang_i"], 0);
     EXPECT_EQ(file["jifen0"], 340);
@@ -240,10 +242,10 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
     const Case cases[] = {{60, true}, {20, true}, {0, false}, {19, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins");
-        resetGameState();
+        resetGameState(testState());
         freshStore();
-        gameState().coins = c.coins;
-        gameState().score = 90;
+        testState().coins = c.coins;
+        testState().score = 90;
         GameLayer* l = play();
         loseLastLife(l);
         ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameSFFuHuoLayer"});
@@ -251,8 +253,8 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
         ASSERT_TRUE(press("mainmenu/next0.png"));
         auto file = storeFile();
         if (c.revived) {
-            EXPECT_EQ(gameState().coins, c.coins - 20);
-            EXPECT_EQ(gameState().lives, 3);
+            EXPECT_EQ(testState().coins, c.coins - 20);
+            EXPECT_EQ(testState().lives, 3);
             EXPECT_EQ(file["g_gamejinbinumj"], c.coins - 20);
             EXPECT_EQ(file["fishLife"], 3) << "the lives reach the file with the coins";
             EXPECT_FALSE(sm().isPaused());
@@ -260,13 +262,13 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
             EXPECT_EQ(dftest::shownDigits(l->hud.livesNumber), "3");
             EXPECT_EQ(l->hud.livesNumber->position(), df::Point(211, 428));
             EXPECT_TRUE(hudEnabled(l));
-            EXPECT_EQ(gameState().score, 90) << "the game goes on";
+            EXPECT_EQ(testState().score, 90) << "the game goes on";
         } else {
-            EXPECT_EQ(gameState().coins, c.coins);
+            EXPECT_EQ(testState().coins, c.coins);
             EXPECT_EQ(file.count("g_gamejinbinumj"), 0u);
             EXPECT_EQ(file["fishLife"], 1);
             EXPECT_EQ(file["jifen0"], 90);
-            EXPECT_EQ(gameState().score, 0);
+            EXPECT_EQ(testState().score, 0);
             leaveGameOverCard();
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
         }
@@ -274,11 +276,11 @@ TEST_F(Dialogs, ReviveSpendsTwentyCoinsForThreeLivesSavedTogether) {
 }
 
 TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
-    gameState().coins = 60;
-    gameState().score = 1234;
-    gameState().shengHuaSizeStage = 1;
+    testState().coins = 60;
+    testState().score = 1234;
+    testState().shengHuaSizeStage = 1;
     GameLayer* l = play();
-    gameState().normalSizeStage = 3;
+    testState().normalSizeStage = 3;
     loseLastLife(l);
     ASSERT_TRUE(press("gamemenu/close.png"));
     auto file = storeFile();
@@ -286,7 +288,7 @@ TEST_F(Dialogs, ClosingTheReviveDialogEndsTheGame) {
     EXPECT_EQ(file["fishType_size"], 1);
     EXPECT_EQ(file["jifen0"], 1234);
     EXPECT_EQ(file.count("g_gamejinbinumj"), 0u) << "closing costs nothing";
-    EXPECT_EQ(gameState().score, 0);
+    EXPECT_EQ(testState().score, 0);
     EXPECT_TRUE(l->leaving);
     leaveGameOverCard();
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
@@ -304,21 +306,21 @@ TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
                           {3, "gamemenu/sls_bright2.png", 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        resetGameState();
+        resetGameState(testState());
         freshStore();
-        gameState().speedSkillUses = gameState().growthSkillUses = gameState().invincibilitySkillUses = 0;
+        testState().speedSkillUses = testState().growthSkillUses = testState().invincibilitySkillUses = 0;
         store("skill1_count", 0);
         store("skill2_count", 0);
         store("skill3_count", 0);
-        gameState().coins = c.coins;
+        testState().coins = c.coins;
         GameLayer* l = play();
         ASSERT_TRUE(press(c.button));
-        EXPECT_EQ(gameState().refillSkill, c.skill);
+        EXPECT_EQ(testState().refillSkill, c.skill);
         ASSERT_EQ(shownDialogs(), std::vector<std::string>{"DaoJuBuGouLayer"});
         EXPECT_TRUE(sm().isPaused());
         ASSERT_TRUE(press("mainmenu/next0.png"));
-        int* counts[] = {&gameState().speedSkillUses, &gameState().growthSkillUses,
-                         &gameState().invincibilitySkillUses};
+        int* counts[] = {&testState().speedSkillUses, &testState().growthSkillUses,
+                         &testState().invincibilitySkillUses};
         const char* keys[] = {"skill1_count", "skill2_count", "skill3_count"};
         auto file = storeFile();
         EXPECT_EQ(*counts[c.skill - 1], c.refilled ? 10 : 0);
@@ -333,14 +335,14 @@ TEST_F(Dialogs, EmptySkillOpensTheRefillDialogWhichSetsTenUses) {
 }
 
 TEST_F(Dialogs, RefillCloseButtonChangesNothing) {
-    gameState().speedSkillUses = 0;
+    testState().speedSkillUses = 0;
     store("skill1_count", 0);
-    gameState().coins = 60;
+    testState().coins = 60;
     play();
     ASSERT_TRUE(press("gamemenu/sls_bright0.png"));
     ASSERT_TRUE(press("gamemenu/close.png"));
-    EXPECT_EQ(gameState().speedSkillUses, 0);
-    EXPECT_EQ(gameState().coins, 60);
+    EXPECT_EQ(testState().speedSkillUses, 0);
+    EXPECT_EQ(testState().coins, 60);
     EXPECT_TRUE(shownDialogs().empty());
     EXPECT_FALSE(sm().isPaused());
 }
@@ -367,10 +369,10 @@ TEST_F(Dialogs, ClockRunsDownOnTimedLevelsAndClearsThem) {
     frames(72);
     EXPECT_EQ(l->hud.clockLabel->string(), GameLayer::clockLabelText(0));
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
-    EXPECT_EQ(gameState().normalLevel, 3);
+    EXPECT_EQ(testState().normalLevel, 3);
     EXPECT_TRUE(sm().isPaused());
     auto file = storeFile();
-    EXPECT_EQ(gameState().normalUnlocked, 3);
+    EXPECT_EQ(testState().normalUnlocked, 3);
     EXPECT_EQ(file["level_count"], 3);
     EXPECT_EQ(file["fishType_size"], 1);
     EXPECT_EQ(backend().audio().takeEffects().back(), "sound/levelup.mp3");
@@ -415,21 +417,21 @@ TEST_F(Dialogs, SurviveCaptionShowsBesideTheClockWhileATimedLevelBegins) {
 }
 
 TEST_F(Dialogs, NextLevelGoesThroughTheLoadingScreenIntoTheNextLevel) {
-    gameState().score = 500;
+    testState().score = 500;
     GameLayer* l = play(2);
     l->clockSeconds = 1;
     frames(72);
     ASSERT_TRUE(press("gamemenu/xiaguan1.png"));
     EXPECT_TRUE(l->leaving);
-    EXPECT_EQ(gameState().loadingDestination, 1);
+    EXPECT_EQ(testState().loadingDestination, 1);
     frames(2);
     ASSERT_STREQ(baseLayer()->className(), "LoadingLayer");
     frames(100);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
     GameLayer* next = static_cast<GameLayer*>(baseLayer());
-    EXPECT_EQ(gameState().normalLevel, 3);
+    EXPECT_EQ(testState().normalLevel, 3);
     EXPECT_EQ(next->hud.clockLabel, nullptr) << "level 3 has no clock";
-    EXPECT_EQ(gameState().score, 500) << "the score carries over";
+    EXPECT_EQ(testState().score, 500) << "the score carries over";
     EXPECT_TRUE(missing().empty());
 }
 
@@ -442,9 +444,9 @@ std::vector<std::string> labelTexts(df::Node* dialog) {
 }
 
 TEST_F(Dialogs, LevelClearedShowsTheLevelsScoreAndOffersTheMainMenuBesideNextLevel) {
-    gameState().score = 500; // carried in from the levels before
+    testState().score = 500; // carried in from the levels before
     GameLayer* l = play(2);
-    gameState().score += 120;
+    testState().score += 120;
     l->clockSeconds = 1;
     frames(72);
     ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
@@ -460,18 +462,18 @@ TEST_F(Dialogs, LevelClearedShowsTheLevelsScoreAndOffersTheMainMenuBesideNextLev
     // The main menu ends the game here as leaving play does: the whole game's score is recorded.
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     EXPECT_EQ(storeFile()["jifen0"], 620);
-    EXPECT_EQ(gameState().score, 0);
-    EXPECT_EQ(gameState().normalLevel, 3) << "the cleared level stays cleared";
+    EXPECT_EQ(testState().score, 0);
+    EXPECT_EQ(testState().normalLevel, 3) << "the cleared level stays cleared";
     leaveThroughLoading();
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
 }
 
 TEST_F(Dialogs, LastLevelClearedShowsTheLevelsScoreAndTheCampaignTotal) {
-    gameState().score = 9000;
+    testState().score = 9000;
     GameLayer* l = play(40, 40);
-    gameState().score += 340;
+    testState().score += 340;
     ASSERT_EQ(l->levelStartScore, 9000);
-    auto* dialog = AllClearedDialog::create(gameState(), l);
+    auto* dialog = AllClearedDialog::create(testState(), l);
     sm().runningScene()->addChild(dialog);
     EXPECT_EQ(labelTexts(dialog), (std::vector<std::string>{"Level score  340", "Campaign total  9340"}));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
@@ -482,45 +484,45 @@ TEST_F(Dialogs, ASecondLevelEndInTheSameLevelDoesNothing) {
     GameLayer* l = play(2);
     l->clockSeconds = 1;
     frames(72);
-    ASSERT_EQ(gameState().normalLevel, 3);
-    gameState().lives = 0;
+    ASSERT_EQ(testState().normalLevel, 3);
+    testState().lives = 0;
     l->checkOutOfLives();
     l->clockSeconds = 1;
     l->levelClockTick(0);
-    EXPECT_EQ(gameState().normalLevel, 3) << "the level advances once";
+    EXPECT_EQ(testState().normalLevel, 3) << "the level advances once";
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
 }
 
 TEST_F(Dialogs, ScoreTextsInFlightAddNothingOnceTheGameHasEnded) {
     GameLayer* l = play();
-    gameState().score = 100;
+    testState().score = 100;
     l->lastPoints = 30;
     l->createScoreText(nullptr, 3);
     ASSERT_TRUE(press("gamemenu/uiPause0.png"));
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/shi.png"));
-    ASSERT_EQ(gameState().score, 0);
+    ASSERT_EQ(testState().score, 0);
     for (int i = 0; i < 20 && baseLayer() == l; ++i)
         l->updateScoreTexts();
-    EXPECT_EQ(gameState().score, 0);
+    EXPECT_EQ(testState().score, 0);
 }
 
 TEST_F(Dialogs, HandlersReachingAGoneLayerDoNothing) {
-    gameState().coins = 60;
+    testState().coins = 60;
     GameLayer* l = play();
     loseLastLife(l);
     ASSERT_EQ(shownDialogs(), std::vector<std::string>{"GameSFFuHuoLayer"});
     // Held past its level, as a callback in flight would hold it.
     df::Ref<ReviveDialog> revive(static_cast<ReviveDialog*>(dialogs()[0]));
-    runLayer(MainMenu::create(gameState()));
+    runLayer(MainMenu::create(testState()));
     frames(1);
     ASSERT_EQ(runningPlayLayer(), nullptr);
-    const int coins = gameState().coins, lives = gameState().lives;
+    const int coins = testState().coins, lives = testState().lives;
     const std::map<std::string, int> saved = storeFile();
     revive->onRevive(nullptr);
     revive->onGiveUp(nullptr);
-    EXPECT_EQ(gameState().coins, coins);
-    EXPECT_EQ(gameState().lives, lives);
+    EXPECT_EQ(testState().coins, coins);
+    EXPECT_EQ(testState().lives, lives);
     EXPECT_EQ(storeFile(), saved) << "nothing was saved";
     frames(2);
     EXPECT_STREQ(baseLayer()->className(), "MainMenu");
@@ -532,14 +534,14 @@ TEST_F(Dialogs, EveryDialogFindsAllItsPictures) {
     ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
     ASSERT_TRUE(press("gamemenu/fou.png"));
     ASSERT_TRUE(press("gamemenu/fan1menu.png"));
-    gameState().lives = 0;
+    testState().lives = 0;
     l->checkOutOfLives();
     ASSERT_TRUE(press("mainmenu/next0.png"));
     for (int s = 1; s <= 3; ++s) {
-        sm().runningScene()->addChild(RefillDialog::create(gameState(), s, l), 0, 1);
+        sm().runningScene()->addChild(RefillDialog::create(testState(), s, l), 0, 1);
         ASSERT_TRUE(press("gamemenu/close.png"));
     }
-    gameState().lives = 0;
+    testState().lives = 0;
     l->checkOutOfLives();
     ASSERT_TRUE(press("gamemenu/close.png"));
     frames(90);

@@ -63,20 +63,20 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGameState();
+        resetGameState(testState());
         freshStore();
         for (auto [slot, v] : c.table)
             store(saved::scoreSlotKey(slot), v);
         if (!c.table.empty())
             store("paihang_i", std::min(8, int(c.table.size()) - 1) + (c.table.size() == 10 ? 1 : 0));
-        gameState().coins = c.byCoins ? 10 : 60;
+        testState().coins = c.byCoins ? 10 : 60;
         GameLayer* l = startPlay({.level = 7, .fish = 3, .scheme = 2, .unlocked = 9});
         finishDropIn();
-        gameState().normalSizeStage = 2;
-        gameState().score = c.score;
+        testState().normalSizeStage = 2;
+        testState().score = c.score;
         const std::map<std::string, int> before = storeFile();
 
-        gameState().lives = 0;
+        testState().lives = 0;
         l->checkOutOfLives();
         frames(1);
         ASSERT_TRUE(press(c.byCoins ? "mainmenu/next0.png" : "gamemenu/close.png"));
@@ -100,7 +100,7 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
         const std::string key = saved::scoreSlotKey(slot);
         expected[key] = slot < 9 ? c.score : std::max(c.score, before.count(key) ? before.at(key) : 0);
         EXPECT_EQ(storeFile(), expected);
-        EXPECT_EQ(gameState().score, 0);
+        EXPECT_EQ(testState().score, 0);
 
         // No choice is taken while the card holds, then the button leads on.
         const char* button = c.playAgain ? "gamemenu/again1.png" : "gamemenu/fanzhu1menu.png";
@@ -115,10 +115,10 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
         frames(100);
         if (c.playAgain) {
             ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-            EXPECT_EQ(gameState().normalLevel, 7);
-            EXPECT_EQ(gameState().playerFish, 3);
-            EXPECT_EQ(gameState().controlScheme, 2);
-            EXPECT_EQ(gameState().lives, 1) << "a new game starts with the one life the end saved";
+            EXPECT_EQ(testState().normalLevel, 7);
+            EXPECT_EQ(testState().playerFish, 3);
+            EXPECT_EQ(testState().controlScheme, 2);
+            EXPECT_EQ(testState().lives, 1) << "a new game starts with the one life the end saved";
         } else {
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
         }
@@ -131,7 +131,7 @@ TEST_F(GameOver, CardTellsScoreBestAndPlaceAndLeadsOnWithTheSavedValuesOfLeaving
 TEST_F(GameOver, BackKeyOnTheCardIsTheMainMenuOnceItTakesChoices) {
     GameLayer* l = startPlay({.level = 3});
     finishDropIn();
-    gameState().lives = 0;
+    testState().lives = 0;
     l->checkOutOfLives();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));
@@ -142,7 +142,7 @@ TEST_F(GameOver, BackKeyOnTheCardIsTheMainMenuOnceItTakesChoices) {
     backKey();
     frames(3);
     EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
-    EXPECT_EQ(gameState().loadingDestination, 2);
+    EXPECT_EQ(testState().loadingDestination, 2);
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(FishBehaviour, FishFollowTheirOwnLevelsPlayer) {
     GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     placePlayer(gl, {500, 300});
-    df::Ref<GameLayer> next(GameLayer::create(gameState()));
+    df::Ref<GameLayer> next(GameLayer::create(testState()));
     ASSERT_NE(next.get(), nullptr);
     ASSERT_NE(next->player.get(), nullptr);
     next->player->setPosition(100, 600);

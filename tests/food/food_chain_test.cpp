@@ -61,7 +61,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
         gl->growthProgress = 4;
         FishSprite* fish = placeEnemy(gl, enemy_parrot, c.size, {610, 300});
         fish->untouchable = c.untouchable;
-        const int lives = gameState().lives;
+        const int lives = testState().lives;
         gl->checkPlayerContacts();
         gl->leaving = true; // only the swallow's own actions run from here on
         switch (c.outcome) {
@@ -70,7 +70,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
             EXPECT_FALSE(gl->playerDying);
             frames(20);
             EXPECT_TRUE(gl->enemyList->contains(fish));
-            EXPECT_EQ(gameState().lives, lives);
+            EXPECT_EQ(testState().lives, lives);
             break;
         case PlayerEats: {
             EXPECT_TRUE(fish->untouchable);
@@ -92,7 +92,7 @@ TEST_F(FoodChain, PlayerAgainstEnemyBySizeStage) {
             EXPECT_EQ(gl->growthProgress, 0);
             EXPECT_EQ(gl->praiseList->count(), 1);
             frames(18); // the 0.25 s swallow
-            EXPECT_EQ(gameState().lives, lives - 1);
+            EXPECT_EQ(testState().lives, lives - 1);
             EXPECT_EQ(storedInt("fishLife"), lives - 1);
             EXPECT_TRUE(gl->gameOverPending);
             EXPECT_EQ(gl->playerPos, df::Point(400, gl->worldSize.height + gl->player->contentSize().height));
@@ -182,17 +182,17 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
         gl->skills.doubleGrowth = c.doubleGrowth;
         for (int i = 1; i < c.swallows; ++i)
             eat(gl, c.size);
-        EXPECT_EQ(gameState().currentSizeStage(), c.stage);
+        EXPECT_EQ(testState().currentSizeStage(), c.stage);
         EXPECT_LE(gl->growthProgress, 10);
         EXPECT_GT(gl->growthProgress, 0);
         EXPECT_FALSE(sm().isPaused());
-        EXPECT_EQ(gameState().currentLevel(), c.level);
+        EXPECT_EQ(testState().currentLevel(), c.level);
         eat(gl, c.size);
         const bool levelEnds = c.stage == 3;
-        EXPECT_EQ(gameState().currentSizeStage(), levelEnds ? 1 : c.stage + 1);
+        EXPECT_EQ(testState().currentSizeStage(), levelEnds ? 1 : c.stage + 1);
         EXPECT_EQ(gl->growthProgress, 0);
         EXPECT_EQ(sm().isPaused(), levelEnds);
-        EXPECT_EQ(gameState().currentLevel(), levelEnds ? c.level + 1 : c.level);
+        EXPECT_EQ(testState().currentLevel(), levelEnds ? c.level + 1 : c.level);
         EXPECT_EQ(dialogNames(),
                   levelEnds ? std::vector<std::string>{"GameGuoGuanLayer"} : std::vector<std::string>{});
         EXPECT_EQ(gl->enemyCountBySize[c.size - 1], 0);
@@ -205,23 +205,23 @@ TEST_F(FoodChain, SwallowsNeededToPassTheBar) {
 TEST_F(FoodChain, ReachingStageThreeDoesNotEndTheLevelAtOnce) {
     GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
-    gameState().normalUnlocked = 2;
+    testState().normalUnlocked = 2;
     setStage(gl, 2);
     gl->growthProgress = 9;
     eat(gl, 2); // G = 0.9 at level 5: +1.11 passes 10
-    EXPECT_EQ(gameState().currentSizeStage(), 3);
+    EXPECT_EQ(testState().currentSizeStage(), 3);
     EXPECT_EQ(gl->growthProgress, 0);
-    EXPECT_EQ(gameState().normalLevel, 5);
+    EXPECT_EQ(testState().normalLevel, 5);
     EXPECT_FALSE(sm().isPaused());
     EXPECT_TRUE(dialogNames().empty());
 
     gl->growthProgress = 9.5f;
     eat(gl, 3);
     EXPECT_TRUE(sm().isPaused());
-    EXPECT_EQ(gameState().normalLevel, 6);
-    EXPECT_EQ(gameState().normalUnlocked, 3) << "the unlocked count rises by one";
+    EXPECT_EQ(testState().normalLevel, 6);
+    EXPECT_EQ(testState().normalUnlocked, 3) << "the unlocked count rises by one";
     EXPECT_EQ(storedInt("level_count"), 3);
-    EXPECT_EQ(gameState().currentSizeStage(), 1);
+    EXPECT_EQ(testState().currentSizeStage(), 1);
     EXPECT_EQ(storedInt("fishType_size"), 1);
     EXPECT_EQ(gl->growthProgress, 0);
     EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameGuoGuanLayer"});
@@ -240,11 +240,11 @@ TEST_F(FoodChain, GrowthSkillHoldsTheLevelEndAndTheBarStopsAtTenPointOne) {
     eat(gl, 3);
     EXPECT_FLOAT_EQ(gl->growthProgress, 12.5f) << "no growth at 10.1 or more";
     EXPECT_EQ(gl->enemyCountBySize[2], 1) << "each eaten fish leaves the count, even with a full bar";
-    EXPECT_EQ(gameState().normalLevel, 1);
+    EXPECT_EQ(testState().normalLevel, 1);
     gl->skills.growthSkillActive = 0;
     eat(gl, 1);
     EXPECT_TRUE(sm().isPaused());
-    EXPECT_EQ(gameState().normalLevel, 2);
+    EXPECT_EQ(testState().normalLevel, 2);
 }
 
 TEST_F(FoodChain, ClearingByTheBarPicksTheDialogAndOpensOnlyANewLevel) {
@@ -271,7 +271,7 @@ TEST_F(FoodChain, ClearingByTheBarPicksTheDialogAndOpensOnlyANewLevel) {
         GameLayer* gl = startPlay({.campaign = c.shenghua, .level = c.level, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
         const char* countKey = c.shenghua ? "level1_count" : "level_count";
-        gameState().currentUnlocked() = c.unlocked;
+        testState().currentUnlocked() = c.unlocked;
         store(countKey, c.unlocked);
         sm().resume();
         setStage(gl, 3);
@@ -279,10 +279,10 @@ TEST_F(FoodChain, ClearingByTheBarPicksTheDialogAndOpensOnlyANewLevel) {
         eat(gl, 3);
         EXPECT_TRUE(sm().isPaused());
         EXPECT_EQ(dialogNames(), std::vector<std::string>{c.dialog});
-        EXPECT_EQ(gameState().currentLevel(), c.levelAfter);
-        EXPECT_EQ(gameState().currentUnlocked(), c.unlockedAfter);
+        EXPECT_EQ(testState().currentLevel(), c.levelAfter);
+        EXPECT_EQ(testState().currentUnlocked(), c.unlockedAfter);
         EXPECT_EQ(storedInt(countKey), c.unlockedAfter);
-        EXPECT_EQ(gameState().currentSizeStage(), 1);
+        EXPECT_EQ(testState().currentSizeStage(), 1);
         EXPECT_EQ(storedInt(c.shenghua ? "shfishType_size" : "fishType_size"), 1);
         sm().resume();
     }
@@ -378,14 +378,14 @@ TEST_F(FoodChain, BonusTextAddsTheValueOfTheLatestText) {
     GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->playerPos = {300, 200};
-    gameState().score = 0;
+    testState().score = 0;
     gl->createScoreText(nullptr, 3); // +120
     eat(gl, 2);                      // its +20 text sets the shared points
     gl->leaving = true;
     for (int i = 0; i < 200 && gl->scoreTextList->count() > 0; ++i)
         frames(1);
     EXPECT_EQ(gl->scoreTextList->count(), 0);
-    EXPECT_EQ(gameState().score, 40);
+    EXPECT_EQ(testState().score, 40);
 }
 
 TEST_F(FoodChain, AnArrivingTextDoesNotHoldBackTheNextOne) {
@@ -413,14 +413,14 @@ TEST_F(FoodChain, ExtraLifeTextAddsALifeUpToNinetyNine) {
         SCOPED_TRACE(::testing::Message() << c.livesBefore << " lives");
         GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
-        gameState().lives = c.livesBefore;
+        testState().lives = c.livesBefore;
         gl->playerPos = {600, 100};
         gl->createScoreText(nullptr, 2);
         gl->leaving = true;
         for (int i = 0; i < 200 && gl->scoreTextList->count() > 0; ++i)
             frames(1);
         EXPECT_EQ(gl->scoreTextList->count(), 0) << "the text arrives and goes in every case";
-        EXPECT_EQ(gameState().lives, c.livesAfter);
+        EXPECT_EQ(testState().lives, c.livesAfter);
         if (c.livesAfter != c.livesBefore) {
             EXPECT_EQ(storedInt("fishLife"), c.livesAfter);
         }
@@ -431,11 +431,11 @@ TEST_F(FoodChain, ScoreStopsGrowingPastItsCeiling) {
     GameLayer* gl = startPlay({.level = 3, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
     gl->lastPoints = 30;
-    gameState().score = 9999879;
+    testState().score = 9999879;
     gl->addScore();
-    EXPECT_EQ(gameState().score, 9999909);
+    EXPECT_EQ(testState().score, 9999909);
     gl->addScore();
-    EXPECT_EQ(gameState().score, 9999909);
+    EXPECT_EQ(testState().score, 9999909);
 }
 
 TEST_F(FoodChain, GreenShrimpSlowsThePlayerAndEndsTheSpeedSkill) {
@@ -517,7 +517,7 @@ TEST_F(FoodChain, ShengHuaSwallowSplitsIntoThreeSmallerFish) {
 TEST_F(FoodChain, LastLifeLostHandsOverToTheReviveDialog) {
     GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);
-    gameState().lives = 1;
+    testState().lives = 1;
     setStage(gl, 1);
     placePlayer(gl, {600, 300});
     placeEnemy(gl, enemy_parrot, 2, {610, 300});
@@ -525,7 +525,7 @@ TEST_F(FoodChain, LastLifeLostHandsOverToTheReviveDialog) {
     ASSERT_TRUE(gl->playerDying);
     gl->leaving = true;
     frames(18);
-    EXPECT_EQ(gameState().lives, 0);
+    EXPECT_EQ(testState().lives, 0);
     EXPECT_FALSE(sm().isPaused());
     frames(40);
     EXPECT_TRUE(sm().isPaused());
@@ -544,7 +544,7 @@ TEST_F(FoodChain, ScaleEasesTowardTheStage) {
     for (const Case& c : {Case{1, 0.5f, 0.45f}, Case{1, 0.42f, 0.4f}, Case{2, 0.4f, 0.45f},
                           Case{3, 1.19f, 1.2f}, Case{3, 1.2f, 1.2f}, Case{2, 0.01f, 0.06f}}) {
         SCOPED_TRACE(::testing::Message() << "stage " << c.stage << " from " << c.from);
-        gameState().currentSizeStage() = c.stage;
+        testState().currentSizeStage() = c.stage;
         gl->player->setScale(c.from);
         gl->easeToStageScale();
         EXPECT_FLOAT_EQ(gl->player->scaleX(), c.to);
@@ -558,9 +558,9 @@ TEST_F(FoodChain, AfterAReviveTheLevelCanStillEndEitherWay) {
         SCOPED_TRACE(clearAfterRevive ? "cleared after the revive" : "lost again after the revive");
         GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
         ASSERT_NE(gl, nullptr);
-        gameState().coins = 60;
+        testState().coins = 60;
         auto loseLastLife = [&] {
-            gameState().lives = 1;
+            testState().lives = 1;
             setStage(gl, 1);
             placePlayer(gl, {600, 300});
             gl->invincible = false;
@@ -576,14 +576,14 @@ TEST_F(FoodChain, AfterAReviveTheLevelCanStillEndEitherWay) {
         ASSERT_EQ(dialogNames(), std::vector<std::string>{"GameSFFuHuoLayer"});
         ASSERT_TRUE(press("mainmenu/next0.png")) << "the revive button";
         EXPECT_FALSE(sm().isPaused());
-        EXPECT_EQ(gameState().lives, 3);
+        EXPECT_EQ(testState().lives, 3);
         EXPECT_TRUE(dialogNames().empty());
         if (clearAfterRevive) {
             setStage(gl, 3);
             gl->growthProgress = 9.9f;
             eat(gl, 3);
             EXPECT_TRUE(sm().isPaused());
-            EXPECT_EQ(gameState().normalLevel, 6);
+            EXPECT_EQ(testState().normalLevel, 6);
             EXPECT_EQ(dialogNames(), std::vector<std::string>{"GameGuoGuanLayer"});
         } else {
             loseLastLife();

@@ -21,7 +21,7 @@ class MainMenuTest : public dftest::EngineFixture {
         dftest::EngineFixture::TearDown();
     }
     MainMenu* startMenu() {
-        MainMenu* m = run(MainMenu::create(gameState()));
+        MainMenu* m = run(MainMenu::create(testState()));
         EXPECT_NE(m, nullptr);
         return m;
     }
@@ -56,8 +56,8 @@ class MainMenuTest : public dftest::EngineFixture {
 TEST_F(MainMenuTest, FreshStoreWritesFirstStartKeysThatReachTheFileWithTheNextFlush) {
     MainMenu* m = startMenu();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(gameState().firstStartMark, 1);
-    EXPECT_EQ(gameState().coins, 60);
+    EXPECT_EQ(testState().firstStartMark, 1);
+    EXPECT_EQ(testState().coins, 60);
     const auto& mem = sm().settings().values();
     EXPECT_EQ(mem.at("g_fisegamg"), 1);
     EXPECT_EQ(mem.at("g_gamejinbinumj"), 60);
@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, SecondStartKeepsSpentCoinsAndShowsThem) {
     store("g_fisegamg", 1);
     store("g_gamejinbinumj", 35);
     MainMenu* m = startMenu();
-    EXPECT_EQ(gameState().coins, 35);
+    EXPECT_EQ(testState().coins, 35);
     EXPECT_EQ(sm().settings().values().at("g_gamejinbinumj"), 35);
     frames(4);
     EXPECT_EQ(shownDigits(m->coinDisplay), "35");
@@ -84,7 +84,7 @@ TEST_F(MainMenuTest, SecondStartKeepsSpentCoinsAndShowsThem) {
 // --- Layout ---
 
 TEST_F(MainMenuTest, TitlePopsInAndTogglesShowTheSwitches) {
-    gameState().musicOn = 0;
+    testState().musicOn = 0;
     MainMenu* m = startMenu();
     EXPECT_TRUE(backend().audio().music.empty()) << "music is off: nothing starts";
     EXPECT_FALSE(m->musicOnMenu->isVisible());
@@ -296,13 +296,13 @@ TEST_F(MainMenuTest, CampaignButtonsFreezeTheMenuAndStackTheControlDialog) {
         SCOPED_TRACE(c.button);
         front::RecordingHost host;
         setGameHost(&host);
-        gameState().shengHuaCampaign = c.before;
+        testState().shengHuaCampaign = c.before;
         sm().resume();
         MainMenu* m = startMenu();
         frames(2);
         backend().audio().takeEffects();
         ASSERT_TRUE(press(c.button));
-        EXPECT_EQ(gameState().shengHuaCampaign, c.after);
+        EXPECT_EQ(testState().shengHuaCampaign, c.after);
         EXPECT_TRUE(sm().isPaused());
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         auto d = dialogs();
@@ -487,15 +487,15 @@ TEST_F(MainMenuTest, TogglesFlipTheSwitchesAndClickAsHeard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gameState().musicOn = c.music;
-        gameState().soundOn = c.sound;
+        testState().musicOn = c.music;
+        testState().soundOn = c.sound;
         backend().audio().stopMusic();
         MainMenu* m = startMenu();
         frames(1);
         backend().audio().takeEffects();
         ASSERT_TRUE(press(c.press));
-        EXPECT_EQ(gameState().musicOn, c.musicAfter);
-        EXPECT_EQ(gameState().soundOn, c.soundAfter);
+        EXPECT_EQ(testState().musicOn, c.musicAfter);
+        EXPECT_EQ(testState().soundOn, c.soundAfter);
         EXPECT_EQ(backend().audio().takeEffects(), c.effects);
         EXPECT_EQ(backend().audio().music, c.musicPlaying);
         EXPECT_EQ(m->musicOnMenu->isVisible(), c.musicAfter != 0);
@@ -534,7 +534,7 @@ TEST_F(MainMenuTest, HelpAndAboutOpenTheirPageAndBackBuildsANewMenu) {
         ASSERT_NE(again, nullptr);
         EXPECT_NE(again, first.get()) << "a new menu, not the old one again";
         EXPECT_TRUE(again->isRunning());
-        EXPECT_EQ(gameState().coins, 44) << "coins read again";
+        EXPECT_EQ(testState().coins, 44) << "coins read again";
         EXPECT_EQ(again->menuFish->count(), 0);
         df::Node* title = front::byPicture(again, "mainmenu/titlefish.png").at(0);
         EXPECT_LT(title->scale(), 0.1f) << "the title pops in again";

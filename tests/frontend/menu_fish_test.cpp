@@ -13,7 +13,7 @@ class MenuFishTest : public dftest::EngineFixture {
     MenuFish* makeFish() {
         sm().frameCache().addFramesFromFile("fish/fish8.plist");
         df::Layer* host = run(df::Layer::create());
-        MenuFish* f = MenuFish::createFish(sm().frameCache().frame("orca1.png"));
+        MenuFish* f = MenuFish::createFish(sm().frameCache().frame("orca1.png"), testState());
         EXPECT_NE(f, nullptr);
         host->addChild(f);
         return f;
@@ -21,7 +21,7 @@ class MenuFishTest : public dftest::EngineFixture {
 };
 
 TEST_F(MenuFishTest, NullFrameGivesNoFish) {
-    EXPECT_EQ(MenuFish::createFish(nullptr), nullptr);
+    EXPECT_EQ(MenuFish::createFish(nullptr, testState()), nullptr);
 }
 
 TEST_F(MenuFishTest, FirstTickOnlyStartsCruisingThenEachTickMovesSpeed) {
@@ -66,7 +66,7 @@ TEST_F(MenuFishTest, TurnsAtTheFixedDesignEdges) {
 }
 
 TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick) {
-    gameState().shengHuaCampaign = 1;
+    testState().shengHuaCampaign = 1;
     MenuFish* f = makeFish();
     EXPECT_TRUE(f->untouchable);
     for (int i = 0; i < 15; ++i)
@@ -75,7 +75,7 @@ TEST_F(MenuFishTest, AfterAShengHuaGameNewFishAreGuardedUntilTheirSixteenthTick)
     f->behaviourTick(0);
     EXPECT_FALSE(f->untouchable);
     EXPECT_EQ(f->guardTicks, 0);
-    gameState().shengHuaCampaign = 0;
+    testState().shengHuaCampaign = 0;
     MenuFish* g = makeFish();
     EXPECT_FALSE(g->untouchable);
 }

@@ -37,9 +37,9 @@ TEST_F(SameFrameTest, EveryPairOfMenuButtonsInOneFrameLeavesAScreenThatMoves) {
                 continue;
             SCOPED_TRACE(std::string(first.name) + " then " + second.name);
             sm().resume();
-            gameState().musicOn = 1;
-            gameState().soundOn = 1;
-            MainMenu* menu = run(MainMenu::create(gameState()));
+            testState().musicOn = 1;
+            testState().soundOn = 1;
+            MainMenu* menu = run(MainMenu::create(testState()));
             ASSERT_NE(menu, nullptr);
             frames(30);
             df::MenuItem* a = df::findPressableItem(sm().runningScene(), first.picture);

@@ -29,7 +29,7 @@ TEST_F(SelectionTest, ControlSchemeButtonsResumeSetTheSchemeAndSplitIntoFishSele
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         sm().resume();
-        run(MainMenu::create(gameState()));
+        run(MainMenu::create(testState()));
         frames(1);
         ASSERT_TRUE(press("mainmenu/putongmoshi.png"));
         ASSERT_TRUE(sm().isPaused());
@@ -37,7 +37,7 @@ TEST_F(SelectionTest, ControlSchemeButtonsResumeSetTheSchemeAndSplitIntoFishSele
         ASSERT_TRUE(press(c.button));
         EXPECT_FALSE(sm().isPaused()) << "resumed before the scene is replaced";
         frames(1);
-        EXPECT_EQ(gameState().controlScheme, c.scheme);
+        EXPECT_EQ(testState().controlScheme, c.scheme);
         EXPECT_EQ(front::incomingClass(), "XuanFishLayer");
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         frames(50);
@@ -60,9 +60,9 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.campaign));
-        gameState().shengHuaCampaign = c.campaign;
+        testState().shengHuaCampaign = c.campaign;
         store("level_count", c.levels);
-        auto* f = run(FishSelectLayer::create(gameState()));
+        auto* f = run(FishSelectLayer::create(testState()));
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(f->fishItems[i]->pictureName(), c.frames[i]);
             EXPECT_TRUE(f->fishItems[i]->isEnabled());
@@ -74,7 +74,7 @@ TEST_F(SelectionTest, FishButtonsUseTheCampaignsFramesAndAreAllEnabled) {
 }
 
 TEST_F(SelectionTest, FishButtonsSwayAtTheirOwnPaceFishTwoStartingLeft) {
-    auto* f = run(FishSelectLayer::create(gameState()));
+    auto* f = run(FishSelectLayer::create(testState()));
     frames(1);
     const float expected[5] = {0.2f, -0.3f, 0.25f, 0.3f, 0.2f};
     for (int i = 0; i < 5; ++i)
@@ -104,21 +104,21 @@ TEST_F(SelectionTest, FirstRunHintOnlyWhileBothCountersAreOne) {
         SCOPED_TRACE(std::to_string(c.normal) + "/" + std::to_string(c.shenghua));
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        gameState().normalUnlocked = gameState().shengHuaUnlocked = 1;
-        auto* fish = run(FishSelectLayer::create(gameState()));
+        testState().normalUnlocked = testState().shengHuaUnlocked = 1;
+        auto* fish = run(FishSelectLayer::create(testState()));
         EXPECT_EQ(front::byPicture(fish, "yindao/yindao1.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(bool(fish->hint.hand), c.hint);
-        auto* bg = run(AreaSelectLayer::create(gameState()));
+        auto* bg = run(AreaSelectLayer::create(testState()));
         EXPECT_EQ(front::byPicture(bg, "yindao/yindao2.png").size(), c.hint ? 1u : 0u);
-        gameState().seaArea = 1;
-        auto* guan = run(LevelSelectLayer::create(gameState()));
+        testState().seaArea = 1;
+        auto* guan = run(LevelSelectLayer::create(testState()));
         EXPECT_EQ(front::byPicture(guan, "yindao/yindao3.png").size(), c.hint ? 1u : 0u);
         EXPECT_EQ(front::byPicture(guan, "shou1.png").size(), c.hint ? 1u : 0u);
     }
 }
 
 TEST_F(SelectionTest, HintHandTurnsIntoThePressingHandAfterItsMove) {
-    auto* f = run(FishSelectLayer::create(gameState()));
+    auto* f = run(FishSelectLayer::create(testState()));
     ASSERT_TRUE(f->hint.hand);
     EXPECT_EQ(f->hint.hand->parent(), f->fishItems[4]);
     EXPECT_FALSE(f->hint.pressed->isVisible());
@@ -141,17 +141,17 @@ TEST_F(SelectionTest, FishChoiceAndBackLeadOnThroughTheSplitRows) {
                           {"mainmenu/btn_back0.png", 0, "MainMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
-        gameState().playerFish = 0;
-        gameState().controlScheme = 2;
-        run(FishSelectLayer::create(gameState()));
+        testState().playerFish = 0;
+        testState().controlScheme = 2;
+        run(FishSelectLayer::create(testState()));
         frames(1);
         ASSERT_TRUE(press(c.press));
-        EXPECT_EQ(gameState().playerFish, c.fish);
+        EXPECT_EQ(testState().playerFish, c.fish);
         frames(1);
         EXPECT_EQ(front::incomingClass(), c.next);
         frames(50);
         EXPECT_STREQ(baseLayer()->className(), c.next);
-        EXPECT_EQ(gameState().controlScheme, 2);
+        EXPECT_EQ(testState().controlScheme, 2);
     }
 }
 
@@ -190,12 +190,12 @@ TEST_F(SelectionTest, AreaCardsLocksAndPicturesFollowTheCampaignsProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " " + std::to_string(c.normal) + "/" +
                      std::to_string(c.shenghua));
-        gameState().shengHuaCampaign = c.campaign;
+        testState().shengHuaCampaign = c.campaign;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(AreaSelectLayer::create(gameState()));
-        EXPECT_EQ(gameState().normalUnlocked, c.normal);
-        EXPECT_EQ(gameState().shengHuaUnlocked, c.shenghua);
+        auto* l = run(AreaSelectLayer::create(testState()));
+        EXPECT_EQ(testState().normalUnlocked, c.normal);
+        EXPECT_EQ(testState().shengHuaUnlocked, c.shenghua);
         for (int k = 1; k <= 4; ++k) {
             EXPECT_EQ(card(l, k)->pictureName(),
                       "xuanguan/bg" + std::to_string(c.firstPicture + k - 1) + ".png");
@@ -257,11 +257,11 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        gameState().shengHuaCampaign = c.campaign;
-        gameState().seaArea = 0;
+        testState().shengHuaCampaign = c.campaign;
+        testState().seaArea = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(AreaSelectLayer::create(gameState()));
+        auto* l = run(AreaSelectLayer::create(testState()));
         frames(1);
         touchDown(400, 240);
         frames(1);
@@ -272,7 +272,7 @@ TEST_F(SelectionTest, AreaSwipeAndTapEdgeCases) {
         touchUp(c.endX, 240);
         frames(2);
         EXPECT_EQ(front::incomingClass(), c.opens ? "XuanGuanLayer" : "");
-        EXPECT_EQ(gameState().seaArea, c.opens ? 1 : 0);
+        EXPECT_EQ(testState().seaArea, c.opens ? 1 : 0);
         if (c.opens)
             continue;
         frames(20);
@@ -297,11 +297,11 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " card " + std::to_string(c.cardTapped));
-        gameState().shengHuaCampaign = c.campaign;
-        gameState().seaArea = 0;
+        testState().shengHuaCampaign = c.campaign;
+        testState().seaArea = 0;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(AreaSelectLayer::create(gameState()));
+        auto* l = run(AreaSelectLayer::create(testState()));
         frames(1);
         // Bring the card next to the selected one into reach by tapping it, then tap it centred.
         const bool firstRun = c.normal == 1 && c.shenghua == 1;
@@ -320,7 +320,7 @@ TEST_F(SelectionTest, TapsOnOtherCardsSelectFirstAndOpenOnlyUnlockedAreas) {
         EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
         frames(1);
         EXPECT_EQ(front::incomingClass(), c.opens ? "XuanGuanLayer" : "");
-        EXPECT_EQ(gameState().seaArea, c.opens ? c.cardTapped : 0);
+        EXPECT_EQ(testState().seaArea, c.opens ? c.cardTapped : 0);
     }
 }
 
@@ -334,9 +334,9 @@ TEST_F(SelectionTest, SwipeHandlerSwallowsAtMenuPriorityYetTheBackButtonWorks) {
     } probe;
     for (int screen = 0; screen < 2; ++screen) {
         SCOPED_TRACE(screen == 0 ? "area selection" : "level selection");
-        gameState().seaArea = 1;
-        df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(AreaSelectLayer::create(gameState())))
-                                   : static_cast<df::Layer*>(run(LevelSelectLayer::create(gameState())));
+        testState().seaArea = 1;
+        df::Layer* l = screen == 0 ? static_cast<df::Layer*>(run(AreaSelectLayer::create(testState())))
+                                   : static_cast<df::Layer*>(run(LevelSelectLayer::create(testState())));
         bool found = false;
         for (const auto& e : sm().touchDispatcher().entries())
             if (e.alive && e.handler == static_cast<df::TouchHandler*>(l)) {
@@ -379,8 +379,8 @@ TEST(SwipeScheme, TapTravelIsTruncatedBeforeItIsCompared) {
 // --- Level selection ---
 
 TEST_F(SelectionTest, LevelStripStartsOnPageOneWithMirroredEvenFrames) {
-    gameState().seaArea = 1;
-    auto* l = run(LevelSelectLayer::create(gameState()));
+    testState().seaArea = 1;
+    auto* l = run(LevelSelectLayer::create(testState()));
     const float xs[10] = {283, 517, 698.2f, 791.8f, 1043.2f, 1136.8f, 1388.2f, 1481.8f, 1733.2f, 1826.8f};
     for (int s = 1; s <= 10; ++s) {
         SCOPED_TRACE(s);
@@ -419,9 +419,9 @@ TEST_F(SelectionTest, LevelPicturesAndNamesByAreaAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
-        gameState().shengHuaCampaign = c.campaign;
-        gameState().seaArea = c.area;
-        auto* l = run(LevelSelectLayer::create(gameState()));
+        testState().shengHuaCampaign = c.campaign;
+        testState().seaArea = c.area;
+        auto* l = run(LevelSelectLayer::create(testState()));
         EXPECT_EQ(l->levelPictures[0]->pictureName(), c.first);
         EXPECT_EQ(l->levelPictures[9]->pictureName(), c.tenth);
         EXPECT_EQ(l->levelLabels[0]->pictureName(), c.firstName);
@@ -444,11 +444,11 @@ TEST_F(SelectionTest, PadlocksMarkEveryLockedLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.campaign) + " area " + std::to_string(c.area));
-        gameState().shengHuaCampaign = c.campaign;
-        gameState().seaArea = c.area;
+        testState().shengHuaCampaign = c.campaign;
+        testState().seaArea = c.area;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        auto* l = run(LevelSelectLayer::create(gameState()));
+        auto* l = run(LevelSelectLayer::create(testState()));
         for (int s = 1; s <= 10; ++s) {
             auto locks = front::byPicture(l->levelPictures[s - 1], "xuanguan/suo.png");
             EXPECT_EQ(locks.size(), s >= c.firstLockedSlot ? 1u : 0u) << "slot " << s;
@@ -480,15 +480,15 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gameState().shengHuaCampaign = c.campaign;
-        gameState().seaArea = c.area;
-        gameState().normalLevel = gameState().shengHuaLevel = 1;
-        gameState().loadingDestination = 2;
-        gameState().musicOn = 1;
+        testState().shengHuaCampaign = c.campaign;
+        testState().seaArea = c.area;
+        testState().normalLevel = testState().shengHuaLevel = 1;
+        testState().loadingDestination = 2;
+        testState().musicOn = 1;
         store("level_count", c.normal);
         store("level1_count", c.shenghua);
-        run(MainMenu::create(gameState())); // starts the menu music
-        auto* l = run(LevelSelectLayer::create(gameState()));
+        run(MainMenu::create(testState())); // starts the menu music
+        auto* l = run(LevelSelectLayer::create(testState()));
         frames(1);
         for (int p = 2; p <= c.page; ++p) {
             tap(698.2f, 240); // the small frame right of the shown page
@@ -497,10 +497,10 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
         ASSERT_EQ(l->shownPage(), c.page);
         ASSERT_EQ(backend().audio().music, "sound/menuMusic.mp3");
         tap(c.tapX, 240);
-        EXPECT_EQ(c.campaign ? gameState().shengHuaLevel : gameState().normalLevel, c.want);
-        EXPECT_EQ(c.campaign ? gameState().normalLevel : gameState().shengHuaLevel, 1)
+        EXPECT_EQ(c.campaign ? testState().shengHuaLevel : testState().normalLevel, c.want);
+        EXPECT_EQ(c.campaign ? testState().normalLevel : testState().shengHuaLevel, 1)
             << "the other campaign's level is untouched";
-        EXPECT_EQ(gameState().loadingDestination, 1);
+        EXPECT_EQ(testState().loadingDestination, 1);
         EXPECT_EQ(backend().audio().music, "") << "menu music stops before loading";
         frames(1);
         EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
@@ -512,12 +512,12 @@ TEST_F(SelectionTest, EnteringALevelSetsTheCampaignsLevelAndGoesThroughLoading) 
 }
 
 TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
-    gameState().seaArea = 1;
+    testState().seaArea = 1;
     store("level_count", 4);
-    auto* l = run(LevelSelectLayer::create(gameState()));
+    auto* l = run(LevelSelectLayer::create(testState()));
     frames(1);
     tap(698.2f, 240); // slot 3 is small: shows page 2, enters nothing
-    EXPECT_EQ(gameState().normalLevel, 1);
+    EXPECT_EQ(testState().normalLevel, 1);
     frames(20);
     EXPECT_EQ(l->shownPage(), 2);
     tap(698.2f, 240); // slot 5 small again: page 3
@@ -528,13 +528,13 @@ TEST_F(SelectionTest, LockedLevelsAndSmallFramesDoNotEnter) {
     frames(1);
     EXPECT_EQ(backend().audio().takeEffects(), std::vector<std::string>{kClick});
     EXPECT_STREQ(baseLayer()->className(), "XuanGuanLayer");
-    EXPECT_EQ(gameState().normalLevel, 1);
+    EXPECT_EQ(testState().normalLevel, 1);
     EXPECT_EQ(l->strip.pageDot()->position(), df::Point(400, 30));
 }
 
 TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
-    gameState().seaArea = 1;
-    auto* l = run(LevelSelectLayer::create(gameState()));
+    testState().seaArea = 1;
+    auto* l = run(LevelSelectLayer::create(testState()));
     frames(1);
     touchDown(600, 240);
     frames(1);
@@ -553,14 +553,14 @@ TEST_F(SelectionTest, FirstRunLevelScreenReactsOnlyToLevelOne) {
 }
 
 TEST_F(SelectionTest, EnteringWithMusicOffLeavesTheAudioAlone) {
-    gameState().seaArea = 1;
-    gameState().musicOn = 0;
-    run(LevelSelectLayer::create(gameState()));
+    testState().seaArea = 1;
+    testState().musicOn = 0;
+    run(LevelSelectLayer::create(testState()));
     frames(1);
     const long starts = backend().audio().musicStarts;
     tap(283, 240);
-    EXPECT_EQ(gameState().normalLevel, 1);
-    EXPECT_EQ(gameState().loadingDestination, 1);
+    EXPECT_EQ(testState().normalLevel, 1);
+    EXPECT_EQ(testState().loadingDestination, 1);
     EXPECT_EQ(backend().audio().musicStarts, starts);
     EXPECT_EQ(backend().audio().music, "");
 }

@@ -144,9 +144,9 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
         std::vector<std::string> dialogs;
     };
     auto menu = [this] {
-        resetGameState();
+        resetGameState(testState());
         store("level_count", 15);
-        run(MainMenu::create(gameState()));
+        run(MainMenu::create(testState()));
         frames(30);
     };
     auto fish = [&] {
@@ -167,9 +167,9 @@ TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
     };
     auto play = [&] {
         menu();
-        gameState().normalLevel = 3;
-        gameState().normalUnlocked = 15;
-        run(GameLayer::create(gameState()));
+        testState().normalLevel = 3;
+        testState().normalUnlocked = 15;
+        run(GameLayer::create(testState()));
         frames(90);
     };
     const Row rows[] = {
@@ -210,7 +210,7 @@ TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothC
         store("level_count", 3);
         store("level1_count", 3);
         sm().focus().hide(); // the first pass left it up, on the main menu it returned to
-        run(MainMenu::create(gameState()));
+        run(MainMenu::create(testState()));
         frames(30);
         button(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // brings the focus up on the first campaign
         if (campaign)
@@ -218,7 +218,7 @@ TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothC
         button(SDL_CONTROLLER_BUTTON_A);
         frames(3);
         EXPECT_EQ(dialogClasses(), std::vector<std::string>{"XuanCaoZuoLayer"});
-        EXPECT_EQ(int(gameState().shengHuaCampaign), campaign);
+        EXPECT_EQ(int(testState().shengHuaCampaign), campaign);
         // Scheme, fish, area, level: each the focus's first choice.
         const char* screens[] = {"XuanFishLayer", "XuanBGLayer", "XuanGuanLayer"};
         for (const char* screen : screens) {
@@ -229,7 +229,7 @@ TEST_F(VirtualPadTest, ButtonsAloneWalkFromTheMainMenuIntoPlayPauseAndOutInBothC
         button(SDL_CONTROLLER_BUTTON_A);
         frames(260);
         ASSERT_EQ(sceneClass(), "GameLayer");
-        EXPECT_EQ(campaign ? gameState().shengHuaLevel : gameState().normalLevel, 1);
+        EXPECT_EQ(campaign ? testState().shengHuaLevel : testState().normalLevel, 1);
 
         // The stick steers the fish in the touch scheme the first choice picked.
         const float before = playerX();

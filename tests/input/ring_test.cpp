@@ -59,8 +59,8 @@ class Ring : public dftest::EngineFixture {
                                  << (campaign ? "ShengHua" : "normal") << ", "
                                  << (way == Way::Key ? "keys" : "swipes") << ", "
                                  << (long(dirs.size()) - left) << " right then " << left << " left");
-                    resetGameState();
-                    gameState().shengHuaCampaign = flag_t(campaign);
+                    resetGameState(testState());
+                    testState().shengHuaCampaign = flag_t(campaign);
                     walk(campaign, way, dirs);
                 }
     }
@@ -68,10 +68,10 @@ class Ring : public dftest::EngineFixture {
 
 TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
     forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
-        gameState().seaArea = 1;
+        testState().seaArea = 1;
         // Levels 1..7 open, 8..10 locked.
         store(campaign ? "level1_count" : "level_count", 7);
-        LevelSelectLayer* screen = run(LevelSelectLayer::create(gameState()));
+        LevelSelectLayer* screen = run(LevelSelectLayer::create(testState()));
         frames(5);
         // The model: keys walk the slots, a swipe turns the page and keeps the ring's side.
         int slot = 1;
@@ -91,16 +91,16 @@ TEST_F(Ring, LevelScreenRingIsOnAShownCardAndReturnEntersIt) {
         EXPECT_LT(std::fabs(ring->x() - 400), 150.0f) << "a shown card, not a clipped side card";
         EXPECT_EQ(screen->shownPage(), (slot + 1) / 2);
 
-        const int levelBefore = campaign ? gameState().shengHuaLevel : gameState().normalLevel;
+        const int levelBefore = campaign ? testState().shengHuaLevel : testState().normalLevel;
         key(df::Key::Return);
         frames(2);
         const bool open = slot <= 7;
         if (open) {
-            EXPECT_EQ(campaign ? gameState().shengHuaLevel : gameState().normalLevel, slot)
+            EXPECT_EQ(campaign ? testState().shengHuaLevel : testState().normalLevel, slot)
                 << "Return entered the ringed level";
             EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
         } else {
-            EXPECT_EQ(campaign ? gameState().shengHuaLevel : gameState().normalLevel, levelBefore)
+            EXPECT_EQ(campaign ? testState().shengHuaLevel : testState().normalLevel, levelBefore)
                 << "a locked level stays shut";
             EXPECT_EQ(baseLayer(), screen);
             EXPECT_EQ(sm().focus().node(), screen->levelFrame(slot)) << "the ring stays";
@@ -112,7 +112,7 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
     forEachWalk([&](int campaign, Way way, const std::vector<int>& dirs) {
         // Areas 1..3 open, 4 locked.
         store(campaign ? "level1_count" : "level_count", 25);
-        AreaSelectLayer* screen = run(AreaSelectLayer::create(gameState()));
+        AreaSelectLayer* screen = run(AreaSelectLayer::create(testState()));
         frames(5);
         int card = 1;
         for (int dir : dirs) {
@@ -128,10 +128,10 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
         key(df::Key::Return);
         frames(2);
         if (card <= 3) {
-            EXPECT_EQ(gameState().seaArea, card) << "Return entered the ringed area";
+            EXPECT_EQ(testState().seaArea, card) << "Return entered the ringed area";
             EXPECT_NE(sm().transition(), nullptr) << "on its way to the level selection";
         } else {
-            EXPECT_NE(gameState().seaArea, card) << "a locked area stays shut";
+            EXPECT_NE(testState().seaArea, card) << "a locked area stays shut";
             EXPECT_EQ(sm().transition(), nullptr);
             EXPECT_EQ(baseLayer(), screen);
         }
@@ -140,9 +140,9 @@ TEST_F(Ring, AreaScreenRingIsOnTheCentredCardAndReturnEntersIt) {
 
 // A tap on a side card turns to it and the ring goes with it, to the card tapped.
 TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
-    gameState().seaArea = 1;
+    testState().seaArea = 1;
     store("level_count", 10);
-    LevelSelectLayer* screen = run(LevelSelectLayer::create(gameState()));
+    LevelSelectLayer* screen = run(LevelSelectLayer::create(testState()));
     frames(5);
     const df::Point side = screen->levelFrame(4)->position(); // slot 4, page 2's right card
     tap(side.x, side.y);
@@ -156,12 +156,12 @@ TEST_F(Ring, TapOnASideCardTakesTheRingThere) {
 TEST_F(Ring, ReturnWhileTheStripTurns) {
     for (bool areaScreen : {true, false}) {
         SCOPED_TRACE(areaScreen ? "area screen" : "level screen");
-        resetGameState();
-        gameState().seaArea = 1;
+        resetGameState(testState());
+        testState().seaArea = 1;
         store("level_count", 25);
         CarouselScreen* screen =
-            areaScreen ? static_cast<CarouselScreen*>(run(AreaSelectLayer::create(gameState())))
-                       : static_cast<CarouselScreen*>(run(LevelSelectLayer::create(gameState())));
+            areaScreen ? static_cast<CarouselScreen*>(run(AreaSelectLayer::create(testState())))
+                       : static_cast<CarouselScreen*>(run(LevelSelectLayer::create(testState())));
         frames(5);
         // Onto the second page's first card: one step on the area strip, two on the level strip.
         for (int i = areaScreen ? 1 : 2; i > 0; --i)
@@ -170,14 +170,14 @@ TEST_F(Ring, ReturnWhileTheStripTurns) {
         key(df::Key::Return);
         frames(2);
         if (areaScreen) {
-            EXPECT_EQ(gameState().seaArea, 1);
+            EXPECT_EQ(testState().seaArea, 1);
             EXPECT_EQ(sm().transition(), nullptr);
             frames(24);
             key(df::Key::Return);
             frames(2);
-            EXPECT_EQ(gameState().seaArea, 2) << "once in the middle, Return enters it";
+            EXPECT_EQ(testState().seaArea, 2) << "once in the middle, Return enters it";
         } else {
-            EXPECT_EQ(gameState().normalLevel, 3);
+            EXPECT_EQ(testState().normalLevel, 3);
             EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
         }
     }

@@ -143,7 +143,7 @@ class ScaleDrawTest : public dftest::DrawingFixture,
 TEST_P(ScaleDrawTest, BarsTakeTheArtsColourAndAClickReachesTheButtonUnderIt) {
     const auto [mode, w, h] = GetParam();
     sm().setScaleMode(mode);
-    run(MainMenu::create(gameState()));
+    run(MainMenu::create(testState()));
     frames(40);
     drawNow();
     const df::Viewport v = sm().viewport();

@@ -52,6 +52,8 @@ const std::vector<Layer> kLayers = {
      false},
     {"src/app/", {"engine/core/", "src/"}, false},
     {"platform/", {"engine/", "src/", "platform/"}, true},
+    // The test page's hook is built into the page and runs its scripts on the page's own game.
+    {"tools/page_hook/", {"engine/", "src/", "tools/", "platform/web/page_app.hpp"}, false},
     {"tools/", {"engine/", "src/", "tools/"}, false},
     // The driver's dump is checked field by field in a test program of its own.
     {"tests/", {"engine/", "src/", "tests/", "tools/script/dump.hpp"}, true},

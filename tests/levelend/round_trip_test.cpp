@@ -31,7 +31,7 @@ class RoundTrip : public dftest::EngineFixture {
     // The player, at its largest stage with a nearly full bar, swallows one small fish.
     void clearByGrowth(GameLayer* l) {
         ASSERT_NE(l->player, nullptr);
-        gameState().currentSizeStage() = 3;
+        testState().currentSizeStage() = 3;
         l->growthProgress = 10.5f;
         df::Point p = l->player->position();
         float mouth = l->player->contentSize().width * l->player->scale() / 3;
@@ -53,7 +53,7 @@ class RoundTrip : public dftest::EngineFixture {
 TEST_F(RoundTrip, ClearLevelOneGoOnToTwoLeaveAndFindTwoOpen) {
     for (bool shengHua : {false, true}) {
         SCOPED_TRACE(shengHua ? "ShengHua campaign" : "normal campaign");
-        runLayer(MainMenu::create(gameState()));
+        runLayer(MainMenu::create(testState()));
         frames(2);
         toLevelSelection(shengHua);
         tap(283, 240); // level 1
@@ -61,19 +61,19 @@ TEST_F(RoundTrip, ClearLevelOneGoOnToTwoLeaveAndFindTwoOpen) {
         ASSERT_EQ(screen(), "LoadingLayer");
         frames(100);
         ASSERT_EQ(screen(), "GameLayer");
-        EXPECT_EQ(gameState().currentLevel(), 1);
+        EXPECT_EQ(testState().currentLevel(), 1);
         frames(80); // the drop-in, and the spawn guard of the ShengHua campaign
 
         clearByGrowth(static_cast<GameLayer*>(baseLayer()));
         ASSERT_EQ(screenDialogs(), std::vector<std::string>{"GameGuoGuanLayer"});
-        EXPECT_EQ(gameState().currentLevel(), 2);
-        EXPECT_EQ(gameState().currentUnlocked(), 2);
+        EXPECT_EQ(testState().currentLevel(), 2);
+        EXPECT_EQ(testState().currentUnlocked(), 2);
         EXPECT_EQ(storeFile()[shengHua ? "level1_count" : "level_count"], 2);
 
         ASSERT_TRUE(press("gamemenu/xiaguan1.png"));
         frames(102);
         ASSERT_EQ(screen(), "GameLayer");
-        EXPECT_EQ(gameState().currentLevel(), 2);
+        EXPECT_EQ(testState().currentLevel(), 2);
         frames(70);
         ASSERT_TRUE(press("gamemenu/uiPause0.png"));
         ASSERT_TRUE(press("gamemenu/fanzhu1menu.png"));
@@ -85,7 +85,7 @@ TEST_F(RoundTrip, ClearLevelOneGoOnToTwoLeaveAndFindTwoOpen) {
         tap(517, 240); // level 2, open now
         frames(2);
         EXPECT_EQ(screen(), "LoadingLayer");
-        EXPECT_EQ(gameState().currentLevel(), 2);
+        EXPECT_EQ(testState().currentLevel(), 2);
         EXPECT_TRUE(missing().empty()) << *missing().begin();
 
         // A new process on the same store reads the progress back.

@@ -10,7 +10,7 @@ class ScoreTable : public dftest::EngineFixture {
   protected:
     // A new start of the application on the same store: memory back to its start values.
     void restart() {
-        resetGameState();
+        resetGameState(testState());
         sm().settings().open(storePath());
     }
 };
@@ -73,7 +73,7 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
         for (const Game& g : c.games) {
             if (g.restartBefore)
                 restart();
-            recordScore(gameState(), g.score);
+            recordScore(testState(), g.score);
         }
         auto file = storeFile();
         for (const auto& [key, value] : c.expectFile) {
@@ -89,7 +89,7 @@ TEST_F(ScoreTable, RecordingRuleFillsSlotsThenKeepsTheBestInSlotNine) {
 
 TEST_F(ScoreTable, StoredIndexOutsideTheRangeWritesNoSlot) {
     store("paihang_i", 42);
-    recordScore(gameState(), 500);
+    recordScore(testState(), 500);
     auto file = storeFile();
     EXPECT_EQ(file["paihang_i"], 42);
     for (int i = 0; i < 10; ++i)

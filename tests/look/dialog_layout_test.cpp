@@ -109,13 +109,13 @@ TEST_F(DialogLayout, NoTwoItemsOfADialogOverlap) {
         const char* name;
         std::function<df::Node*()> make;
     };
-    GameState& state = gameState();
+    GameState& state = testState();
     df::Ref<MainMenu> menuUnder; // what the quit question stands over
     const Case cases[] = {
         {"level cleared", [&] { return LevelClearedDialog::create(state, nullptr); }},
         {"all cleared", [&] { return AllClearedDialog::create(state, nullptr); }},
-        {"pause", [] { return PauseMenu::create(nullptr); }},
-        {"leave", [] { return LeaveConfirm::create(nullptr, nullptr); }},
+        {"pause", [] { return PauseMenu::create(testState(), nullptr); }},
+        {"leave", [] { return LeaveConfirm::create(testState(), nullptr, nullptr); }},
         {"revive", [&] { return ReviveDialog::create(state, nullptr); }},
         {"refill speed", [&] { return RefillDialog::create(state, 1, nullptr); }},
         {"refill growth", [&] { return RefillDialog::create(state, 2, nullptr); }},
@@ -152,10 +152,10 @@ TEST_F(DialogLayout, ReviveAndRefillShowTheCoinsThePlayerHas) {
     for (int coins : {0, 20, 7345}) {
         for (int skill = 0; skill <= 3; ++skill) {
             SCOPED_TRACE(::testing::Message() << coins << " coins, " << (skill ? "refill" : "revive"));
-            gameState().coins = coins;
+            testState().coins = coins;
             df::Node* dialog = skill
-                                   ? static_cast<df::Node*>(RefillDialog::create(gameState(), skill, nullptr))
-                                   : static_cast<df::Node*>(ReviveDialog::create(gameState(), nullptr));
+                                   ? static_cast<df::Node*>(RefillDialog::create(testState(), skill, nullptr))
+                                   : static_cast<df::Node*>(ReviveDialog::create(testState(), nullptr));
             runLayer(dialog);
             frames(1);
             std::vector<NumberDisplay*> numbers;
@@ -171,8 +171,8 @@ TEST_F(DialogLayout, ReviveAndRefillShowTheCoinsThePlayerHas) {
 TEST_F(DialogLayout, OfferButtonsAreCentred) {
     for (int skill = 0; skill <= 1; ++skill) {
         SCOPED_TRACE(skill ? "refill" : "revive");
-        df::Node* dialog = skill ? static_cast<df::Node*>(RefillDialog::create(gameState(), skill, nullptr))
-                                 : static_cast<df::Node*>(ReviveDialog::create(gameState(), nullptr));
+        df::Node* dialog = skill ? static_cast<df::Node*>(RefillDialog::create(testState(), skill, nullptr))
+                                 : static_cast<df::Node*>(ReviveDialog::create(testState(), nullptr));
         runLayer(dialog);
         bool found = false;
         for (const Item& it : itemsOf(dialog))

@@ -51,7 +51,7 @@ class Footprint : public dftest::PlayFixture {
 
     // The player's length and area at a stage, once the game has grown it there.
     std::pair<float, float> playerAt(GameLayer* gl, int stage) {
-        gameState().currentSizeStage() = stage;
+        testState().currentSizeStage() = stage;
         for (int i = 0; i < 40; ++i)
             gl->easeToStageScale();
         const float s = gl->player->scale();
@@ -135,7 +135,7 @@ TEST_F(Footprint, DangerRimShowsUnderExactlyTheFishThatCouldEatThePlayer) {
                 for (int guarded = 0; guarded < 2; ++guarded) {
                     SCOPED_TRACE(::testing::Message() << "stage " << stage << " invincible " << invincible
                                                       << " every other fish guarded " << guarded);
-                    gameState().currentSizeStage() = stage;
+                    testState().currentSizeStage() = stage;
                     gl->invincible = invincible;
                     for (int i = 0; i < gl->enemyList->count(); ++i)
                         gl->enemyList->atAs<FishSprite>(i)->untouchable = guarded && i % 2 == 0;

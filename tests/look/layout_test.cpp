@@ -69,9 +69,9 @@ TEST_F(Layout, LevelCardsCentreTheirPictureAndKeepTheirNameOnThePlaque) {
         ASSERT_FALSE(plaque.empty());
         for (int campaign = 0; campaign < 2; ++campaign)
             for (int area = 1; area <= 4; ++area) {
-                gameState().shengHuaCampaign = campaign;
-                gameState().seaArea = area;
-                auto* l = run(LevelSelectLayer::create(gameState()));
+                testState().shengHuaCampaign = campaign;
+                testState().seaArea = area;
+                auto* l = run(LevelSelectLayer::create(testState()));
                 ASSERT_NE(l, nullptr);
                 for (int s = 1 + (mirrored ? 1 : 0); s <= 10; s += 2) {
                     SCOPED_TRACE(::testing::Message()

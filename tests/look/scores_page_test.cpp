@@ -19,7 +19,7 @@ class ScoresPage : public dftest::EngineFixture {};
 } // namespace
 
 TEST_F(ScoresPage, ItsButtonOverlapsNoOtherMainMenuItem) {
-    auto* m = run(MainMenu::create(gameState()));
+    auto* m = run(MainMenu::create(testState()));
     ASSERT_NE(m, nullptr);
     frames(30);
     std::vector<std::pair<std::string, Box>> items;
@@ -72,7 +72,7 @@ TEST_F(ScoresPage, ShowsTheSavedSlotsBestFirstAndGoesBackByButtonOrKey) {
                          << c.slots.size() << " slots, back by " << (byKey ? "key" : "button"));
             for (auto [slot, score] : c.slots)
                 store("jifen" + std::to_string(slot), score);
-            run(MainMenu::create(gameState()));
+            run(MainMenu::create(testState()));
             frames(2);
             ASSERT_TRUE(press("mainmenu/paihang.png"));
             frames(1);

@@ -69,8 +69,8 @@ TEST_F(KindTableTest, ThePlayersFishComesFromItsKindsRow) {
         SCOPED_TRACE(type);
         ASSERT_NE(playerFishKind(type), nullptr);
         EXPECT_STREQ(playerFishKind(type)->art, expected[type - 1]);
-        gameState().playerFish = type;
-        GameLayer* layer = run(GameLayer::create(gameState()));
+        testState().playerFish = type;
+        GameLayer* layer = run(GameLayer::create(testState()));
         ASSERT_NE(layer->player, nullptr);
         EXPECT_EQ(layer->player->parent(), layer->fishBatchOfAtlas(playerFishKind(type)->atlas).get());
         ASSERT_NE(layer->player->displayFrame(), nullptr);
@@ -97,8 +97,9 @@ TEST_F(KindTableTest, PlayAndMenuFishSwimAlike) {
     sm().frameCache().addFramesFromFile("fish/fish13.plist");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
-        FishSprite* play = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
-        MenuFish* menu = MenuFish::createFish(sm().frameCache().frame("tuna1.png"));
+        FishSprite* play =
+            FishSprite::createFish(sm().frameCache().frame("tuna1.png"), testState().shengHuaCampaign != 0);
+        MenuFish* menu = MenuFish::createFish(sm().frameCache().frame("tuna1.png"), testState());
         ASSERT_TRUE(play && menu);
         for (df::Sprite* s : {static_cast<df::Sprite*>(play), static_cast<df::Sprite*>(menu)})
             s->setPosition(100, 50);

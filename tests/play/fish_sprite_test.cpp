@@ -21,11 +21,12 @@ class FishSpriteTest : public dftest::PlayFixture {
 TEST_F(FishSpriteTest, FishInitSetsEveryField) {
     for (flag_t campaign : {flag_t(0), flag_t(1)}) {
         SCOPED_TRACE("campaign " + std::to_string(campaign));
-        gameState().shengHuaCampaign = campaign;
+        testState().shengHuaCampaign = campaign;
         df::seedRand48(77);
         const long direction = df::rand48() % 6;
         df::seedRand48(77);
-        FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
+        FishSprite* f =
+            FishSprite::createFish(sm().frameCache().frame("tuna1.png"), testState().shengHuaCampaign != 0);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(frameName(f), "tuna1.png");
         EXPECT_EQ(f->sizeClass, 1);
@@ -42,8 +43,10 @@ TEST_F(FishSpriteTest, FishInitSetsEveryField) {
 }
 
 TEST_F(FishSpriteTest, CreateFishFromAMissingFrameGivesNothing) {
-    EXPECT_EQ(FishSprite::createFish(sm().frameCache().frame("noSuchFish1.png")), nullptr);
-    EXPECT_EQ(FishSprite::createFish(nullptr), nullptr);
+    EXPECT_EQ(
+        FishSprite::createFish(sm().frameCache().frame("noSuchFish1.png"), testState().shengHuaCampaign != 0),
+        nullptr);
+    EXPECT_EQ(FishSprite::createFish(nullptr, testState().shengHuaCampaign != 0), nullptr);
 }
 
 TEST_F(FishSpriteTest, AnimationCollectsFramesFromFirstUpToEnd) {
@@ -69,7 +72,8 @@ TEST_F(FishSpriteTest, SwimCyclesSevenFramesForeverAndBiteRunsFiveOnce) {
     const Case cases[] = {{anim_swim, "lion_sh", 1, 7, 9, true}, {anim_bite, "tuna", 8, 12, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
+        FishSprite* f =
+            FishSprite::createFish(sm().frameCache().frame("tuna1.png"), testState().shengHuaCampaign != 0);
         layer->fishBatch13->addChild(f);
         layer->playAnimation(f, c.animation, c.name);
         EXPECT_EQ(f->numberOfRunningActions(), 1);
@@ -93,7 +97,8 @@ TEST_F(FishSpriteTest, SwimCyclesSevenFramesForeverAndBiteRunsFiveOnce) {
 
 TEST_F(FishSpriteTest, UnknownAnimationOrMissingArtRunsNothing) {
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
-    FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
+    FishSprite* f =
+        FishSprite::createFish(sm().frameCache().frame("tuna1.png"), testState().shengHuaCampaign != 0);
     layer->playAnimation(f, 2, "tuna");
     layer->playAnimation(f, -1, "tuna");
     layer->playAnimation(f, anim_swim, "noSuchFish");
@@ -115,7 +120,8 @@ TEST_F(FishSpriteTest, DescribeFieldsGivesEveryFieldByName) {
         void field(const char* n, const int*, int) override { add(n); }
         void field(const char* n, const float*, int) override { add(n); }
     } sink;
-    FishSprite* f = FishSprite::createFish(sm().frameCache().frame("tuna1.png"));
+    FishSprite* f =
+        FishSprite::createFish(sm().frameCache().frame("tuna1.png"), testState().shengHuaCampaign != 0);
     f->describeFields(sink);
     EXPECT_EQ(sink.all,
               "sizeClass facingRight speed state stateTicks direction kind untouchable guardTicks ");

@@ -31,7 +31,7 @@ NumberDisplay* numberAt(const df::Node* layer, df::Point at) {
 }
 
 TEST_F(HudTest, CaptionsBarAndNumbersSitWhereTheyBelong) {
-    gameState().score = 345;
+    testState().score = 345;
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     struct Pic {
         const char* picture;
@@ -82,13 +82,13 @@ TEST_F(HudTest, AreaLevelAndDashFollowBothCampaignCounters) {
     for (const Case& c : cases) {
         SCOPED_TRACE("campaign " + std::to_string(c.campaign) + " level " + std::to_string(c.normal) +
                      " level1 " + std::to_string(c.shenghua));
-        gameState().normalLevel = c.normal;
-        gameState().shengHuaLevel = c.shenghua;
-        gameState().shengHuaCampaign = c.campaign;
-        gameState().playerFish = 1;
-        gameState().controlScheme = 1;
-        gameState().normalUnlocked = 2;
-        GameLayer* layer = GameLayer::create(gameState());
+        testState().normalLevel = c.normal;
+        testState().shengHuaLevel = c.shenghua;
+        testState().shengHuaCampaign = c.campaign;
+        testState().playerFish = 1;
+        testState().controlScheme = 1;
+        testState().normalUnlocked = 2;
+        GameLayer* layer = GameLayer::create(testState());
         runLayer(layer);
         df::Node* dash = childWithPicture(layer, "gamemenu/gang.png");
         ASSERT_NE(dash, nullptr);
@@ -167,8 +167,8 @@ TEST_F(HudTest, ButtonsSitAloneInMenusAtTheirPlaces) {
 }
 
 TEST_F(HudTest, MusicAndSoundOffShowTheOffPictures) {
-    gameState().musicOn = 0;
-    gameState().soundOn = 0;
+    testState().musicOn = 0;
+    testState().soundOn = 0;
     GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
     EXPECT_FALSE(layer->hud.musicOnButton->isVisible());
     EXPECT_TRUE(layer->hud.musicOffButton->isVisible());
@@ -226,8 +226,8 @@ TEST_F(HudTest, EachBadgeReadsItsCountZeroIncludedFromTheFirstTick) {
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[1]), "0")
         << "an empty badge reads as a missing number";
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[2]), "12");
-    gameState().growthSkillUses = 4;
-    gameState().invincibilitySkillUses = 0;
+    testState().growthSkillUses = 4;
+    testState().invincibilitySkillUses = 0;
     frames(2);
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[1]), "4");
     EXPECT_EQ(shownDigits(layer->hud.skillCountNumbers[2]), "0");

@@ -231,7 +231,7 @@ TEST_F(MovementTest, LeavingStopsEveryPlayStepButTheHudGoesOn) {
     const df::Point frozen = layer->player->position();
     const int ticks = layer->introTicks;
     const float bob = layer->hud.skillButton1->x();
-    gameState().speedSkillUses = 0;
+    testState().speedSkillUses = 0;
     touchDown(100, 100);
     frames(20);
     touchUp(100, 100);

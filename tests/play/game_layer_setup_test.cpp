@@ -93,8 +93,8 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstFrame);
-        gameState().normalSizeStage = 3;
-        gameState().shengHuaSizeStage = 3;
+        testState().normalSizeStage = 3;
+        testState().shengHuaSizeStage = 3;
         GameLayer* layer = startPlay({.campaign = c.campaign, .level = 12, .fish = c.fish, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
         ASSERT_TRUE(layer->player);
@@ -107,8 +107,8 @@ TEST_F(SetupTest, PlayerFishByFishTypeAndCampaign) {
         EXPECT_EQ(p->speed, 14);
         EXPECT_EQ(layer->playerSize, p->contentSize());
         EXPECT_GT(layer->playerSize.width, 0);
-        EXPECT_EQ(c.campaign ? gameState().shengHuaSizeStage : gameState().normalSizeStage, 1);
-        EXPECT_EQ(c.campaign ? gameState().normalSizeStage : gameState().shengHuaSizeStage, 3);
+        EXPECT_EQ(c.campaign ? testState().shengHuaSizeStage : testState().normalSizeStage, 1);
+        EXPECT_EQ(c.campaign ? testState().normalSizeStage : testState().shengHuaSizeStage, 3);
         EXPECT_FALSE(layer->enemyList->contains(p));
         frames(9); // one swim frame lasts 0.15 s
         EXPECT_EQ(p->displayFrame()->name(), c.secondFrame);
@@ -140,29 +140,29 @@ TEST_F(SetupTest, SavedCountsAreReadAndALifeCountBelowOneBecomesOne) {
         store("skill3_count", 9);
         GameLayer* layer = startPlay({.level = 12, .unlocked = 12});
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(gameState().lives, c.lives);
-        EXPECT_EQ(gameState().speedSkillUses, 0);
-        EXPECT_EQ(gameState().growthSkillUses, 5);
-        EXPECT_EQ(gameState().invincibilitySkillUses, 9);
+        EXPECT_EQ(testState().lives, c.lives);
+        EXPECT_EQ(testState().speedSkillUses, 0);
+        EXPECT_EQ(testState().growthSkillUses, 5);
+        EXPECT_EQ(testState().invincibilitySkillUses, 9);
         ASSERT_NE(layer->hud.livesNumber, nullptr);
         EXPECT_EQ(dftest::shownDigits(layer->hud.livesNumber), std::to_string(c.lives));
     }
 }
 
 TEST_F(SetupTest, MissingKeysLeaveTheCountsUnchanged) {
-    gameState().lives = 4;
-    gameState().growthSkillUses = 2;
+    testState().lives = 4;
+    testState().growthSkillUses = 2;
     startPlay({.level = 12, .unlocked = 12});
-    EXPECT_EQ(gameState().lives, 4);
-    EXPECT_EQ(gameState().growthSkillUses, 2);
-    EXPECT_EQ(gameState().speedSkillUses, 3);
+    EXPECT_EQ(testState().lives, 4);
+    EXPECT_EQ(testState().growthSkillUses, 2);
+    EXPECT_EQ(testState().speedSkillUses, 3);
 }
 
 TEST_F(SetupTest, TheRunningPlayLayerIsTheOneOnStage) {
     GameLayer* first = startPlay({.level = 12, .unlocked = 12});
     ASSERT_EQ(runningPlayLayer(), first);
     // A second layer made while the first still runs (the next level's, say) does not take over.
-    GameLayer* second = GameLayer::create(gameState());
+    GameLayer* second = GameLayer::create(testState());
     second->retain();
     EXPECT_EQ(runningPlayLayer(), first);
     // Each layer shows its own numbers: the second's never write into the first's, nor the reverse.
@@ -237,7 +237,7 @@ TEST_F(SetupTest, CreationStartsMusicSetsTheClockFontAndSchedulesTheTick) {
 }
 
 TEST_F(SetupTest, NoMusicWhenMusicIsOff) {
-    gameState().musicOn = 0;
+    testState().musicOn = 0;
     startPlay({.level = 12, .unlocked = 12});
     EXPECT_FALSE(backend().audio().isMusicPlaying());
 }

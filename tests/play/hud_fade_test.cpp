@@ -119,7 +119,7 @@ TEST_F(HudFadeRows, EachElementFadesUnderThePlayerAndComesBack) {
 TEST_F(HudFadeTest, AFadedButtonStillPresses) {
     GameLayer* gl = startPlay({.level = 12, .scheme = 3, .unlocked = 12});
     dropIn();
-    gameState().speedSkillUses = 3;
+    testState().speedSkillUses = 3;
     auto hold = [&](df::Point screen, int n) {
         for (int i = 0; i < n; ++i) {
             placePlayer(player()->parent()->convertToNodeSpace(screen), true);
@@ -130,7 +130,7 @@ TEST_F(HudFadeTest, AFadedButtonStillPresses) {
     hold(skill, 10);
     ASSERT_EQ(gl->hud.skillButton1->opacity(), kFaded);
     tap(skill.x, skill.y);
-    EXPECT_EQ(gameState().speedSkillUses, 2) << "the faded speed skill was used";
+    EXPECT_EQ(testState().speedSkillUses, 2) << "the faded speed skill was used";
 
     const df::Point pause = itemCentre(gl->hud.pauseButton);
     hold(pause, 10);

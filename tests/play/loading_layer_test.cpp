@@ -33,9 +33,9 @@ TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " " + c.name);
-        gameState().shengHuaCampaign = c.campaign;
-        (c.campaign ? gameState().shengHuaLevel : gameState().normalLevel) = c.lvl;
-        LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
+        testState().shengHuaCampaign = c.campaign;
+        (c.campaign ? testState().shengHuaLevel : testState().normalLevel) = c.lvl;
+        LoadingLayer* layer = run(LoadingLayer::create(testState(), LoadingDestination::Play));
         ASSERT_NE(layer, nullptr);
         df::Node* card = childWithPicture(layer, c.picture);
         df::Node* name = childWithPicture(layer, c.name);
@@ -49,7 +49,7 @@ TEST_F(LoadingTest, LevelCardByAreaAndCampaign) {
 }
 
 TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
-    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
+    LoadingLayer* layer = run(LoadingLayer::create(testState(), LoadingDestination::Play));
     std::vector<df::Node*> frames_;
     for (df::Node* c : layer->children())
         if (c->pictureName() == "xuanguan/xiaokuang.png")
@@ -72,7 +72,7 @@ TEST_F(LoadingTest, CardFrameAndStripArePlaced) {
 }
 
 TEST_F(LoadingTest, StripAndFishAdvanceEachFrame) {
-    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
+    LoadingLayer* layer = run(LoadingLayer::create(testState(), LoadingDestination::Play));
     frames(1);
     EXPECT_EQ(layer->loadFrames, 1);
     EXPECT_EQ(layer->stripFish->position(), df::Point(7.42f, 60));
@@ -83,12 +83,12 @@ TEST_F(LoadingTest, StripAndFishAdvanceEachFrame) {
 }
 
 TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
-    gameState().normalLevel = 12;
-    gameState().normalUnlocked = 12;
-    gameState().playerFish = 1;
-    gameState().controlScheme = 1;
+    testState().normalLevel = 12;
+    testState().normalUnlocked = 12;
+    testState().playerFish = 1;
+    testState().controlScheme = 1;
     const std::uint64_t start = sm().frameCount();
-    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::Play));
+    LoadingLayer* layer = run(LoadingLayer::create(testState(), LoadingDestination::Play));
     layer->retain();
     frames(96);
     EXPECT_STREQ(baseLayer()->className(), "LoadingLayer");
@@ -112,7 +112,7 @@ TEST_F(LoadingTest, SwitchIsAskedOnThe97thFrameAndPlayRunsFromThe98th) {
 
 TEST_F(LoadingTest, BackToTheMenuLoadsNoAtlasesAndShowsNoCard) {
     const std::size_t framesBefore = sm().frameCache().size();
-    LoadingLayer* layer = run(LoadingLayer::create(gameState(), LoadingDestination::MainMenu));
+    LoadingLayer* layer = run(LoadingLayer::create(testState(), LoadingDestination::MainMenu));
     df::Ref<LoadingLayer> keep = layer;
     EXPECT_EQ(sm().frameCache().size(), framesBefore);
     std::vector<std::string> pictures;
@@ -143,17 +143,17 @@ TEST_F(LoadingTest, GoesWhereItWasToldWhenMadeWhateverTheStateSaidBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrives);
-        gameState().normalLevel = 3;
-        gameState().playerFish = 1;
-        gameState().controlScheme = 1;
-        gameState().loadingDestination = c.fieldBefore;
-        LoadingLayer* layer = run(LoadingLayer::create(gameState(), c.destination));
+        testState().normalLevel = 3;
+        testState().playerFish = 1;
+        testState().controlScheme = 1;
+        testState().loadingDestination = c.fieldBefore;
+        LoadingLayer* layer = run(LoadingLayer::create(testState(), c.destination));
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->destination(), c.destination);
         // The dump's and the replay files' Loading_type follow the screen made last.
-        EXPECT_EQ(gameState().loadingDestination, int(c.destination));
+        EXPECT_EQ(testState().loadingDestination, int(c.destination));
         EXPECT_EQ(childWithPicture(layer, "xuanguan/xiaokuang.png") != nullptr, c.showsCard);
-        gameState().loadingDestination = c.fieldBefore; // changed under it: read no more
+        testState().loadingDestination = c.fieldBefore; // changed under it: read no more
         frames(98);
         ASSERT_NE(baseLayer(), nullptr);
         EXPECT_STREQ(baseLayer()->className(), c.arrives);
@@ -164,8 +164,8 @@ TEST_F(LoadingTest, GoesWhereItWasToldWhenMadeWhateverTheStateSaidBefore) {
 TEST_F(LoadingTest, OpenedByNameItGoesWhereTheOutsideFieldSays) {
     // A script's `set Loading_type N` then `run LoadingLayer`.
     for (const LoadingDestination d : {LoadingDestination::Play, LoadingDestination::MainMenu}) {
-        gameState().loadingDestination = int(d);
-        df::Scene* scene = makeSceneForClass("LoadingLayer", gameState());
+        testState().loadingDestination = int(d);
+        df::Scene* scene = makeSceneForClass("LoadingLayer", testState());
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(scene->children().size(), 1u);
         auto* layer = dynamic_cast<LoadingLayer*>(scene->children()[0]);
@@ -178,9 +178,9 @@ TEST_F(LoadingTest, NoMissingAssetsOnTheLoadingScreenForAnyLevel) {
     for (flag_t campaign : {flag_t(0), flag_t(1)})
         for (int lvl = 1; lvl <= 40; ++lvl) {
             SCOPED_TRACE("campaign " + std::to_string(campaign) + " level " + std::to_string(lvl));
-            gameState().shengHuaCampaign = campaign;
-            (campaign ? gameState().shengHuaLevel : gameState().normalLevel) = lvl;
-            run(LoadingLayer::create(gameState(), LoadingDestination::Play));
+            testState().shengHuaCampaign = campaign;
+            (campaign ? testState().shengHuaLevel : testState().normalLevel) = lvl;
+            run(LoadingLayer::create(testState(), LoadingDestination::Play));
             frames(2);
             ASSERT_TRUE(missing().empty()) << *missing().begin();
         }

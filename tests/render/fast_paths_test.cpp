@@ -180,13 +180,13 @@ TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
 }
 
 TEST_F(FastPaths, ThePlayScreenDrawsTheSamePixelsEitherWay) {
-    gameState().shengHuaCampaign = 0;
-    gameState().normalLevel = 30;
-    gameState().normalUnlocked = 30;
-    gameState().playerFish = 1;
-    gameState().controlScheme = 1;
+    testState().shengHuaCampaign = 0;
+    testState().normalLevel = 30;
+    testState().normalUnlocked = 30;
+    testState().playerFish = 1;
+    testState().controlScheme = 1;
     df::seedRand48(3);
-    GameLayer* gl = GameLayer::create(gameState());
+    GameLayer* gl = GameLayer::create(testState());
     ASSERT_NE(gl, nullptr);
     runLayer(gl);
     frames(400); // the drop-in and the first waves of fish, mirrored and scaled

@@ -71,9 +71,9 @@ Played playBack(const df::ReplayFile& r, bool drawing) {
                 app.applicationWillEnterForeground();
         });
         session.setFrameHook(
-            [&out](std::uint32_t frame) { out.everyFrame.push_back(replay::digestNow(frame)); });
+            [&out](std::uint32_t frame) { out.everyFrame.push_back(replay::digestNow(testState(), frame)); });
         df::ReplayError error;
-        EXPECT_TRUE(session.startPlayback(r, error)) << error.describe();
+        EXPECT_TRUE(session.startPlayback(r, testState(), error)) << error.describe();
         for (long i = 0; i < 400000 && !session.playbackDone() && !df::engine().hasEnded(); ++i)
             backend.frames(1);
         EXPECT_TRUE(session.playbackDone());

@@ -50,11 +50,11 @@ class WatchAgain : public dftest::PlayFixture {
     // A play scene made as the selection screens make it (so that it is recorded), at once. Level 2
     // has a clock, which the tests run down to clear it.
     GameLayer* playRecorded(int lvl) {
-        gameState().normalLevel = lvl;
-        gameState().normalUnlocked = 9;
-        gameState().playerFish = 3;
-        gameState().controlScheme = 2;
-        sm().replaceSceneNow(GameLayer::scene(gameState()));
+        testState().normalLevel = lvl;
+        testState().normalUnlocked = 9;
+        testState().playerFish = 3;
+        testState().controlScheme = 2;
+        sm().replaceSceneNow(GameLayer::scene(testState()));
         layer = runningPlayLayer();
         EXPECT_NE(layer, nullptr);
         return layer;
@@ -90,8 +90,8 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         record();
         GameLayer* l = playRecorded(7);
         frames(kPlainFrames);
-        gameState().score = 1234;
-        gameState().lives = 0;
+        testState().score = 1234;
+        testState().lives = 0;
         l->checkOutOfLives();
         frames(1);
         ASSERT_TRUE(press("gamemenu/close.png"));
@@ -109,9 +109,9 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         ASSERT_TRUE(replay::Watch::instance().isWatching());
         frames(1);
         ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-        EXPECT_EQ(gameState().normalLevel, 7) << "the game recorded, from its start";
-        EXPECT_EQ(gameState().playerFish, 3);
-        EXPECT_EQ(gameState().score, 0);
+        EXPECT_EQ(testState().normalLevel, 7) << "the game recorded, from its start";
+        EXPECT_EQ(testState().playerFish, 3);
+        EXPECT_EQ(testState().score, 0);
         watchToTheEnd();
         const replay::Verdict v = replay::Session::instance().verdict();
         EXPECT_GT(v.frame, std::uint32_t(kPlainFrames / 60 * 60)) << "departs at " << v.field;
@@ -136,9 +136,9 @@ TEST_F(WatchAgain, TheCardPlaysTheGameJustEndedAndComesBackToItself) {
         frames(100);
         if (playAgain) {
             ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-            EXPECT_EQ(gameState().normalLevel, 7);
-            EXPECT_EQ(gameState().playerFish, 3);
-            EXPECT_EQ(gameState().controlScheme, 2);
+            EXPECT_EQ(testState().normalLevel, 7);
+            EXPECT_EQ(testState().playerFish, 3);
+            EXPECT_EQ(testState().controlScheme, 2);
             EXPECT_TRUE(replay::Session::instance().isGameOpen()) << "the new game is recorded";
         } else {
             EXPECT_STREQ(baseLayer()->className(), "MainMenu");
@@ -152,14 +152,14 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     record();
     GameLayer* l = playRecorded(2);
     frames(kPlainFrames);
-    gameState().score += 120;
+    testState().score += 120;
     l->clockSeconds = 1;
     frames(72);
     ASSERT_EQ(dialogs().size(), 1u);
     auto* dialog = dynamic_cast<LevelClearedDialog*>(dialogs()[0]);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->watchAgainItem, nullptr);
-    EXPECT_EQ(gameState().normalLevel, 3) << "the cleared level is counted";
+    EXPECT_EQ(testState().normalLevel, 3) << "the cleared level is counted";
     const std::string saved = readAll(storePath());
 
     tapItem(dialog->watchAgainItem);
@@ -169,8 +169,8 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     EXPECT_EQ(summaryField(kept[0], "cleared"), "1");
     frames(1);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-    EXPECT_EQ(gameState().normalLevel, 2) << "from the game's start";
-    EXPECT_FALSE(replay::Watch::instance().watchAgain(nullptr)) << "not while a replay plays";
+    EXPECT_EQ(testState().normalLevel, 2) << "from the game's start";
+    EXPECT_FALSE(replay::Watch::instance().watchAgain(testState(), nullptr)) << "not while a replay plays";
     watchToTheEnd();
     EXPECT_GT(replay::Session::instance().verdict().frame, std::uint32_t(kPlainFrames / 60 * 60));
     EXPECT_EQ(readAll(storePath()), saved);
@@ -180,8 +180,8 @@ TEST_F(WatchAgain, TheLevelClearedDialogPlaysTheGameSoFarThenGoesOnToTheNextLeve
     ASSERT_STREQ(baseLayer()->className(), "LoadingLayer");
     frames(100);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-    EXPECT_EQ(gameState().normalLevel, 3) << "the next level, as the way on takes it";
-    EXPECT_EQ(gameState().score, 120) << "the game's score goes on with it";
+    EXPECT_EQ(testState().normalLevel, 3) << "the next level, as the way on takes it";
+    EXPECT_EQ(testState().score, 120) << "the game's score goes on with it";
     EXPECT_TRUE(replay::Session::instance().isGameOpen()) << "the rest of the game is recorded";
     EXPECT_EQ(readAll(storePath()), saved);
 }
@@ -192,23 +192,23 @@ TEST_F(WatchAgain, WatchingFromTheScoresPageKeepsWhereThePlayerLeftTheMenus) {
     record();
     GameLayer* l = playRecorded(7);
     frames(62);
-    gameState().lives = 0;
+    testState().lives = 0;
     l->checkOutOfLives();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));
     ASSERT_EQ(kept.size(), 1u);
     replay::Session::instance().stopRecording();
 
-    run(MainMenu::create(gameState()));
+    run(MainMenu::create(testState()));
     frames(2);
     ASSERT_TRUE(press("mainmenu/paihang.png"));
     frames(1);
     ASSERT_NE(dynamic_cast<ScoresLayer*>(baseLayer()), nullptr);
-    ASSERT_TRUE(replay::Watch::instance().start(kept[0], "of this test",
-                                                [] { return ScoresLayer::scene(gameState()); }));
+    ASSERT_TRUE(replay::Watch::instance().start(testState(), kept[0], "of this test",
+                                                [] { return ScoresLayer::scene(testState()); }));
     frames(1);
     ASSERT_STREQ(baseLayer()->className(), "GameLayer");
-    EXPECT_EQ(gameState().menus.leftMainMenuBy, "mainmenu/paihang.png") << "the replay's start kept it";
+    EXPECT_EQ(testState().menus.leftMainMenuBy, "mainmenu/paihang.png") << "the replay's start kept it";
     frames(30);
     replay::Watch::instance().leave();
     frames(2);
@@ -237,7 +237,8 @@ TEST_F(WatchAgain, ThePlatformsBackgroundPausesAWatchedReplayAndOtherwiseStopsTh
     EXPECT_TRUE(sm().isAnimating());
     frames(30);
 
-    ASSERT_TRUE(replay::Watch::instance().watchAgain(replay::Watch::toScene("MainMenu")));
+    ASSERT_TRUE(
+        replay::Watch::instance().watchAgain(testState(), replay::Watch::toScene("MainMenu", testState())));
     frames(2);
     ASSERT_TRUE(replay::Watch::instance().isWatching());
     ASSERT_FALSE(replay::Watch::instance().isPaused());
@@ -258,11 +259,11 @@ TEST_F(WatchAgain, NotOfferedWithoutARecording) {
     auto* dialog = dynamic_cast<LevelClearedDialog*>(dialogs()[0]);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->watchAgainItem, nullptr);
-    EXPECT_FALSE(replay::Watch::instance().watchAgain(nullptr));
+    EXPECT_FALSE(replay::Watch::instance().watchAgain(testState(), nullptr));
 
     l = playRecorded(2);
     frames(62);
-    gameState().lives = 0;
+    testState().lives = 0;
     l->checkOutOfLives();
     frames(1);
     ASSERT_TRUE(press("gamemenu/close.png"));

@@ -24,7 +24,7 @@ template <class Part, class T> T& reach(GameLayer& g, Part GameLayer::*part, T P
 
 class DumpFields : public dftest::PlayFixture {
   protected:
-    json dump() { return sim::makeDump({}); }
+    json dump() { return sim::makeDump({.state = &testState()}); }
     // The first node of the tree (depth first) with this tag.
     static const json* byTag(const json& node, int tag) {
         if (node["tag"] == tag)

@@ -38,9 +38,9 @@ const char* const kPictures[4] = {nullptr, "gamemenu/sls_bright0.png", "gamemenu
                                   "gamemenu/sls_bright2.png"};
 const char* const kKeys[4] = {nullptr, "skill1_count", "skill2_count", "skill3_count"};
 int* counts(int i) {
-    return i == 1   ? &gameState().speedSkillUses
-           : i == 2 ? &gameState().growthSkillUses
-                    : &gameState().invincibilitySkillUses;
+    return i == 1   ? &testState().speedSkillUses
+           : i == 2 ? &testState().growthSkillUses
+                    : &testState().invincibilitySkillUses;
 }
 
 TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
@@ -53,7 +53,7 @@ TEST_F(Skills, AUseLowersTheSavedCountAtOnceAndANewProcessSeesIt) {
         {1, "sound/speedStart.mp3", [](GameLayer* l) { EXPECT_FLOAT_EQ(l->player->speed, 28); }},
         {2, "sound/playerGrow.mp3",
          [](GameLayer* l) {
-             EXPECT_EQ(gameState().normalSizeStage, 2);
+             EXPECT_EQ(testState().normalSizeStage, 2);
              ASSERT_TRUE(l->skills.growthEffect);
              EXPECT_EQ(l->skills.growthEffect->pictureName(), "tx/furybubble1.png");
          }},
@@ -187,17 +187,17 @@ TEST_F(Skills, SpeedCancelsABrineShrimpSlowDownThatHasTicked) {
 
 TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     startReady();
-    gameState().normalSizeStage = 2;
+    testState().normalSizeStage = 2;
     settleScale();
     backend().audio().takeEffects();
     const auto storeBefore = storeFile();
     layer->onGrowthButton(nullptr);
-    EXPECT_EQ(gameState().normalSizeStage, 3);
+    EXPECT_EQ(testState().normalSizeStage, 3);
     df::Ref<df::Sprite> picture(layer->skills.growthEffect.get());
     EXPECT_EQ(picture->position(), df::Point(30, 320));
     ticks(151);
     EXPECT_EQ(picture->parent(), nullptr);
-    EXPECT_EQ(gameState().normalSizeStage, 3) << "the warning runs first";
+    EXPECT_EQ(testState().normalSizeStage, 3) << "the warning runs first";
     EXPECT_NE(layer->skills.growthSkillActive, 0);
     ticks(30);
     EXPECT_GT(player()->color().r, player()->color().g) << "tinted towards red";
@@ -205,7 +205,7 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
     for (int f = 0; f < 200 && layer->skills.growthSkillActive != 0; ++f)
         frames(1);
     EXPECT_EQ(layer->skills.growthSkillActive, 0);
-    EXPECT_EQ(gameState().normalSizeStage, 2);
+    EXPECT_EQ(testState().normalSizeStage, 2);
     EXPECT_EQ(layer->puffList->count(), puffs + 1);
     EXPECT_EQ(countEffect(backend().audio().takeEffects(), "sound/schoolBonus.mp3"), 1);
     EXPECT_EQ(player()->color(), (df::Color3B{255, 255, 255}));
@@ -215,11 +215,11 @@ TEST_F(Skills, GrowthRaisesTheStageThenWarnsAndShrinksBack) {
 
 TEST_F(Skills, GrowthAtTheLargestStageSpendsNothingAndShowsTheNotice) {
     startReady();
-    gameState().normalSizeStage = 3;
-    gameState().growthSkillUses = 2;
+    testState().normalSizeStage = 3;
+    testState().growthSkillUses = 2;
     store("skill2_count", 2);
     ASSERT_TRUE(press(kPictures[2]));
-    EXPECT_EQ(gameState().growthSkillUses, 2);
+    EXPECT_EQ(testState().growthSkillUses, 2);
     EXPECT_EQ(storeFile()["skill2_count"], 2);
     EXPECT_EQ(childrenWithPicture(layer, "gamemenu/tishi1.png"), 1);
     EXPECT_FALSE(layer->hud.skillButton2->isEnabled());
@@ -257,7 +257,7 @@ TEST_F(Skills, NoUsesLeftOpensTheRefillDialogForThatSkill) {
         startReady();
         *counts(s) = 0;
         ASSERT_TRUE(press(kPictures[s]));
-        EXPECT_EQ(gameState().refillSkill, s);
+        EXPECT_EQ(testState().refillSkill, s);
         EXPECT_TRUE(df::engine().isPaused());
         EXPECT_EQ(*counts(s), 0);
         EXPECT_GE(countEffect(backend().audio().takeEffects(), "sound/Quest_create.mp3"), 1);
@@ -384,7 +384,7 @@ TEST_F(Skills, ReplacingTheSceneMidEffectWithNothingHeldLeavesNoLiveTimer) {
         layer->createPuffs(2);
         ticks(when);
         df::Node* next =
-            when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create(gameState()));
+            when % 2 ? static_cast<df::Node*>(run(df::Layer::create())) : run(GameLayer::create(testState()));
         frames(400);
         EXPECT_EQ(baseLayer(), next);
         EXPECT_EQ(runningPlayLayer(), when % 2 ? nullptr : next);

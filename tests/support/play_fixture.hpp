@@ -70,20 +70,20 @@ class PlayFixture : public EngineFixture {
 
     // Sets the globals from `o` and runs a new play layer at once.
     GameLayer* startPlay(const PlayOptions& o = {}) {
-        gameState().shengHuaCampaign = flag_t(o.campaign);
-        (o.campaign ? gameState().shengHuaLevel : gameState().normalLevel) = o.level;
-        (o.campaign ? gameState().shengHuaUnlocked : gameState().normalUnlocked) = o.unlocked;
+        testState().shengHuaCampaign = flag_t(o.campaign);
+        (o.campaign ? testState().shengHuaLevel : testState().normalLevel) = o.level;
+        (o.campaign ? testState().shengHuaUnlocked : testState().normalUnlocked) = o.unlocked;
         if (o.otherLevel)
-            (o.campaign ? gameState().normalLevel : gameState().shengHuaLevel) = *o.otherLevel;
+            (o.campaign ? testState().normalLevel : testState().shengHuaLevel) = *o.otherLevel;
         if (o.otherUnlocked)
-            (o.campaign ? gameState().normalUnlocked : gameState().shengHuaUnlocked) = *o.otherUnlocked;
-        gameState().playerFish = o.fish;
-        gameState().controlScheme = o.scheme;
+            (o.campaign ? testState().normalUnlocked : testState().shengHuaUnlocked) = *o.otherUnlocked;
+        testState().playerFish = o.fish;
+        testState().controlScheme = o.scheme;
         if (o.lives) {
-            gameState().lives = *o.lives;
+            testState().lives = *o.lives;
             store("fishLife", *o.lives);
         }
-        layer = GameLayer::create(gameState());
+        layer = GameLayer::create(testState());
         EXPECT_NE(layer, nullptr);
         if (!layer)
             return nullptr;
@@ -107,14 +107,14 @@ class PlayFixture : public EngineFixture {
     }
     // Until the player has eased to the scale of its stage.
     void settleScale() {
-        const float target = stageScale(gameState().currentSizeStage());
+        const float target = stageScale(testState().currentSizeStage());
         for (int i = 0; i < 100 && layer->player->scale() != target; ++i)
             ticks(1);
         ASSERT_FLOAT_EQ(layer->player->scale(), target);
     }
     // Sets the player's size stage and the scale that goes with it.
     void setStage(GameLayer* gl, int stage) {
-        gameState().currentSizeStage() = stage;
+        testState().currentSizeStage() = stage;
         if (gl->player)
             gl->player->setScale(stageScale(stage));
     }

@@ -18,6 +18,11 @@
 
 extern char** environ;
 
+GameState& testState() {
+    static GameState state;
+    return state;
+}
+
 namespace dftest {
 
 namespace fs = std::filesystem;
@@ -75,8 +80,8 @@ std::string makeTempDir() {
 // --- EngineFixture ---
 
 void EngineFixture::SetUp() {
-    resetGameState();
-    gameState().menus = MenuMemory{}; // each test starts from a fresh process's menus
+    resetGameState(testState());
+    testState().menus = MenuMemory{}; // each test starts from a fresh process's menus
     df::seedRand48(1);
     m_storePath = makeTempDir() + "/store.txt";
     df::HeadlessOptions options;

@@ -14,6 +14,11 @@
 namespace df {
 class SdlRenderer;
 }
+struct GameState;
+
+// The state the tests make their screens on, as a launcher's application object owns one: every
+// EngineFixture test starts it at its start values.
+GameState& testState();
 
 namespace dftest {
 

@@ -179,11 +179,11 @@ TEST_F(Tutorial, AFishThatNeverLeavesItsColumnKeepsTheTutorialWaiting) {
 TEST_F(Tutorial, EmptySkillCountsAreRaisedToOneInMemoryOnly) {
     for (const char* key : {"skill1_count", "skill2_count", "skill3_count"})
         store(key, 0);
-    gameState().speedSkillUses = gameState().growthSkillUses = gameState().invincibilitySkillUses = 0;
+    testState().speedSkillUses = testState().growthSkillUses = testState().invincibilitySkillUses = 0;
     startPlay({.scheme = 3, .unlocked = 1});
-    EXPECT_EQ(gameState().speedSkillUses, 1);
-    EXPECT_EQ(gameState().growthSkillUses, 1);
-    EXPECT_EQ(gameState().invincibilitySkillUses, 1);
+    EXPECT_EQ(testState().speedSkillUses, 1);
+    EXPECT_EQ(testState().growthSkillUses, 1);
+    EXPECT_EQ(testState().invincibilitySkillUses, 1);
     auto file = storeFile();
     EXPECT_EQ(file["skill1_count"], 0);
     EXPECT_EQ(file["skill2_count"], 0);
@@ -201,10 +201,10 @@ TEST_F(Tutorial, ShownOnEveryPlayUntilALevelOfEitherCampaignIsCleared) {
         SCOPED_TRACE(testing::Message()
                      << "level_count " << c.levelCount << " level1_count " << c.level1Count);
         startPlay({.campaign = c.shengHua, .scheme = 3, .unlocked = 1});
-        gameState().normalUnlocked = c.levelCount;
-        gameState().shengHuaUnlocked = c.level1Count;
+        testState().normalUnlocked = c.levelCount;
+        testState().shengHuaUnlocked = c.level1Count;
         // The counters as the selection screens left them, then a new play.
-        layer = run(GameLayer::create(gameState()));
+        layer = run(GameLayer::create(testState()));
         dropIn();
         ticks(2);
         EXPECT_EQ(bool(layer->tutorialShade), c.tutorial);
@@ -239,7 +239,7 @@ TEST_F(Tutorial, PauseKeysOpenThePauseMenuDuringTheTutorialAndLeaveWorks) {
                           {"Escape, then leave", df::Key::Escape, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGameState();
+        resetGameState(testState());
         startPlay({.unlocked = 1});
         ASSERT_TRUE(layer->isFirstPlay());
         untilStep(1);

@@ -7,6 +7,7 @@
 #include "engine/core/rand48.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/view_transform.hpp"
+#include "platform/web/page_app.hpp"
 #include "src/app/game_app.hpp"
 #include "src/replay/replay_library.hpp"
 #include "src/replay/replay_session.hpp"
@@ -61,7 +62,9 @@ class PageHost : public sim::ScriptHost {
     // As the application object does, without owning the audio as it does.
     void enterBackground() override { GameApp::enterBackground(); }
     void enterForeground() override { GameApp::enterForeground(); }
-    sim::DumpSources dumpSources() override { return {.audio = nullptr, .quitCodes = &m_noQuits}; }
+    sim::DumpSources dumpSources() override {
+        return {.audio = nullptr, .quitCodes = &m_noQuits, .state = &state()};
+    }
     void writeDump(const std::string& line) override {
         g_answer += line;
         g_answer += '\n';
@@ -70,6 +73,7 @@ class PageHost : public sim::ScriptHost {
         error = "shot: the page's picture is the canvas; take a screenshot of it";
         return false;
     }
+    GameState& state() override { return pageApp()->state(); }
 
   private:
     const std::vector<int> m_noQuits;
@@ -91,8 +95,12 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_run(const char* script, int seed) {
         g_answer = "error: " + error + "\n";
         return g_answer.c_str();
     }
+    if (!pageApp()) {
+        g_answer = "error: the game has not started\n";
+        return g_answer.c_str();
+    }
     if (seed >= 0) {
-        resetGameState();
+        resetGameState(pageApp()->state());
         df::seedRand48(seed);
     }
     PageHost host;
@@ -120,7 +128,11 @@ EMSCRIPTEN_KEEPALIVE const char* df_test_replay() {
 // The dump of the page as it is now, one JSON line.
 EMSCRIPTEN_KEEPALIVE const char* df_test_dump() {
     static const std::vector<int> noQuits;
-    g_answer = sim::makeDump({.audio = nullptr, .quitCodes = &noQuits})
+    if (!pageApp()) {
+        g_answer = "error: the game has not started";
+        return g_answer.c_str();
+    }
+    g_answer = sim::makeDump({.audio = nullptr, .quitCodes = &noQuits, .state = &pageApp()->state()})
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return g_answer.c_str();
 }

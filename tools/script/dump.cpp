@@ -242,9 +242,8 @@ template <class M> json menuFishOf(const M* menu) {
     }
 }
 
-json globalsJson() {
+json globalsJson(const GameState& state) {
     json g = json::object();
-    const GameState& state = gameState();
     for (const StateField& v : stateFields()) {
         if (v.kind != StateField::IntArray) {
             g[v.name] = v.get(state);
@@ -352,7 +351,7 @@ json makeDump(const DumpSources& src) {
     d["paused"] = e.isPaused();
     d["animating"] = e.isAnimating();
     d["frame"] = e.frameCount();
-    d["globals"] = globalsJson();
+    d["globals"] = globalsJson(*src.state);
     d["store"] = storeJson(e.settings().values());
     d["storeError"] =
         e.settings().error().empty() ? nlohmann::json(nullptr) : nlohmann::json(e.settings().error());

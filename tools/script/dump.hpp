@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+struct GameState;
+
 namespace df {
 class Node;
 class Scene;
@@ -15,6 +17,7 @@ namespace sim {
 struct DumpSources {
     df::RecordingAudio* audio = nullptr; // effects are taken (cleared) by each dump
     const std::vector<int>* quitCodes = nullptr;
+    const GameState* state = nullptr; // the game's: its fields are the dump's "globals"
 };
 
 nlohmann::json makeDump(const DumpSources& sources);

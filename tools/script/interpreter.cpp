@@ -44,8 +44,8 @@ void key(ScriptHost& host, const Command& c) {
     host.frames(1);
 }
 
-bool run(const std::string& className, std::string& error) {
-    df::Scene* scene = makeSceneForClass(className, gameState());
+bool run(GameState& state, const std::string& className, std::string& error) {
+    df::Scene* scene = makeSceneForClass(className, state);
     if (!scene) {
         error = "run: " + whyNoScene(className);
         return false;
@@ -108,9 +108,9 @@ bool execute(const Command& c, ScriptHost& host, std::string& error) {
         host.enterForeground();
         return true;
     case Op::Run:
-        return run(c.name, error);
+        return run(host.state(), c.name, error);
     case Op::Set:
-        setGlobal(c);
+        setGlobal(host.state(), c);
         return true;
     case Op::Store:
         return store(c, error);

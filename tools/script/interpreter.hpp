@@ -22,6 +22,8 @@ class ScriptHost {
     virtual void writeDump(const std::string& line) = 0;
     // Writes the picture shown to `file`; false, with `error` set, when it cannot.
     virtual bool shot(const std::string& file, std::string& error) = 0;
+    // The state the game runs on: `set` changes it, `run` hands it to the screen it opens.
+    virtual GameState& state() = 0;
 };
 
 // Carries out one command; false, with `error` set ("press: ..."), when it cannot be carried out.

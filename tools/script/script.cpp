@@ -249,13 +249,13 @@ bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error
     return true;
 }
 
-void setGlobal(const Command& c) {
+void setGlobal(GameState& state, const Command& c) {
     const StateField* g = findStateField(c.name);
     if (c.index >= 0)
-        g->set(gameState(), c.index, c.values[0]);
+        g->set(state, c.index, c.values[0]);
     else
         for (int i = 0; i < int(c.values.size()); ++i)
-            g->set(gameState(), i, c.values[size_t(i)]);
+            g->set(state, i, c.values[size_t(i)]);
 }
 
 } // namespace sim

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct GameState;
+
 namespace sim {
 
 enum class Op {
@@ -48,6 +50,6 @@ constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 bool parseScript(std::istream& in, std::vector<Command>& out, std::string& error);
 
 // Carries out a parsed `set`: the parser has checked the global's name and the number of values.
-void setGlobal(const Command& c);
+void setGlobal(GameState& state, const Command& c);
 
 } // namespace sim

@@ -132,7 +132,7 @@ class Bot {
     df::Point chooseHeading() {
         GameLayer* gl = m_layer;
         const df::Point p = gl->player->position();
-        const int stage = gameState().currentSizeStage();
+        const int stage = gl->state().currentSizeStage();
         const float myRadius = radiusOf(gl->player);
         const float W = gl->worldSize.width, H = gl->worldSize.height;
         const bool safe = gl->invincible;
@@ -237,10 +237,10 @@ class Bot {
         GameLayer* gl = m_layer;
         if (gl->invincible || gl->playerDying)
             return;
-        if (gameState().invincibilitySkillUses > 0 && gl->hud.skillButton3 &&
+        if (gl->state().invincibilitySkillUses > 0 && gl->hud.skillButton3 &&
             gl->hud.skillButton3->isEnabled())
             tapButton(gl->hud.skillButton3);
-        else if (gameState().speedSkillUses > 0 && gl->skills.speedTicks == 0 && gl->hud.skillButton1 &&
+        else if (gl->state().speedSkillUses > 0 && gl->skills.speedTicks == 0 && gl->hud.skillButton1 &&
                  gl->hud.skillButton1->isEnabled())
             tapButton(gl->hud.skillButton1);
     }
@@ -341,7 +341,7 @@ void reportLoss(GameLayer* gl, long frame, df::Point p) {
     const FishSprite* killer = nullptr;
     for (int i = 0; i < gl->enemyList->count(); ++i) {
         auto* e = gl->enemyList->atAs<FishSprite>(i);
-        if (e->sizeClass <= gameState().currentSizeStage())
+        if (e->sizeClass <= gl->state().currentSizeStage())
             continue;
         const float d = df::distance(e->position(), p);
         if (d < best)
@@ -353,7 +353,7 @@ void reportLoss(GameLayer* gl, long frame, df::Point p) {
     std::fprintf(stderr,
                  "loss at frame %ld stage %d player (%.0f,%.0f): bigger fish d=%.0f size %d speed %.0f state "
                  "%d; mine d=%.0f\n",
-                 frame, gameState().currentSizeStage(), p.x, p.y, best, killer ? killer->sizeClass : 0,
+                 frame, gl->state().currentSizeStage(), p.x, p.y, best, killer ? killer->sizeClass : 0,
                  killer ? killer->speed : 0, killer ? killer->state : -1, mine);
 }
 
@@ -364,18 +364,17 @@ bool onlyThePlayLayer() {
 }
 
 // What the selection screens leave behind before the loading screen starts a level.
-void setUpLevel(const AutoplayOptions& o, int lv) {
-    GameState& state = gameState();
+void setUpLevel(const AutoplayOptions& o, GameState& state, int lv) {
     state.shengHuaCampaign = valueNamed(kCampaignNames, o.campaign) == 1 ? 1 : 0;
     state.controlScheme = schemeOf(o);
     state.playerFish = 1;
     state.seaArea = (lv - 1) / 10 + 1;
-    saved::normalUnlocked.load(gameState());
-    saved::shengHuaUnlocked.load(gameState());
+    saved::normalUnlocked.load(state);
+    saved::shengHuaUnlocked.load(state);
     // The selection offers only unlocked levels: a later level in a run implies its unlock.
     if (state.currentUnlocked() < lv) {
         state.currentUnlocked() = lv;
-        saved::currentUnlocked(gameState()).put(gameState());
+        saved::currentUnlocked(state).put(state);
     }
     state.currentLevel() = lv;
     // Each level is judged on its own: a fresh game of three lives, three uses of each skill, no score.
@@ -384,18 +383,19 @@ void setUpLevel(const AutoplayOptions& o, int lv) {
     state.speedSkillUses = state.growthSkillUses = state.invincibilitySkillUses = 3;
     state.normalSizeStage = state.shengHuaSizeStage = 1;
     for (const SavedInt& s : {saved::lives, saved::speedSkillUses, saved::growthSkillUses,
-                              saved::invincibilitySkillUses, saved::currentSizeStage(gameState())})
+                              saved::invincibilitySkillUses, saved::currentSizeStage(state)})
         s.put(state);
     df::engine().settings().flush();
     df::engine().replaceSceneNow(LoadingLayer::scene(state, LoadingDestination::Play));
 }
 
-LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, int lv, long maxFrames) {
+LevelResult playLevel(const AutoplayOptions& o, GameState& state, df::HeadlessBackend& backend, int lv,
+                      long maxFrames) {
     LevelResult r;
     r.level = lv;
     // Unsigned: it wraps the same way for every seed on every platform (seedRand48 keeps 32 bits).
     df::seedRand48(std::int64_t(std::uint64_t(o.seed) * 1000u + std::uint64_t(lv)));
-    setUpLevel(o, lv);
+    setUpLevel(o, state, lv);
 
     GameLayer* gl = nullptr;
     for (int i = 0; i < 400 && !(gl = runningPlayLayer()); ++i)
@@ -406,7 +406,7 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
 
     Bot bot(o, gl);
     std::set<std::uint64_t> textsSeen;
-    int lives = gameState().lives;
+    int lives = state.lives;
     df::Point playerWas;
     for (long frame = 0; frame < maxFrames; ++frame) {
         if (frame % 2 == 0)
@@ -427,30 +427,28 @@ LevelResult playLevel(const AutoplayOptions& o, df::HeadlessBackend& backend, in
             if (points >= 10 && points <= 30)
                 r.eatenBySize[points / 10 - 1] += 1;
         }
-        if (gameState().lives < lives) {
-            r.livesLost += lives - gameState().lives;
+        if (state.lives < lives) {
+            r.livesLost += lives - state.lives;
             if (std::getenv("DEEPFEAST_AUTOPLAY_DEBUG"))
                 reportLoss(gl, frame, lastPos);
         }
-        lives = gameState().lives;
-        if (gameState().currentLevel() != lv || hasDialog("GameGuoGuanLayer") ||
-            hasDialog("GameTongGuanLayer")) {
+        lives = state.lives;
+        if (state.currentLevel() != lv || hasDialog("GameGuoGuanLayer") || hasDialog("GameTongGuanLayer")) {
             r.cleared = true;
             break;
         }
         if (hasDialog("GameSFFuHuoLayer") ||
-            (gameState().lives <= 0 && (gl->gameOverPending || df::engine().isPaused())))
+            (state.lives <= 0 && (gl->gameOverPending || df::engine().isPaused())))
             break;
         // The last level ends on the all-cleared dialog; should it be missing, the stop tells.
-        if (lv == 40 && df::engine().isPaused() && gameState().lives > 0 &&
-            gameState().currentSizeStage() == 1 && gl->growthProgress == 0 && !gl->playerDying &&
-            onlyThePlayLayer()) {
+        if (lv == 40 && df::engine().isPaused() && state.lives > 0 && state.currentSizeStage() == 1 &&
+            gl->growthProgress == 0 && !gl->playerDying && onlyThePlayLayer()) {
             r.cleared = true;
             break;
         }
     }
     bot.release();
-    r.score = gameState().score;
+    r.score = state.score;
     df::engine().resume();
     return r;
 }
@@ -517,8 +515,10 @@ int runAutoplay(const AutoplayOptions& options) {
             sim::beginRecording(options.record);
         if (!options.replayShots.empty())
             sim::shootEvery5s(options.replayShots, backend);
+        // One game state for the whole run, as one process of the game keeps one.
+        GameState state;
         for (int lv = options.firstLevel; lv <= options.lastLevel; ++lv) {
-            LevelResult r = playLevel(options, backend, lv, long(maxSeconds) * 60);
+            LevelResult r = playLevel(options, state, backend, lv, long(maxSeconds) * 60);
             std::printf("%s\n", json(r).c_str());
             std::fflush(stdout);
         }

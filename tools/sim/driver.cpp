@@ -69,7 +69,11 @@ void Driver::enterForeground() {
 }
 
 DumpSources Driver::dumpSources() {
-    return {.audio = &m_backend->audio(), .quitCodes = &m_app->quitCodes()};
+    return {.audio = &m_backend->audio(), .quitCodes = &m_app->quitCodes(), .state = &m_app->state()};
+}
+
+GameState& Driver::state() {
+    return m_app->state();
 }
 
 void Driver::writeDump(const std::string& line) {

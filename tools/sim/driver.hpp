@@ -48,6 +48,7 @@ class Driver : public ScriptHost {
     DumpSources dumpSources() override;
     void writeDump(const std::string& line) override;
     bool shot(const std::string& file, std::string& error) override;
+    GameState& state() override;
 
   private:
     DriverOptions m_options;

@@ -106,7 +106,7 @@ int runVerify(const std::string& file, const std::string& assets, const std::str
     });
     if (draw)
         shootEvery5s(shotsDir, backend);
-    if (!session.startPlayback(r, error)) {
+    if (!session.startPlayback(r, app->state(), error)) {
         session.setLifecycleHandler(nullptr);
         return damaged(file, error.describe());
     }

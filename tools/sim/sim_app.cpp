@@ -38,6 +38,10 @@ void SimApp::afterFrame() {
     m_impl->host.afterFrame();
 }
 
+GameState& SimApp::state() {
+    return m_impl->app.state();
+}
+
 const std::vector<int>& SimApp::quitCodes() const {
     return m_impl->host.quitCodes();
 }

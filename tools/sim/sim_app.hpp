@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+struct GameState;
+
 namespace sim {
 
 class SimApp {
@@ -17,6 +19,8 @@ class SimApp {
     void afterFrame();
     // The codes the game quit with, in order.
     const std::vector<int>& quitCodes() const;
+    // The state the application owns.
+    GameState& state();
 
   private:
     struct Impl;

@@ -122,6 +122,8 @@ class TextMenuItem : public MenuItem {
     Label* m_label = nullptr; // child of the item
 };
 
+// True when `n` and every node above it are visible (a hidden parent hides its items).
+bool visibleWithAncestors(const Node* n);
 // The visible, enabled item (with a visible, enabled menu and visible ancestors) under `root` whose
 // picture (file or frame name) is `picture`; nullptr when none. Its centre on screen, in design units.
 MenuItem* findPressableItem(Node* root, const std::string& picture);

@@ -1,3 +1,5 @@
+// Over 600 lines as the one place that writes and reads the replay file's text: its entries, the old
+// format's event lines, the base64 and deflate around the input block, and the file's safe saving.
 #include "engine/core/replay_file.hpp"
 #include "engine/core/file_storage.hpp"
 #include "engine/core/replay_packing.hpp"
@@ -317,6 +319,8 @@ void formatEvent(std::string& out, std::uint32_t sinceLast, const ReplayInput& i
     out += '\n';
 }
 
+// Long as one walk over the event letters, each case checking its own values and naming its own
+// fault; the packed block's reader walks the same letters (replay_packing.cpp).
 bool parseEvent(std::string_view line, std::uint32_t& frame, ReplayInput& in, Predictors& pr,
                 std::string& why) {
     const std::vector<std::string_view> w = words(line);
@@ -524,6 +528,8 @@ class Parser {
   public:
     explicit Parser(std::string_view text) : m_text(text) {}
 
+    // Long as one walk over the entry names, each branch checking its own line and naming its own
+    // fault; split apart, the `saw...` marks of which entries came would travel between the parts.
     bool run(ReplayFile& r, ReplayError& error) {
         std::string_view line;
         if (!next(line) || line.substr(0, kMagic.size()) != kMagic)

@@ -318,34 +318,13 @@ std::string pack(const std::vector<ReplayInput>& input, const std::vector<Replay
     return out;
 }
 
-bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std::vector<ReplayInput>& input,
-            std::vector<ReplayDigest>& digestsOut, std::string& why) {
-    Reader r(bytes);
-    std::uint64_t ownEvents = 0, ownDigests = 0;
-    if (!r.varint(ownEvents) || !r.varint(ownDigests) || ownEvents != events || ownDigests != digests) {
-        why = "it holds another count of events or digests than its line says";
-        return false;
-    }
-    std::vector<ReplayInput> got;
-    std::vector<char> letters;
-    std::uint32_t frame = 0;
-    for (std::size_t i = 0; i < events; ++i) {
-        const std::string which = "input event " + std::to_string(i + 1) + ": ";
-        std::uint64_t since = 0;
-        std::uint8_t letter = 0;
-        if (!r.varint(since) || !r.byte(letter)) {
-            why = which + "the block ends inside it";
-            return false;
-        }
-        if (since > std::numeric_limits<std::uint32_t>::max() - frame) {
-            why = which + "its frame is out of range";
-            return false;
-        }
-        frame += std::uint32_t(since);
-        ReplayInput in;
-        in.frame = frame;
-        InputEvent& e = in.event;
-        bool whole = true;
+namespace {
+
+// One event's kind and what its letter carries besides readings; `whole` false when the block ends
+// inside it. False with `why` for what it carries that makes no event.
+bool readKind(Reader& r, std::uint8_t letter, ReplayInput& in, const std::string& which, bool& whole,
+              std::string& why) {
+    InputEvent& e = in.event;
         switch (letter) {
         case 'g':
         case 'f':
@@ -418,6 +397,31 @@ bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std
             why = which + "unknown kind " + std::to_string(int(letter));
             return false;
         }
+    return true;
+}
+
+// Each event's frame and kind (with its finger, fine tilt or key), the readings left for later.
+bool readHeads(Reader& r, std::size_t events, std::vector<ReplayInput>& got, std::vector<char>& letters,
+               std::string& why) {
+    std::uint32_t frame = 0;
+    for (std::size_t i = 0; i < events; ++i) {
+        const std::string which = "input event " + std::to_string(i + 1) + ": ";
+        std::uint64_t since = 0;
+        std::uint8_t letter = 0;
+        if (!r.varint(since) || !r.byte(letter)) {
+            why = which + "the block ends inside it";
+            return false;
+        }
+        if (since > std::numeric_limits<std::uint32_t>::max() - frame) {
+            why = which + "its frame is out of range";
+            return false;
+        }
+        frame += std::uint32_t(since);
+        ReplayInput in;
+        in.frame = frame;
+        bool whole = true;
+        if (!readKind(r, letter, in, which, whole, why))
+            return false;
         if (!whole) {
             why = which + "the block ends inside it";
             return false;
@@ -425,7 +429,11 @@ bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std
         got.push_back(in);
         letters.push_back(char(letter));
     }
+    return true;
+}
 
+// The readings behind the heads, in the events' order, each against its channel's prediction.
+bool readReadings(Reader& r, std::vector<ReplayInput>& got, const std::vector<char>& letters, std::string& why) {
     Predictors pr;
     for (std::size_t i = 0; i < got.size(); ++i) {
         InputEvent& e = got[i].event;
@@ -465,8 +473,10 @@ bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std
             return false;
         }
     }
+    return true;
+}
 
-    std::vector<ReplayDigest> ds;
+bool readDigests(Reader& r, std::size_t digests, std::vector<ReplayDigest>& ds, std::string& why) {
     std::uint32_t at = 0;
     for (std::size_t i = 0; i < digests; ++i) {
         ReplayDigest d;
@@ -485,6 +495,26 @@ bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std
         d.globals = std::uint32_t(globals);
         ds.push_back(d);
     }
+    return true;
+}
+
+} // namespace
+
+bool unpack(std::string_view bytes, std::size_t events, std::size_t digests, std::vector<ReplayInput>& input,
+            std::vector<ReplayDigest>& digestsOut, std::string& why) {
+    Reader r(bytes);
+    std::uint64_t ownEvents = 0, ownDigests = 0;
+    if (!r.varint(ownEvents) || !r.varint(ownDigests) || ownEvents != events || ownDigests != digests) {
+        why = "it holds another count of events or digests than its line says";
+        return false;
+    }
+    std::vector<ReplayInput> got;
+    std::vector<char> letters;
+    if (!readHeads(r, events, got, letters, why) || !readReadings(r, got, letters, why))
+        return false;
+    std::vector<ReplayDigest> ds;
+    if (!readDigests(r, digests, ds, why))
+        return false;
     if (!r.atEnd()) {
         why = "the block holds more than its events and digests";
         return false;

@@ -206,6 +206,8 @@ bool parseFrame(const PlistValue& d, int format, const Texture& tex, ParsedFrame
 
 } // namespace
 
+// Long as one walk through an atlas from file to frames, each step refusing a damaged atlas with its
+// own message to the player's list of missing files; the steps share the parsed document.
 bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     if (m_loadedFiles.count(plistName))
         return true;

@@ -73,6 +73,7 @@ void printVersion() {
     std::printf("deepfeast %s\n", DF_VERSION);
 }
 
+// Long as one walk over the options, one branch each, in the order of the usage text.
 Options parseArgs(int argc, char** argv) {
     Options o;
     auto value = [&](int& i, const char* name) -> std::string {

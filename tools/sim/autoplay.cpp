@@ -128,6 +128,8 @@ class Bot {
         m_buttonDown = true;
     }
 
+    // Long as the bot's one decision read top to bottom (gather, pick prey, flee, keep off the edges);
+    // the seeded runs rest on its arithmetic, so it stays in this order in one place.
     // A unit heading in world space: toward the best prey, away from what can swallow the player.
     df::Point chooseHeading() {
         GameLayer* gl = m_layer;

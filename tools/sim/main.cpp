@@ -50,6 +50,7 @@ const char* kUsage =
     "       --record FILE (with a script or --autoplay of one level) writes the game played as a replay;\n"
     "       --replay-shots DIR draws a shot every 5 s of the game recorded or verified\n";
 
+// Long as one walk over the options, one branch each, in the order of the usage text above.
 // Returns an empty string when the arguments are good, else why not.
 std::string parseArgs(int argc, char** argv, Options& o) {
     // Options only the bot reads: given to a script run they would be ignored in silence.

@@ -325,78 +325,77 @@ namespace {
 bool readKind(Reader& r, std::uint8_t letter, ReplayInput& in, const std::string& which, bool& whole,
               std::string& why) {
     InputEvent& e = in.event;
-        switch (letter) {
-        case 'g':
-        case 'f':
-            in.kind = letter == 'g' ? ReplayInput::Background : ReplayInput::Foreground;
-            break;
-        case 'd':
-        case 'm':
-        case 'u':
-        case 'c': {
-            std::uint64_t id = 0;
-            whole = r.varint(id);
-            const long long finger = unzigzag(id);
-            if (whole &&
-                (finger < std::numeric_limits<int>::min() || finger > std::numeric_limits<int>::max())) {
-                why = which + "a finger number out of range";
-                return false;
-            }
-            e.kind = InputEvent::TouchEv;
-            e.phase = letter == 'd'   ? TouchPhase::Began
-                      : letter == 'm' ? TouchPhase::Moved
-                      : letter == 'u' ? TouchPhase::Ended
-                                      : TouchPhase::Cancelled;
-            e.id = int(finger);
-            break;
-        }
-        case 'a':
-            e.kind = InputEvent::Accel;
-            break;
-        case 'A': {
-            e.kind = InputEvent::Accel;
-            double* axes[3] = {&e.ax, &e.ay, &e.az};
-            for (double* axis : axes) {
-                std::uint64_t bits = 0;
-                whole = whole && r.little(8, bits);
-                std::memcpy(axis, &bits, sizeof bits);
-            }
-            if (whole && (!(std::fabs(e.ax) <= std::numeric_limits<double>::max()) ||
-                          !(std::fabs(e.ay) <= std::numeric_limits<double>::max()) ||
-                          !(std::fabs(e.az) <= std::numeric_limits<double>::max()) ||
-                          (isFloat(e.ax) && isFloat(e.ay) && isFloat(e.az)))) {
-                why = which + "a fine tilt reading takes three finite numbers, not all of them floats";
-                return false;
-            }
-            break;
-        }
-        case 's':
-            e.kind = InputEvent::Stick;
-            break;
-        case 'k':
-        case 'K': {
-            std::uint8_t n = 0;
-            std::string name;
-            whole = r.byte(n) && r.text(n, name);
-            e.kind = InputEvent::KeyEv;
-            e.down = letter == 'k';
-            e.key = keyFromFullName(name);
-            if (whole && e.key == Key::None) {
-                why = which + "unknown key \"" + name + "\"";
-                return false;
-            }
-            break;
-        }
-        case 'b':
-            e.kind = InputEvent::Back;
-            break;
-        case 'p':
-            e.kind = InputEvent::Pointer;
-            break;
-        default:
-            why = which + "unknown kind " + std::to_string(int(letter));
+    switch (letter) {
+    case 'g':
+    case 'f':
+        in.kind = letter == 'g' ? ReplayInput::Background : ReplayInput::Foreground;
+        break;
+    case 'd':
+    case 'm':
+    case 'u':
+    case 'c': {
+        std::uint64_t id = 0;
+        whole = r.varint(id);
+        const long long finger = unzigzag(id);
+        if (whole && (finger < std::numeric_limits<int>::min() || finger > std::numeric_limits<int>::max())) {
+            why = which + "a finger number out of range";
             return false;
         }
+        e.kind = InputEvent::TouchEv;
+        e.phase = letter == 'd'   ? TouchPhase::Began
+                  : letter == 'm' ? TouchPhase::Moved
+                  : letter == 'u' ? TouchPhase::Ended
+                                  : TouchPhase::Cancelled;
+        e.id = int(finger);
+        break;
+    }
+    case 'a':
+        e.kind = InputEvent::Accel;
+        break;
+    case 'A': {
+        e.kind = InputEvent::Accel;
+        double* axes[3] = {&e.ax, &e.ay, &e.az};
+        for (double* axis : axes) {
+            std::uint64_t bits = 0;
+            whole = whole && r.little(8, bits);
+            std::memcpy(axis, &bits, sizeof bits);
+        }
+        if (whole && (!(std::fabs(e.ax) <= std::numeric_limits<double>::max()) ||
+                      !(std::fabs(e.ay) <= std::numeric_limits<double>::max()) ||
+                      !(std::fabs(e.az) <= std::numeric_limits<double>::max()) ||
+                      (isFloat(e.ax) && isFloat(e.ay) && isFloat(e.az)))) {
+            why = which + "a fine tilt reading takes three finite numbers, not all of them floats";
+            return false;
+        }
+        break;
+    }
+    case 's':
+        e.kind = InputEvent::Stick;
+        break;
+    case 'k':
+    case 'K': {
+        std::uint8_t n = 0;
+        std::string name;
+        whole = r.byte(n) && r.text(n, name);
+        e.kind = InputEvent::KeyEv;
+        e.down = letter == 'k';
+        e.key = keyFromFullName(name);
+        if (whole && e.key == Key::None) {
+            why = which + "unknown key \"" + name + "\"";
+            return false;
+        }
+        break;
+    }
+    case 'b':
+        e.kind = InputEvent::Back;
+        break;
+    case 'p':
+        e.kind = InputEvent::Pointer;
+        break;
+    default:
+        why = which + "unknown kind " + std::to_string(int(letter));
+        return false;
+    }
     return true;
 }
 
@@ -433,7 +432,8 @@ bool readHeads(Reader& r, std::size_t events, std::vector<ReplayInput>& got, std
 }
 
 // The readings behind the heads, in the events' order, each against its channel's prediction.
-bool readReadings(Reader& r, std::vector<ReplayInput>& got, const std::vector<char>& letters, std::string& why) {
+bool readReadings(Reader& r, std::vector<ReplayInput>& got, const std::vector<char>& letters,
+                  std::string& why) {
     Predictors pr;
     for (std::size_t i = 0; i < got.size(); ++i) {
         InputEvent& e = got[i].event;

@@ -1,5 +1,5 @@
-#include "engine/sdl/sdl_renderer.hpp"
 #include "engine/sdl/late_libraries.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
 #include <SDL.h>
 #include <cerrno>
 #include <cstring>

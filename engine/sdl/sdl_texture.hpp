@@ -2,8 +2,8 @@
 
 // The SDL renderer's textures, their laid-out and scaled copies and the registry that outlives them,
 // shared by the renderer proper (sdl_renderer.cpp) and its software blitter (sdl_software_blit.cpp).
-#include "engine/sdl/sdl_renderer.hpp"
 #include "engine/sdl/late_libraries.hpp"
+#include "engine/sdl/sdl_renderer.hpp"
 #include "engine/sdl/triangle_clip.hpp"
 #include <SDL.h>
 #include <algorithm>
@@ -515,7 +515,8 @@ inline bool nearWhole(float v) {
 
 // Each triangle maps texels to pixels by a shift of whole pixels: every corner on a whole pixel,
 // and the texture offset between any two corners the same as their offset on the output.
-inline bool texelForPixel(const Vertex* v, int vertexCount, const int* indices, int indexCount, float tw, float th) {
+inline bool texelForPixel(const Vertex* v, int vertexCount, const int* indices, int indexCount, float tw,
+                          float th) {
     const int n = indices ? indexCount : vertexCount;
     if (n % 3 != 0)
         return false;

@@ -13,6 +13,9 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/bench_render_sprites
 //   build/bench/bench_render_sprites --testsprite software|opengl N SECONDS   (one case, prints
 //       "F frames per second" like testsprite2; bench/compare_testsprite2.sh runs both)
+//
+// Over 600 lines on purpose: one bench program whose batch, window and game cases share one
+// engine set-up, one table of results and one summary, so they print one report.
 #include "bench/play_bench_setup.hpp"
 #include "engine/core/layer.hpp"
 #include "engine/core/scene_manager.hpp"

@@ -83,6 +83,7 @@ struct Row {
 
 } // namespace
 
+// Long on purpose: one measurement run start to end, its steps printed in the order they happen.
 int main() {
     const std::string sim = DF_BENCH_SIM;
     const std::string dir = (std::filesystem::temp_directory_path() / "deepfeast-bench-replay").string();

@@ -287,6 +287,8 @@ bool failed(const char* what, const Run& r) {
 
 } // namespace
 
+// Long on purpose: one report printed in order, one section per measurement, each section's
+// table right after its runs; the goals are summed over the sections at the end.
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--play-frame") == 0)
         return playFrameChild(argv[2]);

@@ -1,5 +1,7 @@
 // The generated asset pack: complete, well-formed, the sizes the screens need, repeatable,
 // and every atlas frame drawn by the engine shows the picture it was made from.
+// Over 600 lines on purpose: every check here reads the pack through the same readers (manifest,
+// plists, pvr.ccz, pictures, sounds) defined at its top; split, they would need a header of their own.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>

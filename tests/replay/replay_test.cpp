@@ -30,9 +30,7 @@ void writeAll(const std::string& path, const std::string& text) {
     out << text;
 }
 
-std::string describe(const dftest::SimResult& r) {
-    return "exit " + std::to_string(r.exitCode) + "\nstderr: " + r.err + "\nstdout: " + r.out.substr(0, 2000);
-}
+using dftest::describe;
 
 dftest::SimResult verify(const std::string& file, const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {"--verify", file};

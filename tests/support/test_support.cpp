@@ -203,6 +203,10 @@ void DrawingFixture::drawNow() {
 
 // --- runSim ---
 
+std::string describe(const SimResult& r) {
+    return "exit " + std::to_string(r.exitCode) + "\nstderr: " + r.err + "\nstdout: " + r.out.substr(0, 2000);
+}
+
 std::vector<nlohmann::json> SimResult::dumps() const {
     std::vector<nlohmann::json> out;
     for (const auto& line : lines) {

@@ -97,6 +97,8 @@ struct SimResult {
     // Every line that parses as a JSON object, in order.
     std::vector<nlohmann::json> dumps() const;
 };
+// A failed run as a test message: its exit code, its error output and the start of its output.
+std::string describe(const SimResult& r);
 // Runs the driver on `script` (fed on standard input) with extra arguments; a store path and the
 // asset pack are passed unless args already name them.
 SimResult runSim(const std::string& script, const std::vector<std::string>& args = {});

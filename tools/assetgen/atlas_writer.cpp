@@ -99,13 +99,8 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
-
-std::vector<uint8_t> encodePvrCcz(const Image& image);
-
-void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frames) {
-    std::sort(frames.begin(), frames.end(),
-              [](const AtlasFrame& a, const AtlasFrame& b) { return a.name < b.name; });
+// Each frame trimmed and turned as the plan says, in name order, and handed to the pack's sources.
+std::vector<Placed> placeFrames(Pack& pack, const AtlasPlan& plan, const std::vector<AtlasFrame>& frames) {
     std::vector<Placed> placed;
     placed.reserve(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -130,6 +125,11 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
         pack.addSource(plan.plist, p.name, img);
         pack.addFrame(plan.plist, p.name);
     }
+    return placed;
+}
+
+// The smallest texture the frames fit on, tallest first; sets each frame's place on it.
+void packTexture(std::vector<Placed>& placed, const AtlasPlan& plan, int& texW, int& texH) {
     std::vector<Placed*> order;
     for (auto& p : placed)
         order.push_back(&p);
@@ -137,7 +137,8 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
                      [](const Placed* a, const Placed* b) { return a->storedH() > b->storedH(); });
     // A 2x pack's atlases hold four times the pixels: up to 2048 square.
     const int maxSide = 1024 * packScale();
-    int texW = 0, texH = 0;
+    texW = 0;
+    texH = 0;
     for (int w : {128, 256, 512, 1024, 2048}) {
         if (w > maxSide)
             break;
@@ -155,7 +156,10 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
     }
     // Heights rounded to a multiple of 4 keep textures tidy without wasting much.
     texH = (texH + 3) / 4 * 4;
+}
 
+Image drawTexture(const std::vector<Placed>& placed, const std::vector<AtlasFrame>& frames, int texW,
+                  int texH) {
     Image texture(texW, texH, 1);
     cairo_t* cr = texture.cr();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -167,7 +171,10 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
         cairo_fill(cr);
     }
     texture.flush();
+    return texture;
+}
 
+std::string plistOf(const AtlasPlan& plan, const std::vector<Placed>& placed, int texW, int texH) {
     std::string xml;
     xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -208,7 +215,21 @@ void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frame
     xml += "\t\t<key>size</key>\n\t\t<string>" + pairStr(texW, texH) + "</string>\n";
     xml += "\t\t<key>textureFileName</key>\n\t\t<string>" + texName + "</string>\n";
     xml += "\t</dict>\n</dict>\n</plist>\n";
+    return xml;
+}
 
+} // namespace
+
+std::vector<uint8_t> encodePvrCcz(const Image& image);
+
+void writeAtlas(Pack& pack, const AtlasPlan& plan, std::vector<AtlasFrame> frames) {
+    std::sort(frames.begin(), frames.end(),
+              [](const AtlasFrame& a, const AtlasFrame& b) { return a.name < b.name; });
+    std::vector<Placed> placed = placeFrames(pack, plan, frames);
+    int texW = 0, texH = 0;
+    packTexture(placed, plan, texW, texH);
+    const Image texture = drawTexture(placed, frames, texW, texH);
+    const std::string xml = plistOf(plan, placed, texW, texH);
     pack.addFile(plan.plist, std::vector<uint8_t>(xml.begin(), xml.end()));
     if (plan.texture.size() > 8 && plan.texture.substr(plan.texture.size() - 8) == ".pvr.ccz")
         pack.addFile(plan.texture, encodePvrCcz(texture));

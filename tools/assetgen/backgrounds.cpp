@@ -217,6 +217,8 @@ void glowPlant(cairo_t* cr, double x, double by, double h, Rgb stem, Rgb glow) {
 
 } // namespace
 
+// Long on purpose: one sea painted from the far water to the near floor, layer by layer, all
+// from one seeded random stream; the order of draws (and of draws from the stream) is the picture.
 void drawSea(cairo_t* cr, double W, double H, const SeaLook& L, uint32_t seed, double floorShare) {
     Rng rng(seed);
     cairo_rectangle(cr, 0, 0, W, H);
@@ -359,6 +361,7 @@ void drawSea(cairo_t* cr, double W, double H, const SeaLook& L, uint32_t seed, d
 
 namespace {
 
+// Long on purpose: one page laid out top to bottom, row by row, in the order it is drawn.
 void helpPage(Pack& pack) {
     Image img(800, 480);
     cairo_t* cr = img.cr();

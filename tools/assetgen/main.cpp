@@ -35,6 +35,7 @@ int buildJobs() {
 
 } // namespace
 
+// Long on purpose: the option parser walking its table of flags, then the jobs in their order.
 int main(int argc, char** argv) {
     std::string out, sheet, sources, icons, web, iconName = "deepfeast";
     int threads = buildJobs();

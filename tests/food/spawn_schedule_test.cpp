@@ -343,6 +343,7 @@ std::set<int> fishTypesFor(int lv) {
 // One test per campaign, so the two run side by side.
 class SpawnScheduleRows : public SpawnSchedule, public ::testing::WithParamInterface<bool> {};
 
+// Long on purpose: every kind of the row is checked on the same game, second by second.
 TEST_P(SpawnScheduleRows, EveryLevelOfTheCampaignFollowsItsRow) {
     const bool shenghua = GetParam();
     for (int lv = 1; lv <= 40; ++lv) {

@@ -27,6 +27,8 @@ int scaleOf(const json& d, const std::string& picture) {
     return nodes.empty() ? -1 : int(nodes[0]["scale"].get<double>() * 10 + 0.5);
 }
 
+// Long on purpose: one new player's walk through every screen, each step checked where it lands;
+// cut in parts, the walk would have to be set up again at each cut.
 TEST(FrontEndPath, NewPlayerNormalCampaignWithEveryBackButton) {
     const std::string script = R"(run MainMenu
 frames 2
@@ -151,6 +153,7 @@ dump
     }
 }
 
+// Long on purpose: one walk with progress, as above.
 TEST(FrontEndPath, ShengHuaCampaignWithProgressLockedAreaAndLockedLevel) {
     const std::string script = R"(run MainMenu
 store level1_count 13

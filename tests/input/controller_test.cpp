@@ -120,6 +120,7 @@ TEST_F(VirtualPadTest, TheTiltSourceReadsTheStickOffCentreElseTheDpad) {
     tilt.close();
 }
 
+// Long on purpose: one table of screens, each left the same three ways.
 TEST_F(VirtualPadTest, EscapeBAndThePlatformBackKeyGoBackOnEveryScreen) {
     struct Way {
         const char* name;

@@ -203,6 +203,7 @@ TEST_F(FocusTest, DisabledHiddenAndDisabledMenusAreSkipped) {
 
 // Layouts of real buttons in every state a screen puts them in, stepped by keys: what cannot be
 // pressed is passed over wherever it sits, and the weights and ties hold through the menus.
+// Long on purpose: one table of layouts, each stepped by the same keys.
 TEST_F(FocusTest, KeyStepsOverLayoutsPassOverWhatCannotBePressed) {
     enum State { Usable, Disabled, Hidden, MenuDisabled, MenuHidden, ParentHidden, NoHandler };
     struct Place {

@@ -207,6 +207,7 @@ class DangerRim : public dftest::PlayFixture {
 // fish alone against the empty sea gives its ink, the rim shown against the rim hidden gives the
 // band; the 3 px beyond the rim's dark line must be band nearly all the way round (see-through fin
 // tips and whiskers may go without), and spikes must stand out of it on the back and the belly.
+// Long on purpose: the band is measured round each fish in one pass over its pixels.
 TEST_F(DangerRim, TheBandIsAtLeastThreePixelsBeyondEveryKindAndSizeThatCanEatThePlayer) {
     for (int campaign = 0; campaign < 2; ++campaign) {
         GameLayer* gl = stillSea(campaign);

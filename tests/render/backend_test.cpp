@@ -318,6 +318,7 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterTakesUpWhatWasAskedForBefore) {
 
 // SDL_mixer and SDL_image loaded when first needed: every call from the library, or none and the
 // reason.
+// Long on purpose: one table of the late libraries, each row checked the same three ways.
 TEST(LateLibraries, LoadEveryCallOrNoneAndSayWhy) {
 #ifndef __linux__
     GTEST_SKIP() << "the libraries named are Linux's";

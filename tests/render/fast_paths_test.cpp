@@ -72,6 +72,7 @@ class FastPaths : public dftest::DrawingFixture {
     }
 };
 
+// Long on purpose: one table of pictures drawn both ways into the same two surfaces.
 TEST_F(FastPaths, PicturesDrawTheSamePixelsEitherWay) {
     std::string dir = dftest::makeTempDir();
     ASSERT_TRUE(writePng(dir + "/opaque.png", 1200, 720, [](int x, int y) {

@@ -30,6 +30,7 @@ struct PngKind {
 
 // A 7 x 5 picture of the given kind with varied values in every channel; `want` gets the straight
 // RGBA rows it stands for.
+// Long on purpose: one PNG writer for every colour type and bit depth, each row beside its meaning.
 void writeKind(const std::string& path, const PngKind& k, std::vector<std::uint8_t>& want) {
     const int w = 7, h = 5;
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -198,6 +198,7 @@ Reference referenceFor(const Case& c, int frame) {
 
 // The generated table: every size, alpha kind, place, flip, scale, modulation and clip of the
 // lists below, a fixed pseudo-random pick of them, plus each one on its own.
+// Long on purpose: the lists the table is made from stand together so a reader sees them all.
 std::vector<Case> generatedCases() {
     const int sizes[][2] = {{1, 1}, {1, 6}, {7, 1}, {3, 5}, {9, 4}, {17, 11}, {31, 20}, {kOutW, kOutH}};
     const Alpha alphas[] = {Alpha::Opaque, Alpha::Mixed, Alpha::ClearEdges};

@@ -372,6 +372,7 @@ TEST_F(HumanGame, VerifyingNeverTouchesASave) {
     EXPECT_EQ(shotsIn(home), std::vector<std::string>{"store.txt"}) << "nothing else was written";
 }
 
+// Long on purpose: one replay holding every kind of event, read back field by field.
 TEST(ReplayFile, EmptyInputAndEveryEventKindReadBack) {
     df::ReplayFile r;
     r.game = "1.0.0";

@@ -36,6 +36,7 @@ class DumpFields : public dftest::PlayFixture {
     }
 };
 
+// Long on purpose: one list of every node field, each given a value no other field has.
 TEST_F(DumpFields, EveryNodeFieldPrintsItsOwnValue) {
     df::Layer* layer = run(df::Layer::create());
     // A holder off the origin and scaled, so a child's screen position differs from its own.
@@ -124,6 +125,7 @@ TEST_F(DumpFields, EveryNodeFieldPrintsItsOwnValue) {
 
 // Every field of the play layer, the player and an enemy, each set to a value no other field
 // has (flags alternate in the order the dump prints them).
+// Long on purpose: one list of every game field, as above.
 TEST_F(DumpFields, EveryGameFieldPrintsItsOwnValue) {
     GameLayer* gl = startPlay({.level = 5, .otherUnlocked = 2, .lives = 3});
     ASSERT_NE(gl, nullptr);

@@ -262,6 +262,8 @@ SimResult runSim(const std::string& script, const std::vector<std::string>& args
     return runProgram(simPath(), all, script);
 }
 
+// Long on purpose: one child's whole life (pipes, fork, exec, its input written and both outputs
+// read until it ends) in the order the system calls must come.
 SimResult runProgram(const std::string& path, const std::vector<std::string>& args, const std::string& input,
                      const std::vector<std::string>& env) {
     const std::string& script = input;

@@ -78,6 +78,7 @@ class Tutorial : public PlayFixture {
     }
 };
 
+// Long on purpose: the tutorial's steps follow each other on one level, so one test walks them.
 TEST_F(Tutorial, WalksThroughTheControlsAndTheThreeSkillsThenStartsTheSpawnSchedule) {
     const char* const schemePanels[4] = {nullptr, "yindao/yindao5.png", "yindao/yindao6.png",
                                          "yindao/yindao7.png"};

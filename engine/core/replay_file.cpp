@@ -196,21 +196,7 @@ bool unbase64Line(std::string_view line, bool last, std::string& out) {
 // (IEEE arithmetic only).
 class Predictors {
   public:
-    static constexpr int kFingers = 16;
-    enum Channel {
-        TouchX = 0,
-        TouchY = kFingers + 1,
-        AccelX = 2 * (kFingers + 1),
-        AccelY,
-        AccelZ,
-        StickX,
-        StickY,
-        kCount
-    };
-
-    static int touch(int id, bool y) {
-        return (y ? TouchY : TouchX) + (id >= 0 && id < kFingers ? id : kFingers);
-    }
+    static int touch(int id, bool y) { return replay_packing::touchChannel(id, y); }
 
     long long encode(int channel, float v) {
         const long long d = replay_packing::floatOrder(v) - replay_packing::floatOrder(predict(channel));
@@ -251,7 +237,7 @@ class Predictors {
         float p1 = 0, p2 = 0;
         int n = 0;
     };
-    Ch m_ch[kCount];
+    Ch m_ch[replay_packing::kChannels];
 };
 
 bool isFloat(double v) {
@@ -288,9 +274,9 @@ void formatEvent(std::string& out, std::uint32_t sinceLast, const ReplayInput& i
         // Readings of a float sensor go as floats; anything finer is written whole.
         if (isFloat(e.ax) && isFloat(e.ay) && isFloat(e.az)) {
             out += " a";
-            steps(Predictors::AccelX, float(e.ax));
-            steps(Predictors::AccelY, float(e.ay));
-            steps(Predictors::AccelZ, float(e.az));
+            steps(replay_packing::AccelX, float(e.ax));
+            steps(replay_packing::AccelY, float(e.ay));
+            steps(replay_packing::AccelZ, float(e.az));
         } else {
             out += " A ";
             put(out, e.ax);
@@ -309,8 +295,8 @@ void formatEvent(std::string& out, std::uint32_t sinceLast, const ReplayInput& i
         break;
     case InputEvent::Stick:
         out += " s";
-        steps(Predictors::StickX, float(e.ax));
-        steps(Predictors::StickY, float(e.ay));
+        steps(replay_packing::StickX, float(e.ax));
+        steps(replay_packing::StickY, float(e.ay));
         break;
     case InputEvent::Pointer:
         out += " p";
@@ -376,8 +362,8 @@ bool parseEvent(std::string_view line, std::uint32_t& frame, ReplayInput& in, Pr
             return false;
         e.kind = InputEvent::Accel;
         float x = 0, y = 0, z = 0;
-        if (!reading(2, Predictors::AccelX, x) || !reading(3, Predictors::AccelY, y) ||
-            !reading(4, Predictors::AccelZ, z)) {
+        if (!reading(2, replay_packing::AccelX, x) || !reading(3, replay_packing::AccelY, y) ||
+            !reading(4, replay_packing::AccelZ, z)) {
             why = "a tilt reading takes three readings";
             return false;
         }
@@ -413,7 +399,7 @@ bool parseEvent(std::string_view line, std::uint32_t& frame, ReplayInput& in, Pr
         if (!expect(4))
             return false;
         float x = 0, y = 0;
-        if (!reading(2, Predictors::StickX, x) || !reading(3, Predictors::StickY, y)) {
+        if (!reading(2, replay_packing::StickX, x) || !reading(3, replay_packing::StickY, y)) {
             why = "a stick reading takes two readings";
             return false;
         }

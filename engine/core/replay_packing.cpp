@@ -8,22 +8,6 @@ namespace {
 
 // --- Readings ---
 
-constexpr int kFingers = 16; // fingers above share one channel
-enum Channel {
-    TouchX = 0,
-    TouchY = kFingers + 1,
-    AccelX = 2 * (kFingers + 1),
-    AccelY,
-    AccelZ,
-    StickX,
-    StickY,
-    kChannels
-};
-
-int touchChannel(int id, bool y) {
-    return (y ? TouchY : TouchX) + (id >= 0 && id < kFingers ? id : kFingers);
-}
-
 bool isFinite(float v) {
     return v == v && v <= std::numeric_limits<float>::max() && v >= -std::numeric_limits<float>::max();
 }

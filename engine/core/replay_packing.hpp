@@ -27,6 +27,23 @@ inline float fromFloatOrder(long long m) {
 }
 constexpr long long kMinFloatOrder = -(1ll << 31), kMaxFloatOrder = (1ll << 31) - 1;
 
+// The reading channels both formats predict along: each finger's x and y (fingers above share
+// one channel), the tilt's three axes, the stick's two.
+constexpr int kFingers = 16;
+enum Channel {
+    TouchX = 0,
+    TouchY = kFingers + 1,
+    AccelX = 2 * (kFingers + 1),
+    AccelY,
+    AccelZ,
+    StickX,
+    StickY,
+    kChannels
+};
+inline int touchChannel(int id, bool y) {
+    return (y ? TouchY : TouchX) + (id >= 0 && id < kFingers ? id : kFingers);
+}
+
 std::string pack(const std::vector<ReplayInput>& input, const std::vector<ReplayDigest>& digests);
 
 // Reads exactly `events` events and `digests` digests from `bytes`, nothing left over; false with

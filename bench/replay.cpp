@@ -54,12 +54,7 @@ double playBack(const df::ReplayFile& r, double& startSeconds, bool drawn = fals
     backend.start();
     GameApp app;
     replay::Session& session = replay::Session::instance();
-    session.setLifecycleHandler([&app](bool background) {
-        if (background)
-            app.applicationDidEnterBackground();
-        else
-            app.applicationWillEnterForeground();
-    });
+    session.setLifecycleHandler([&app](bool background) { app.setBackground(background); });
     df::ReplayError error;
     const auto start = Clock::now();
     startSeconds = std::chrono::duration<double>(start - begun).count();

@@ -64,16 +64,12 @@ Played playBack(const df::ReplayFile& r, bool drawing) {
     {
         GameApp app;
         replay::Session& session = replay::Session::instance();
-        session.setLifecycleHandler([&app](bool background) {
-            if (background)
-                app.applicationDidEnterBackground();
-            else
-                app.applicationWillEnterForeground();
+        session.setLifecycleHandler([&app](bool background) { app.setBackground(background); });
+        session.setFrameHook([&out, &app](std::uint32_t frame) {
+            out.everyFrame.push_back(replay::digestNow(app.state(), frame));
         });
-        session.setFrameHook(
-            [&out](std::uint32_t frame) { out.everyFrame.push_back(replay::digestNow(testState(), frame)); });
         df::ReplayError error;
-        EXPECT_TRUE(session.startPlayback(r, testState(), error)) << error.describe();
+        EXPECT_TRUE(session.startPlayback(r, app.state(), error)) << error.describe();
         for (long i = 0; i < 400000 && !session.playbackDone() && !df::engine().hasEnded(); ++i)
             backend.frames(1);
         EXPECT_TRUE(session.playbackDone());
